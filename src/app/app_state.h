@@ -1,0 +1,29 @@
+#pragma once
+// The program's shared state: what the original kept in module-level variables, grouped by
+// subsystem. One instance is owned by the application and passed by reference; every test
+// starts from a fresh one.
+#include <QString>
+#include <memory>
+
+#include "platform/db/database.h"
+#include "platform/dialogs.h"
+
+namespace vm {
+
+class MainForm;
+
+// The application binding: data folder, program database, active main-window layout.
+struct AppBinding {
+  QString DataPath;  // the data folder (no trailing separator)
+  QString DbFile;    // DataPath + "/Velmora.tvl"
+  std::unique_ptr<db::Database> ProgramDb;
+  MainForm* mainForm = nullptr;  // the active layout
+  float PlotAspect = 1.0f;
+};
+
+struct AppState {
+  AppBinding app;
+  Dialogs* dialogs = nullptr;
+};
+
+}  // namespace vm

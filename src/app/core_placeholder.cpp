@@ -1,0 +1,1 @@
+namespace vm { int core_placeholder() { return 0; } }

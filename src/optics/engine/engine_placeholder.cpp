@@ -1,0 +1,1 @@
+namespace vm::engine { int placeholder() { return 0; } }

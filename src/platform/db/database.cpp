@@ -1,0 +1,149 @@
+#include "platform/db/database.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+
+#include "platform/db/recordset.h"
+#include "platform/db/statement.h"
+
+namespace vm::db {
+
+QString quoteName(const QString& name) {
+  QString n = name;
+  if (n.startsWith('[') && n.endsWith(']')) n = n.mid(1, n.size() - 2);
+  n.replace('"', "\"\"");
+  return '"' + n + '"';
+}
+
+std::unique_ptr<Database> Database::open(const QString& path, bool create) {
+  sqlite3* db = nullptr;
+  int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    sqlite3_close(db);
+    throw DbError(rc, QStringLiteral("Could not open '%1': %2").arg(path, msg));
+  }
+  sqlite3_extended_result_codes(db, 0);
+  // Another running copy may hold the file for a moment; wait rather than fail at once.
+  sqlite3_busy_timeout(db, 2000);
+  std::unique_ptr<Database> out(new Database(db, path));
+  // A damaged or foreign file is found here, not at the first query deep in a handler.
+  try {
+    out->scalar("SELECT count(*) FROM sqlite_schema");
+  } catch (const DbError& e) {
+    throw DbError(e.code(), QStringLiteral("'%1' is not a Velmora database: %2").arg(path, e.message()));
+  }
+  return out;
+}
+
+Database::~Database() { sqlite3_close_v2(db_); }
+
+int Database::execute(const QString& sql, const Params& params) {
+  Statement st(db_, sql, params);
+  int before = sqlite3_total_changes(db_);
+  while (st.step()) {
+  }
+  return sqlite3_total_changes(db_) - before;
+}
+
+void Database::executeScript(const QString& sql) {
+  char* err = nullptr;
+  int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
+    QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(db_));
+    sqlite3_free(err);
+    throw DbError(rc, msg);
+  }
+}
+
+std::unique_ptr<Recordset> Database::query(const QString& sql, const Params& params) {
+  Statement st(db_, sql, params);
+  QStringList fields = st.columnNames();
+  std::vector<Recordset::Row> rows;
+  while (st.step()) rows.push_back(st.row());
+  return std::make_unique<Recordset>(std::move(fields), std::move(rows));
+}
+
+std::unique_ptr<Recordset> Database::openTable(const QString& table, const QString& where,
+                                               const Params& params, const QString& orderBy,
+                                               const QString& keyColumn) {
+  QString key = keyColumn.isEmpty() ? QStringLiteral("rowid") : keyColumn;
+  QString sql = QStringLiteral("SELECT %1 AS \"__key__\", * FROM %2")
+                    .arg(keyColumn.isEmpty() ? QStringLiteral("rowid") : quoteName(key), quoteName(table));
+  if (!where.isEmpty()) sql += " WHERE " + where;
+  if (!orderBy.isEmpty()) sql += " ORDER BY " + orderBy;
+  Statement st(db_, sql, params);
+  QStringList fields = st.columnNames();
+  fields.removeFirst();
+  std::vector<Recordset::Row> rows;
+  std::vector<Value> keys;
+  while (st.step()) {
+    Recordset::Row r = st.row();
+    keys.push_back(r.front());
+    r.erase(r.begin());
+    rows.push_back(std::move(r));
+  }
+  return std::make_unique<Recordset>(this, table, key, std::move(fields), std::move(rows),
+                                     std::move(keys));
+}
+
+Value Database::scalar(const QString& sql, const Params& params) {
+  Statement st(db_, sql, params);
+  if (!st.step()) return Value();
+  return st.column(0);
+}
+
+void Database::attach(const QString& file, const QString& alias) {
+  execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteName(alias)), {file});
+}
+
+void Database::detach(const QString& alias) {
+  execute(QStringLiteral("DETACH DATABASE %1").arg(quoteName(alias)));
+}
+
+bool Database::isAttached(const QString& alias) {
+  auto rs = query("PRAGMA database_list");
+  for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+    if (rs->value("name").toString().compare(alias, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+QStringList Database::tableNames(const QString& schema) {
+  QStringList out;
+  auto rs = query(QStringLiteral("SELECT name FROM %1.sqlite_schema WHERE type IN ('table','view') "
+                                 "AND name NOT LIKE 'sqlite_%' ORDER BY name")
+                      .arg(quoteName(schema)));
+  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) out << rs->value(0).toString();
+  return out;
+}
+
+bool Database::hasTable(const QString& table, const QString& schema) {
+  for (const QString& t : tableNames(schema))
+    if (t.compare(table, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+QStringList Database::columnNames(const QString& table, const QString& schema) {
+  QString pragma = schema.isEmpty()
+                       ? QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(table))
+                       : QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteName(schema), quoteName(table));
+  QStringList out;
+  auto rs = query(pragma);
+  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) out << rs->value("name").toString();
+  return out;
+}
+
+void Database::begin() { execute("BEGIN"); }
+void Database::commit() { execute("COMMIT"); }
+void Database::rollback() {
+  if (inTransaction()) execute("ROLLBACK");
+}
+bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+void Database::vacuumInto(const QString& target, const QString& schema) {
+  execute(QStringLiteral("VACUUM %1 INTO ?").arg(quoteName(schema)), {target});
+}
+
+}  // namespace vm::db

@@ -1,0 +1,156 @@
+#include "platform/db/recordset.h"
+
+#include <sqlite3.h>
+
+namespace vm::db {
+
+Recordset::Recordset(QStringList fields, std::vector<Row> rows)
+    : fields_(std::move(fields)), rows_(std::move(rows)) {}
+
+Recordset::Recordset(Database* db, QString table, QString keyColumn, QStringList fields,
+                     std::vector<Row> rows, std::vector<Value> keys)
+    : db_(db), table_(std::move(table)), keyColumn_(std::move(keyColumn)),
+      fields_(std::move(fields)), rows_(std::move(rows)), keys_(std::move(keys)) {}
+
+int Recordset::fieldIndex(const QString& name) const {
+  for (int i = 0; i < fields_.size(); ++i)
+    if (fields_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+void Recordset::requireRow() const {
+  if (eof() || bof()) throw DbError(3021, QStringLiteral("No current record."));
+}
+
+void Recordset::requireUpdatable() const {
+  if (!db_) throw DbError(3027, QStringLiteral("Cannot update. Database or object is read-only."));
+}
+
+const Recordset::Row& Recordset::row() const {
+  requireRow();
+  return rows_[static_cast<size_t>(pos_)];
+}
+
+Value Recordset::value(int index) const {
+  if (mode_ != EditMode::None && index >= 0 && index < fieldCount())
+    return buffer_[static_cast<size_t>(index)];
+  const Row& r = row();
+  if (index < 0 || index >= fieldCount())
+    throw DbError(3265, QStringLiteral("Item not found in this collection."));
+  return r[static_cast<size_t>(index)];
+}
+
+Value Recordset::value(const QString& field) const {
+  int i = fieldIndex(field);
+  if (i < 0) throw DbError(3265, QStringLiteral("Item not found in this collection."));
+  return value(i);
+}
+
+void Recordset::findFirst(const std::function<bool(const Recordset&)>& test) {
+  int keep = pos_;
+  for (pos_ = 0; pos_ < recordCount(); ++pos_)
+    if (test(*this)) { noMatch_ = false; return; }
+  pos_ = keep;
+  noMatch_ = true;
+}
+
+void Recordset::findNext(const std::function<bool(const Recordset&)>& test) {
+  int keep = pos_;
+  for (pos_ = keep + 1; pos_ < recordCount(); ++pos_)
+    if (test(*this)) { noMatch_ = false; return; }
+  pos_ = keep;
+  noMatch_ = true;
+}
+
+void Recordset::edit() {
+  requireUpdatable();
+  buffer_ = row();
+  dirty_.assign(static_cast<size_t>(fieldCount()), false);
+  mode_ = EditMode::Edit;
+}
+
+void Recordset::addNew() {
+  requireUpdatable();
+  buffer_.assign(static_cast<size_t>(fieldCount()), Value::null());
+  dirty_.assign(static_cast<size_t>(fieldCount()), false);
+  mode_ = EditMode::AddNew;
+}
+
+void Recordset::setValue(const QString& field, const Value& v) {
+  int i = fieldIndex(field);
+  if (i < 0) throw DbError(3265, QStringLiteral("Item not found in this collection."));
+  setValue(i, v);
+}
+
+void Recordset::setValue(int index, const Value& v) {
+  if (mode_ == EditMode::None)
+    throw DbError(3020, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+  if (index < 0 || index >= fieldCount())
+    throw DbError(3265, QStringLiteral("Item not found in this collection."));
+  buffer_[static_cast<size_t>(index)] = v;
+  dirty_[static_cast<size_t>(index)] = true;
+}
+
+void Recordset::update() {
+  if (mode_ == EditMode::None)
+    throw DbError(3020, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+  QStringList cols;
+  Params params;
+  for (int i = 0; i < fieldCount(); ++i)
+    if (dirty_[static_cast<size_t>(i)]) {
+      cols << fields_[i];
+      params.push_back(buffer_[static_cast<size_t>(i)]);
+    }
+  const bool byRowid = keyColumn_ == QLatin1String("rowid");
+  if (mode_ == EditMode::Edit) {
+    if (!cols.isEmpty()) {
+      QStringList sets;
+      for (const QString& c : cols) sets << quoteName(c) + " = ?";
+      params.push_back(keys_[static_cast<size_t>(pos_)]);
+      db_->execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                       .arg(quoteName(table_), sets.join(", "),
+                            byRowid ? QStringLiteral("rowid") : quoteName(keyColumn_)),
+                   params);
+    }
+    rows_[static_cast<size_t>(pos_)] = buffer_;
+    if (!byRowid) {
+      int k = fieldIndex(keyColumn_);
+      if (k >= 0) keys_[static_cast<size_t>(pos_)] = buffer_[static_cast<size_t>(k)];
+    }
+  } else {
+    QStringList quoted, marks;
+    for (const QString& c : cols) { quoted << quoteName(c); marks << "?"; }
+    QString sql = cols.isEmpty()
+                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(table_))
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(quoteName(table_), quoted.join(", "), marks.join(", "));
+    db_->execute(sql, params);
+    Value key;
+    if (byRowid) {
+      key = Value(static_cast<double>(sqlite3_last_insert_rowid(db_->handle())));
+    } else {
+      int k = fieldIndex(keyColumn_);
+      key = k >= 0 ? buffer_[static_cast<size_t>(k)] : Value();
+    }
+    rows_.push_back(buffer_);
+    keys_.push_back(key);
+    // Like the engine's AddNew, the current row stays where it was.
+  }
+  mode_ = EditMode::None;
+}
+
+void Recordset::cancelUpdate() { mode_ = EditMode::None; }
+
+void Recordset::remove() {
+  requireUpdatable();
+  requireRow();
+  db_->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                   .arg(quoteName(table_), keyColumn_ == QLatin1String("rowid")
+                                               ? QStringLiteral("rowid")
+                                               : quoteName(keyColumn_)),
+               {keys_[static_cast<size_t>(pos_)]});
+  rows_.erase(rows_.begin() + pos_);
+  keys_.erase(keys_.begin() + pos_);
+}
+
+}  // namespace vm::db

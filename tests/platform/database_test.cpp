@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "support/temp_folder.h"
+
+using namespace vm;
+using namespace vm::db;
+
+namespace {
+
+struct DbFixture : ::testing::Test {
+  test::TempFolder dir;
+  std::unique_ptr<Database> db = Database::open(dir.file("a.tvl"), true);
+};
+
+TEST_F(DbFixture, BoundParametersKeepQuotesAsData) {
+  db->executeScript("CREATE TABLE [Rx] (RxName TEXT COLLATE NOCASE UNIQUE, Author TEXT)");
+  db->execute("INSERT INTO [Rx] VALUES (?, ?)", {"Bob's lens'); DROP TABLE Rx; --", "O'Brien"});
+  EXPECT_EQ(db->scalar("SELECT Author FROM [Rx] WHERE RxName = ?", {"BOB'S LENS'); DROP TABLE RX; --"}).toString(),
+            "O'Brien");
+}
+
+TEST_F(DbFixture, OrIgnoreSkipsFailingRowsAndCountsTheOthers) {
+  db->executeScript("CREATE TABLE t (k INTEGER PRIMARY KEY, v TEXT NOT NULL);"
+                    "INSERT INTO t VALUES (1,'a');");
+  EXPECT_EQ(db->execute("INSERT OR IGNORE INTO t VALUES (1,'dup'),(2,'b'),(3,NULL),(4,'d')"), 2);
+  EXPECT_THROW(db->execute("INSERT INTO nowhere VALUES (1)"), DbError);
+}
+
+TEST_F(DbFixture, RecordsetEditsAndAddsThroughToTheTable) {
+  db->executeScript("CREATE TABLE [Rx Detail] (RxName TEXT, Surf INTEGER, Radius REAL)");
+  db->execute("INSERT INTO [Rx Detail] VALUES ('A',1,50),('A',2,-50),('B',1,10)");
+  auto rs = db->openTable("Rx Detail", "RxName = ?", {"A"}, "Surf");
+  ASSERT_EQ(rs->recordCount(), 2);
+  rs->findFirst([](const Recordset& r) { return r["Surf"].number() == 2; });
+  ASSERT_FALSE(rs->noMatch());
+  rs->edit();
+  rs->setValue("Radius", -60.0);
+  rs->update();
+  rs->addNew();
+  rs->setValue("RxName", "A");
+  rs->setValue("Surf", 3);
+  rs->update();
+  EXPECT_EQ(db->scalar("SELECT Radius FROM [Rx Detail] WHERE RxName='A' AND Surf=2").number(), -60.0);
+  EXPECT_EQ(db->scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName='A'").number(), 3.0);
+  rs->findFirst([](const Recordset& r) { return r["Surf"].number() == 9; });
+  EXPECT_TRUE(rs->noMatch());
+  rs->moveFirst();
+  rs->remove();
+  EXPECT_EQ(db->scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName='A' AND Surf=1").number(), 0.0);
+}
+
+TEST_F(DbFixture, AttachedTablesResolveByPlainName) {
+  {
+    auto other = Database::open(dir.file("data.lgf"), true);
+    other->executeScript("CREATE TABLE [Glass Catalog] (Medium TEXT); INSERT INTO [Glass Catalog] VALUES ('AIR');");
+  }
+  db->attach(dir.file("data.lgf"), "lgf");
+  EXPECT_TRUE(db->isAttached("lgf"));
+  EXPECT_EQ(db->scalar("SELECT Medium FROM [Glass Catalog]").toString(), "AIR");
+  db->detach("lgf");
+  EXPECT_FALSE(db->isAttached("lgf"));
+}
+
+TEST_F(DbFixture, AFileThatIsNoDatabaseIsRefusedAtOpen) {
+  QFile f(dir.file("junk.lgf"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(4096, 'x'));
+  f.close();
+  EXPECT_THROW(Database::open(dir.file("junk.lgf")), DbError);
+}
+
+}  // namespace
