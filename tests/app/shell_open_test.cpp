@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "platform/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
 namespace vm {
@@ -21,20 +22,6 @@ class RecordingOpener : public ShellOpener {
   }
   std::vector<QUrl> opened;
   bool result = true;
-};
-
-// Records message boxes (the tests here only need the texts).
-class RecordingDialogs : public Dialogs {
- public:
-  int msgBox(const QString& prompt, int, const QString& title) override {
-    messages.push_back(prompt);
-    titles.push_back(title);
-    return vbOK;
-  }
-  QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-  QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-  QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
-  std::vector<QString> messages, titles;
 };
 
 void writeFile(const QString& path, const QByteArray& data = "<html></html>") {
@@ -60,7 +47,7 @@ class ShellOpenTest : public ::testing::Test {
 
   test::TempFolder program, outside;
   RecordingOpener opener;
-  RecordingDialogs dialogs;
+  ScriptedDialogs dialogs;
   AppState st;
 };
 
@@ -73,7 +60,7 @@ TEST_F(ShellOpenTest, OpensWebLinksUnchanged) {
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0], QUrl(l));
   }
-  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 TEST_F(ShellOpenTest, OpensHelpPagesWhateverTheLetterCase) {
@@ -95,7 +82,7 @@ TEST_F(ShellOpenTest, OpensHelpPagesWhateverTheLetterCase) {
     EXPECT_EQ(opener.opened[0],
               QUrl::fromLocalFile(QFileInfo(program.path()).canonicalFilePath() + "/Help/" + c.opened));
   }
-  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 TEST_F(ShellOpenTest, RefusesEverythingElseWithAMessage) {
@@ -117,20 +104,20 @@ TEST_F(ShellOpenTest, RefusesEverythingElseWithAMessage) {
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.toStdString());
-    dialogs.messages.clear();
+    dialogs.clear();
     ShellOpen(st, r);
     EXPECT_TRUE(opener.opened.empty());
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0], app::kShellOpenRefused);
-    EXPECT_EQ(dialogs.titles[0], "Velmora");
+    ASSERT_EQ(dialogs.messages(), QStringList{app::kShellOpenRefused});
+    EXPECT_EQ(dialogs.lastTitle(), "Velmora");
+    EXPECT_EQ(dialogs.lastFlags(), vbOKOnly | vbExclamation);
   }
 }
 
 TEST_F(ShellOpenTest, AMissingHelpPageIsNamed) {
   ShellOpen(st, help("tut.htm"));
   EXPECT_TRUE(opener.opened.empty());
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0], "The help page \"tut.htm\" could not be found in the program's Help folder.");
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{"The help page \"tut.htm\" could not be found in the program's Help folder."});
 }
 
 TEST_F(ShellOpenTest, ABrowserFailureIsNotReported) {
@@ -138,14 +125,14 @@ TEST_F(ShellOpenTest, ABrowserFailureIsNotReported) {
   ShellOpen(st, help("doc.htm"));
   ShellOpen(st, "https://example.org/");
   EXPECT_EQ(opener.opened.size(), 2u);
-  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 TEST_F(ShellOpenTest, NoHelpFolderMeansNothingOpens) {
   QDir(program.file("Help")).removeRecursively();
   ShellOpen(st, help("doc.htm"));
   EXPECT_TRUE(opener.opened.empty());
-  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages().size(), 1);
 }
 
 }  // namespace
