@@ -8,7 +8,7 @@
 #include "app/app_state.h"
 #include "app/compaction.h"
 #include "platform/db/database.h"
-#include "recording_dialogs.h"
+#include "platform/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
 using namespace vm;
@@ -45,7 +45,7 @@ void makeBloated(const QString& path, const QString& table, const QString& extra
 
 struct CompactionTest : ::testing::Test {
   test::TempFolder dir;
-  test::RecordingDialogs dialogs;
+  ScriptedDialogs dialogs;
   AppState s;
   QString tempDir, dataFile, request, target;
 
@@ -80,7 +80,7 @@ struct CompactionTest : ::testing::Test {
 TEST_F(CompactionTest, NoRequestTouchesNothing) {
   QByteArray before = hashOf(s.app.DbFile), dataBefore = hashOf(dataFile);
   CompactOnRequest(s, tempDir);
-  EXPECT_TRUE(dialogs.texts.isEmpty());
+  EXPECT_TRUE(dialogs.calls().empty());
   EXPECT_TRUE(s.app.ProgramDb != nullptr);
   s.app.ProgramDb.reset();
   EXPECT_EQ(hashOf(s.app.DbFile), before);
@@ -91,9 +91,11 @@ TEST_F(CompactionTest, SuccessReplacesBothFilesWithCompactedCopies) {
   writeRequest(dataFile.toUtf8() + "\nsecond line is ignored\n");
   qint64 dbSize = QFileInfo(s.app.DbFile).size(), dataSize = QFileInfo(dataFile).size();
   CompactOnRequest(s, tempDir);
-  EXPECT_EQ(dialogs.texts, QStringList({kProceed, kProgramDone, kDone}));
-  for (const QString& t : dialogs.titles) EXPECT_EQ(t, "Velmora");
-  for (int f : dialogs.flags) EXPECT_EQ(f, vbOKOnly);
+  EXPECT_EQ(dialogs.messages(), QStringList({kProceed, kProgramDone, kDone}));
+  for (const auto& call : dialogs.calls()) {
+    EXPECT_EQ(call.title, "Velmora");
+    EXPECT_EQ(call.flags, vbOKOnly);
+  }
   EXPECT_EQ(s.app.ProgramDb, nullptr);
   EXPECT_FALSE(QFileInfo::exists(request));
   EXPECT_FALSE(QFileInfo::exists(target));
@@ -109,7 +111,7 @@ TEST_F(CompactionTest, MissingDataFileCompactsOnlyTheProgramDatabase) {
   QByteArray dataBefore = hashOf(dataFile);
   qint64 dbSize = QFileInfo(s.app.DbFile).size();
   CompactOnRequest(s, tempDir);
-  EXPECT_EQ(dialogs.texts, QStringList({kProceed, kProgramDone}));
+  EXPECT_EQ(dialogs.messages(), QStringList({kProceed, kProgramDone}));
   EXPECT_LT(QFileInfo(s.app.DbFile).size(), dbSize / 4);
   EXPECT_EQ(hashOf(dataFile), dataBefore);
   EXPECT_FALSE(QFileInfo::exists(request));
@@ -124,7 +126,7 @@ TEST_F(CompactionTest, DataFileInUseIsLeftAlone) {
   QByteArray dataBefore = hashOf(dataFile);
   qint64 dbSize = QFileInfo(s.app.DbFile).size();
   CompactOnRequest(s, tempDir);
-  EXPECT_EQ(dialogs.texts, QStringList({kProceed, kProgramDone, kLinkedBusy}));
+  EXPECT_EQ(dialogs.messages(), QStringList({kProceed, kProgramDone, kLinkedBusy}));
   EXPECT_LT(QFileInfo(s.app.DbFile).size(), dbSize / 4);
   EXPECT_EQ(hashOf(dataFile), dataBefore);
   EXPECT_FALSE(QFileInfo::exists(request));
@@ -144,7 +146,7 @@ TEST_F(CompactionTest, LeftoverScratchFileFailsAndChangesNothing) {
   QByteArray before = hashOf(s.app.DbFile), dataBefore = hashOf(dataFile), targetBefore = hashOf(target);
   openProgramDb();
   CompactOnRequest(s, tempDir);
-  EXPECT_EQ(dialogs.texts, QStringList({kProceed, kError}));
+  EXPECT_EQ(dialogs.messages(), QStringList({kProceed, kError}));
   EXPECT_EQ(hashOf(s.app.DbFile), before);
   EXPECT_EQ(hashOf(dataFile), dataBefore);
   EXPECT_EQ(hashOf(target), targetBefore);
@@ -165,7 +167,7 @@ TEST_F(CompactionTest, RequestsThatNameNoUsableFileTakeTheErrorPath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    dialogs.texts.clear();
+    dialogs.clear();
     if (!s.app.ProgramDb) openProgramDb();
     s.app.ProgramDb.reset();
     QByteArray before = hashOf(s.app.DbFile), dataBefore = hashOf(dataFile),
@@ -173,7 +175,7 @@ TEST_F(CompactionTest, RequestsThatNameNoUsableFileTakeTheErrorPath) {
     openProgramDb();
     writeRequest(c.text);
     CompactOnRequest(s, tempDir);
-    EXPECT_EQ(dialogs.texts, QStringList({kError}));
+    EXPECT_EQ(dialogs.messages(), QStringList({kError}));
     EXPECT_EQ(hashOf(s.app.DbFile), before);
     EXPECT_EQ(hashOf(dataFile), dataBefore);
     EXPECT_EQ(hashOf(dir.file("stranger.db")), strangerBefore);
@@ -189,7 +191,7 @@ TEST_F(CompactionTest, LinkedFileElsewhereIsCompacted) {
   writeRequest(elsewhere.toUtf8());
   qint64 size = QFileInfo(elsewhere).size();
   CompactOnRequest(s, tempDir);
-  EXPECT_EQ(dialogs.texts, QStringList({kProceed, kProgramDone, kDone}));
+  EXPECT_EQ(dialogs.messages(), QStringList({kProceed, kProgramDone, kDone}));
   EXPECT_LT(QFileInfo(elsewhere).size(), size / 4);
   EXPECT_EQ(rows(elsewhere, "Rx"), 200);
 }
@@ -200,7 +202,7 @@ TEST_F(CompactionTest, CrashAtAnyStepLeavesBothFilesWhole) {
   for (CompactStep crashAt : steps) {
     SCOPED_TRACE(static_cast<int>(crashAt));
     QFile::remove(target);
-    dialogs.texts.clear();
+    dialogs.clear();
     if (!s.app.ProgramDb) openProgramDb();
     writeRequest(dataFile.toUtf8());
     CompactionHooks hooks;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/decimal_check.h"
-#include "recording_dialogs.h"
+#include "platform/scripted_dialogs.h"
 
 using namespace vm;
 using namespace vm::app;
@@ -15,10 +15,10 @@ TEST(DecimalSeparatorTest, CommaFormatsShowTheTwoMessagesAndEnd) {
   const QString second = "The Velmora application will close. Restart after making the above change.";
   for (QLocale::Language lang : {QLocale::German, QLocale::French, QLocale::Russian}) {
     SCOPED_TRACE(QLocale::languageToString(lang).toStdString());
-    test::RecordingDialogs d;
+    ScriptedDialogs d;
     EXPECT_FALSE(DecimalSeparatorTest(d, QLocale(lang)));
-    EXPECT_EQ(d.texts, QStringList({first, second}));
-    EXPECT_EQ(d.titles, QStringList({"Velmora", "Velmora"}));
+    EXPECT_EQ(d.messages(), QStringList({first, second}));
+    for (const auto& call : d.calls()) EXPECT_EQ(call.title, "Velmora");
   }
 }
 
@@ -26,8 +26,8 @@ TEST(DecimalSeparatorTest, PointFormatsStartSilently) {
   for (QLocale loc : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
                       QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::Japanese)}) {
     SCOPED_TRACE(loc.name().toStdString());
-    test::RecordingDialogs d;
+    ScriptedDialogs d;
     EXPECT_TRUE(DecimalSeparatorTest(d, loc));
-    EXPECT_TRUE(d.texts.isEmpty());
+    EXPECT_TRUE(d.calls().empty());
   }
 }
