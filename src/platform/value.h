@@ -28,10 +28,11 @@ class Value {
 
   // The number held; 0 for anything else. Use toDouble(&ok) where text must be converted.
   double number() const { return isNumber() ? std::get<double>(v_) : 0.0; }
-  // VB's CDbl: a number, or text that reads wholly as a number (blanks around it allowed).
-  // Empty gives 0; Null and other text fail with ok = false.
+  // VB's CDbl: a number, or text that reads wholly as a number (blanks around it allowed;
+  // the rules are those of vm::parseNumber in platform/vb.h). Empty gives 0; Null, other
+  // text and a number beyond the Double range fail with ok = false and give 0.
   double toDouble(bool* ok = nullptr) const;
-  // VB's CStr: text as held, numbers in VB's shortest form ("0.5", "-3", "1E+11"),
+  // VB's CStr: text as held, numbers in VB's shortest form ("0.5", "-3", "1E+15", "1E-05"),
   // Empty as "", Null as "" (callers that must tell Null apart test isNull first).
   QString toString() const;
 

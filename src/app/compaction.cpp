@@ -1,0 +1,173 @@
+#include "app/compaction.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+#include "app/app_state.h"
+#include "platform/db/database.h"
+
+namespace vm::app {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The data file path of the request: its first line, without a line end.
+bool readFirstLine(const QString& file, QString* line) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) throw std::runtime_error("cannot read the request");
+  QTextStream in(&f);
+  if (in.atEnd()) return false;
+  *line = in.readLine();
+  return true;
+}
+
+void syncPath(const QString& path, int flags) {
+  int fd = ::open(QFile::encodeName(path).constData(), flags);
+  if (fd < 0) throw std::runtime_error("cannot open " + path.toStdString());
+  int rc = ::fsync(fd);
+  ::close(fd);
+  if (rc != 0) throw std::runtime_error("cannot sync " + path.toStdString());
+}
+
+// The compact operation returns once its copy is written; the program still waits for the
+// copy to show before it replaces anything, and gives up after the time limit.
+bool waitForFile(const QString& path, int seconds) {
+  auto start = std::chrono::steady_clock::now();
+  while (!QFileInfo::exists(path)) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(seconds)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+bool samePath(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  QFileInfo fa(a), fb(b);
+  if (QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath())) return true;
+  return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+struct CompactionFailed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace
+
+bool DatabaseInUse(const QString& path) {
+  try {
+    auto db = db::Database::open(path);
+    sqlite3_busy_timeout(db->handle(), 0);
+    db->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    db->execute(QStringLiteral("ROLLBACK"));
+    return false;
+  } catch (const db::DbError&) {
+    return true;
+  }
+}
+
+void CompactInto(const QString& source, const QString& target) {
+  // A copy left over from an earlier run is not ours to remove or to overwrite.
+  if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+    throw std::runtime_error("the compaction target already exists");
+  try {
+    auto db = db::Database::open(source);
+    db->vacuumInto(target);
+  } catch (...) {
+    QFile::remove(target);  // a partial copy would block every later compaction
+    throw;
+  }
+  // VACUUM INTO does not sync its output: make the copy durable before it can replace the
+  // original, or a power loss could leave a renamed but incomplete file.
+  syncPath(target, O_RDONLY);
+}
+
+void ReplaceAtomically(const QString& target, const QString& file) {
+  // Not "delete the original, then rename the copy": a crash between the two would leave no
+  // file under the name at all. rename() replaces the old file in one step.
+  if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(file).constData()) != 0)
+    throw std::runtime_error("cannot rename " + target.toStdString());
+  syncPath(QFileInfo(file).absolutePath(), O_RDONLY | O_DIRECTORY);
+}
+
+void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks& hooks) {
+  Dialogs& dialogs = *s.dialogs;
+  const QString request = tempDir + QStringLiteral("compact.tmp");
+  QFileInfo requestInfo(request);
+  if (!requestInfo.exists() || !requestInfo.isFile()) return;
+
+  auto step = [&](CompactStep st) {
+    if (hooks.atStep) hooks.atStep(st);
+  };
+  const QString target = s.app.DataPath + QStringLiteral("/temp.tvl");
+  const QString defaultData = s.app.DataPath + QStringLiteral("/Velmora_data.lgf");
+  try {
+    // The request names a file to delete and replace: act only on the data file the program
+    // itself links (or its default file), never on another path or through a symbolic link.
+    QString linked;
+    if (s.app.ProgramDb) {
+      Value v = s.app.ProgramDb->scalar(QStringLiteral("SELECT [LinkFilePath] FROM [Program Defaults]"));
+      linked = v.toString();
+    }
+    s.app.ProgramDb.reset();
+
+    QString dataFile;
+    if (!readFirstLine(request, &dataFile) || dataFile.isEmpty())
+      throw CompactionFailed("the request names no file");
+    QFileInfo dataInfo(dataFile);
+    if (dataInfo.isSymLink()) throw CompactionFailed("the request names a symbolic link");
+    if (dataInfo.exists() && (!dataInfo.isFile() || !(samePath(dataFile, linked) || samePath(dataFile, defaultData))))
+      throw CompactionFailed("the request names a file that is not the linked data file");
+
+    dialogs.msgBox(QStringLiteral("Application database compacting will proceed. . ."));
+    if (DatabaseInUse(s.app.DbFile)) throw CompactionFailed("the program database is in use");
+    CompactInto(s.app.DbFile, target);
+    step(CompactStep::ProgramCopied);
+    if (!waitForFile(target, 120)) {
+      dialogs.msgBox(QStringLiteral("The application database could not be compacted at this time."));
+    } else {
+      ReplaceAtomically(target, s.app.DbFile);
+      step(CompactStep::ProgramReplaced);
+      dialogs.msgBox(QStringLiteral(
+          "Compaction Complete! Compacting of the linked database file will now proceed. . ."));
+    }
+    QFile::remove(request);
+
+    if (dataInfo.exists() && dataInfo.isFile()) {
+      if (DatabaseInUse(dataFile)) {
+        dialogs.msgBox(QStringLiteral("The linked database could not be compacted at this time."));
+        return;
+      }
+      CompactInto(dataFile, target);
+      step(CompactStep::DataCopied);
+      if (!waitForFile(target, 300)) {
+        dialogs.msgBox(QStringLiteral("The linked database could not be compacted at this time."));
+      } else {
+        ReplaceAtomically(target, dataFile);
+        step(CompactStep::DataReplaced);
+        dialogs.msgBox(QStringLiteral("Compaction Complete!"));
+      }
+    }
+  } catch (const std::exception&) {
+    // db::DbError, file-system failures and refused requests alike: drop the request so the
+    // next start does not try again, and tell the user.
+    if (QFileInfo::exists(request)) QFile::remove(request);
+    dialogs.msgBox(QStringLiteral("One or both Velmora database files could not be compacted. Make sure "
+                                  "that no other users have the application") +
+                   kCrLf +
+                   QStringLiteral("or the lens and glass data (.lgf) file open. Then select 'vl Maintenance' "
+                                  "from the application file menu again."));
+  }
+}
+
+}  // namespace vm::app

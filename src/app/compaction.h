@@ -1,0 +1,38 @@
+#pragma once
+// The database-maintenance request carried out at start-up: when "compact.tmp" lies in the
+// temporary folder, the program database and the linked lens & glass data file are compacted.
+#include <QString>
+#include <functional>
+
+namespace vm {
+struct AppState;
+}
+
+namespace vm::app {
+
+// Points between the steps of a compaction at which a test can stop it as a crash would
+// (by throwing something that is not an error of the database or of the file system).
+enum class CompactStep { ProgramCopied, ProgramReplaced, DataCopied, DataReplaced };
+
+struct CompactionHooks {
+  std::function<void(CompactStep)> atStep;
+};
+
+// Carries out a pending compaction request (the start-up window's load, step 5). Closes and
+// releases ProgramDb first when a request is there; the caller opens it again. tempDir ends
+// with its separator, as GetTempDir gives it. Every message goes through s.dialogs.
+void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks& hooks = {});
+
+// Whether another connection holds the database file (we cannot take its write lock at once).
+// This stands in for the database engine's lock file beside an open database.
+bool DatabaseInUse(const QString& path);
+
+// Compacts source into target (which must not exist yet) and makes the copy durable, without
+// touching source. Throws db::DbError or std::runtime_error.
+void CompactInto(const QString& source, const QString& target);
+
+// Puts target in the place of file in one atomic step, so that at every moment one complete
+// file, old or new, has the name. Throws std::runtime_error.
+void ReplaceAtomically(const QString& target, const QString& file);
+
+}  // namespace vm::app

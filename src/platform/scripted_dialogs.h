@@ -1,0 +1,70 @@
+#pragma once
+// Dialogs for tests: answers come from queues that the test fills beforehand, and every call
+// is recorded with its title, text and flags so that tests assert the program's exact words.
+//
+// Without a queued answer: a message box answers with its default button (OK for OK only,
+// else the first button unless vbDefaultButton2/3 picks another), an input box with its
+// default text (as if OK were pressed at once), a file dialog with "" (cancelled).
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+#include "platform/dialogs.h"
+
+namespace vm {
+
+class ScriptedDialogs : public Dialogs {
+ public:
+  enum class Kind { MsgBox, InputBox, OpenFile, SaveFile, Beep };
+  struct Call {
+    Kind kind = Kind::MsgBox;
+    QString title;
+    QString prompt;       // message or input-box prompt; empty for file dialogs and beeps
+    int flags = 0;        // message-box flags
+    QString defaultText;  // input box default text, save dialog default name
+    QString filter;       // file dialogs
+    QString dir;          // file dialogs
+    QString answerText;   // what an input box or file dialog returned
+    int answer = 0;       // what a message box returned
+  };
+
+  // Queue answers, consumed first in first out per kind of dialog.
+  void queueMsgBox(int answer) { msgAnswers_.push_back(answer); }
+  void queueInputBox(const QString& text) { inputAnswers_.push_back(text); }
+  void queueOpenFile(const QString& path) { openAnswers_.push_back(path); }
+  void queueSaveFile(const QString& path) { saveAnswers_.push_back(path); }
+  // Answers queued but not yet asked for (a test usually expects 0 at its end).
+  int pendingAnswers() const;
+
+  int msgBox(const QString& prompt, int flags = vbOKOnly, const QString& title = kAppTitle) override;
+  QString inputBox(const QString& prompt, const QString& title = kAppTitle,
+                   const QString& defaultText = {}) override;
+  QString openFile(const QString& title, const QString& filter, const QString& dir = {}) override;
+  QString saveFile(const QString& title, const QString& filter, const QString& dir = {},
+                   const QString& defaultName = {}) override;
+  void beep() override;
+
+  // What was asked, in order.
+  const std::vector<Call>& calls() const { return calls_; }
+  std::vector<Call> calls(Kind kind) const;
+  // The prompts of all message boxes, in order.
+  QStringList messages() const;
+  // The last message box or input box; empty values when there was none.
+  QString lastPrompt() const;
+  QString lastTitle() const;
+  int lastFlags() const;
+  int beepCount() const;
+  void clear();
+
+  // The answer a message box with these flags gives when nobody picks a button.
+  static int defaultAnswer(int flags);
+
+ private:
+  const Call* lastBox() const;
+  std::vector<Call> calls_;
+  std::deque<int> msgAnswers_;
+  std::deque<QString> inputAnswers_, openAnswers_, saveAnswers_;
+};
+
+}  // namespace vm
