@@ -7,6 +7,7 @@
 
 #include "platform/db/database.h"
 #include "platform/dialogs.h"
+#include "app/shell_open.h"
 
 namespace vm {
 
@@ -24,6 +25,7 @@ struct AppBinding {
 struct AppState {
   AppBinding app;
   Dialogs* dialogs = nullptr;
+  ShellState shell;  // program folder and link opener (app/shell_open.h)
 };
 
 }  // namespace vm

@@ -1,0 +1,120 @@
+#include "app/shell_open.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <optional>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/app_state.h"
+
+namespace vm {
+
+bool DesktopShellOpener::open(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+namespace app {
+
+QString ProgramFolder(const AppState& st) {
+  return st.shell.ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : st.shell.ProgramFolder;
+}
+
+QString HelpFolderPath(const AppState& st) { return ProgramFolder(st) + u'/' + kHelpFolder; }
+
+QString ShellOpenMissingHelp(const QString& name) {
+  return "The help page \"" + name + "\" could not be found in the program's Help folder.";
+}
+
+namespace {
+
+// The components of path below folder, or nullopt when path does not lie inside folder. The
+// folder prefix is compared without regard to letter case: the walk below starts inside the
+// real folder whatever the spelling, so a different spelling can never lead elsewhere.
+std::optional<QStringList> componentsBelow(const QString& folder, const QString& path) {
+  const QString f = QDir::cleanPath(folder), p = QDir::cleanPath(path);
+  if (p.size() <= f.size() + 1 || !p.startsWith(f + u'/', Qt::CaseInsensitive)) return std::nullopt;
+  const QStringList parts = p.mid(f.size() + 1).split(u'/');
+  for (const QString& c : parts)
+    if (c.isEmpty() || c == u"." || c == u"..") return std::nullopt;
+  return parts;
+}
+
+QString normalise(QString path) {
+  path.replace(u'\\', u'/');
+  return path;
+}
+
+}  // namespace
+
+QString ResolveHelpFile(const QString& helpFolder, const QString& path, bool* missing) {
+  if (missing) *missing = false;
+  const QString root = QFileInfo(helpFolder).canonicalFilePath();
+  if (root.isEmpty()) return {};
+  const auto parts = componentsBelow(helpFolder, normalise(path));
+  if (!parts) return {};
+  QString cur = root;
+  for (const QString& name : *parts) {
+    const QString exact = cur + u'/' + name;
+    if (QFileInfo::exists(exact)) {
+      cur = exact;
+      continue;
+    }
+    // The pages are named in one letter case and asked for in another ("DOC.htm"), as the
+    // file system they were written for ignored case.
+    const QStringList entries =
+        QDir(cur).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const QString& e) { return e.compare(name, Qt::CaseInsensitive) == 0; });
+    if (it == entries.end()) {
+      if (missing) *missing = true;
+      return {};
+    }
+    cur += u'/' + *it;
+  }
+  // A symbolic link may point anywhere: what counts is where the file really is.
+  const QFileInfo fi(cur);
+  const QString real = fi.canonicalFilePath();
+  if (real.isEmpty() || !QFileInfo(real).isFile() || !real.startsWith(root + u'/')) return {};
+  return real;
+}
+
+}  // namespace app
+
+void ShellOpen(AppState& st, const QString& pathOrUrl) {
+  DesktopShellOpener desktop;
+  ShellOpener& opener = st.shell.opener ? *st.shell.opener : desktop;
+  auto refuse = [&](const QString& text) {
+    if (st.dialogs) st.dialogs->msgBox(text, vbOKOnly | vbExclamation);
+  };
+
+  const QString text = pathOrUrl.trimmed();
+  QString localPath;
+  const QUrl url(text, QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (url.isValid() && (scheme == u"http" || scheme == u"https")) {
+    if (url.host().isEmpty()) return refuse(app::kShellOpenRefused);
+    opener.open(url);  // the browser's own failure is not reported
+    return;
+  }
+  if (url.isValid() && scheme == u"file") {
+    localPath = url.toLocalFile();
+  } else if (text.startsWith(u'/') || text.startsWith(u'\\')) {
+    localPath = text;
+  } else if (!text.isEmpty() && url.scheme().isEmpty() && !text.contains(u':')) {
+    localPath = app::ProgramFolder(st) + u'/' + text;  // relative to the program folder
+  } else {
+    return refuse(app::kShellOpenRefused);
+  }
+
+  const QString helpFolder = app::HelpFolderPath(st);
+  const QString normalised = QString(localPath).replace(u'\\', u'/');
+  bool missing = false;
+  const QString file = app::ResolveHelpFile(helpFolder, normalised, &missing);
+  if (file.isEmpty()) {
+    if (missing) return refuse(app::ShellOpenMissingHelp(QFileInfo(normalised).fileName()));
+    return refuse(app::kShellOpenRefused);
+  }
+  opener.open(QUrl::fromLocalFile(file));
+}
+
+}  // namespace vm

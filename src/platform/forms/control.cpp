@@ -1,0 +1,87 @@
+#include "platform/forms/control.h"
+
+#include "platform/forms/data_control.h"
+#include "platform/forms/form.h"
+
+namespace vm::forms {
+
+QString kindName(ControlKind k) {
+  switch (k) {
+    case ControlKind::TextBox: return QStringLiteral("TextBox");
+    case ControlKind::Label: return QStringLiteral("Label");
+    case ControlKind::ComboBox: return QStringLiteral("ComboBox");
+    case ControlKind::CommandButton: return QStringLiteral("CommandButton");
+    case ControlKind::CheckBox: return QStringLiteral("CheckBox");
+    case ControlKind::Frame: return QStringLiteral("Frame");
+    case ControlKind::Line: return QStringLiteral("Line");
+    case ControlKind::Menu: return QStringLiteral("Menu");
+    case ControlKind::Timer: return QStringLiteral("Timer");
+    case ControlKind::DataControl: return QStringLiteral("Data");
+    case ControlKind::DataGrid: return QStringLiteral("DataGrid");
+    case ControlKind::PictureBox: return QStringLiteral("PictureBox");
+    case ControlKind::CommonDialog: return QStringLiteral("CommonDialog");
+  }
+  return {};
+}
+
+Control::Control(Form* form, ControlKind kind, QString name, int16_t index)
+    : form_(form), kind_(kind), name_(std::move(name)), index_(index) {
+  if (form_) form_->registerControl(this);
+}
+
+Control::~Control() {
+  if (dataSource_) dataSource_->removeBound(this);
+  if (form_) form_->unregisterControl(this);
+}
+
+QString Control::displayName() const {
+  return inArray() ? QStringLiteral("%1(%2)").arg(name_).arg(index_) : name_;
+}
+
+void Control::setContainer(Control* c) {
+  if (container_ == c) return;
+  container_ = c;
+  notify(Prop::Container);
+}
+
+void Control::move(float left, float top, float width, float height) {
+  if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  notify(Prop::Geometry);
+}
+
+void Control::setFontName(const QString& n) {
+  Font f = font_;
+  f.name = n;
+  setFont(f);
+}
+
+void Control::setFontSize(float s) {
+  Font f = font_;
+  f.size = s;
+  setFont(f);
+}
+
+void Control::setFontBold(bool b) {
+  Font f = font_;
+  f.bold = b;
+  setFont(f);
+}
+
+bool Control::setFocus() { return form_ ? form_->moveFocus(this) : false; }
+
+bool Control::hasFocus() const { return form_ && form_->activeControl() == this; }
+
+void Control::bindTo(DataControl* source, const QString& field) {
+  if (dataSource_) dataSource_->removeBound(this);
+  dataSource_ = source;
+  dataField_ = field;
+  if (dataSource_) dataSource_->addBound(this);
+}
+
+void Control::loadBoundValue(const Value&) {}
+
+}  // namespace vm::forms

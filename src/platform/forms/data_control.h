@@ -1,0 +1,106 @@
+#pragma once
+// VB's Data control: a record source (a table name or a SELECT) over a database, its open
+// recordset and a current record that bound controls and grids follow. Moves made through
+// the data control notify them; a bound control's changed value is written into the current
+// record before the record is left (as VB's data control does on a move).
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/control.h"
+
+namespace vm::forms {
+
+class DataControl : public Control {
+ public:
+  DataControl(Form* form, QString name, int16_t index = -1);
+  ~DataControl() override;
+
+  db::Database* database() const { return database_; }
+  void setDatabase(db::Database* db) { database_ = db; }
+  // The file name and connect string as the program sets them (informational here: the
+  // database is the one given to setDatabase).
+  const QString& databaseName() const { return databaseName_; }
+  void setDatabaseName(const QString& n) { databaseName_ = n; }
+  const QString& connect() const { return connect_; }
+  void setConnect(const QString& c) { connect_ = c; }
+  const QString& recordSource() const { return recordSource_; }
+  void setRecordSource(const QString& s) { assign(recordSource_, s, Prop::RecordSource); }
+  int16_t recordsetType() const { return recordsetType_; }  // 0 table, 1 dynaset, 2 snapshot
+  void setRecordsetType(int16_t t) { recordsetType_ = t; }
+  // A read-only data control opens a snapshot: nothing can be written through it.
+  bool readOnly() const { return readOnly_; }
+  void setReadOnly(bool v) { assign(readOnly_, v, Prop::ReadOnly); }
+  const QString& caption() const { return caption_; }
+  void setCaption(const QString& c) { assign(caption_, c, Prop::Caption); }
+
+  // Re-runs the record source and moves to the first record. A table name, or a
+  // "SELECT * FROM table [WHERE ...] [ORDER BY ...]", opens an updatable recordset; any other
+  // query a read-only snapshot. Throws db::DbError when the source cannot be opened (the old
+  // recordset is kept then).
+  void refresh();
+  // The open recordset, or null before the first refresh.
+  db::Recordset* recordset() const { return recordset_.get(); }
+  int recordCount() const { return recordset_ ? recordset_->recordCount() : 0; }
+  // The current record's position (0-based), or -1 without a current record.
+  int bookmark() const;
+  bool hasCurrentRecord() const;
+
+  // Moves that the bound controls and grids follow.
+  void moveFirst();
+  void moveLast();
+  void moveNext();
+  void movePrevious();
+  void setBookmark(int bookmark);
+  // Moves to the first record that passes the test; returns false (NoMatch, the record
+  // unchanged) when none does.
+  bool findFirst(const std::function<bool(const db::Recordset&)>& test);
+  // Tells the followers after code moved the recordset directly.
+  void sync();
+
+  // Writes the changed values of the bound controls into the current record (VB's
+  // UpdateRecord). Errors are reported through Error; returns false on failure.
+  bool updateRecord();
+  // Writes one field of the current record straight through (grid cell edits, code).
+  // Throws db::DbError when the recordset cannot be written or there is no current record.
+  void writeField(const QString& field, const Value& v);
+  void writeField(int index, const Value& v);
+  // The current record's field, Null without a current record.
+  Value field(const QString& name) const;
+  Value field(int index) const;
+
+  // Bound controls register themselves through Control::bindTo.
+  void addBound(Control* c);
+  void removeBound(Control* c);
+
+  // Raised after the current record changed: the previous bookmark (-1 when none) and
+  // whether the records were re-read.
+  Event<int, bool> moved;
+  // VB's Reposition: a new record became current.
+  Event<> Reposition;
+  // A write failed: DataErr (the database's error code) and Response (0: no own message).
+  Event<int16_t, int16_t&> Error;
+  // Raised by the destructor, so followers forget the data control.
+  Event<> destroyed;
+  // The text of the last error reported through Error.
+  const QString& lastError() const { return lastError_; }
+
+ private:
+  void afterMove(int lastBookmark, bool reread);
+  bool leaveRecord();
+  db::Database* database_ = nullptr;
+  QString databaseName_;
+  QString connect_;
+  QString recordSource_;
+  QString caption_;
+  int16_t recordsetType_ = 1;
+  bool readOnly_ = false;
+  std::unique_ptr<db::Recordset> recordset_;
+  std::vector<Control*> bound_;
+  QString lastError_;
+};
+
+}  // namespace vm::forms

@@ -1,0 +1,236 @@
+#include "platform/forms/data_grid.h"
+
+#include <stdexcept>
+
+#include "platform/forms/data_control.h"
+
+namespace vm::forms {
+
+// ---- GridColumn ----
+
+void GridColumn::setCaption(const QString& c) {
+  if (c == caption_) return;
+  caption_ = c;
+  grid_->notify(Prop::Columns);
+}
+
+void GridColumn::setDataField(const QString& f) {
+  if (f == dataField_) return;
+  dataField_ = f;
+  grid_->notify(Prop::Columns);
+}
+
+void GridColumn::setWidth(float w) {
+  if (w == width_) return;
+  width_ = w;
+  grid_->notify(Prop::Columns);
+}
+
+void GridColumn::setNumberFormat(const QString& f) {
+  if (f == numberFormat_) return;
+  numberFormat_ = f;
+  grid_->notify(Prop::Columns);
+}
+
+void GridColumn::setAlignment(int16_t a) {
+  if (a == alignment_) return;
+  alignment_ = a;
+  grid_->notify(Prop::Columns);
+}
+
+void GridColumn::setVisible(bool v) {
+  if (v == visible_) return;
+  visible_ = v;
+  grid_->notify(Prop::Columns);
+}
+
+void GridColumn::setLocked(bool v) {
+  if (v == locked_) return;
+  locked_ = v;
+  grid_->notify(Prop::Columns);
+}
+
+Value GridColumn::value() const {
+  if (grid_->editing_ && grid_->col_ == index_) return Value(grid_->editText_);
+  const DataControl* dc = grid_->source_;
+  return dc ? dc->field(dataField()) : Value::null();
+}
+
+QString GridColumn::text() const { return value().toString(); }
+
+void GridColumn::setValue(const Value& v) {
+  if (grid_->editing_ && grid_->col_ == index_) grid_->editing_ = false;
+  if (!grid_->source_) throw db::DbError(0, QStringLiteral("The grid has no data source"));
+  grid_->source_->writeField(dataField(), v);
+  grid_->notify(Prop::Data);
+}
+
+// ---- DataGrid ----
+
+DataGrid::DataGrid(Form* form, QString name, int16_t index)
+    : Control(form, ControlKind::DataGrid, std::move(name), index) {}
+
+DataGrid::~DataGrid() { setDataSource(nullptr); }
+
+void DataGrid::setDataSource(DataControl* dc) {
+  if (dc == source_) return;
+  if (source_) {
+    source_->moved.disconnect(movedConnection_);
+    source_->destroyed.disconnect(destroyedConnection_);
+  }
+  source_ = dc;
+  movedConnection_ = destroyedConnection_ = 0;
+  if (source_) {
+    movedConnection_ = source_->moved.connect([this](int last, bool reread) { sourceMoved(last, reread); });
+    destroyedConnection_ = source_->destroyed.connect([this] { source_ = nullptr; });
+  }
+  notify(Prop::Data);
+}
+
+void DataGrid::setColumns(const std::vector<ColumnSpec>& specs) {
+  columns_.clear();
+  for (const ColumnSpec& s : specs) {
+    auto c = std::make_unique<GridColumn>(this, columnCount());
+    c->caption_ = s.caption;
+    c->dataField_ = s.field;
+    columns_.push_back(std::move(c));
+  }
+  if (col_ >= columnCount()) col_ = 0;
+  notify(Prop::Columns);
+}
+
+GridColumn& DataGrid::addColumn(const QString& caption, const QString& field) {
+  auto c = std::make_unique<GridColumn>(this, columnCount());
+  c->caption_ = caption;
+  c->dataField_ = field;
+  columns_.push_back(std::move(c));
+  notify(Prop::Columns);
+  return *columns_.back();
+}
+
+GridColumn& DataGrid::column(int k) const {
+  if (k < 0 || k >= columnCount())
+    throw std::out_of_range("grid column does not exist: " + name().toStdString() + " " + std::to_string(k));
+  return *columns_[static_cast<size_t>(k)];
+}
+
+int DataGrid::row() const { return source_ ? source_->bookmark() : -1; }
+
+int DataGrid::rowCount() const { return source_ ? source_->recordCount() : 0; }
+
+void DataGrid::setRow(int r) { setCurrentCell(r, col_); }
+
+void DataGrid::setCol(int c) { setCurrentCell(row(), c); }
+
+void DataGrid::setCurrentCell(int r, int c) {
+  if (c < 0 || c >= columnCount()) c = col_;
+  commitEdit();
+  const int lastRow = row();
+  const int lastCol = col_;
+  if (c != col_) {
+    col_ = c;
+    notify(Prop::Col);
+  }
+  if (source_ && r != lastRow && r >= 0 && r < rowCount()) {
+    movingSelf_ = true;
+    source_->setBookmark(r);
+    movingSelf_ = false;
+  }
+  if (row() != lastRow) notify(Prop::Row);
+  if (row() != lastRow || col_ != lastCol) RowColChange.raise(lastRow, lastCol);
+}
+
+void DataGrid::sourceMoved(int lastBookmark, bool reread) {
+  editing_ = false;
+  if (reread) notify(Prop::Data);
+  if (movingSelf_) return;
+  if (row() == lastBookmark && !reread) return;
+  notify(Prop::Row);
+  if (row() != lastBookmark) RowColChange.raise(lastBookmark, col_);
+}
+
+QString DataGrid::text() const {
+  if (columnCount() == 0) return {};
+  return column(col_).text();
+}
+
+void DataGrid::setText(const QString& t) {
+  if (columnCount() == 0) return;
+  column(col_).setText(t);
+}
+
+Value DataGrid::cellValue(int r, int c) const {
+  if (!source_ || !source_->recordset() || c < 0 || c >= columnCount()) return Value::null();
+  if (r == row()) return column(c).value();
+  const db::Recordset* rs = source_->recordset();
+  if (r < 0 || r >= rs->recordCount()) return Value::null();
+  // Read another row without moving the data control: a copy of the position is restored.
+  auto* mrs = const_cast<db::Recordset*>(rs);
+  const int keep = mrs->bookmark();
+  mrs->setBookmark(r);
+  const int f = mrs->fieldIndex(column(c).dataField());
+  Value v = f >= 0 ? mrs->value(f) : Value::null();
+  mrs->setBookmark(keep);
+  return v;
+}
+
+int DataGrid::visibleRows() const {
+  if (rowHeight_ <= 0) return 0;
+  const int n = static_cast<int>((height() - rowHeight_) / rowHeight_);
+  return n > 0 ? n : 0;
+}
+
+bool DataGrid::userEdit(const QString& text) {
+  if (!enabled() || !allowUpdate_ || columnCount() == 0 || row() < 0) return false;
+  if (column(col_).locked()) return false;
+  const QString before = editing_ ? editText_ : column(col_).text();
+  // Each character beyond the common start is offered to KeyPress, which may change it
+  // or discard it (KeyAscii 0).
+  qsizetype common = 0;
+  while (common < before.size() && common < text.size() && before[common] == text[common]) ++common;
+  QString accepted = text.left(common);
+  for (qsizetype i = common; i < text.size(); ++i) {
+    int16_t key = static_cast<int16_t>(text[i].unicode());
+    KeyPress.raise(key);
+    if (key != 0) accepted += QChar(static_cast<char16_t>(key));
+  }
+  if (editing_ && accepted == editText_) return true;
+  if (!editing_ && accepted == before) return true;
+  editing_ = true;
+  editText_ = accepted;
+  notify(Prop::Data);
+  Change.raise();
+  return true;
+}
+
+void DataGrid::userMove(int r, int c) {
+  if (!enabled()) return;
+  setCurrentCell(r, c);
+}
+
+bool DataGrid::commitEdit() {
+  if (!editing_) return true;
+  editing_ = false;
+  if (!source_) return false;
+  const QString field = column(col_).dataField();
+  // Text that reads as a number is stored as one, so numeric columns keep numbers.
+  bool ok = false;
+  const double d = Value(editText_).toDouble(&ok);
+  const Value v = ok && !editText_.trimmed().isEmpty() ? Value(d) : Value(editText_);
+  try {
+    source_->writeField(field, editText_.isEmpty() ? Value::null() : v);
+    return true;
+  } catch (const db::DbError& e) {
+    int16_t response = 1;
+    Error.raise(static_cast<int16_t>(e.code()), response);
+    return false;
+  }
+}
+
+void DataGrid::cancelEdit() {
+  if (!editing_) return;
+  editing_ = false;
+  notify(Prop::Data);
+}
+
+}  // namespace vm::forms

@@ -1,0 +1,155 @@
+#pragma once
+// A data grid bound to a data control: one grid row per record of the data control's
+// recordset, a current cell (Row, Col) and columns with their caption, field, width, number
+// format, alignment and visibility. The current row is the data control's current record,
+// so a move through the data control moves the grid and a move of the grid moves the data
+// control. RowColChange(LastRow, LastCol) is raised after every change of the current cell,
+// from the user or from code; a handler that moves the cell again raises it again, nested,
+// as VB does.
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "platform/forms/control.h"
+
+namespace vm::forms {
+
+class DataControl;
+class DataGrid;
+
+// Column alignments of the grid (dbgLeft, dbgRight, dbgCenter, dbgGeneral).
+inline constexpr int16_t dbgLeft = 0;
+inline constexpr int16_t dbgRight = 1;
+inline constexpr int16_t dbgCenter = 2;
+inline constexpr int16_t dbgGeneral = 3;
+
+class GridColumn {
+ public:
+  GridColumn(DataGrid* grid, int index) : grid_(grid), index_(index) {}
+  int columnIndex() const { return index_; }
+  const QString& caption() const { return caption_; }
+  void setCaption(const QString& c);
+  // The record field shown; the caption when not set.
+  QString dataField() const { return dataField_.isEmpty() ? caption_ : dataField_; }
+  void setDataField(const QString& f);
+  float width() const { return width_; }  // twips
+  void setWidth(float w);
+  const QString& numberFormat() const { return numberFormat_; }
+  void setNumberFormat(const QString& f);
+  int16_t alignment() const { return alignment_; }
+  void setAlignment(int16_t a);
+  bool visible() const { return visible_; }
+  void setVisible(bool v);
+  bool locked() const { return locked_; }
+  void setLocked(bool v);
+
+  // The value of this column in the current row (Null without a current row); while the
+  // user edits this cell, the text typed so far.
+  Value value() const;
+  QString text() const;
+  // Writes the cell of the current row through the data control (code, or a picker).
+  void setValue(const Value& v);
+  void setText(const QString& t) { setValue(Value(t)); }
+
+ private:
+  friend class DataGrid;
+  DataGrid* grid_;
+  int index_;
+  QString caption_;
+  QString dataField_;
+  float width_ = 1000;
+  QString numberFormat_;
+  int16_t alignment_ = dbgGeneral;
+  bool visible_ = true;
+  bool locked_ = false;
+};
+
+class DataGrid : public Control {
+ public:
+  DataGrid(Form* form, QString name, int16_t index = -1);
+  ~DataGrid() override;
+
+  DataControl* dataSource() const { return source_; }
+  void setDataSource(DataControl* dc);
+
+  // Columns: created by setColumns (captions; fields where they differ) or addColumn.
+  struct ColumnSpec {
+    QString caption;
+    QString field;  // empty: the caption
+  };
+  void setColumns(const std::vector<ColumnSpec>& specs);
+  GridColumn& addColumn(const QString& caption, const QString& field = {});
+  int columnCount() const { return static_cast<int>(columns_.size()); }
+  // Column k (0-based); throws std::out_of_range for a column the grid does not have.
+  GridColumn& column(int k) const;
+  GridColumn& columns(int k) const { return column(k); }
+
+  // The current row: the position of the data control's current record (0-based), -1
+  // without one. Setting it moves the data control and raises RowColChange.
+  int row() const;
+  void setRow(int r);
+  int bookmark() const { return row(); }
+  void setBookmark(int b) { setRow(b); }
+  int rowCount() const;
+  int col() const { return col_; }
+  // Moves the current cell to column c of the same row; RowColChange when it differs.
+  void setCol(int c);
+  // Both at once; one RowColChange.
+  void setCurrentCell(int row, int col);
+
+  // The current cell's text and value; the text typed so far while the user edits it.
+  QString text() const;
+  void setText(const QString& t);
+  // A cell of any row, for display (no move): the stored value.
+  Value cellValue(int row, int col) const;
+
+  // Presentation.
+  float rowHeight() const { return rowHeight_; }
+  void setRowHeight(float h) { assign(rowHeight_, h, Prop::Other); }
+  // Rows that fit: (Height - header line) / RowHeight, at least 0.
+  int visibleRows() const;
+  int firstRow() const { return firstRow_; }
+  void setFirstRow(int r) { assign(firstRow_, r, Prop::Other); }
+  bool allowUpdate() const { return allowUpdate_; }
+  void setAllowUpdate(bool v) { assign(allowUpdate_, v, Prop::Other); }
+  // The text selected in the current cell (the gui binder keeps it).
+  const QString& selText() const { return selText_; }
+  void setSelText(const QString& t) { selText_ = t; }
+  // The grid's re-read of its source (VB's ReBind/Refresh): refreshes the display only.
+  void refresh() { notify(Prop::Data); }
+
+  // The user's actions, called by the gui binder.
+  // Typing into the current cell: KeyPress for each new character may change or discard
+  // it; the typed text becomes the cell's pending edit and Change is raised. Refused (false)
+  // when the grid is disabled, the column locked or updates are not allowed.
+  bool userEdit(const QString& text);
+  // The user moved to another cell: the pending edit is stored first.
+  void userMove(int row, int col);
+  // Stores a pending edit of the current cell in the record. Errors of the data source are
+  // reported through Error (DataError, Response); returns false then.
+  bool commitEdit();
+  bool editing() const { return editing_; }
+  void cancelEdit();
+
+  Event<int, int> RowColChange;   // LastRow (bookmark), LastCol
+  Event<int> HeadClick;           // ColIndex
+  Event<int16_t, int16_t&> Error; // DataError, Response
+
+ private:
+  friend class GridColumn;
+  void sourceMoved(int lastBookmark, bool reread);
+  DataControl* source_ = nullptr;
+  int movedConnection_ = 0;
+  int destroyedConnection_ = 0;
+  std::vector<std::unique_ptr<GridColumn>> columns_;
+  int col_ = 0;
+  float rowHeight_ = 225;
+  int firstRow_ = 0;
+  bool allowUpdate_ = true;
+  QString selText_;
+  bool editing_ = false;
+  QString editText_;
+  bool movingSelf_ = false;
+};
+
+}  // namespace vm::forms

@@ -1,0 +1,63 @@
+#include "platform/forms/menu.h"
+
+#include <algorithm>
+
+namespace vm::forms {
+
+MenuItem::MenuItem(Form* form, QString name, int16_t index)
+    : Control(form, ControlKind::Menu, std::move(name), index) {
+  setBackColor(vbButtonFace);
+  setForeColor(vbButtonText);
+}
+
+QString MenuItem::plainCaption() const {
+  QString out;
+  out.reserve(caption_.size());
+  for (qsizetype i = 0; i < caption_.size(); ++i) {
+    if (caption_[i] == '&') {
+      if (i + 1 < caption_.size() && caption_[i + 1] == '&') {
+        out += '&';
+        ++i;
+      }
+      continue;
+    }
+    out += caption_[i];
+  }
+  return out;
+}
+
+QChar MenuItem::accelerator() const {
+  for (qsizetype i = 0; i + 1 < caption_.size(); ++i) {
+    if (caption_[i] != '&') continue;
+    if (caption_[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return caption_[i + 1];
+  }
+  return {};
+}
+
+void MenuItem::addItem(MenuItem* item) {
+  if (!item || item->parent_ || std::find(items_.begin(), items_.end(), item) != items_.end())
+    return;
+  item->parent_ = this;
+  items_.push_back(item);
+  notify(Prop::MenuItems);
+}
+
+bool MenuItem::open() {
+  if (!enabled() || !visible()) return false;
+  Click.raise();
+  return true;
+}
+
+bool MenuItem::choose() {
+  if (isSeparator()) return false;
+  for (const MenuItem* m = this; m; m = m->parent_)
+    if (!m->enabled() || !m->visible()) return false;
+  Click.raise();
+  return true;
+}
+
+}  // namespace vm::forms

@@ -1,0 +1,139 @@
+#include "app/shell_open.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <vector>
+
+#include "app/app_state.h"
+#include "platform/scripted_dialogs.h"
+#include "support/temp_folder.h"
+
+namespace vm {
+namespace {
+
+// Records what would have been opened instead of starting a browser.
+class RecordingOpener : public ShellOpener {
+ public:
+  bool open(const QUrl& url) override {
+    opened.push_back(url);
+    return result;
+  }
+  std::vector<QUrl> opened;
+  bool result = true;
+};
+
+void writeFile(const QString& path, const QByteArray& data = "<html></html>") {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(data);
+}
+
+class ShellOpenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    st.dialogs = &dialogs;
+    st.shell.opener = &opener;
+    st.shell.ProgramFolder = program.path();
+    writeFile(program.file("Help/doc.htm"));
+    writeFile(program.file("Help/pri.htm"));
+    writeFile(program.file("Help/img/logo.png"), "png");
+    writeFile(outside.file("secret.txt"), "not for the browser");
+    writeFile(program.file("Velmora.ini"), "x");
+  }
+  QString help(const QString& rel) const { return program.path() + "/Help/" + rel; }
+
+  test::TempFolder program, outside;
+  RecordingOpener opener;
+  ScriptedDialogs dialogs;
+  AppState st;
+};
+
+TEST_F(ShellOpenTest, OpensWebLinksUnchanged) {
+  const QString links[] = {"http://example.org/lens", "https://example.org/a?b=c#d", "HTTPS://Example.org/"};
+  for (const auto& l : links) {
+    SCOPED_TRACE(l.toStdString());
+    opener.opened.clear();
+    ShellOpen(st, l);
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(opener.opened[0], QUrl(l));
+  }
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(ShellOpenTest, OpensHelpPagesWhateverTheLetterCase) {
+  struct Case { QString asked, opened; } cases[] = {
+      {help("doc.htm"), "doc.htm"},
+      {help("DOC.htm"), "doc.htm"},  // as the object-map window names it
+      {help("Pri.HTM"), "pri.htm"},
+      {program.path() + "\\Help\\DOC.htm", "doc.htm"},
+      {program.path() + "/help/doc.htm", "doc.htm"},
+      {"Help/doc.htm", "doc.htm"},  // relative to the program folder
+      {QUrl::fromLocalFile(help("doc.htm")).toString(), "doc.htm"},
+      {help("img/LOGO.png"), "img/logo.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked.toStdString());
+    opener.opened.clear();
+    ShellOpen(st, c.asked);
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(opener.opened[0],
+              QUrl::fromLocalFile(QFileInfo(program.path()).canonicalFilePath() + "/Help/" + c.opened));
+  }
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(ShellOpenTest, RefusesEverythingElseWithAMessage) {
+  ASSERT_TRUE(QFile::link(outside.file("secret.txt"), help("escape.htm")));
+  const QString refused[] = {
+      outside.file("secret.txt"),                 // a file outside the Help folder
+      program.file("Velmora.ini"),                // the program folder itself is not enough
+      help("../Velmora.ini"),                     // climbing out
+      help("img"),                                // a folder
+      help("escape.htm"),                         // a link that leads outside
+      "file://" + outside.file("secret.txt"),
+      "ftp://example.org/x",
+      "javascript:alert(1)",
+      "mailto:someone@example.org",
+      "http:///nohost",
+      "C:\\Windows\\notepad.exe",
+      "www.example.org",
+      "",
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.toStdString());
+    dialogs.clear();
+    ShellOpen(st, r);
+    EXPECT_TRUE(opener.opened.empty());
+    ASSERT_EQ(dialogs.messages(), QStringList{app::kShellOpenRefused});
+    EXPECT_EQ(dialogs.lastTitle(), "Velmora");
+    EXPECT_EQ(dialogs.lastFlags(), vbOKOnly | vbExclamation);
+  }
+}
+
+TEST_F(ShellOpenTest, AMissingHelpPageIsNamed) {
+  ShellOpen(st, help("tut.htm"));
+  EXPECT_TRUE(opener.opened.empty());
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{"The help page \"tut.htm\" could not be found in the program's Help folder."});
+}
+
+TEST_F(ShellOpenTest, ABrowserFailureIsNotReported) {
+  opener.result = false;
+  ShellOpen(st, help("doc.htm"));
+  ShellOpen(st, "https://example.org/");
+  EXPECT_EQ(opener.opened.size(), 2u);
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(ShellOpenTest, NoHelpFolderMeansNothingOpens) {
+  QDir(program.file("Help")).removeRecursively();
+  ShellOpen(st, help("doc.htm"));
+  EXPECT_TRUE(opener.opened.empty());
+  EXPECT_EQ(dialogs.messages().size(), 1);
+}
+
+}  // namespace
+}  // namespace vm
