@@ -1,6 +1,7 @@
 #include "app/dialog_scaling.h"
 
 #include "platform/forms/control.h"
+#include "platform/canvas.h"
 #include "platform/forms/form.h"
 #include "platform/vb.h"
 
@@ -49,7 +50,7 @@ void StartDialogScaling(DialogScaling& scaling, forms::Form& frm, const ScreenTw
     st.ScreenPxWidth = 1024;
     st.ScreenPxHeight = 768;
   }
-  frm.setScaleMode(forms::vbTwips);
+  frm.setScaleMode(vm::vbTwips);
   ScaleFormControls(static_cast<float>(st.ScreenPxWidth) / 800.0f, static_cast<float>(st.ScreenPxHeight) / 600.0f,
                     frm, st.InitialScaling);
   st.LastFormHeight = CLng(frm.height());
