@@ -247,3 +247,19 @@ TEST_F(Binding, PointerOverTheFormRaisesFormMouseMoveInTwips) {
   EXPECT_FLOAT_EQ(moves.back().second, 5250);
 }
 }  // namespace
+
+namespace {
+TEST_F(Binding, MouseOnTheGridIsInTwipsFromTheGridsCorner) {
+  std::vector<std::tuple<int, float, float>> downs;
+  f.Grid1.MouseDown.connect([&](int16_t b, int16_t, float x, float y) { downs.emplace_back(b, x, y); });
+  auto* view = widget<QTableView>(f.Grid1);
+  const QPoint inViewport(30, 20);
+  QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, inViewport);
+  ASSERT_EQ(downs.size(), 1u);
+  const QPoint inGrid = view->viewport()->mapTo(view, inViewport);
+  EXPECT_EQ(std::get<0>(downs[0]), vbRightButton);
+  EXPECT_FLOAT_EQ(std::get<1>(downs[0]), inGrid.x() * 15.0f);
+  EXPECT_FLOAT_EQ(std::get<2>(downs[0]), inGrid.y() * 15.0f);
+  EXPECT_GT(inGrid.y(), inViewport.y());  // below the column heads
+}
+}  // namespace
