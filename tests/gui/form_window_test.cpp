@@ -207,6 +207,8 @@ TEST_F(Binding, GridShowsTheRecordsAndFollowsTheCurrentRow) {
   EXPECT_EQ(view->model()->rowCount(), 3);
   EXPECT_EQ(view->model()->headerData(2, Qt::Horizontal).toString(), "Type");
   EXPECT_EQ(view->model()->index(1, 2).data().toString(), "Sphere");
+  f.Grid1.column(3).setNumberFormat("0.000");
+  EXPECT_EQ(view->model()->index(1, 3).data().toString(), "20.000");
   f.Grid1.setRow(2);
   EXPECT_EQ(view->currentIndex().row(), 2);
   std::vector<int> lastRows;
