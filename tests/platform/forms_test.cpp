@@ -218,14 +218,6 @@ TEST(FormEvents, UnloadCancelKeepsTheFormLoaded) {
   EXPECT_FALSE(f.visible());
 }
 
-TEST(Colors, SystemColoursResolveToTheFixedScheme) {
-  EXPECT_EQ(resolveColor(vbButtonFace), rgb(240, 240, 240));
-  EXPECT_EQ(resolveColor(0x000000FF), 0x0000FFu);
-  EXPECT_EQ(toQColor(0x00008000), QColor(0, 128, 0));
-  EXPECT_EQ(toQColor(0x00808000), QColor(0, 128, 128));  // teal: blue and green halves
-  EXPECT_EQ(resolveColor(0x800000FF), vbBlack);           // unknown system index
-}
-
 // ---- data control and grid ----
 
 struct GridForm : Form {

@@ -8,7 +8,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "platform/forms/colors.h"
+#include "platform/colors.h"
 #include "platform/forms/event.h"
 #include "platform/value.h"
 
@@ -85,10 +85,10 @@ class Control {
   void setEnabled(bool v) { assign(enabled_, v, Prop::Enabled); }
   bool visible() const { return visible_; }
   void setVisible(bool v) { assign(visible_, v, Prop::Visible); }
-  Color backColor() const { return backColor_; }
-  void setBackColor(Color c) { assign(backColor_, c, Prop::BackColor); }
-  Color foreColor() const { return foreColor_; }
-  void setForeColor(Color c) { assign(foreColor_, c, Prop::ForeColor); }
+  OleColor backColor() const { return backColor_; }
+  void setBackColor(OleColor c) { assign(backColor_, c, Prop::BackColor); }
+  OleColor foreColor() const { return foreColor_; }
+  void setForeColor(OleColor c) { assign(foreColor_, c, Prop::ForeColor); }
   const Font& font() const { return font_; }
   void setFont(const Font& f) { assign(font_, f, Prop::Font); }
   void setFontName(const QString& n);
@@ -156,8 +156,8 @@ class Control {
   float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool enabled_ = true;
   bool visible_ = true;
-  Color backColor_ = vbWindowBackground;
-  Color foreColor_ = vbWindowText;
+  OleColor backColor_ = vbWindowBackground;
+  OleColor foreColor_ = vbWindowText;
   Font font_;
   QString toolTip_;
   int16_t alignment_ = kAlignLeft;

@@ -163,8 +163,8 @@ class Line : public Control {
   float x2() const { return x2_; }
   float y2() const { return y2_; }
   void setEnds(float x1, float y1, float x2, float y2);
-  Color borderColor() const { return foreColor(); }
-  void setBorderColor(Color c) { setForeColor(c); }
+  OleColor borderColor() const { return foreColor(); }
+  void setBorderColor(OleColor c) { setForeColor(c); }
   int16_t borderWidth() const { return borderWidth_; }
   void setBorderWidth(int16_t w) { assign(borderWidth_, w, Prop::Other); }
 

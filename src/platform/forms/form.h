@@ -16,10 +16,6 @@ inline constexpr int16_t vbNormal = 0;
 inline constexpr int16_t vbMinimized = 1;
 inline constexpr int16_t vbMaximized = 2;
 
-// ScaleMode values used by the program.
-inline constexpr int16_t vbTwips = 1;
-inline constexpr int16_t vbPixels = 3;
-
 class Form {
  public:
   explicit Form(QString name);
@@ -46,10 +42,10 @@ class Form {
   void setScaleMode(int16_t m) { assign(scaleMode_, m, Prop::Other); }
   const Font& font() const { return font_; }
   void setFont(const Font& f) { assign(font_, f, Prop::Font); }
-  Color foreColor() const { return foreColor_; }
-  void setForeColor(Color c) { assign(foreColor_, c, Prop::ForeColor); }
-  Color backColor() const { return backColor_; }
-  void setBackColor(Color c) { assign(backColor_, c, Prop::BackColor); }
+  OleColor foreColor() const { return foreColor_; }
+  void setForeColor(OleColor c) { assign(foreColor_, c, Prop::ForeColor); }
+  OleColor backColor() const { return backColor_; }
+  void setBackColor(OleColor c) { assign(backColor_, c, Prop::BackColor); }
   bool autoRedraw() const { return autoRedraw_; }
   void setAutoRedraw(bool v) { assign(autoRedraw_, v, Prop::AutoRedraw); }
   bool enabled() const { return enabled_; }
@@ -102,10 +98,10 @@ class Form {
   QString caption_;
   float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   int16_t windowState_ = vbNormal;
-  int16_t scaleMode_ = vbTwips;
+  int16_t scaleMode_ = 1;  // ScaleModes of platform/canvas.h: twips
   Font font_;
-  Color foreColor_ = vbButtonText;
-  Color backColor_ = vbButtonFace;
+  OleColor foreColor_ = vbButtonText;
+  OleColor backColor_ = vbButtonFace;
   bool autoRedraw_ = false;
   bool enabled_ = true;
   bool loaded_ = false;

@@ -1,7 +1,7 @@
 #pragma once
 // All form models at once: the form, the controls, menus, control arrays, the data control
 // and the data grid.
-#include "platform/forms/colors.h"
+#include "platform/colors.h"
 #include "platform/forms/control.h"
 #include "platform/forms/control_array.h"
 #include "platform/forms/controls.h"

@@ -6,8 +6,8 @@ namespace vm::forms {
 
 MenuItem::MenuItem(Form* form, QString name, int16_t index)
     : Control(form, ControlKind::Menu, std::move(name), index) {
-  setBackColor(vbMenuBar);
-  setForeColor(vbMenuText);
+  setBackColor(vbButtonFace);
+  setForeColor(vbButtonText);
 }
 
 QString MenuItem::plainCaption() const {
