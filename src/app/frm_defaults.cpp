@@ -66,9 +66,9 @@ FrmDefaults::FrmDefaults(AppState& st)
   layout();
 
   DataDefaults.setConnect(QStringLiteral("Access 2000;"));
-  DataDefaults.setRecordSource(QStringLiteral("Program Defaults"));
+  DataDefaults.setRecordSource(QStringLiteral("[Program Defaults]"));
   DataGlass.setConnect(QStringLiteral("Access 2000;"));
-  DataGlass.setRecordSource(QStringLiteral("Glass Catalog Query"));
+  DataGlass.setRecordSource(QStringLiteral("[Glass Catalog Query]"));
   DataGlass.setReadOnly(true);
   DataDefaults.setVisible(false);
   DataGlass.setVisible(false);
