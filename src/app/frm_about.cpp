@@ -34,6 +34,8 @@ FrmAbout::FrmAbout(AppState& st)
   lblVersion.setFont(bold);
   cmdOK.setCaption(QStringLiteral("&OK"));
   cmdOK.move(3000, 1560, 1260, 375);
+  cmdOK.setDefault(true);
+  cmdOK.setCancel(true);
 
   Load.connect([this] { Form_Load(); });
   Resize.connect([this] { Form_Resize(); });

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/form_host.h"
+#include "app/main_form.h"
 #include "app/master_password.h"
 #include "platform/password.h"
 #include "platform/vb.h"
@@ -135,6 +136,7 @@ void FrmDefaults::layout() {
   LabelPW.setVisible(false);
   place(PW, 840, 3900, 1800, 315);
   PW.setMaxLength(10);
+  PW.setPasswordChar(QStringLiteral("*"));
   PW.setVisible(false);
   CommandChangePW.setCaption(QStringLiteral("&Change Password"));
   place(CommandChangePW, 840, 4440, 2400, 375);
@@ -359,8 +361,19 @@ void FrmDefaults::Form_Unload(int16_t& Cancel) {
 }
 
 void ShowDefaultsDialog(AppState& st, forms::Form* owner) {
-  FrmDefaults dlg(st);
-  ShowModal(st, dlg, owner);
+  bool exit = false;
+  {
+    FrmDefaults dlg(st);
+    ShowModal(st, dlg, owner);
+    exit = dlg.exitRequested();
+  }
+  // "Close Now?" answered Yes. Ending the program at once would drop a prescription that is
+  // being edited, so the program ends the way File > Exit ends it: its question, the save of a
+  // changed prescription, the clean-up of an unsaved new one, then the end.
+  if (exit) {
+    MainForm* main = st.app.mainForm ? st.app.mainForm : dynamic_cast<MainForm*>(owner);
+    if (main) main->MenuFileExit.Click.raise();  // File > Exit's handler
+  }
 }
 
 }  // namespace vm::app
