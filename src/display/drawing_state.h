@@ -1,7 +1,8 @@
 #pragma once
 // What the lens drawing keeps between calls and shares with the ray drawing, the editing, the
 // plots and the printing: the scale of the plot, the vertices of the last drawing, the
-// restore-tilt hint and the printing flag. One member of AppState.
+// restore-tilt hint. One member of AppState. The flags the trace reads as well (Printing,
+// TiltedRefractor) and the axis (AxisAngle, Direction) live in optics::TraceState.
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -22,8 +23,6 @@ struct DrawingState {
   // Number of the last surface drawn (a Variant holding an Integer; Empty before the first
   // drawing).
   Value SurfCount;
-  // -1 while the prescription holds a tilted refracting surface.
-  int16_t TiltedRefractor = 0;
   // For surface s, the tilt in degrees that restores the axis behind the glass in front of it
   // (Empty where never computed).
   std::array<Value, kMaxDrawnSurf + 1> RestoreTiltDeg{};
@@ -33,8 +32,6 @@ struct DrawingState {
   float PrintX0 = 0, PrintY0 = 0;
   // Cleared by every drawing that gets past its first trace.
   int16_t SkipRowRedraw = 0;
-  // -1 while a print job draws on the printer page as well as on the plot.
-  int16_t Printing = 0;
   // The prescription whose saved copy itself has surface 1 tilted, once the refusal of it was
   // shown: later drawings of it stop before surface 1 without refusing again (undoing would
   // only bring the same rows back), until surface 1 is mended.
