@@ -10,6 +10,7 @@
 #include "app/shell_open.h"
 #include "optics/trace_state.h"
 #include "display/drawing_state.h"
+#include "display/ray_drawing.h"
 
 namespace vm {
 
@@ -30,6 +31,7 @@ struct AppState {
   ShellState shell;  // program folder and link opener (app/shell_open.h)
   optics::TraceState trace;  // trace options, sweep inputs and results (optics/trace_state.h)
   display::DrawingState drawing;  // lens drawing scale, vertices, printing (display/drawing_state.h)
+  display::RayDrawingState rays;  // pen, colour and printer of the ray drawing (display/ray_drawing.h)
 };
 
 }  // namespace vm
