@@ -1,0 +1,144 @@
+#include "app/program_db.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+
+#include "app/table_columns.h"
+#include "platform/db/recordset.h"
+
+namespace vm::app {
+
+namespace {
+
+QString withoutTrailingSeparator(QString path) {
+  path = QDir::cleanPath(path);
+  while (path.size() > 1 && path.endsWith('/')) path.chop(1);
+  return path;
+}
+
+const QString kGlassQuery = QStringLiteral("Glass Catalog Query");
+
+// The query's SQL: every catalogue row and column, in the order of the medium names, writable
+// through INSTEAD OF triggers that pass each change on to [Glass Catalog] (rows are found by
+// Medium, which is unique).
+QString glassQueryScript() {
+  QStringList cols, newCols, sets;
+  for (const QString& c : kGlassColumns) {
+    QString q = db::quoteName(c);
+    cols << q;
+    newCols << "NEW." + q;
+    sets << q + " = NEW." + q;
+  }
+  const QString view = db::quoteName(kGlassQuery);
+  const QString table = db::quoteName("Glass Catalog");
+  QString s;
+  s += QStringLiteral("CREATE TEMP VIEW %1 AS SELECT %2 FROM %3.%4 ORDER BY Medium;\n")
+           .arg(view, cols.join(", "), db::quoteName(kDataFileAlias), table);
+  s += QStringLiteral("CREATE TEMP TRIGGER \"Glass Catalog Query Update\" INSTEAD OF UPDATE ON %1 "
+                      "BEGIN UPDATE %2 SET %3 WHERE Medium = OLD.Medium; END;\n")
+           .arg(view, table, sets.join(", "));
+  s += QStringLiteral("CREATE TEMP TRIGGER \"Glass Catalog Query Insert\" INSTEAD OF INSERT ON %1 "
+                      "BEGIN INSERT INTO %2 (%3) VALUES (%4); END;\n")
+           .arg(view, table, cols.join(", "), newCols.join(", "));
+  s += QStringLiteral("CREATE TEMP TRIGGER \"Glass Catalog Query Delete\" INSTEAD OF DELETE ON %1 "
+                      "BEGIN DELETE FROM %2 WHERE Medium = OLD.Medium; END;\n")
+           .arg(view, table);
+  return s;
+}
+
+void dropGlassQuery(db::Database& db) {
+  // Dropping the view drops its triggers with it.
+  db.executeScript(QStringLiteral("DROP VIEW IF EXISTS temp.%1;").arg(db::quoteName(kGlassQuery)));
+}
+
+}  // namespace
+
+QString ResolveDataPath() {
+  QString path = qEnvironmentVariable("VELMORA_DATA_PATH");
+  if (!path.isEmpty()) return withoutTrailingSeparator(path);
+  QString base = qEnvironmentVariable("XDG_DATA_HOME");
+  if (base.isEmpty()) base = QDir::homePath() + "/.local/share";
+  return withoutTrailingSeparator(base + "/Velmora");
+}
+
+void SetDataPaths(AppState& state) {
+  state.app.DataPath = ResolveDataPath();
+  state.app.DbFile = state.app.DataPath + "/" + kProgramDbName;
+}
+
+void OpenProgramDb(AppState& state) {
+  state.app.ProgramDb.reset();
+  state.app.ProgramDb = db::Database::open(state.app.DbFile);
+}
+
+void AttachDataFile(db::Database& db, const QString& path) {
+  dropGlassQuery(db);
+  if (db.isAttached(kDataFileAlias)) db.detach(kDataFileAlias);
+  // ATTACH would make an empty database of a missing file; a missing link is an error instead.
+  if (!QFileInfo(path).isFile())
+    throw db::DbError(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
+  db.attach(path, kDataFileAlias);
+  try {
+    for (const QString& t : {QStringLiteral("Rx"), QStringLiteral("Rx Detail"), QStringLiteral("Glass Catalog")})
+      if (!db.hasTable(t, kDataFileAlias))
+        throw db::DbError(SQLITE_ERROR, QStringLiteral("Could not find the table '%1' in '%2'.").arg(t, path));
+    db.executeScript(glassQueryScript());
+  } catch (const db::DbError& e) {
+    try {
+      dropGlassQuery(db);
+      db.detach(kDataFileAlias);
+    } catch (const db::DbError&) {
+    }
+    // A file that is no database shows up at the first read of its schema.
+    if (e.code() == SQLITE_NOTADB)
+      throw db::DbError(e.code(), QStringLiteral("'%1' is not a Velmora database: %2").arg(path, e.message()));
+    throw;
+  }
+}
+
+int RunSQL(AppState& state, const QString& sql, const db::Params& params) {
+  return state.app.ProgramDb->execute(sql, params);
+}
+
+Value DLookup(AppState& state, const QString& field, const QString& table, const QString& criteria,
+              const Value& defaultValue, const db::Params& params) {
+  try {
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(db::quoteName(table));
+    if (!criteria.isEmpty()) sql += " WHERE " + criteria;
+    // The first row is all that is read.
+    sql += " LIMIT 1";
+    auto rs = state.app.ProgramDb->query(sql, params);
+    if (criteria.isEmpty()) {
+      rs->moveFirst();
+      Value v = rs->value(field);  // an empty table: "No current record."
+      return v.isNull() ? defaultValue : v;
+    }
+    if (rs->recordCount() == 0) return defaultValue;
+    rs->moveFirst();
+    return rs->value(field);
+  } catch (const db::DbError& e) {
+    if (state.dialogs)
+      state.dialogs->msgBox(QStringLiteral("Error (%1): %2 in DLookup").arg(e.code()).arg(e.message()),
+                            vbInformation);
+    return Value();
+  }
+}
+
+double NzNum(const Value& v) {
+  if (v.isNull() || v.isEmpty()) return 0;
+  if (v.isNumber()) return v.number();
+  bool ok = false;
+  double d = v.toDouble(&ok);
+  // "INF" and "NaN" read as numbers to the C++ parser but are no numbers to the program.
+  if (!ok || !std::isfinite(d)) return 0;
+  return d;
+}
+
+bool SamePathNoCase(const QString& a, const QString& b) {
+  return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace vm::app

@@ -1,0 +1,62 @@
+#pragma once
+// The program database and the shared database procedures: the data folder, opening the program
+// database, attaching the lens & glass data file, RunSQL, DLookup and NzNum.
+#include <QString>
+
+#include "app/app_state.h"
+#include "platform/db/database.h"
+#include "platform/value.h"
+
+namespace vm::app {
+
+// File names in the data folder.
+inline const QString kProgramDbName = QStringLiteral("Velmora.tvl");
+inline const QString kDataFileName = QStringLiteral("Velmora_data.lgf");
+inline const QString kStructureFileName = QStringLiteral("Velmora_structure.lxf");
+inline const QString kImagesFolderName = QStringLiteral("Images");
+
+// The schema name under which the lens & glass data file is attached; its tables [Rx],
+// [Rx Detail] and [Glass Catalog] resolve by their plain names.
+inline const QString kDataFileAlias = QStringLiteral("lgf");
+
+// The data folder, without a trailing separator: $VELMORA_DATA_PATH when set, else
+// $XDG_DATA_HOME/Velmora, else ~/.local/share/Velmora.
+QString ResolveDataPath();
+
+// Sets DataPath (ResolveDataPath) and DbFile (DataPath + "/Velmora.tvl").
+void SetDataPaths(AppState& state);
+
+// Opens DbFile as ProgramDb, shared and read-write; an earlier handle is released first.
+// Throws db::DbError when the file is missing or no database.
+void OpenProgramDb(AppState& state);
+
+// Attaches the lens & glass data file at path under kDataFileAlias, in place of any file attached
+// before, and makes the updatable query [Glass Catalog Query] over its [Glass Catalog]. The query
+// lives in the connection (a stored view cannot refer to an attached file), so it is made again at
+// every attach. Throws db::DbError when the file is missing, is no database or lacks one of the
+// three tables; nothing is left attached then.
+void AttachDataFile(db::Database& db, const QString& path);
+
+// Executes one action statement on ProgramDb with the values bound to its ? markers; returns the
+// rows changed. Errors are the caller's: a failing statement throws db::DbError.
+// A statement whose rows may violate a key or a check must say so to get its other rows done:
+// INSERT OR IGNORE / UPDATE OR IGNORE skip the failing rows silently, as callers that rely on
+// row-by-row skipping expect; a plain INSERT or UPDATE fails as a whole and changes nothing.
+int RunSQL(AppState& state, const QString& sql, const db::Params& params = {});
+
+// One field of the first row of table that meets criteria (an SQL condition whose data values are
+// ? markers bound to params):
+// - no criteria: the first row's field, or defaultValue when that is Null; an empty table is an error;
+// - with criteria: defaultValue when no row meets them, else the field's value as it is (Null stays Null).
+// Any database error shows "Error (n): <text> in DLookup" (information icon) and gives Empty.
+Value DLookup(AppState& state, const QString& field, const QString& table, const QString& criteria,
+              const Value& defaultValue, const db::Params& params = {});
+
+// 0 for Null, Empty, empty text and anything that is no number; otherwise the number.
+double NzNum(const Value& v);
+
+// Two paths naming one file, compared without regard to letter case: the program spells its own
+// default data file both "Velmora_data.lgf" and "Velmora_Data.lgf".
+bool SamePathNoCase(const QString& a, const QString& b);
+
+}  // namespace vm::app

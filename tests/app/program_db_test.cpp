@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <cmath>
+
+#include "app/program_db.h"
+#include "platform/db/recordset.h"
+#include "support/data_folder.h"
+
+using namespace vm;
+using namespace vm::app;
+
+namespace {
+
+// Records message boxes; answers OK.
+struct RecordingDialogs : Dialogs {
+  struct Box {
+    QString prompt, title;
+    int flags;
+  };
+  std::vector<Box> boxes;
+  int msgBox(const QString& prompt, int flags, const QString& title) override {
+    boxes.push_back({prompt, title, flags});
+    return vbOK;
+  }
+  QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+  QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+  QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+};
+
+struct ProgramDbTest : ::testing::Test {
+  test::DataFolder folder;
+  RecordingDialogs dialogs;
+  AppState state;
+  void SetUp() override {
+    state.dialogs = &dialogs;
+    folder.open(state);
+  }
+};
+
+// Restores an environment variable when the test ends.
+struct EnvGuard {
+  QByteArray name, old;
+  bool had;
+  explicit EnvGuard(const char* n) : name(n), old(qgetenv(n)), had(qEnvironmentVariableIsSet(n)) {}
+  ~EnvGuard() {
+    if (had) qputenv(name.constData(), old);
+    else qunsetenv(name.constData());
+  }
+};
+
+TEST(DataPath, ComesFromTheEnvironmentInOrder) {
+  EnvGuard a("VELMORA_DATA_PATH"), b("XDG_DATA_HOME"), c("HOME");
+  qputenv("HOME", "/home/someone");
+  qunsetenv("VELMORA_DATA_PATH");
+  qunsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(ResolveDataPath(), QDir::homePath() + "/.local/share/Velmora");
+  qputenv("XDG_DATA_HOME", "/xdg/data/");
+  EXPECT_EQ(ResolveDataPath(), "/xdg/data/Velmora");
+  qputenv("VELMORA_DATA_PATH", "/tmp/vm-data/");
+  EXPECT_EQ(ResolveDataPath(), "/tmp/vm-data");
+  AppState state;
+  SetDataPaths(state);
+  EXPECT_EQ(state.app.DataPath, "/tmp/vm-data");
+  EXPECT_EQ(state.app.DbFile, "/tmp/vm-data/Velmora.tvl");
+}
+
+TEST_F(ProgramDbTest, OpensTheProgramDatabaseOfTheDataFolder) {
+  EXPECT_EQ(state.app.DataPath, QDir::cleanPath(folder.path()));
+  EXPECT_EQ(state.app.DbFile, folder.programDb());
+  EXPECT_EQ(state.app.ProgramDb->path(), folder.programDb());
+}
+
+TEST(ProgramDb, AMissingProgramDatabaseIsAnErrorAndMakesNoFile) {
+  test::TempFolder dir;
+  AppState state;
+  state.app.DbFile = dir.file("Velmora.tvl");
+  EXPECT_THROW(OpenProgramDb(state), db::DbError);
+  EXPECT_FALSE(QFileInfo::exists(dir.file("Velmora.tvl")));
+  EXPECT_EQ(state.app.ProgramDb, nullptr);
+}
+
+TEST_F(ProgramDbTest, TheAttachedDataFileResolvesByPlainNames) {
+  EXPECT_GT(DLookup(state, "Surf", "Rx Detail", "", -1).number(), 0.0);
+  EXPECT_EQ(DLookup(state, "Medium", "Glass Catalog", "[Medium] = ?", "", {"air"}).toString(), "AIR");
+  EXPECT_EQ(state.app.ProgramDb->columnNames("Glass Catalog Query").size(), 21);
+}
+
+TEST_F(ProgramDbTest, TheGlassCatalogQueryWritesThroughToTheCatalogue) {
+  db::Database& db = *state.app.ProgramDb;
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM [Glass Catalog Query]"), db.scalar("SELECT count(*) FROM [Glass Catalog]"));
+  EXPECT_EQ(RunSQL(state, "UPDATE [Glass Catalog Query] SET Calc = ?, Wavelength = ? WHERE Medium = ?",
+                   {1.5, 550.0, "N-BK7"}), 1);
+  EXPECT_EQ(db.scalar("SELECT Calc FROM [Glass Catalog] WHERE Medium = 'N-BK7'"), Value(1.5));
+  RunSQL(state, "INSERT INTO [Glass Catalog Query] (Medium, [587]) VALUES (?, ?)", {"WATER", 1.333});
+  EXPECT_EQ(db.scalar("SELECT [587] FROM [Glass Catalog] WHERE Medium = 'WATER'"), Value(1.333));
+  RunSQL(state, "DELETE FROM [Glass Catalog Query] WHERE Medium = ?", {"WATER"});
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM [Glass Catalog] WHERE Medium = 'WATER'"), Value(0));
+  // The same through an updatable recordset keyed by Medium, as the catalogue window edits it.
+  auto rs = db.openTable("Glass Catalog Query", "Medium = ?", {"F2"}, {}, "Medium");
+  ASSERT_EQ(rs->recordCount(), 1);
+  rs->edit();
+  rs->setValue("Cost", 7);
+  rs->update();
+  EXPECT_EQ(db.scalar("SELECT Cost FROM [Glass Catalog] WHERE Medium = 'F2'"), Value(7));
+}
+
+TEST_F(ProgramDbTest, AttachingAnotherFileReplacesTheFirst) {
+  db::Database& db = *state.app.ProgramDb;
+  ASSERT_TRUE(QFile::copy(folder.dataFile(), folder.file("other.lgf")));
+  {
+    auto other = db::Database::open(folder.file("other.lgf"));
+    other->execute("DELETE FROM [Rx]");
+    other->execute("UPDATE [Glass Catalog] SET Cost = 3");
+  }
+  AttachDataFile(db, folder.file("other.lgf"));
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM [Rx]"), Value(0));
+  EXPECT_EQ(db.scalar("SELECT min(Cost) FROM [Glass Catalog Query]"), Value(3));
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM pragma_database_list"), Value(3));  // main, temp, lgf
+}
+
+TEST_F(ProgramDbTest, AFileThatCannotServeAsDataFileIsRefusedAndNothingStaysAttached) {
+  db::Database& db = *state.app.ProgramDb;
+  QFile junk(folder.file("junk.lgf"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write(QByteArray(4096, 'x'));
+  junk.close();
+  for (const QString& path : {folder.file("missing.lgf"), folder.file("junk.lgf"), folder.programDb()}) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_THROW(AttachDataFile(db, path), db::DbError);
+    EXPECT_FALSE(db.isAttached(kDataFileAlias));
+    EXPECT_FALSE(db.hasTable("Glass Catalog Query", "temp"));
+  }
+  EXPECT_FALSE(QFileInfo::exists(folder.file("missing.lgf")));
+}
+
+TEST_F(ProgramDbTest, RunSqlBindsValuesAndLeavesErrorsToTheCaller) {
+  EXPECT_EQ(RunSQL(state, "UPDATE [Program Defaults] SET Author = ?", {"O'Brien"}), 1);
+  EXPECT_EQ(DLookup(state, "Author", "Program Defaults", "", ""), Value("O'Brien"));
+  EXPECT_THROW(RunSQL(state, "UPDATE [No Such Table] SET x = 1"), db::DbError);
+  EXPECT_THROW(RunSQL(state, "UPDATE [Program Defaults] SET [No Such Field] = 1"), db::DbError);
+  EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(ProgramDbTest, OrIgnoreSkipsRowsThatViolateAKeyAndChangesTheOthers) {
+  for (int s = 1; s <= 4; ++s)
+    RunSQL(state, "INSERT INTO [Rx Detail Temp] (RxName, Surf, Type) VALUES ('T', ?, 'Sphere')", {s});
+  // Surfaces 1 and 2 would both become 3, which surface 3 holds; only 4 can move (to 6).
+  EXPECT_EQ(RunSQL(state, "UPDATE OR IGNORE [Rx Detail Temp] SET Surf = Surf + 2 WHERE Surf <> 3"), 1);
+  auto rs = state.app.ProgramDb->query("SELECT group_concat(Surf) FROM (SELECT Surf FROM [Rx Detail Temp] ORDER BY Surf)");
+  EXPECT_EQ(rs->value(0).toString(), "1,2,3,6");
+  // Without OR IGNORE the statement fails as a whole and changes nothing.
+  EXPECT_THROW(RunSQL(state, "UPDATE [Rx Detail Temp] SET Surf = 3 WHERE Surf = 6 OR Surf = 1"), db::DbError);
+  EXPECT_EQ(state.app.ProgramDb->query("SELECT group_concat(Surf) FROM (SELECT Surf FROM [Rx Detail Temp] ORDER BY Surf)")->value(0).toString(),
+            "1,2,3,6");
+  // Skipped rows of an INSERT ... SELECT: the duplicate surfaces stay out, the new ones come in.
+  RunSQL(state, "INSERT INTO [Rx Detail Append] (RxName, Surf) VALUES ('T', 2), ('T', 4), ('T', 5)");
+  EXPECT_EQ(RunSQL(state, "INSERT OR IGNORE INTO [Rx Detail Temp] (RxName, Surf) SELECT RxName, Surf FROM [Rx Detail Append]"), 2);
+}
+
+TEST_F(ProgramDbTest, DLookupReturnsTheDefaultOnlyWhereTheRulesSaySo) {
+  RunSQL(state, "UPDATE [Glass Catalog] SET Calc = NULL WHERE Medium = 'F2'");
+  RunSQL(state, "UPDATE [Glass Catalog] SET Calc = 1.61 WHERE Medium = 'F5'");
+  // With criteria: no row gives the default; a Null field stays Null.
+  EXPECT_EQ(DLookup(state, "Calc", "Glass Catalog", "[Medium] = ?", -2, {"NO SUCH GLASS"}), Value(-2));
+  EXPECT_TRUE(DLookup(state, "Calc", "Glass Catalog", "[Medium] = ?", -2, {"F2"}).isNull());
+  EXPECT_EQ(DLookup(state, "Calc", "Glass Catalog", "[Medium] = ?", -2, {"F5"}), Value(1.61));
+  // A value with quotes in it is data, not SQL.
+  EXPECT_EQ(DLookup(state, "Calc", "Glass Catalog", "[Medium] = ?", -2, {"F2' OR '1'='1"}), Value(-2));
+  // Without criteria: the first row's field, the default replacing Null.
+  EXPECT_EQ(DLookup(state, "Password", "Program Defaults", "", ""), Value(""));
+  EXPECT_EQ(DLookup(state, "NewDesignNM", "Program Defaults", "", ""), Value("  587.6 Helium d"));
+  EXPECT_EQ(DLookup(state, "No", "Rx Detail Temp", "[Surf] = 1", -2), Value(-2));
+  EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+struct DLookupErrorCase {
+  const char* field;
+  const char* table;
+  const char* criteria;
+  QString message;
+};
+
+TEST_F(ProgramDbTest, DLookupReportsEngineErrorsAndReturnsEmpty) {
+  const std::vector<DLookupErrorCase> cases = {
+      {"Surf", "Rx Detail Temp", "", "Error (3021): No current record. in DLookup"},
+      {"Surf", "No Such Table", "", "Error (1): no such table: No Such Table in DLookup"},
+      {"No Such Field", "Program Defaults", "", "Error (3265): Item not found in this collection. in DLookup"},
+      {"Calc", "Glass Catalog", "[Medium] = = ?", "Error (1): near \"=\": syntax error in DLookup"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field + std::string(" / ") + c.table);
+    dialogs.boxes.clear();
+    db::Params params;
+    if (QString(c.criteria).contains('?')) params.push_back("AIR");
+    Value v = DLookup(state, c.field, c.table, c.criteria, -2, params);
+    EXPECT_TRUE(v.isEmpty());
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, c.message);
+    EXPECT_EQ(dialogs.boxes[0].title, "Velmora");
+    EXPECT_EQ(dialogs.boxes[0].flags, vbInformation);
+  }
+}
+
+TEST(NzNum, TurnsWhatIsNoNumberIntoZero) {
+  struct Case {
+    Value v;
+    double want;
+  };
+  const std::vector<Case> cases = {
+      {Value::null(), 0}, {Value(), 0}, {Value(""), 0}, {Value("abc"), 0}, {Value("2.5"), 2.5},
+      {Value(7), 7}, {Value(" -3 "), -3}, {Value("1E3"), 1000}, {Value("-INF"), 0}, {Value("nan"), 0},
+      {Value("2,5"), 0}, {Value(-0.25), -0.25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.v.toString().toStdString());
+    EXPECT_EQ(NzNum(c.v), c.want);
+  }
+}
+
+TEST(SamePathNoCase, TheDefaultDataFileHasTwoSpellings) {
+  EXPECT_TRUE(SamePathNoCase("/d/Velmora_data.lgf", "/d/Velmora_Data.lgf"));
+  EXPECT_TRUE(SamePathNoCase("/d//x/../Velmora.tvl", "/d/VELMORA.TVL"));
+  EXPECT_FALSE(SamePathNoCase("/d/Velmora_data.lgf", "/e/Velmora_data.lgf"));
+}
+
+}  // namespace
