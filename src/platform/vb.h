@@ -41,6 +41,8 @@ NumberParse parseNumber(const QString& text, double* out);
 // are skipped everywhere ("1 2" gives 12, " 587.6 Helium d" gives 587.6); reading stops at
 // the first other character that cannot continue the number ("1e3x" gives 1000, "1,000"
 // gives 1). A number too large for a Double throws VbError 6; one too small gives 0.
+// Unlike VB, "&H" and "&O" prefixes are not read (Val("&H10") is 0): the program reads no
+// hexadecimal or octal numbers.
 double Val(const QString& text);
 
 // Str: the number with a leading blank when it is not negative and no zero before the

@@ -25,6 +25,13 @@ TEST(Val, ReadsTheLeadingNumber) {
   }
 }
 
+TEST(Val, WrittenBackAsAPlainNumber) {
+  // A listed design wavelength replaced by the number at its start.
+  EXPECT_EQ(CStr(Val("  587.6 Helium d")), "587.6");
+  EXPECT_EQ(CStr(Val("1014.0 Mercury t ")), "1014");
+  EXPECT_EQ(CStr(Val("Custom")), "0");
+}
+
 TEST(Val, TooLargeANumberIsAnOverflow) {
   try {
     Val("1e400");

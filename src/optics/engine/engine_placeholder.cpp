@@ -1,1 +1,0 @@
-namespace vm::engine { int placeholder() { return 0; } }

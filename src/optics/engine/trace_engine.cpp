@@ -1,0 +1,699 @@
+// The ray-code loop of the trace: passes, attempts, start rays, reading of rows with their
+// messages, the sweep hooks, the surface step and the end-of-code bookkeeping. The reduction
+// lives in trace_reduction.cpp.
+//
+// Deliberate departures from the historical behaviour, each tested:
+//  - A ray that misses a surface (no real intersection) is blocked there: the marginal ray
+//    takes its retry path, the pupil-scan ray sets TraceStatus 1, any other ray ends the trace
+//    as total internal reflection does (silently: it is no reflection).
+//  - The stop-imaging ray (code 7) is a paraxial ray from the centre of the stop (the Iris, or
+//    surface 1 without one), refracted by the stop surface and every surface after it, so
+//    that its image distance is the paraxial image of the stop: the exit pupil. It leaves the
+//    pupil diameter alone.
+//  - A fan of fewer than 1 zone is traced as 1 zone; an object distance of exactly 0 is taken
+//    as -0.001 (the object on the first surface), as the stop positioning always did.
+//  - A row whose Diameter, Surf or Type cannot be read ends the trace as a row of Type "New"
+//    does: re-reading an unchanged snapshot would fail again, without end.
+//  - Parabola and General rows use e = 1 for the start sag as for the intersection, so the top
+//    and bottom rays of a pair start on the same surface.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "optics/engine/trace_engine.h"
+
+namespace vm::engine {
+
+namespace {
+
+// The slope of the stop-imaging ray at the stop; any non-zero value gives the same image.
+constexpr double kStopRaySlope = 0.01;
+
+inline bool Finite(double v) { return std::isfinite(v); }
+
+// The trace's carry-on rule: an assignment whose arithmetic failed leaves its target as it was.
+inline void Set(double& target, double v) {
+  if (Finite(v)) target = v;
+}
+
+inline bool IsCurved(SurfaceType t) {
+  return t == SurfaceType::Sphere || t == SurfaceType::Conic || t == SurfaceType::Parabola ||
+         t == SurfaceType::General;
+}
+
+inline int Sgn(int v) { return (v > 0) - (v < 0); }
+
+// A number taken as the object distance: exactly 0 becomes -0.001 (see above).
+inline ObjectDistance ObjectAt(double v) { return ObjectDistance::number(v == 0 ? -0.001 : v); }
+
+}  // namespace
+
+SurfaceType SurfaceTypeFromText(std::string_view type) {
+  if (type == "Flat") return SurfaceType::Flat;
+  if (type == "Iris") return SurfaceType::Iris;
+  if (type == "Sphere") return SurfaceType::Sphere;
+  if (type == "Parabola") return SurfaceType::Parabola;
+  if (type == "General") return SurfaceType::General;
+  if (type == "New") return SurfaceType::New;
+  return SurfaceType::Conic;
+}
+
+Sweep SweepFromText(std::string_view code) {
+  if (code.empty()) return Sweep::None;
+  if (code == "HTanU") return Sweep::HTanU;
+  if (code.size() != 1) return Sweep::OtherText;
+  switch (code[0]) {
+    case 'R': return Sweep::R;
+    case 'E': return Sweep::E;
+    case 'B': return Sweep::B;
+    case 'C': return Sweep::C;
+    case 'D': return Sweep::D;
+    case 'T': return Sweep::T;
+    case 'Z': return Sweep::Z;
+    case 'I': return Sweep::I;
+    case 'O': return Sweep::O;
+    default: return Sweep::OtherSingle;
+  }
+}
+
+double Round3(double x) {
+  const double v = std::nearbyint(x * 1000.0) / 1000.0;  // default rounding: half to even
+  return Finite(v) ? v : x;
+}
+
+std::string NumberWithLeadingBlank(int n) {
+  return (n < 0 ? "" : " ") + std::to_string(n);
+}
+
+TraceMessage MissingIndexMessage(std::string_view medium) {
+  return {"Glass Catalog index data for '" + std::string(medium) +
+              "' is not available or could not be calculated for the design wavelength.\n\n"
+              "Select or Enter a different design wavelength.",
+          {}};
+}
+TraceMessage TirMessage(int surf) {
+  return {"One or more rays cannot pass through the Rx due to TIR at Surface" +
+              NumberWithLeadingBlank(surf) + ".",
+          {}};
+}
+TraceMessage Hint6Message(int surf) {
+  return {"Marginal ray cannot traverse Surface #" + NumberWithLeadingBlank(surf) +
+              ". Initial ray height will be reduced.",
+          "Velmora Hint #6"};
+}
+TraceMessage NoAxialRaysMessage() {
+  return {"No axial rays can pass through this Rx. Trace operation suspended.", {}};
+}
+TraceMessage RedBlueMissingMessage() {
+  return {"Index data are missing for one or more media in 'Red' or 'Blue' light.", {}};
+}
+TraceMessage TiltLimitMessage() { return {"Tilt Angle Cannot Exceed +/-89 Degrees.", {}}; }
+
+void Tracer::clearColumnWrites() {
+  for (auto& c : r_.columns) c.writtenMask = 0;
+}
+
+void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, TraceCall& call,
+                   TraceSink& sink) {
+  TraceResults& r = r_;
+  // Values kept by the reduction start at 0 with every call and carry over between passes.
+  r.marginalTolerance = r.zonalTolerance = r.colorTolerance = r.comaTolerance = 0;
+  r.secondarySpectrum = r.lateralColor = r.effectiveDiameter = r.fNumber = 0;
+  r.imageAxisTurn = r.exitPupilZ = r.sineRatio = r.tangentialFocusZ = r.tangentialHeight = 0;
+  r.idealImageHeight = 0;
+  r.labelSet = false;
+  r.pupilScanLWritten = false;
+  r.plotXWritten = false;
+  r.end = TraceEnd::Reduced;
+  zoneFrac_ = 0;
+  objectSpaceIndex_ = 0;
+  paraxialStartU_ = 0;
+  xCurrent_ = in.xCurrent;
+
+  const Integer fanZones = std::max<Integer>(1, in.fanZones);
+  if (in.fanMode == -1)
+    r.passCount = fanZones;
+  else if (in.multipleUoMode == -1)
+    r.passCount = static_cast<Integer>(std::max(1, in.multipleUoRays + 1));
+  else
+    r.passCount = 1;
+
+  if (rows.empty()) {  // nothing to trace: an empty working copy ends like a "New" row
+    r.end = TraceEnd::NewRow;
+    return;
+  }
+
+  for (;;) {
+    startPass(rows, in, call);
+    Flow flow = Flow::Next;
+    for (ray_ = call.firstRay; ray_ <= call.lastRay; ++ray_) {
+      if (call.firstRay == 8 && call.lastRay == 8) call.pointIdx = call.subIdx;
+      if (call.lastRay == 13 && ray_ == 8) ray_ = 9;  // a full trace skips the pupil scan
+      if (ray_ <= 7) {
+        r.objHeight = 0;
+        rayU_ = 0;
+      } else if (in.objectHeightValid) {
+        r.objHeight = in.objectHeight;
+      }
+      if (ray_ >= 9) r.tracedOblique = true;
+      bool again;
+      do {  // an attempt of the code; a marginal retry or the restart of 0..2 comes back here
+        again = false;
+        objIndex_ = objectSpaceIndex_;
+        if (call.pointIdx == 0 && in.rxFound) {
+          r.pupilDia = in.dia1 * (100 - r.marginalRetries) / 100;
+          r.savedPupilDia = r.pupilDia;
+        }
+        if (call.xParam != Sweep::HTanU) r.pupilDia = r.savedPupilDia;
+        r.direction[0] = 1;
+        int lastRowSurf = 0;
+        flow = Flow::Next;
+        for (const SurfaceRow& row : rows) {
+          if (ray_ == 7 && !row.readFailed && row.type != SurfaceType::New &&
+              row.surf < stopSurf_)
+            continue;  // the stop-imaging ray starts at the stop
+          flow = readRow(row, in, call, sink);
+          if (flow != Flow::Next) break;
+          const bool isStart = ray_ == 7 ? row.surf == stopSurf_ : row.surf == 1;
+          flow = surfaceStep(row, isStart, in, call, sink);
+          if (flow != Flow::Next) break;
+          lastRowSurf = row.surf;
+        }
+        if (flow == Flow::Return) return;
+        if (flow == Flow::RetryMarginal) {
+          again = true;
+          continue;
+        }
+        if (flow == Flow::EndLoop) break;
+        if (endOfCode(lastRowSurf, in)) {
+          ray_ = 0;  // codes 0, 1 and 2 again with the reduced pupil
+          again = true;
+        }
+      } while (again);
+      if (flow == Flow::EndLoop) break;
+    }
+
+    reduce(call, in);
+    if (r.end == TraceEnd::NoAxialRay || r.end == TraceEnd::FocalOnly) return;
+    if (r.end == TraceEnd::PupilScan) {
+      // The pupil-scan store: the image-side angle of the scanning ray, 0 when it was blocked.
+      const int code = r.curRay;
+      if (r.traceStatus == 1) {
+        r.scanAngle = 0;
+        r.traceStatus = 0;
+      } else {
+        r.scanAngle = r.finalU[std::clamp(code, kMinCode, kMaxCode)] - r.lastAxisTurn;
+      }
+      return;
+    }
+    sink.endOfPass(*this, call);
+    --r.passCount;
+    if (r.passCount <= 0) return;
+  }
+}
+
+void Tracer::startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
+                       const TraceCall& call) {
+  TraceResults& r = r_;
+  r.finalU.clear();
+  for (auto& a : r.rayResults) a.fill(0);
+  for (auto& a : r.rayX) a.fill(0);
+  for (auto& a : r.rayY) a.fill(0);
+  for (auto& a : r.rayLocalZ) a.fill(0);
+  for (auto& a : r.rayLocalY) a.fill(0);
+  r.marginalSpherical.fill(0);
+  r.zonalSpherical.fill(0);
+  r.sineOffense.fill(0);
+  r.longitudinalColor.fill(0);
+  r.tangentialComa.fill(0);
+  r.distortionPct.fill(0);
+  r.fieldCurvature.fill(0);
+  r.chiefImageHeight.fill(0);
+  retraceDone_ = 0;
+  if (in.rxFound) {
+    if (call.pointIdx == 0) {
+      r.pupilDia = in.dia1;
+      r.savedPupilDia = r.pupilDia;
+    }
+    r.designNm = in.designNm;
+    r.unitsInch = in.unitsInch;
+  }
+  r.objDistText = in.objectDistance;
+  if (r.objDistText.isNumber()) r.objDistText = ObjectAt(r.objDistText.value);
+  if (in.objectAngleValid) r.objAngle = kQuarterPi * in.objectAngleDeg / 45;
+  if (rows.front().no != kNullIndex) objectSpaceIndex_ = rows.front().no;
+  if (in.fanMode == -1)
+    zoneFrac_ = static_cast<Single>(static_cast<double>(r.passCount) /
+                                    std::max<Integer>(1, in.fanZones));
+  else if (in.zoneValid)
+    zoneFrac_ = in.zone;
+  r.marginalRetries = 0;
+  r.redBlueMsgShown = 0;
+  stopSurf_ = 1;
+  for (const SurfaceRow& row : rows) {
+    if (row.type == SurfaceType::Iris && !row.readFailed) {
+      stopSurf_ = row.surf;
+      break;
+    }
+  }
+  r.partialTrace = (call.lastRay == 7 || call.firstRay + call.lastRay == 13) ? 0 : -1;
+  r.traceStatus = 0;
+  r.tracedOblique = false;
+}
+
+Tracer::Flow Tracer::readRow(const SurfaceRow& row, const TraceInputs& in, TraceCall& call,
+                             TraceSink& sink) {
+  TraceResults& r = r_;
+  if (row.readFailed || row.type == SurfaceType::New || row.surf < 1 || row.surf > kMaxSurf) {
+    r.end = TraceEnd::NewRow;
+    return Flow::Return;
+  }
+  const int s = row.surf;
+  surfDia_ = row.diameter;
+  surfType_ = row.type;
+  surfR_ = row.radius;
+  surfEcc_ = row.ecc;
+  surfB_ = row.b;
+  surfC_ = row.c;
+  surfD_ = row.d;
+  dist_ = row.xdist;
+
+  double index;
+  if (ray_ == 4 || ray_ == 12) {
+    index = row.nred;
+  } else if (ray_ == 5 || ray_ == 13) {
+    index = row.nblue;
+  } else {
+    index = row.n;
+    if (index == kNullIndex || (index == -2 && r.hintShown == 0)) {
+      sink.message(MissingIndexMessage(row.medium));
+      r.hintShown = -1;
+      r.traceStatus = -4;
+      r.end = TraceEnd::MissingIndex;
+      return Flow::Return;
+    }
+  }
+  surfN_ = index;
+  if (index == -2) {
+    if (ray_ == 4 && r.redBlueMsgShown == 0) sink.message(RedBlueMissingMessage());
+    if (ray_ == 4 || ray_ == 5 || ray_ == 12 || ray_ == 13) r.redBlueMsgShown = -1;
+  } else if (index == -1) {
+    r.direction[s] = static_cast<Integer>(-r.direction[s - 1]);
+  } else {
+    r.direction[s] = r.direction[s - 1];
+  }
+  if (row.reflecting) surfN_ = -objIndex_;
+
+  if (std::abs(row.tiltDeg) > 89 && ray_ == 0) {
+    sink.message(TiltLimitMessage());
+    r.end = TraceEnd::TiltLimit;
+    return Flow::Return;
+  }
+  surfTilt_ = kQuarterPi * row.tiltDeg / 45;
+
+  // After a tilted refracting surface the gap is measured along the refracted axis.
+  if (prevTilt_ != 0 && prevN_ > 1) {
+    const double a = ArcSin(std::sin(prevTilt_) / prevN_, r.curRay, r.traceStatus);
+    Set(dist_, row.xdist / std::cos(a));
+  }
+
+  // The sweep hooks: only a one-character sweep code changes the prescription.
+  const bool sweeping = call.xParam >= Sweep::R && call.xParam <= Sweep::OtherSingle;
+  if (sweeping) {
+    if (s == in.sweepSurf) {
+      applySweepValue(call);
+    } else if (s > in.sweepSurf &&
+               (in.holdElementCurvature == -1 || in.holdEqualRadii == -1 ||
+                in.holdOppositeDist == -1 || in.holdEqualSurfaces == -1)) {
+      applyHolds(row, in, call);
+    }
+  }
+  return Flow::Next;
+}
+
+void Tracer::applySweepValue(TraceCall& call) {
+  const int k = call.pointIdx;
+  Single value;
+  bool absolute = call.xRangeFrac == 0;
+  if (absolute) {
+    sweepValue_ = call.xMin + static_cast<Single>(k - 1) * (call.xMax - call.xMin) / 100.0f;
+    value = sweepValue_;
+  } else {
+    sweepValue_ = call.xRangeFrac * static_cast<Single>(51 - k) / 50.0f;
+    value = (1.0f - sweepValue_) * xCurrent_;
+  }
+  switch (call.xParam) {
+    case Sweep::R: surfR_ = value; break;
+    case Sweep::E: surfEcc_ = value; break;
+    case Sweep::B: surfB_ = value; break;
+    case Sweep::C: surfC_ = value; break;
+    case Sweep::D: surfD_ = value; break;
+    case Sweep::T: dist_ = value; break;
+    case Sweep::Z: if (absolute) zoneFrac_ = value; break;
+    case Sweep::I: if (absolute) surfN_ = value; break;
+    case Sweep::O: if (absolute) r_.objDistText = ObjectAt(value); break;
+    default: break;
+  }
+  call.plotX = value;
+  r_.plotXWritten = true;
+}
+
+void Tracer::applyHolds(const SurfaceRow& row, const TraceInputs& in, const TraceCall& call) {
+  const Single px = call.plotX;
+  if (row.surf == in.plotSurf + 1 && call.xParam == Sweep::R) {
+    if (in.holdElementCurvature == -1 && in.plotSurf >= 0 && in.plotSurf <= kMaxSurf &&
+        px != 0 && r_.direction[in.plotSurf] != 0) {
+      const Single c =
+          1.0f / px - in.heldCurvature / static_cast<Single>(r_.direction[in.plotSurf]);
+      if (c == 0)
+        surfR_ = 999999;
+      else
+        surfR_ = static_cast<Single>(1.0f / c);
+    }
+    if (in.holdEqualRadii == -1) surfR_ = px;
+  }
+  if (row.surf == in.plotSurf + 2) {
+    if (in.holdOppositeDist == -1) dist_ = -px;
+    if (in.holdEqualSurfaces == -1) {
+      switch (call.xParam) {
+        case Sweep::R: surfR_ = px; break;
+        case Sweep::E: surfEcc_ = px; break;
+        case Sweep::B: surfB_ = px; break;
+        case Sweep::C: surfC_ = px; break;
+        case Sweep::D: surfD_ = px; break;
+        default: break;
+      }
+    }
+  }
+}
+
+void Tracer::startRay(const SurfaceRow& row, const TraceInputs& in, TraceCall& call) {
+  TraceResults& r = r_;
+  const int cur = r.curRay;
+  const int s = row.surf;
+  // A swept zone or object distance reaches every start ray.
+  if ((call.xParam == Sweep::Z || call.xParam == Sweep::O) && cur != 7) applySweepValue(call);
+
+  if (cur == 7) {  // from the centre of the stop
+    rayX0_ = 0;
+    startSag_ = 0;
+    r.rayY[cur - kMinCode][s] = 0;
+    rayU_ = kStopRaySlope;
+    return;
+  }
+  if ((surfType_ == SurfaceType::Parabola || surfType_ == SurfaceType::General) &&
+      call.pointIdx == 0)
+    surfEcc_ = 1;
+
+  const int a = std::abs(cur);
+  double startFrac;
+  if (cur == 0 || cur == 6)
+    startFrac = 1;
+  else if (a == 1)
+    startFrac = cur * 0.0001;
+  else if (a >= 3 && a <= 5)
+    startFrac = Sgn(cur) * static_cast<double>(zoneFrac_);
+  else
+    startFrac = Sgn(cur);
+
+  auto pct = [&](Integer p) { return in.dia1 * ((1 - p) / 100.0 + 0.5); };
+  if (call.xParam == Sweep::HTanU)
+    rayX0_ = r.pupilDia * ((1 - call.subIdx) / 100.0 + 0.5);
+  else if (cur == 9) {
+    if (in.rxFound) rayX0_ = pct(in.obliqueTopPct);
+  } else if (cur == 10) {
+    if (in.rxFound) rayX0_ = pct(in.obliqueBotPct);
+  } else if (cur >= 11 && cur <= 13) {
+    if (in.rxFound) rayX0_ = pct(in.chiefPct);
+  } else {
+    rayX0_ = r.pupilDia * 0.5 * startFrac;
+  }
+
+  if (surfR_ == 0)
+    startSag_ = 0;
+  else
+    StartSag(rayX0_, surfR_, surfEcc_, surfB_, surfC_, surfD_, startSag_, r.sagRoot);
+
+  const ObjectDistance& od = r.objDistText;
+  if (cur == 0 || cur == 6) {
+    r.rayY[cur - kMinCode][s] = rayX0_;
+    if (cur == 6) r.objDistText = ObjectDistance::infinite();
+    if (od.isInfinite())
+      rayU_ = 0;
+    else if (od.isNumber() && od.value == -0.001)
+      rayU_ = 2 * kQuarterPi;
+    else if (od.isNumber())
+      Set(rayU_, -rayX0_ / od.value);
+    if (cur == 0) paraxialStartU_ = rayU_;
+  } else {
+    if (od.isInfinite())
+      rayU_ = ray_ > 5 ? r.objAngle : 0;
+    else if (od.isNumber() && od.value - startSag_ != 0)
+      Set(rayU_, std::atan((r.objHeight - rayX0_) / (od.value - startSag_)));
+    if (cur == 2) r.margStartU = rayU_;
+    if (cur == 3) r.zoneStartU = rayU_;
+    if (surfR_ == 0)
+      rayH_ = rayX0_;
+    else
+      rayH_ = rayX0_ * std::cos(rayU_) - startSag_ * std::sin(rayU_);
+  }
+
+  // The axial intercept of the start ray (PupilScanL(SubIdx)).
+  if (od.isInfinite()) {
+    if (rayU_ == 0) {
+      r.pupilScanL = 0;
+      r.pupilScanLWritten = true;
+    } else if (Finite(startSag_ - rayX0_ / std::tan(rayU_))) {
+      r.pupilScanL = startSag_ - rayX0_ / std::tan(rayU_);
+      r.pupilScanLWritten = true;
+    }
+  } else if (od.isNumber() && rayX0_ != r.objHeight) {
+    r.pupilScanL = od.value + r.objHeight * (od.value - startSag_) / (rayX0_ - r.objHeight);
+    r.pupilScanLWritten = true;
+  }
+}
+
+Tracer::Flow Tracer::surfaceStep(const SurfaceRow& row, bool isStart, const TraceInputs& in,
+                                 TraceCall& call, TraceSink& sink) {
+  TraceResults& r = r_;
+  const int s = row.surf;
+  const int rays = (ray_ >= 1 && ray_ <= 5) ? 2 : 1;
+  const bool paraxial = ray_ == 0 || ray_ == 6 || ray_ == 7;
+  for (int k = 0; k < rays; ++k) {
+    r.curRay = static_cast<Integer>(k == 0 ? ray_ : -ray_);
+    const int ci = r.curRay - kMinCode;
+    if (paraxial) {
+      if (isStart) {
+        startRay(row, in, call);
+      } else {
+        rayU_ = r.finalU[r.curRay];
+        Set(r.rayY[ci][s], r.rayY[ci][s - 1] + dist_ * rayU_);
+      }
+      Set(r.finalU[r.curRay], ParaxialRefract(r.rayY[ci][s], rayU_, surfR_, IsCurved(surfType_),
+                                              {objIndex_, surfN_}));
+    } else {
+      if (isStart) {
+        startRay(row, in, call);
+      } else {
+        Set(rayU_, r.finalU[r.curRay] - r.axisTurn[s - 1]);
+        Set(rayH_, dist_ * std::sin(rayU_) + r.traceRayWork[r.curRay]);
+      }
+      const Flow f = realRayStep(row, in, call, sink);
+      if (f != Flow::Next) return f;
+    }
+    if (s == r.lastSurf) r.endU[r.curRay] = r.finalU[r.curRay];
+    if (call.pointIdx == 0 && std::abs(r.curRay) > 1 && (r.curRay < 0 || r.curRay > 8))
+      writeColumns(s);
+  }
+  if (r.curRay == -1) {  // both parabasal rays passed: the axis turns with them
+    Set(r.axisTurn[s], (r.finalU[1] + r.finalU[-1]) / 2);
+    Set(r.axisAngle[s], r.axisAngle[s - 1] + r.axisTurn[s]);
+    if (s == r.lastSurf) r.lastAxisTurn = r.axisTurn[s];
+  }
+  imageDistance(s, std::clamp<int>(call.pointIdx, 0, kMaxPoint + 1));
+  objIndex_ = std::abs(surfN_);
+  prevN_ = surfN_;
+  prevTilt_ = surfTilt_;
+  return Flow::Next;
+}
+
+Tracer::Flow Tracer::realRayStep(const SurfaceRow& row, const TraceInputs& in,
+                                 const TraceCall& call, TraceSink& sink) {
+  TraceResults& r = r_;
+  const int s = row.surf;
+  const int cur = r.curRay;
+  const int ci = cur - kMinCode;
+  RealHit hit;
+  hit.x = r.rayX[ci][s];
+  hit.y = r.rayY[ci][s];
+  hit.uOut = r.finalU[cur];
+  hit.pOut = r.traceRayWork[cur];
+  hit.isectH = r.isectH;
+  hit.sagRoot = r.sagRoot;
+  const Media md{objIndex_, surfN_};
+  switch (surfType_) {
+    case SurfaceType::Flat:
+    case SurfaceType::Iris:
+      TracePlane(rayU_, rayH_, surfTilt_, md, r.curRay, r.traceStatus, hit);
+      break;
+    case SurfaceType::Sphere:
+      if (surfR_ == 0)  // a "Sphere" of radius 0 is its vertex plane
+        TracePlane(rayU_, rayH_, surfTilt_, md, r.curRay, r.traceStatus, hit);
+      else
+        TraceSphere(rayU_, rayH_, surfR_, surfTilt_, md, r.curRay, r.traceStatus, hit);
+      break;
+    default:
+      if ((surfType_ == SurfaceType::Parabola || surfType_ == SurfaceType::General) &&
+          call.pointIdx == 0)
+        surfEcc_ = 1;
+      TraceConic(rayU_, rayH_, surfR_, surfEcc_, surfB_, surfC_, surfD_, surfTilt_, md,
+                 r.curRay, r.traceStatus, hit);
+      r.isectH = hit.isectH;
+      r.sagRoot = hit.sagRoot;
+      break;
+  }
+  r.refrAngle = hit.refr;
+  if (hit.status == HitStatus::Missed) {
+    if (std::abs(cur) == 2) return blocked(s, in, call, sink);
+    if (cur == 8) r.traceStatus = 1;
+    return Flow::EndLoop;
+  }
+  Set(r.rayX[ci][s], hit.x);
+  Set(r.rayY[ci][s], hit.y);
+  Set(r.finalU[cur], hit.uOut);
+  Set(r.traceRayWork[cur], hit.pOut);
+  if (hit.status == HitStatus::Tir) {
+    if (r.marginalRetries == 0 && call.pointIdx == 0) sink.message(TirMessage(s));
+    if (std::abs(cur) != 2) return Flow::EndLoop;
+    r.traceStatus = -4;
+  } else if (r.traceStatus == 1) {
+    return Flow::EndLoop;
+  }
+  // The clear aperture: the pupil scan tests every ray, a plain trace the marginal rays.
+  if (call.xParam == Sweep::HTanU || std::abs(cur) == 2) {
+    const bool isBlocked =
+        0.5001 * surfDia_ * std::cos(surfTilt_) < std::abs(r.rayY[ci][s]) || r.traceStatus == -4;
+    if (isBlocked) {
+      if (std::abs(cur) == 2) return blocked(s, in, call, sink);
+      r.traceStatus = 1;
+      return Flow::EndLoop;
+    }
+  }
+  return Flow::Next;
+}
+
+Tracer::Flow Tracer::blocked(int surf, const TraceInputs& in, const TraceCall& call,
+                             TraceSink& sink) {
+  TraceResults& r = r_;
+  if (call.xParam == Sweep::None && r.marginalRetries == 0 && in.zoomRetrace == 0 &&
+      in.printing == 0 && in.fromSpotMenu == 0 && in.fanMode == 0)
+    sink.message(Hint6Message(surf));
+  if (r.marginalRetries < 100) {
+    ++r.marginalRetries;
+    r.traceStatus = 0;
+    return Flow::RetryMarginal;
+  }
+  if (call.xParam == Sweep::None) sink.message(NoAxialRaysMessage());
+  r.traceStatus = -3;
+  return Flow::EndLoop;
+}
+
+void Tracer::imageDistance(int s, int point) {
+  TraceResults& r = r_;
+  const int code = ray_;
+  double& rr = r.rayResults[code - kMinCode][point];
+  const auto& fu = r.finalU;
+  const auto& pw = r.traceRayWork;
+  const bool paraxial = code == 0 || code == 6 || code == 7;
+  if (paraxial) {
+    if (fu[code] != 0) Set(rr, -r.rayY[code - kMinCode][s] / fu[code]);
+    return;
+  }
+  if (code < 1) return;
+  const bool pair = code <= 5;
+  if (surfTilt_ == 0) {
+    if (!pair) {
+      if (fu[code] != 0) Set(rr, -pw[code] / std::sin(fu[code]));
+      return;
+    }
+    if (fu[code] != 0) {
+      Set(rr, -pw[code] / std::sin(fu[code]));
+      r.rayLocalZ[code - kMinCode][s] = rr;
+      r.rayLocalY[code - kMinCode][s] = 0;
+    } else if (s == r.lastSurf && std::abs(rr) > 1e10) {
+      rr = 0;
+    }
+    return;
+  }
+  if (!pair) {
+    if (fu[code] != r.axisTurn[s]) Set(rr, -pw[code] / std::sin(fu[code] - r.axisTurn[s]));
+    return;
+  }
+  const double ut = fu[code], ub = fu[-code];
+  const int t = code - kMinCode, b = -code - kMinCode;
+  double& lz = r.rayLocalZ[t][s];
+  double& ly = r.rayLocalY[t][s];
+  if (ub != ut) {
+    const double tb = std::tan(ub), tt = std::tan(ut);
+    Set(lz, (tb * r.rayX[b][s] - tt * r.rayX[t][s] - r.rayY[b][s] + r.rayY[t][s]) / (tb - tt));
+  }
+  Set(ly, (lz - r.rayX[t][s]) * std::tan(ut) + r.rayY[t][s]);
+  Set(rr, r.direction[s] * std::sqrt(lz * lz + ly * ly));
+  if (s == r.lastSurf) {
+    if (ub != r.lastAxisTurn)
+      Set(rr, r.direction[s] * std::abs(pw[-code] / std::sin(ub - r.axisTurn[s])));
+    else
+      rr = 0;
+  }
+}
+
+void Tracer::writeColumns(int s) {
+  TraceResults& r = r_;
+  const int cur = r.curRay;
+  RowRayColumns& row = r.columns[s];
+  auto put = [&](int base, int code) {
+    row.value[base] = r.rayX[code - kMinCode][s];
+    row.value[base + 1] = r.rayY[code - kMinCode][s];
+  };
+  if (cur <= -2 && cur >= -5) {
+    const int c = -cur;
+    const int fam = c - 2;
+    put(fam * 4, c);
+    put(fam * 4 + 2, -c);
+    row.writtenMask |= static_cast<uint8_t>(1u << fam);
+  } else if (cur >= 9 && cur <= 11) {
+    const int fam = kObliqueTop + (cur - 9);
+    put(16 + (cur - 9) * 2, cur);
+    row.writtenMask |= static_cast<uint8_t>(1u << fam);
+  }
+}
+
+bool Tracer::endOfCode(int lastRowSurf, const TraceInputs& in) {
+  TraceResults& r = r_;
+  if (ray_ < 6) r.curRay = static_cast<Integer>(-r.curRay);
+  if (ray_ == 1) {
+    r.lastSurf = static_cast<Integer>(lastRowSurf);
+    r.imageAxisTurn = r.axisTurn[std::clamp(lastRowSurf, 0, kMaxSurf)];
+  }
+  if (ray_ == 2 && r.marginalRetries != 0 && retraceDone_ == 0) {
+    retraceDone_ = -1;
+    return true;
+  }
+  if (ray_ >= 2 && ray_ <= 5 && lastRowSurf == r.lastSurf && lastRowSurf > 0) {
+    r.endLocalZ[ray_] = r.rayLocalZ[ray_ - kMinCode][lastRowSurf];
+    r.endLocalY[ray_] = r.rayLocalY[ray_ - kMinCode][lastRowSurf];
+  }
+  // The object values for the drawing, read again after every code.
+  r.objDistText = in.objectDistance;
+  if (r.objDistText.isNumber()) r.objDistText = ObjectAt(r.objDistText.value);
+  if (in.objectAngleValid) {
+    double angle = kQuarterPi * in.objectAngleDeg / 45;
+    if (in.multipleUoMode == -1)
+      angle *= 1 - static_cast<double>(r.passCount - 1) / (in.multipleUoRays + 1);
+    Set(r.objAngle, angle);
+  }
+  if (in.objectHeightValid) r.objHeight = in.objectHeight;
+  return false;
+}
+
+}  // namespace vm::engine

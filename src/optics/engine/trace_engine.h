@@ -1,0 +1,294 @@
+#pragma once
+// The real-ray trace of a prescription: the ray codes -5..13 traced surface by surface
+// through a snapshot of the working copy, and reduced to image distances, focal length and
+// aberrations. Plain computation: no Qt, no database, no controls; every buffer is a fixed
+// array sized for the program's limits (99 surfaces, points 0..101), so nothing is allocated
+// per call, pass, ray or surface. Conventions: see surface_math.h.
+//
+// The caller (vm::optics::TraceRx) builds the snapshot and the inputs, runs Tracer::trace and
+// publishes what it leaves in TraceResults; messages and the end of each pass go through
+// TraceSink.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "optics/engine/surface_math.h"
+
+namespace vm::engine {
+
+using Integer = int16_t;
+using Single = float;
+
+inline constexpr int kMinCode = -5;
+inline constexpr int kMaxCode = 13;
+inline constexpr int kCodeCount = kMaxCode - kMinCode + 1;
+inline constexpr int kMaxSurf = 99;     // Surf 1..99; index 0 is the object side
+inline constexpr int kMaxPoint = 101;   // point 0 = plain trace, 1..101 sweep/scan points
+inline constexpr int kLocalCodes = 16;  // RayLocalZ/Y: codes -5..10
+
+// Type of a surface row, from its Type text (compared exactly).
+enum class SurfaceType : uint8_t {
+  Flat,      // "Flat"
+  Iris,      // "Iris": the aperture stop, a plane
+  Sphere,    // "Sphere"
+  Parabola,  // "Parabola": e = 1 on a plain trace
+  General,   // "General": parabola with B, C, D terms, e = 1 on a plain trace
+  Conic,     // "Ellipse", "Hyperbola" and every other text: conic with the row's Ecc
+  New,       // "New": a row under construction ends the trace
+};
+SurfaceType SurfaceTypeFromText(std::string_view type);
+
+// A missing index value (Null in the working copy).
+inline constexpr double kNullIndex = -1e300;
+
+// One row of the working copy, as the trace reads it.
+struct SurfaceRow {
+  Integer surf = 0;
+  SurfaceType type = SurfaceType::Flat;
+  bool readFailed = false;  // Diameter, Surf or Type could not be read
+  double diameter = 0;      // rounded to 3 decimals (half to even)
+  double radius = 0;        // R_of_C, rounded the same way
+  double ecc = 0, b = 0, c = 0, d = 0;
+  double tiltDeg = 0;  // mAxis
+  double xdist = 0;    // XDist
+  double n = kNullIndex, no = kNullIndex, nred = -2, nblue = -2;
+  bool reflecting = false;  // Medium is "MIRROR" or "TIR"
+  std::string medium;
+};
+
+// Rounds to 3 decimals, a half going to the even neighbour.
+double Round3(double x);
+
+// The object distance as the trace holds it: "-INF", a number, or text that is neither.
+struct ObjectDistance {
+  enum class Kind : uint8_t { Infinite, Number, Invalid } kind = Kind::Invalid;
+  double value = 0;
+  static ObjectDistance infinite() { return {Kind::Infinite, 0}; }
+  static ObjectDistance number(double v) { return {Kind::Number, v}; }
+  bool isInfinite() const { return kind == Kind::Infinite; }
+  bool isNumber() const { return kind == Kind::Number; }
+};
+
+// Sweep code of the call (XParam).
+enum class Sweep : uint8_t {
+  None,         // empty: a plain trace
+  R, E, B, C, D, T, Z, I, O,
+  OtherSingle,  // any other one-character code: only the X value is recorded
+  HTanU,        // a pupil-scan point
+  OtherText,    // longer text: no sweep
+};
+Sweep SweepFromText(std::string_view code);
+
+// Everything the trace reads besides the surface rows, read once per call by the caller.
+struct TraceInputs {
+  // The prescription record [Rx] of the first row; when missing, the pupil diameter, design
+  // wavelength and units of the previous trace stand.
+  bool rxFound = true;
+  double dia1 = 0;        // [Dia(1)]
+  Single designNm = 0;    // [Design nm]
+  bool unitsInch = false; // [Units] is exactly "in"
+  // Main-window controls.
+  ObjectDistance objectDistance;  // TextObjectDistance
+  bool objectAngleValid = true;
+  double objectAngleDeg = 0;      // TextObjectAngle
+  bool objectHeightValid = true;
+  double objectHeight = 0;        // TextObjectHeight
+  bool zoneValid = true;
+  Single zone = 0.707f;           // TextZone
+  double sweepSurf = 0;           // leading number of TextSurf
+  // Trace options (Trace menu).
+  Integer fanMode = 0, fanZones = 0;
+  Integer multipleUoMode = 0, multipleUoRays = 3;
+  Integer obliqueTopPct = 0, obliqueBotPct = 0, chiefPct = 0;
+  Integer tiltedRefractor = 0, zoomRetrace = 0, printing = 0, fromSpotMenu = 0;
+  // Sweep inputs (XY plot).
+  Integer plotSurf = 0;
+  Single xCurrent = 0, heldCurvature = 0;
+  Integer holdElementCurvature = 0, holdEqualRadii = 0, holdOppositeDist = 0,
+          holdEqualSurfaces = 0;
+};
+
+// The arguments of one call of TraceRx.
+struct TraceCall {
+  Integer firstRay = 0, lastRay = 0;
+  Sweep xParam = Sweep::None;
+  Single xRangeFrac = 0, xMin = 0, xMax = 0;
+  Integer pointIdx = 0;  // in/out: a pupil scan sets it to subIdx
+  Integer subIdx = 0;
+  // PlotData(pointIdx, 0) as the caller holds it (the holds read it); the trace updates it.
+  Single plotX = 0;
+};
+
+// How a call ended.
+enum class TraceEnd : uint8_t {
+  Reduced,       // the passes ran to their end with the reduction
+  FocalOnly,     // a trace of codes 6 or 8 first, or ending at 1: EFL only
+  PupilScan,     // "HTanU": no reduction
+  NoAxialRay,    // TraceStatus -3
+  NewRow,        // a row of Type "New" (or an unreadable row): nothing reduced
+  MissingIndex,  // TraceStatus -4 at the reading of a row
+  TiltLimit,     // |mAxis| > 89 on code 0
+};
+
+// Messages of the trace, with the exact texts the user sees.
+struct TraceMessage {
+  std::string text;
+  std::string title;  // empty: the application title
+};
+
+class Tracer;
+
+// Receives the trace's messages (OK button) and the end of each pass. endOfPass runs after
+// every reduced pass (the read-outs, ray columns and ray drawing of that pass).
+class TraceSink {
+ public:
+  virtual ~TraceSink() = default;
+  virtual void message(const TraceMessage& m) = 0;
+  virtual void endOfPass(const Tracer&, const TraceCall&) {}
+};
+
+// Ray-column families written to the working copy by a plain trace.
+enum RayFamily : uint8_t { kMarginalPair, kZonalPair, kRedPair, kBluePair, kObliqueTop,
+                           kObliqueBot, kChief, kFamilyCount };
+
+// The values of the 20 ray columns of one row, and which families this call wrote.
+struct RowRayColumns {
+  // XmTop, YmTop, XmBot, YmBot, XzTop, YzTop, XzBot, YzBot, XrTop, YrTop, XrBot, YrBot,
+  // XbTop, YbTop, XbBot, YbBot, XoTop, YoTop, XoBot, YoBot, XoChief, YoChief
+  std::array<double, 22> value{};
+  uint8_t writtenMask = 0;  // bit per RayFamily
+};
+
+// Per-code arrays indexed -5..13.
+template <typename T>
+struct CodeArray {
+  std::array<T, kCodeCount> v{};
+  T& operator[](int code) { return v[code - kMinCode]; }
+  const T& operator[](int code) const { return v[code - kMinCode]; }
+  void clear() { v.fill(T{}); }
+};
+
+// The results a trace leaves, named as the program names them.
+struct TraceResults {
+  Integer traceStatus = 0;
+  TraceEnd end = TraceEnd::Reduced;
+  // Kept between calls.
+  double pupilDia = 0, savedPupilDia = 0;
+  Integer lastSurf = 0;
+  Integer hintShown = 0;  // the missing-index message once per prescription
+  bool eflInfinite = true;
+  double efl = 0;
+  double paraxImageZ = 0;
+  std::array<double, kMaxSurf + 1> axisTurn{}, axisAngle{};
+  double lastAxisTurn = 0;
+  std::array<Integer, kMaxSurf + 1> direction{};
+  CodeArray<double> traceRayWork, endU;
+  std::array<double, 13> endLocalZ{}, endLocalY{};
+  ObjectDistance objDistText;  // object values for the drawing
+  double objAngle = 0, objHeight = 0;
+  double margStartU = 0, zoneStartU = 0;
+  double sagRoot = 1, isectH = 0, refrAngle = 0;
+  Integer curRay = 0;
+  bool parabasalLabel = false;  // LabelD(0): "Parabasal l'" (true) or "Paraxial l'"
+  bool labelSet = false;        // the caption was set by this call
+  // Created anew (zero) at the start of every pass.
+  CodeArray<double> finalU;
+  std::array<std::array<double, kMaxPoint + 2>, kCodeCount> rayResults{};  // [code+5][point]
+  std::array<std::array<double, kMaxSurf + 1>, kCodeCount> rayX{}, rayY{};
+  std::array<std::array<double, kMaxSurf + 1>, kLocalCodes> rayLocalZ{}, rayLocalY{};
+  std::array<Single, kMaxPoint + 2> marginalSpherical{}, zonalSpherical{}, sineOffense{},
+      longitudinalColor{}, tangentialComa{}, distortionPct{}, fieldCurvature{};
+  std::array<double, kMaxPoint + 2> chiefImageHeight{};
+  // Scalars: 0 when the call starts, kept from pass to pass.
+  Single marginalTolerance = 0, zonalTolerance = 0, colorTolerance = 0, comaTolerance = 0,
+         secondarySpectrum = 0, lateralColor = 0, effectiveDiameter = 0, fNumber = 0;
+  double imageAxisTurn = 0, exitPupilZ = 0, sineRatio = 0, tangentialFocusZ = 0,
+         tangentialHeight = 0;
+  Single idealImageHeight = 0;
+  Single designNm = 0;
+  bool unitsInch = false;
+  // Bookkeeping for the publication.
+  Integer redBlueMsgShown = 0;
+  Integer partialTrace = 0;
+  Integer passCount = 0;       // passes still to run, the current one included
+  Integer marginalRetries = 0;
+  bool tracedOblique = false;  // codes 9 to 13 were traced in this pass
+  // The start ray's axial intercept (PupilScanL(subIdx)) when the call wrote it.
+  bool pupilScanLWritten = false;
+  double pupilScanL = 0;
+  // PlotData(point, 0) when the call wrote it (the swept value, or 0 for no axial ray).
+  bool plotXWritten = false;
+  // Pupil-scan point: the scanning ray's image-side angle (HTanUData), 0 when it was blocked.
+  double scanAngle = 0;
+  std::array<RowRayColumns, kMaxSurf + 1> columns{};  // by Surf
+
+  double rayResult(int code, int point) const { return rayResults[code - kMinCode][point]; }
+  double x(int code, int surf) const { return rayX[code - kMinCode][surf]; }
+  double y(int code, int surf) const { return rayY[code - kMinCode][surf]; }
+};
+
+// The trace. One instance keeps the state the program keeps between calls.
+class Tracer {
+ public:
+  // Traces call.firstRay..call.lastRay through rows (ascending Surf) with the inputs.
+  void trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, TraceCall& call,
+             TraceSink& sink);
+
+  const TraceResults& results() const { return r_; }
+  TraceResults& results() { return r_; }
+  // Forget which ray columns were written (after the caller stored them).
+  void clearColumnWrites();
+
+ private:
+  enum class Flow : uint8_t { Next, EndLoop, RetryMarginal, Return };
+
+  void startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
+                 const TraceCall& call);
+  Flow readRow(const SurfaceRow& row, const TraceInputs& in, TraceCall& call, TraceSink& sink);
+  void startRay(const SurfaceRow& row, const TraceInputs& in, TraceCall& call);
+  Flow surfaceStep(const SurfaceRow& row, bool isStart, const TraceInputs& in, TraceCall& call,
+                   TraceSink& sink);
+  Flow realRayStep(const SurfaceRow& row, const TraceInputs& in, const TraceCall& call,
+                   TraceSink& sink);
+  Flow blocked(int surf, const TraceInputs& in, const TraceCall& call, TraceSink& sink);
+  void imageDistance(int surf, int point);
+  void applySweepValue(TraceCall& call);
+  void applyHolds(const SurfaceRow& row, const TraceInputs& in, const TraceCall& call);
+  bool endOfCode(int lastRowSurf, const TraceInputs& in);
+  void reduce(TraceCall& call, const TraceInputs& in);
+  void writeColumns(int surf);
+
+  TraceResults r_;
+
+  // Values of the row being traced (loaded by readRow, changed by the sweep).
+  double surfDia_ = 0, surfR_ = 0, surfEcc_ = 0, surfB_ = 0, surfC_ = 0, surfD_ = 0;
+  double surfN_ = 0, surfTilt_ = 0, objIndex_ = 0, dist_ = 0;
+  SurfaceType surfType_ = SurfaceType::Flat;
+  // The start ray and the ray being traced.
+  double rayX0_ = 0, startSag_ = 0, rayU_ = 0, rayH_ = 0;
+  // Kept from row to row (and from call to call).
+  double prevN_ = 0, prevTilt_ = 0;
+  // Locals of one call.
+  Integer ray_ = 0;
+  Integer retraceDone_ = 0;
+  Single zoneFrac_ = 0;
+  double objectSpaceIndex_ = 0;
+  double paraxialStartU_ = 0;
+  Single sweepValue_ = 0;
+  Single xCurrent_ = 0;
+  int stopSurf_ = 1;  // the surface at which the stop-imaging ray starts
+};
+
+// The texts of the trace's messages.
+TraceMessage MissingIndexMessage(std::string_view medium);
+TraceMessage TirMessage(int surf);
+TraceMessage Hint6Message(int surf);
+TraceMessage NoAxialRaysMessage();
+TraceMessage RedBlueMissingMessage();
+TraceMessage TiltLimitMessage();
+// VB's Str$ of a whole number: a leading blank for a value that is not negative.
+std::string NumberWithLeadingBlank(int n);
+
+}  // namespace vm::engine

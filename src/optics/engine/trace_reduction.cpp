@@ -1,0 +1,151 @@
+// The reduction after the ray-code loop: focal length, image distances, longitudinal
+// aberrations with their diffraction tolerances, the offense against the sine condition,
+// tangential focus and coma of the oblique rays, image heights and distortion, field
+// curvature, secondary spectrum, lateral colour, effective diameter and f/number.
+//
+// Every step is guarded on its own: a step whose arithmetic fails (a division by zero, an
+// overflow, a value too large for single precision) leaves its target as it was.
+//
+// The focal length is -y6 D / u6' of the focal-length ray, with no further sign: the sign of
+// the marginal heights (an intermediate image) says nothing about the focal length, and the
+// drawing driver's trace of code 6 alone must give the same number as a full trace.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "optics/engine/trace_engine.h"
+
+namespace vm::engine {
+
+namespace {
+
+inline bool SetD(double& target, double v) {
+  if (!std::isfinite(v)) return false;
+  target = v;
+  return true;
+}
+
+inline bool SetS(Single& target, double v) {
+  if (!std::isfinite(v) || std::abs(v) > FLT_MAX) return false;
+  target = static_cast<Single>(v);
+  return true;
+}
+
+}  // namespace
+
+void Tracer::reduce(TraceCall& call, const TraceInputs& in) {
+  TraceResults& r = r_;
+  const int p = std::clamp<int>(call.pointIdx, 0, kMaxPoint + 1);
+  auto R = [&](int c) -> double& { return r.rayResults[c - kMinCode][p]; };
+  const auto& U = r.finalU;
+  const auto& P = r.traceRayWork;
+
+  if (r.traceStatus == -3) {
+    call.plotX = 0;
+    r.plotXWritten = true;
+    r.end = TraceEnd::NoAxialRay;
+    return;
+  }
+  if (call.xParam == Sweep::HTanU) {
+    r.end = TraceEnd::PupilScan;
+    return;
+  }
+
+  const double D = r.direction[std::clamp<int>(r.lastSurf, 0, kMaxSurf)];
+  // Focal length.
+  if (U[6] == 0) {
+    r.eflInfinite = true;
+  } else if (SetD(r.efl, -r.rayY[6 - kMinCode][1] * D / U[6])) {
+    r.eflInfinite = false;
+  }
+  if (call.firstRay == 6 || call.firstRay == 8 || call.lastRay == 1) {
+    r.end = TraceEnd::FocalOnly;
+    return;
+  }
+
+  r.exitPupilZ = r.lastSurf == 1 ? 0 : R(7);
+  r.paraxImageZ = R(0);
+  if (in.tiltedRefractor == -1) R(0) = R(1);
+
+  const double T = r.imageAxisTurn;
+  const double nP = std::abs(surfN_);
+  const double lambda = r.designNm;
+  const double No = objectSpaceIndex_;
+  const double u0 = paraxialStartU_;
+  auto V = [&](int c) { return U[c] - T; };
+  auto H = [&](int c, double z, double& out) {
+    return SetD(out, (z * std::sin(V(c)) + P[c]) / std::cos(V(c)));
+  };
+  auto toUnits = [&](Single& tol) {
+    if (r.unitsInch) SetS(tol, tol / 25.4);
+  };
+
+  SetS(r.marginalSpherical[p], (R(2) - R(0)) * D);
+  if (U[-2] != T && SetS(r.marginalTolerance,
+                         std::abs(lambda * 4e-6 / (nP * std::sin(V(-2)) * std::sin(V(-2))))))
+    toUnits(r.marginalTolerance);
+  SetS(r.zonalSpherical[p], (R(3) - R(0)) * D);
+  SetS(r.zonalTolerance, 1.5 * r.marginalTolerance);
+  if (r.objDistText.isInfinite())
+    r.sineRatio = 1;
+  else if (u0 != 0)
+    SetD(r.sineRatio, std::sin(r.margStartU) / u0);
+  if (U[2] != T && r.paraxImageZ != 0)
+    SetS(r.sineOffense[p], 1 - (U[0] / std::sin(V(2))) * r.sineRatio *
+                                   (R(0) - r.exitPupilZ) / (R(2) - r.exitPupilZ));
+  SetS(r.longitudinalColor[p], (R(5) - R(4)) * D);
+  if (U[3] != T && SetS(r.colorTolerance,
+                        std::abs(lambda * 5e-7 / (nP * std::sin(V(3)) * std::sin(V(3))))))
+    toUnits(r.colorTolerance);
+
+  // Tangential focus of the oblique top and bottom rays, and the chief ray there.
+  if (U[9] != U[10]) {
+    const double t9 = std::tan(V(9)), t10 = std::tan(V(10));
+    if (SetD(r.tangentialFocusZ, (t9 * R(9) - t10 * R(10)) / (t9 - t10)))
+      r.endLocalZ[9] = r.endLocalZ[10] = r.endLocalZ[11] = r.tangentialFocusZ;
+  }
+  if (SetD(r.tangentialHeight, (r.tangentialFocusZ - R(10)) * std::tan(V(10))))
+    r.endLocalY[9] = r.endLocalY[10] = r.tangentialHeight;
+  double h11 = 0;
+  if (H(11, r.tangentialFocusZ, h11)) r.endLocalY[11] = h11;
+  SetS(r.tangentialComa[p], r.tangentialHeight - h11);
+  if (U[2] != T &&
+      SetS(r.comaTolerance, std::abs(lambda * 5e-7 / (nP * std::sin(V(2))))))
+    toUnits(r.comaTolerance);
+
+  // Heights in the paraxial (or, for a tilted refractor, parabasal) image plane.
+  double hr = 0, hb = 0;
+  H(11, R(0), r.chiefImageHeight[p]);
+  H(12, R(0), hr);
+  H(13, R(0), hb);
+  if (r.objDistText.isInfinite() && !r.eflInfinite)
+    SetS(r.idealImageHeight, std::tan(r.objAngle) * r.efl * No / nP);
+  else if (U[0] != T)
+    SetS(r.idealImageHeight, D * r.objHeight * u0 * No / (nP * U[0]));
+  if (r.idealImageHeight != 0)
+    SetS(r.distortionPct[p],
+         (r.chiefImageHeight[p] - r.idealImageHeight) * 100 / r.idealImageHeight);
+  if (r.tangentialFocusZ != 0) SetS(r.fieldCurvature[p], (R(2) - r.tangentialFocusZ) * D);
+  SetS(r.lateralColor, hb - hr);
+
+  // Secondary spectrum: the colour focus farther from the zonal focus, blue on a tie.
+  const double lz = R(3), lr = R(4), lb = R(5);
+  if (std::abs(lz - lb) >= std::abs(lz - lr))
+    SetS(r.secondarySpectrum, (lz - lb) * D);
+  else
+    SetS(r.secondarySpectrum, (lz - lr) * D);
+
+  SetS(r.effectiveDiameter, 2 * std::abs(r.rayY[-2 - kMinCode][1]));
+  if (in.tiltedRefractor == -1) {
+    if (SetD(r.efl, -0.0001 * D * r.effectiveDiameter / 2 / std::tan(V(1))))
+      r.eflInfinite = false;
+    r.parabasalLabel = true;
+  } else {
+    r.parabasalLabel = false;
+  }
+  r.labelSet = true;
+  if (r.effectiveDiameter != 0 && !r.eflInfinite)
+    SetS(r.fNumber, r.efl / r.effectiveDiameter);
+}
+
+}  // namespace vm::engine
