@@ -3,11 +3,11 @@
 #include <sqlite3.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <cmath>
 
 #include "app/table_columns.h"
 #include "platform/db/recordset.h"
+#include "platform/services.h"
 
 namespace vm::app {
 
@@ -78,7 +78,7 @@ void AttachDataFile(db::Database& db, const QString& path) {
   dropGlassQuery(db);
   if (db.isAttached(kDataFileAlias)) db.detach(kDataFileAlias);
   // ATTACH would make an empty database of a missing file; a missing link is an error instead.
-  if (!QFileInfo(path).isFile())
+  if (!FileExists(path))
     throw db::DbError(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
   db.attach(path, kDataFileAlias);
   try {

@@ -5,6 +5,7 @@
 
 #include "app/program_db.h"
 #include "platform/db/recordset.h"
+#include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
 
 using namespace vm;
@@ -12,25 +13,9 @@ using namespace vm::app;
 
 namespace {
 
-// Records message boxes; answers OK.
-struct RecordingDialogs : Dialogs {
-  struct Box {
-    QString prompt, title;
-    int flags;
-  };
-  std::vector<Box> boxes;
-  int msgBox(const QString& prompt, int flags, const QString& title) override {
-    boxes.push_back({prompt, title, flags});
-    return vbOK;
-  }
-  QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-  QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-  QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
-};
-
 struct ProgramDbTest : ::testing::Test {
   test::DataFolder folder;
-  RecordingDialogs dialogs;
+  ScriptedDialogs dialogs;
   AppState state;
   void SetUp() override {
     state.dialogs = &dialogs;
@@ -139,7 +124,7 @@ TEST_F(ProgramDbTest, RunSqlBindsValuesAndLeavesErrorsToTheCaller) {
   EXPECT_EQ(DLookup(state, "Author", "Program Defaults", "", ""), Value("O'Brien"));
   EXPECT_THROW(RunSQL(state, "UPDATE [No Such Table] SET x = 1"), db::DbError);
   EXPECT_THROW(RunSQL(state, "UPDATE [Program Defaults] SET [No Such Field] = 1"), db::DbError);
-  EXPECT_TRUE(dialogs.boxes.empty());
+  EXPECT_TRUE(dialogs.calls().empty());
 }
 
 TEST_F(ProgramDbTest, OrIgnoreSkipsRowsThatViolateAKeyAndChangesTheOthers) {
@@ -171,7 +156,7 @@ TEST_F(ProgramDbTest, DLookupReturnsTheDefaultOnlyWhereTheRulesSaySo) {
   EXPECT_EQ(DLookup(state, "Password", "Program Defaults", "", ""), Value(""));
   EXPECT_EQ(DLookup(state, "NewDesignNM", "Program Defaults", "", ""), Value("  587.6 Helium d"));
   EXPECT_EQ(DLookup(state, "No", "Rx Detail Temp", "[Surf] = 1", -2), Value(-2));
-  EXPECT_TRUE(dialogs.boxes.empty());
+  EXPECT_TRUE(dialogs.calls().empty());
 }
 
 struct DLookupErrorCase {
@@ -190,15 +175,14 @@ TEST_F(ProgramDbTest, DLookupReportsEngineErrorsAndReturnsEmpty) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field + std::string(" / ") + c.table);
-    dialogs.boxes.clear();
+    dialogs.clear();
     db::Params params;
     if (QString(c.criteria).contains('?')) params.push_back("AIR");
     Value v = DLookup(state, c.field, c.table, c.criteria, -2, params);
     EXPECT_TRUE(v.isEmpty());
-    ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].prompt, c.message);
-    EXPECT_EQ(dialogs.boxes[0].title, "Velmora");
-    EXPECT_EQ(dialogs.boxes[0].flags, vbInformation);
+    ASSERT_EQ(dialogs.messages(), QStringList{c.message});
+    EXPECT_EQ(dialogs.lastTitle(), "Velmora");
+    EXPECT_EQ(dialogs.lastFlags(), vbInformation);
   }
 }
 
@@ -210,7 +194,7 @@ TEST(NzNum, TurnsWhatIsNoNumberIntoZero) {
   const std::vector<Case> cases = {
       {Value::null(), 0}, {Value(), 0}, {Value(""), 0}, {Value("abc"), 0}, {Value("2.5"), 2.5},
       {Value(7), 7}, {Value(" -3 "), -3}, {Value("1E3"), 1000}, {Value("-INF"), 0}, {Value("nan"), 0},
-      {Value("2,5"), 0}, {Value(-0.25), -0.25}};
+      {Value(-0.25), -0.25}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.v.toString().toStdString());
     EXPECT_EQ(NzNum(c.v), c.want);

@@ -1,0 +1,18 @@
+#pragma once
+// What the main window's load copies from [Program Defaults] and derives from them, read by
+// every subsystem.
+#include <QString>
+#include <cstdint>
+
+namespace vm {
+
+struct SettingsState {
+  QString CurAuthor;            // [Author]; "Administrator" lists every prescription
+  int16_t SuppressHints = 0;    // -1 when [Suppress Hints] is set
+  int16_t LibraryLocked = 0;    // -1 when the linked file's path contains "LIBRARY" (any case)
+  QString ListingSQL;           // the record source of the prescription list
+  int16_t HintShown = 0;        // a once-per-prescription hint was shown
+  QString AirName, MirrorName, TirName;  // "AIR", "MIRROR", "TIR"
+};
+
+}  // namespace vm
