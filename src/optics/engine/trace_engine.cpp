@@ -82,7 +82,9 @@ double Round3(double x) {
 }
 
 std::string NumberWithLeadingBlank(int n) {
-  return (n < 0 ? "" : " ") + std::to_string(n);
+  std::string s = std::to_string(n);
+  if (n >= 0) s.insert(s.begin(), ' ');
+  return s;
 }
 
 TraceMessage MissingIndexMessage(std::string_view medium) {
