@@ -100,6 +100,8 @@ void FormWindow::build() {
   client_ = new QWidget;
   client_->setObjectName(QStringLiteral("client"));
   client_->setAutoFillBackground(true);
+  client_->setMouseTracking(true);
+  client_->installEventFilter(this);
   scroll->setWidget(client_);
   setCentralWidget(scroll);
 
@@ -509,6 +511,14 @@ void FormWindow::closeEvent(QCloseEvent* e) {
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == client_ && e->type() == QEvent::MouseMove) {
+    // The pointer over the form itself, between the controls (twips from the client's corner).
+    auto* me = static_cast<QMouseEvent*>(e);
+    form_.MouseMove.raise(vbButtons(me->buttons()), vbShiftState(me->modifiers()),
+                          static_cast<float>(me->position().x() * kTwipsPerPixel),
+                          static_cast<float>(me->position().y() * kTwipsPerPixel));
+    return false;
+  }
   // Find the control of the widget (or of the grid's viewport).
   QWidget* w = qobject_cast<QWidget*>(watched);
   Control* c = nullptr;

@@ -236,3 +236,14 @@ TEST_F(Binding, WindowPictureIsSaved) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Binding, PointerOverTheFormRaisesFormMouseMoveInTwips) {
+  std::vector<std::pair<float, float>> moves;
+  f.MouseMove.connect([&](int16_t, int16_t, float x, float y) { moves.emplace_back(x, y); });
+  QTest::mouseMove(window->clientArea(), QPoint(400, 350));
+  ASSERT_FALSE(moves.empty());
+  EXPECT_FLOAT_EQ(moves.back().first, 6000);
+  EXPECT_FLOAT_EQ(moves.back().second, 5250);
+}
+}  // namespace
