@@ -8,6 +8,7 @@
 #include "platform/db/database.h"
 #include "platform/dialogs.h"
 #include "app/shell_open.h"
+#include "optics/trace_state.h"
 
 namespace vm {
 
@@ -26,6 +27,7 @@ struct AppState {
   AppBinding app;
   Dialogs* dialogs = nullptr;
   ShellState shell;  // program folder and link opener (app/shell_open.h)
+  optics::TraceState trace;  // trace options, sweep inputs and results (optics/trace_state.h)
 };
 
 }  // namespace vm

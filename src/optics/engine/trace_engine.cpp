@@ -89,7 +89,7 @@ std::string NumberWithLeadingBlank(int n) {
 
 TraceMessage MissingIndexMessage(std::string_view medium) {
   return {"Glass Catalog index data for '" + std::string(medium) +
-              "' is not available or could not be calculated for the design wavelength.\n\n"
+              "' is not available or could not be calculated for the design wavelength.\r\n\r\n"
               "Select or Enter a different design wavelength.",
           {}};
 }
