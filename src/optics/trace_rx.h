@@ -20,8 +20,8 @@ struct TraceControls {
   QString surf;            // TextSurf: the current surface, the swept row of a sweep
 };
 
-// TraceRx(FirstRay, LastRay, XParam, XRangeFrac, XMin, XMax, PointIdx, SubIdx) with the box
-// texts given. A plain trace passes an empty XParam and zeros; an XY-plot sweep its code,
+// TraceRx(FirstRay, LastRay, XParam, XRangeFrac, XMin, XMax, PointIdx, SubIdx): the trace,
+// reading the boxes of the active main window (empty texts without one). A plain trace passes an empty XParam and zeros; an XY-plot sweep its code,
 // range and PointIdx 1..101; a pupil scan "HTanU" with the scan point in SubIdx (PointIdx is
 // then set to SubIdx). Messages go through AppState::dialogs.
 //
@@ -31,6 +31,15 @@ struct TraceControls {
 // inserted, updated or deleted, also through the linked data file) and SnapshotGeneration is
 // unchanged; a plain trace always reads afresh. The series of 101 points that a plot or a scan
 // runs therefore reads the database once.
+void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay, const QString& XParam,
+             float XRangeFrac, float XMin, float XMax, int16_t& PointIdx, int16_t SubIdx);
+// A plain trace: empty sweep code, every other argument 0.
+void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay);
+
+// The boxes of the active main window.
+TraceControls ReadTraceControls(const AppState& state);
+
+// TraceRx with the box texts given.
 void TraceRxWith(AppState& state, const TraceControls& controls, int16_t FirstRay,
                  int16_t LastRay, const QString& XParam, float XRangeFrac, float XMin, float XMax,
                  int16_t& PointIdx, int16_t SubIdx);

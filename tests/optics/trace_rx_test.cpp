@@ -2,6 +2,9 @@
 // through the dialogs, the stores into the callers' tables, and one read per series of points.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "app/main_form.h"
 #include "app/program_db.h"
 #include "optics/trace_rx.h"
 #include "platform/scripted_dialogs.h"
@@ -144,6 +147,24 @@ TEST_F(TraceRxTest, RowWithoutDiameterEndsTheTraceQuietly) {
   trace(0, 13);
   EXPECT_EQ(state_.trace.results().end, engine::TraceEnd::NewRow);
   EXPECT_TRUE(dialogs_.messages().isEmpty());
+}
+
+TEST_F(TraceRxTest, ReadsTheBoxesOfTheMainWindow) {
+  MainForm form(state_, app::LayoutSize::Large);
+  state_.app.mainForm = &form;
+  form.TextObjectDistance.setText("-200");
+  form.TextObjectAngle.setText("0");
+  form.TextObjectHeight.setText("0");
+  form.TextZone.setText("0.5");
+  form.TextSurf.setText("2");
+  optics::TraceRx(state_, 0, 7);
+  const auto& r = state_.trace.results();
+  EXPECT_EQ(r.objDistText.value, -200);
+  EXPECT_NEAR(r.margStartU, std::atan(-10 / (-200 - (50 - std::sqrt(2400.0)))), 1e-12);
+  EXPECT_NEAR(r.y(3, 1), 5, 1e-9);  // zone 0.5 of the radius
+  // Paraxial: an object 200 before a lens of f 100 images about 200 behind it.
+  EXPECT_GT(r.rayResult(0, 0), 190);
+  state_.app.mainForm = nullptr;
 }
 
 }  // namespace
