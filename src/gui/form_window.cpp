@@ -596,8 +596,11 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::MouseMove: {
       if (c->kind() == ControlKind::PictureBox) break;  // the picture widget sends its own, in user units
       auto* me = static_cast<QMouseEvent*>(e);
-      const float x = static_cast<float>(me->position().x() * kTwipsPerPixel);
-      const float y = static_cast<float>(me->position().y() * kTwipsPerPixel);
+      // X and Y are twips from the control's own corner (a grid's, not its viewport's).
+      QPointF at = me->position();
+      if (viewport) at = w->mapTo(widgets_.value(c), at);
+      const float x = static_cast<float>(at.x() * kTwipsPerPixel);
+      const float y = static_cast<float>(at.y() * kTwipsPerPixel);
       const int16_t shift = vbShiftState(me->modifiers());
       if (e->type() == QEvent::MouseButtonPress) {
         c->MouseDown.raise(vbButton(me->button()), shift, x, y);
