@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "app/shell_open.h"
 #include "optics/trace_state.h"
+#include "display/drawing_state.h"
 
 namespace vm {
 
@@ -28,6 +29,7 @@ struct AppState {
   Dialogs* dialogs = nullptr;
   ShellState shell;  // program folder and link opener (app/shell_open.h)
   optics::TraceState trace;  // trace options, sweep inputs and results (optics/trace_state.h)
+  display::DrawingState drawing;  // lens drawing scale, vertices, printing (display/drawing_state.h)
 };
 
 }  // namespace vm
