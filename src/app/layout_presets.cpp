@@ -1,0 +1,198 @@
+// The tables of the four main-window layouts, in twips.
+#include <cmath>
+
+#include "app/layout_preset.h"
+
+namespace vm {
+
+namespace {
+
+enum Col { S, M, MW, L };
+
+// The regions of the window, from top to bottom: Left, Top, Width, Height per layout.
+struct Region {
+  const char* name;
+  float v[4][4];
+};
+const Region kRegions[] = {
+    {"Plot", {{120, 15, 11550, 4020}, {240, 15, 14760, 5235}, {360, 15, 18375, 5235}, {360, 15, 21015, 6000}}},
+    {"LabelTopHeader", {{120, 4050, 11535, 300}, {240, 5250, 14756, 405}, {360, 5250, 18375, 405}, {360, 6090, 21015, 405}}},
+    {"CommandExpand", {{120, 4380, 330, 360}, {240, 5700, 330, 360}, {360, 5700, 330, 360}, {360, 6555, 330, 360}}},
+    {"TextObjectMedium", {{720, 4380, 1095, 360}, {960, 5712, 1455, 360}, {960, 5700, 1575, 360}, {960, 6555, 1815, 405}}},
+    {"TextObjectDistance", {{1906, 4380, 855, 360}, {2520, 5712, 1215, 360}, {2640, 5700, 1695, 360}, {2863, 6555, 1815, 405}}},
+    {"TextObjectAngle", {{2852, 4380, 735, 360}, {3840, 5712, 1215, 360}, {4440, 5700, 1575, 360}, {4766, 6555, 1935, 405}}},
+    {"TextObjectHeight", {{3678, 4380, 855, 360}, {5160, 5712, 1455, 360}, {6120, 5700, 1455, 360}, {6789, 6555, 1605, 405}}},
+    {"TextUnits", {{4624, 4380, 735, 360}, {6720, 5712, 855, 360}, {7680, 5700, 1335, 360}, {8482, 6555, 1455, 360}}},
+    {"ComboDesignNM", {{5450, 4380, 2115, 360}, {7680, 5712, 1935, 360}, {9120, 5700, 2655, 360}, {10025, 6555, 3240, 360}}},
+    {"TextZone", {{7656, 4380, 675, 360}, {9645, 5712, 975, 360}, {11925, 5700, 1455, 375}, {13353, 6555, 1935, 405}}},
+    {"TextSurf", {{8422, 4380, 855, 360}, {10680, 5712, 1575, 360}, {13470, 5700, 1935, 375}, {15376, 6555, 1935, 405}}},
+    {"TextThisX", {{9368, 4380, 1095, 360}, {12360, 5712, 1230, 360}, {15510, 5700, 1590, 375}, {17399, 6555, 1950, 405}}},
+    {"TextThisY", {{10560, 4380, 1110, 360}, {13680, 5712, 1332, 360}, {17160, 5700, 1575, 375}, {19440, 6540, 1950, 405}}},
+    {"GridDetail", {{120, 4813, 11550, 1185}, {240, 6120, 14756, 1905}, {360, 6120, 18345, 1905}, {360, 7035, 21015, 2250}}},
+    {"GridListing", {{120, 5400, 11550, 615}, {240, 6840, 14760, 1095}, {360, 8400, 18345, 1095}, {360, 8040, 21015, 855}}},
+    {"LabelHeader", {{120, 6225, 11550, 270}, {240, 8070, 14756, 330}, {360, 8070, 18360, 330}, {360, 9600, 21015, 330}}},
+};
+
+// Each caption of the object row stands in the grey band above its box.
+const std::pair<const char*, const char*> kCaptionOver[] = {
+    {"LabelObjectMedium", "TextObjectMedium"}, {"LabelObjDist", "TextObjectDistance"},
+    {"LabelObjAng", "TextObjectAngle"},        {"LabelObjHt", "TextObjectHeight"},
+    {"LabelUnits", "TextUnits"},               {"LabelDesignNM", "ComboDesignNM"},
+    {"LabelZone", "TextZone"},                 {"LabelCurSurf", "TextSurf"},
+    {"LabelXVal", "TextThisX"},                {"LabelYVal", "TextThisY"},
+};
+
+// The read-out block: seven columns of six rows.
+struct Readouts {
+  float labelLeft[3], labelWidth[3];  // LabelD(0..5), (6..11), (12..17)
+  float textLeft[4], textWidth[4];    // TextD(0..5), (6..11), (12..17), (18..23)
+  float firstTop, lastTop;
+  float boxHeight, middleBoxHeight;   // TextD(6..11) may be taller
+};
+const Readouts kReadouts[4] = {
+    {{-60, 3120, 8280}, {1125, 1800, 1650}, {1230, 5160, 6720, 10080}, {1350, 1350, 975, 1500}, 6510, 7650, 195, 229},
+    {{765, 4560, 10665}, {1275, 2715, 1995}, {2310, 7320, 8880, 12960}, {2055, 1500, 1200, 1755}, 8430, 9810, 330, 330},
+    {{1260, 6720, 13785}, {1635, 2715, 2100}, {2910, 9840, 11640, 16080}, {2055, 1500, 1200, 1755}, 8430, 9810, 330, 330},
+    {{2445, 7920, 14985}, {1635, 2715, 2100}, {4260, 11040, 12840, 17280}, {1980, 1500, 1320, 1755}, 10110, 11850, 330, 330},
+};
+
+// The column heads of the read-outs, each word started over its column. The band's font is
+// bold MS Sans Serif; the blank and letter widths are its mean widths at that size.
+QString columnHeads(const Readouts& r, float bandLeft, float points) {
+  const float em = points * 20.0f;  // twips
+  const float blank = 0.28f * em, letter = 0.6f * em;
+  const struct {
+    const char* word;
+    float x;
+  } words[] = {
+      {"Image Distance", r.labelLeft[0]}, {"Aberration", r.labelLeft[1]}, {"Value", r.textLeft[1]},
+      {"Tolerance", r.textLeft[2]},       {"Other", r.labelLeft[2]},      {"Value", r.textLeft[3]},
+  };
+  QString out;
+  float x = bandLeft;
+  for (const auto& w : words) {
+    int n = static_cast<int>(std::lround((w.x - x) / blank));
+    if (n < 1 && !out.isEmpty()) n = 1;
+    if (n < 0) n = 0;
+    out += QString(n, ' ') + QString::fromLatin1(w.word);
+    x += n * blank + static_cast<float>(qstrlen(w.word)) * letter;
+  }
+  return out;
+}
+
+forms::Font font(const char* name, float size, bool bold = false) {
+  forms::Font f;
+  f.name = QString::fromLatin1(name);
+  f.size = size;
+  f.bold = bold;
+  return f;
+}
+
+LayoutPreset build(app::LayoutSize size) {
+  const int c = static_cast<int>(size);
+  const app::LayoutInfo& info = app::layoutInfo(size);
+  static const float designSize[4][2] = {{11760, 7980}, {15150, 10200}, {15240, 10515}, {15240, 10500}};
+  static const char* const caption[4] = {"Velmora by Tolvane Labs - Form S", "Velmora by Tolvane Labs - Form M",
+                                         "Velmora by Tolvane Labs - Form MW", "Velmora by Tolvane Labs - Form L"};
+  LayoutPreset p;
+  p.size = size;
+  p.formSize = QString::fromLatin1(info.formSize);
+  p.windowName = QString::fromLatin1(info.windowName);
+  p.layoutCode = QString::fromLatin1(info.code);
+  p.designCaption = QString::fromLatin1(caption[c]);
+  p.designWidth = designSize[c][0];
+  p.designHeight = designSize[c][1];
+  p.PlotAspect = info.plotAspect;
+  p.centringDivisor = c == L ? 1.96f : 1.88f;
+  p.alwaysMaximised = c == MW || c == L;
+  p.maximisedBelowWidthPx = c == S ? 801 : c == M ? 1025 : 0;
+  p.maximisedBelowHeightPx = c == S ? 601 : c == M ? 769 : 0;
+  static const float listing[4][2] = {{4800, 3125}, {6120, 3976}, {6120, 3976}, {7035, 5130}};
+  p.listingTopCollapsed = listing[c][0];
+  p.listingHeightCollapsed = listing[c][1];
+  static const int rows[4] = {5, 6, 6, 8};
+  static const float expandedRowHeight[4] = {240.675f, 284, 284, 285};
+  static const float traceRowHeight[4] = {240.675f, 280, 280, 285};
+  p.detailRowsExpanded = rows[c];
+  p.detailRowHeightExpanded = expandedRowHeight[c];
+  p.detailRowsTrace = rows[c];
+  p.detailRowHeightTrace = traceRowHeight[c];
+  p.dataReadOnlyAtDesign = c == MW;
+
+  for (const Region& r : kRegions)
+    p.places.push_back({r.name, -1, r.v[c][0], r.v[c][1], r.v[c][2], r.v[c][3]});
+  const Region& band = kRegions[1];
+  for (const auto& [label, box] : kCaptionOver) {
+    const ControlPlace* b = p.place(QString::fromLatin1(box));
+    p.places.push_back({label, -1, b->left, band.v[c][1], b->width, band.v[c][3]});
+  }
+  const Readouts& r = kReadouts[c];
+  const float step = (r.lastTop - r.firstTop) / 5.0f;
+  for (int i = 0; i < 18; ++i) {
+    const int g = i / 6;
+    const float top = r.firstTop + static_cast<float>(i % 6) * step;
+    float left = r.labelLeft[g], width = r.labelWidth[g];
+    if (c == S && i == 9) {  // the longest caption
+      left = 2880;
+      width = 2040;
+    }
+    p.places.push_back({"LabelD", i, left, top, width, r.boxHeight});
+  }
+  for (int i = 0; i < 24; ++i) {
+    const int g = i / 6;
+    const float top = r.firstTop + static_cast<float>(i % 6) * step;
+    p.places.push_back({"TextD", i, r.textLeft[g], top, r.textWidth[g], g == 1 ? r.middleBoxHeight : r.boxHeight});
+  }
+
+  const float objectBox[4] = {9, 9.75f, 11.25f, 11.25f};
+  const float objectCaption[4] = {8.25f, 9.75f, 11.25f, 11.25f};
+  p.objectBoxFont = font("MS Reference Sans Serif", objectBox[c]);
+  p.unitsFont = font("MS Reference Sans Serif", c == S ? 9 : 9.75f);
+  p.objectCaptionFont = font("MS Reference Sans Serif", objectCaption[c], true);
+  p.readoutFont = font("MS Sans Serif", c == S ? 8.25f : 9.75f);
+  p.legendFont = font("MS Sans Serif", c == S ? 9.75f : 12, true);
+  p.expandFont = font("MS Sans Serif", 12, true);
+  p.plotFont = font("MS Sans Serif", 8.25f);
+  p.formFont = font("MS Sans Serif", 12);
+
+  p.labelObjectMedium = c == S ? "Object Medium" : "Obj Medium";
+  p.labelObjDist = c == S ? "Dist" : "Obj Dist";
+  p.labelObjAng = c == S ? "Angle" : "Obj Angle";
+  p.labelObjHt = c == S ? "Height" : "Obj Height";
+  p.labelCurSurf = c == S ? "Cur Surf" : c == M ? "Current Surf" : "Current Surface";
+  p.labelObjectMediumAlignment = c == S ? forms::kAlignRight : forms::kAlignCenter;
+  p.labelXYAlignment = c == S || c == M ? forms::kAlignCenter : forms::kAlignRight;
+  p.listingHead3 = c == M ? "FL" : "Design FL";
+  p.listingHead7 = c == M ? "Obj Dist" : "Object Dist";
+  p.labelHeaderCaption = columnHeads(r, kRegions[15].v[c][0], p.legendFont.size);
+
+  static const float detailWidths[4][14] = {
+      {0, 450, 1005, 1200, 945, 945, 1050, 1125, 1125, 1125, 1125, 915, 0, 0},
+      {0, 480, 1095, 1440, 1320, 1395, 1305, 1305, 1605, 1605, 1560, 1110, 0, 0},
+      {0, 585, 1380, 1800, 1650, 2055, 1650, 1635, 2025, 2010, 1710, 1350, 0, 0},
+      {0, 585, 1575, 1875, 2040, 1710, 1560, 1635, 2400, 2400, 2400, 2220, 0, 0},
+  };
+  for (int k = 0; k < 14; ++k) p.detailColumnWidths[static_cast<size_t>(k)] = detailWidths[c][k];
+  return p;
+}
+
+}  // namespace
+
+bool LayoutPreset::maximisedAtLoad(float screenWidthPx, float screenHeightPx) const {
+  return alwaysMaximised ||
+         (screenWidthPx < maximisedBelowWidthPx && screenHeightPx < maximisedBelowHeightPx);
+}
+
+const ControlPlace* LayoutPreset::place(const QString& name, int index) const {
+  for (const ControlPlace& p : places)
+    if (p.index == index && name == QLatin1String(p.name)) return &p;
+  return nullptr;
+}
+
+const LayoutPreset& layoutPreset(app::LayoutSize size) {
+  static const LayoutPreset presets[4] = {build(app::LayoutSize::Small), build(app::LayoutSize::Medium),
+                                          build(app::LayoutSize::MediumWide), build(app::LayoutSize::Large)};
+  return presets[static_cast<int>(size)];
+}
+
+}  // namespace vm

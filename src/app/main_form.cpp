@@ -1,0 +1,275 @@
+#include "app/main_form.h"
+
+#include "platform/canvas.h"
+
+namespace vm {
+
+using namespace forms;
+
+namespace {
+
+// The captions of the read-outs, LabelD(0) to LabelD(17).
+const char* const kReadoutCaptions[18] = {
+    "Paraxial l ' ", "Marginal L'", "Zonal Lz'", "L' (Red)", "L' (Blue)", "Focal Length",
+    "Marginal Spherical  LA'", "Zonal Spherical  LZA'", "OSC", "Chromatic L'(Blue) - L'(Red)",
+    "Tangential Coma", "Distortion (%)", "Secondary Spectrum", "Field Curvature", "Lateral Color",
+    "Image Height Hc'", "Effective Diameter", "f/ number",
+};
+
+constexpr OleColor kGrey = 0x00808080;
+constexpr OleColor kAxisYellow = 0x0000C0C0;
+constexpr OleColor kLegendGreen = 0x00008000;
+constexpr OleColor kLegendTeal = 0x00808000;
+
+}  // namespace
+
+const QStringList& MainForm::wavelengthCaptions() {
+  static const QStringList captions = {
+      " 334.1 UVA",        " 365.0 Cesium i",   " 404.7 Mercury h",  " 435.8 Mercury g",
+      " 480.0 Cadmium F'", " 486.1 Hydrogen F", " 546.1 Mercury e",  " 587.6 Helium d",
+      " 643.8 Cadmium C'", " 656.3 Hydrogen C", " 706.5 Helium r",   " 852.1 Cesium s",
+      "1014.0 Mercury t ", "1529.6 Mercury IR", "1970.1 Mercury IR",
+  };
+  return captions;
+}
+
+MainForm::MainForm(AppState& st, app::LayoutSize size)
+    : Form(layoutPreset(size).windowName), state(st), preset(layoutPreset(size)) {
+  setDesignProperties();
+  applyLayout();
+  buildMenus();
+  wireEvents();
+}
+
+MainForm::~MainForm() {
+  if (state.app.mainForm == this) state.app.mainForm = nullptr;
+}
+
+void MainForm::setDesignProperties() {
+  setCaption(preset.designCaption);
+  setForeColor(vbRed);
+  setAutoRedraw(true);
+  setScaleMode(vbPixels);  // the load switches to twips
+
+  Plot.setBackColor(vbWhite);
+  Plot.setAutoRedraw(true);
+  CommonDialog1.setContainer(&Plot);
+
+  // The plots' axis boxes and the legends of the encircled-energy plot, inside the drawing.
+  for (TextBox* box : {&YAxisLabel, &HiYAxisLabel, &LoYAxisLabel, &HiXAxisLabel, &LoXAxisLabel, &XAxisLabel,
+                       &LegendParaxial, &LegendDLC, &LegendMidPoint}) {
+    box->setContainer(&Plot);
+    box->setVisible(false);
+    box->setBackColor(vbBlack);
+    box->setForeColor(kAxisYellow);
+    box->setBorderStyle(0);
+  }
+  YAxisLabel.setLocked(true);
+  YAxisLabel.setText("YAxis");
+  for (TextBox* box : {&HiYAxisLabel, &LoYAxisLabel, &HiXAxisLabel, &LoXAxisLabel}) box->setMultiLine(true);
+  XAxisLabel.setLocked(true);
+  XAxisLabel.setAlignment(kAlignCenter);
+  XAxisLabel.setText("XAxis");
+  LegendParaxial.setForeColor(vbRed);
+  LegendDLC.setForeColor(kLegendGreen);
+  LegendMidPoint.setForeColor(kLegendTeal);
+  LegendParaxial.setText("---- Paraxial");
+  LegendDLC.setText("---- DLC");
+  LegendMidPoint.setText("---- Midpoint");
+  for (TextBox* box : {&LegendParaxial, &LegendDLC, &LegendMidPoint}) box->setLocked(true);
+
+  // The data controls. They stay writable in every layout: the grids and the bound boxes
+  // write through them.
+  for (DataControl* dc : {&DataDetail, &DataListing}) {
+    dc->setConnect("Access 2000;");
+    dc->setVisible(false);
+    dc->setReadOnly(false);
+  }
+  DataDetail.setRecordSource("Select * from [Rx Detail Temp] order by Surf");
+  DataListing.setRecordSource("Rx");
+
+  LabelTopHeader.setBackColor(kGrey);
+  CommandExpand.setCaption("+");
+  for (TextBox* box : {&TextObjectMedium, &TextObjectDistance, &TextObjectAngle, &TextObjectHeight})
+    box->setAlignment(kAlignCenter);
+  TextObjectAngle.setText("0");
+  TextObjectHeight.setText("0");
+  TextObjectMedium.bindTo(&DataListing, "Object Medium");
+  TextObjectDistance.bindTo(&DataListing, "Object Dist");
+  TextObjectAngle.bindTo(&DataListing, "Object Angle");
+  TextObjectHeight.bindTo(&DataListing, "Object Height");
+  TextUnits.addItem("in");
+  TextUnits.addItem("mm");
+  TextUnits.bindTo(&DataListing, "Units");
+  const QStringList& lines = wavelengthCaptions();
+  for (int k = 0; k < lines.size(); ++k) ComboDesignNM.addItem(lines[k], k);
+  TextZone.setAlignment(kAlignRight);
+  TextZone.setVisible(false);
+  TextSurf.setLocked(true);
+  TextSurf.setAlignment(kAlignCenter);
+  for (TextBox* box : {&TextThisX, &TextThisY}) {
+    box->setLocked(true);
+    box->setMultiLine(true);
+    box->setAlignment(kAlignRight);
+  }
+
+  const std::pair<Label*, const char*> captions[] = {
+      {&LabelUnits, "Units"}, {&LabelDesignNM, "Design nm"}, {&LabelZone, "Zone "},
+      {&LabelXVal, "X-Val"},  {&LabelYVal, "Y-Val"},
+  };
+  for (const auto& [label, text] : captions) label->setCaption(text);
+  LabelObjectMedium.setCaption(preset.labelObjectMedium);
+  LabelObjDist.setCaption(preset.labelObjDist);
+  LabelObjAng.setCaption(preset.labelObjAng);
+  LabelObjHt.setCaption(preset.labelObjHt);
+  LabelCurSurf.setCaption(preset.labelCurSurf);
+  for (Label* label : {&LabelObjectMedium, &LabelObjDist, &LabelObjAng, &LabelObjHt, &LabelUnits, &LabelDesignNM,
+                       &LabelZone, &LabelCurSurf, &LabelXVal, &LabelYVal}) {
+    label->setBackStyle(0);  // transparent over the grey band
+    label->setAlignment(kAlignCenter);
+  }
+  LabelObjectMedium.setAlignment(preset.labelObjectMediumAlignment);
+  LabelXVal.setAlignment(preset.labelXYAlignment);
+  LabelYVal.setAlignment(preset.labelXYAlignment);
+
+  // The surface grid over the working copy; columns in the order the checks number them.
+  GridDetail.setDataSource(&DataDetail);
+  GridDetail.setColumns({{"RxName", {}}, {"Surf", {}}, {"Type", {}}, {"Medium", {}}, {"Diameter", {}},
+                         {"Distance", "XDist"}, {"Rc", "R_of_C"}, {"Ecc", {}}, {"B-Val", "BVal"},
+                         {"C-Val", "CVal"}, {"D-Val", "DVal"}, {"Tilt", "mAxis"}, {"YDist", {}},
+                         {"Components", {}}});
+  for (int k = 0; k < GridDetail.columnCount(); ++k) {
+    const float w = preset.detailColumnWidths[static_cast<size_t>(k)];
+    GridDetail.column(k).setVisible(w > 0);
+    if (w > 0) GridDetail.column(k).setWidth(w);
+  }
+  GridDetail.setRowHeight(preset.detailRowHeightExpanded);
+
+  // The listing: the 21 fields of [Rx] in record order.
+  GridListing.setDataSource(&DataListing);
+  GridListing.setColumns({{"RxName", {}}, {"Description", {}}, {"Mfg", {}}, {preset.listingHead3, "Design FL"},
+                          {"Dia(1)", {}}, {"Units", {}}, {"Design nm", {}}, {preset.listingHead7, "Object Dist"},
+                          {"Object Medium", {}}, {"SFactor", {}}, {"Xo", {}}, {"Yo", {}}, {"RelF", {}},
+                          {"RelD", {}}, {"ReadOnly", {}}, {"Author", {}}, {"Object Angle", {}},
+                          {"Object Height", {}}, {"Reference", "Link"}, {"Red nm", {}}, {"Blue nm", {}}});
+  for (int k = 0; k < GridListing.columnCount(); ++k)
+    GridListing.column(k).setWidth(k == 0 ? 2250 : k == 1 ? 3600 : 1200);
+
+  LabelHeader.setBackColor(kGrey);
+  LabelHeader.setCaption(preset.labelHeaderCaption);
+  for (int i = 0; i < 18; ++i) {
+    LabelD[i].setCaption(kReadoutCaptions[i]);
+    LabelD[i].setBackStyle(0);
+  }
+  for (int i = 0; i < 24; ++i) {
+    TextD[i].setLocked(true);
+    TextD[i].setBorderStyle(0);
+    TextD[i].setAlignment(kAlignRight);
+    TextD[i].setBackColor(vbButtonFace);
+  }
+  Line1.setBorderColor(vbInactiveTitleBar);
+  Line2.setBorderColor(vbInactiveTitleBar);
+
+  Timer1.setInterval(100);
+  Timer1.setEnabled(false);
+}
+
+void MainForm::applyLayout() {
+  move(0, 0, preset.designWidth, preset.designHeight);
+  for (const ControlPlace& p : preset.places) {
+    Control* c = control(QString::fromLatin1(p.name), p.index);
+    Q_ASSERT(c);
+    if (c) c->move(p.left, p.top, p.width, p.height);
+  }
+
+  // Boxes inside the drawing, in its own twips: the Y titles down the left edge, the X titles
+  // along the bottom, the legends in the top right corner.
+  const float w = Plot.width(), h = Plot.height(), boxW = 1200, boxH = 300;
+  HiYAxisLabel.move(60, 60, boxW, boxH);
+  YAxisLabel.move(60, h / 2 - boxH / 2, boxW, boxH);
+  LoYAxisLabel.move(60, h - 2 * boxH - 60, boxW, boxH);
+  LoXAxisLabel.move(boxW + 120, h - boxH - 30, boxW, boxH);
+  XAxisLabel.move(w / 2 - boxW, h - boxH - 30, 2 * boxW, boxH);
+  HiXAxisLabel.move(w - boxW - 60, h - boxH - 30, boxW, boxH);
+  LegendParaxial.move(w - 2 * boxW - 60, 60, 2 * boxW, boxH);
+  LegendDLC.move(w - 2 * boxW - 60, 60 + boxH, 2 * boxW, boxH);
+  LegendMidPoint.move(w - 2 * boxW - 60, 60 + 2 * boxH, 2 * boxW, boxH);
+
+  // Two short lines from the expand button down to the surface grid.
+  const float bx = CommandExpand.left(), by = CommandExpand.top() + CommandExpand.height();
+  const float gy = GridDetail.top();
+  Line3.setEnds(bx + 15, by, bx + 15, gy);
+  Line4.setEnds(bx + CommandExpand.width() - 15, by, bx + CommandExpand.width() - 15, gy);
+  // The separators of the read-out columns, midway between the columns they part.
+  const float top = LabelHeader.top() + LabelHeader.height();
+  const float bottom = TextD[5].top() + TextD[5].height();
+  const float x1 = (TextD[0].left() + TextD[0].width() + LabelD[6].left()) / 2;
+  const float x2 = (TextD[12].left() + TextD[12].width() + LabelD[12].left()) / 2;
+  Line1.setEnds(x1, top, x1, bottom);
+  Line2.setEnds(x2, top, x2, bottom);
+
+  setFont(preset.formFont);
+  for (TextBox* box : {&TextObjectMedium, &TextObjectDistance, &TextObjectAngle, &TextObjectHeight, &TextZone,
+                       &TextSurf, &TextThisX, &TextThisY})
+    box->setFont(preset.objectBoxFont);
+  TextUnits.setFont(preset.unitsFont);
+  ComboDesignNM.setFont(preset.unitsFont);
+  for (Label* label : {&LabelObjectMedium, &LabelObjDist, &LabelObjAng, &LabelObjHt, &LabelUnits, &LabelDesignNM,
+                       &LabelZone, &LabelCurSurf, &LabelXVal, &LabelYVal})
+    label->setFont(preset.objectCaptionFont);
+  for (int i = 0; i < 18; ++i) LabelD[i].setFont(preset.readoutFont);
+  for (int i = 0; i < 24; ++i) TextD[i].setFont(preset.readoutFont);
+  for (TextBox* box : {&YAxisLabel, &HiYAxisLabel, &LoYAxisLabel, &HiXAxisLabel, &LoXAxisLabel, &XAxisLabel,
+                       &LegendParaxial, &LegendDLC, &LegendMidPoint})
+    box->setFont(preset.legendFont);
+  LabelHeader.setFont(preset.legendFont);
+  CommandExpand.setFont(preset.expandFont);
+  Plot.setFont(preset.plotFont);
+}
+
+void MainForm::wireEvents() {
+  Load.connect([this] { Form_Load(); });
+  Unload.connect([this](int16_t& cancel) { Form_Unload(cancel); });
+  MouseMove.connect([this](int16_t b, int16_t s, float x, float y) { Form_MouseMove(b, s, x, y); });
+
+  Plot.MouseDown.connect([this](int16_t b, int16_t s, float x, float y) { Plot_MouseDown(b, s, x, y); });
+  Plot.MouseMove.connect([this](int16_t b, int16_t s, float x, float y) { Plot_MouseMove(b, s, x, y); });
+  Plot.MouseUp.connect([this](int16_t b, int16_t s, float x, float y) { Plot_MouseUp(b, s, x, y); });
+  Plot.LostFocus.connect([this] { Plot_LostFocus(); });
+  HiYAxisLabel.Validate.connect([this](int16_t& cancel) { HiYAxisLabel_Validate(cancel); });
+  LoYAxisLabel.Validate.connect([this](int16_t& cancel) { LoYAxisLabel_Validate(cancel); });
+  HiXAxisLabel.Validate.connect([this](int16_t& cancel) { HiXAxisLabel_Validate(cancel); });
+  LoXAxisLabel.Validate.connect([this](int16_t& cancel) { LoXAxisLabel_Validate(cancel); });
+
+  CommandExpand.Click.connect([this] { CommandExpand_Click(); });
+  TextObjectMedium.Change.connect([this] { TextObjectMedium_Change(); });
+  TextObjectMedium.KeyDown.connect([this](int16_t& key, int16_t shift) { TextObjectMedium_KeyDown(key, shift); });
+  TextObjectMedium.LostFocus.connect([this] { TextObjectMedium_LostFocus(); });
+  TextObjectDistance.Change.connect([this] { TextObjectDistance_Change(); });
+  TextObjectDistance.Validate.connect([this](int16_t& cancel) { TextObjectDistance_Validate(cancel); });
+  TextObjectAngle.Change.connect([this] { TextObjectAngle_Change(); });
+  TextObjectAngle.Validate.connect([this](int16_t& cancel) { TextObjectAngle_Validate(cancel); });
+  TextObjectHeight.Change.connect([this] { TextObjectHeight_Change(); });
+  TextUnits.Click.connect([this] { TextUnits_Click(); });
+  TextUnits.Validate.connect([this](int16_t& cancel) { TextUnits_Validate(cancel); });
+  ComboDesignNM.Click.connect([this] { ComboDesignNM_Click(); });
+  ComboDesignNM.Validate.connect([this](int16_t& cancel) { ComboDesignNM_Validate(cancel); });
+  TextZone.Validate.connect([this](int16_t& cancel) { TextZone_Validate(cancel); });
+  TextThisY.KeyDown.connect([this](int16_t& key, int16_t shift) { TextThisY_KeyDown(key, shift); });
+
+  GridDetail.DblClick.connect([this] { GridDetail_DblClick(); });
+  GridDetail.HeadClick.connect([this](int col) { GridDetail_HeadClick(col); });
+  GridDetail.RowColChange.connect([this](int lastRow, int lastCol) { GridDetail_RowColChange(lastRow, lastCol); });
+  GridDetail.KeyDown.connect([this](int16_t& key, int16_t shift) { GridDetail_KeyDown(key, shift); });
+  GridDetail.KeyPress.connect([this](int16_t& key) { GridDetail_KeyPress(key); });
+  GridDetail.Change.connect([this] { GridDetail_Change(); });
+  GridDetail.Error.connect([this](int16_t err, int16_t& response) { GridDetail_Error(err, response); });
+  GridListing.HeadClick.connect([this](int col) { GridListing_HeadClick(col); });
+  GridListing.RowColChange.connect([this](int lastRow, int lastCol) { GridListing_RowColChange(lastRow, lastCol); });
+  GridListing.MouseDown.connect([this](int16_t b, int16_t s, float x, float y) { GridListing_MouseDown(b, s, x, y); });
+  GridListing.MouseMove.connect([this](int16_t b, int16_t s, float x, float y) { GridListing_MouseMove(b, s, x, y); });
+
+  Timer1.Tick.connect([this] { Timer1_Timer(); });
+}
+
+}  // namespace vm

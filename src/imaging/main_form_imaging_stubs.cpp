@@ -1,0 +1,23 @@
+// Do-nothing stand-ins for the main window handlers of this subsystem, until they are built.
+// Each is removed from here when its real definition lands.
+#include "app/main_form.h"
+
+namespace vm {
+
+void MainForm::MenuTraceSpot_Click() {}
+void MainForm::MenuTraceSpotParaxial_Click() {}
+void MainForm::MenuTraceSpotDLC_Click() {}
+void MainForm::MenuTraceSpotMidpoint_Click() {}
+void MainForm::MenuTraceSpotOther_Click() {}
+void MainForm::MenuTraceSpotArcsec_Click() {}
+void MainForm::MenuTraceSpotEncircled_Click() {}
+void MainForm::MenuTraceSpotDouble_Click() {}
+void MainForm::MenuTraceSpotNumber2000_Click() {}
+void MainForm::MenuTraceSpotNumber1250_Click() {}
+void MainForm::MenuTraceSpotNumber700_Click() {}
+void MainForm::MenuTraceSpotNumber300_Click() {}
+void MainForm::MenuTraceSpotPoly_Click() {}
+void MainForm::MenuTraceSpotAiry_Click() {}
+void MainForm::MenuTraceSpotAutoscale_Click() {}
+
+}  // namespace vm
