@@ -11,11 +11,11 @@
 #include "app/settings_state.h"
 #include "app/shell_open.h"
 #include "catalogue/catalogue_state.h"
-#include "display/display_state.h"
 #include "editing/editing_state.h"
 #include "imaging/imaging_state.h"
 #include "platform/pause.h"
 #include "platform/screen_info.h"
+#include "optics/trace_state.h"
 
 namespace vm {
 
@@ -61,8 +61,8 @@ struct AppState {
   SettingsState settings;    // copied from [Program Defaults] at load (app/settings_state.h)
   CatalogueState catalogue;  // the current prescription (catalogue/catalogue_state.h)
   EditingState editing;      // edit modes (editing/editing_state.h)
-  DisplayState display;      // trace display options (display/display_state.h)
   ImagingState imaging;      // spot and extended-object state (imaging/imaging_state.h)
+  optics::TraceState trace;  // trace options, sweep inputs and results (optics/trace_state.h)
 };
 
 }  // namespace vm

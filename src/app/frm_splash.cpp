@@ -176,7 +176,7 @@ void FrmSplash::CommandStart_Click() {
   form->GridListing.setFocus();
   DoEvents(s);
   SetMousePointer(s, vbArrow);
-  s.display.MultipleUoRays = 3;
+  s.trace.MultipleUoRays = 3;
 }
 
 void Main(AppState& s, StartupOptions options) {

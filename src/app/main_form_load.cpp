@@ -298,7 +298,7 @@ void MainForm::Form_Load() {
   } catch (const db::DbError&) {
   }
 
-  s.settings.HintShown = 0;
+  s.trace.HintShown = 0;
   const bool library = link.toUpper().contains(QLatin1String("LIBRARY"));
   s.settings.LibraryLocked = library ? -1 : 0;
   MenuFileUnlockLibrary.setEnabled(library);

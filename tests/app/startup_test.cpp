@@ -66,7 +66,7 @@ TEST_F(StartupTest, StartShowsTheMainWindowOfTheChosenLayout) {
   // One second before the start logic, three before the main window shows.
   EXPECT_GE(clock.t, 4.0);
   EXPECT_LT(clock.t, 6.0);
-  EXPECT_EQ(s.display.MultipleUoRays, 3);
+  EXPECT_EQ(s.trace.MultipleUoRays, 3);
   EXPECT_EQ(s.app.MousePointer, vbArrow);
   EXPECT_EQ(views, (std::vector<QString>{"frmSplash", "StartFormMedium"}));
   EXPECT_EQ(s.app.DbFile, folder.programDb());

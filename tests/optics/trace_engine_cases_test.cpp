@@ -151,7 +151,7 @@ TEST(TraceSetUp, MissingDesignIndexOncePerPrescription) {
   ASSERT_EQ(sink.messages.size(), 1u);
   EXPECT_EQ(sink.messages[0].text,
             "Glass Catalog index data for 'UNOBTAINIUM' is not available or could not be "
-            "calculated for the design wavelength.\n\nSelect or Enter a different design "
+            "calculated for the design wavelength.\r\n\r\nSelect or Enter a different design "
             "wavelength.");
   EXPECT_EQ(t.results().traceStatus, -4);
   EXPECT_EQ(t.results().end, TraceEnd::MissingIndex);

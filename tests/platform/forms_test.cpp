@@ -344,6 +344,17 @@ TEST_F(GridFixture, FindFirstMovesOrReportsNoMatch) {
   EXPECT_EQ(moves, 1);
 }
 
+TEST_F(GridFixture, CellTextFollowsTheColumnsNumberFormat) {
+  f.Grid1.column(3).setNumberFormat("#####0.000");
+  f.Grid1.setCol(3);
+  EXPECT_EQ(f.Grid1.text(), "10.000");
+  EXPECT_EQ(f.Grid1.column(3).value().number(), 10);
+  EXPECT_EQ(f.Grid1.cellText(2, 3), "30.000");
+  EXPECT_EQ(f.Grid1.cellText(2, 2), "Sphere");  // text is shown as it stands
+  ASSERT_TRUE(f.Grid1.userEdit("12.5"));
+  EXPECT_EQ(f.Grid1.text(), "12.5");  // what the user typed, until it is stored
+}
+
 TEST_F(GridFixture, VisibleRowsFromHeightAndRowHeight) {
   f.Grid1.setRowHeight(284);
   f.Grid1.setHeight(7 * 284);

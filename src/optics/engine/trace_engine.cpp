@@ -82,12 +82,14 @@ double Round3(double x) {
 }
 
 std::string NumberWithLeadingBlank(int n) {
-  return (n < 0 ? "" : " ") + std::to_string(n);
+  std::string s = std::to_string(n);
+  if (n >= 0) s.insert(s.begin(), ' ');
+  return s;
 }
 
 TraceMessage MissingIndexMessage(std::string_view medium) {
   return {"Glass Catalog index data for '" + std::string(medium) +
-              "' is not available or could not be calculated for the design wavelength.\n\n"
+              "' is not available or could not be calculated for the design wavelength.\r\n\r\n"
               "Select or Enter a different design wavelength.",
           {}};
 }

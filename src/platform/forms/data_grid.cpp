@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/forms/data_control.h"
+#include "platform/format.h"
 
 namespace vm::forms {
 
@@ -56,7 +57,17 @@ Value GridColumn::value() const {
   return dc ? dc->field(dataField()) : Value::null();
 }
 
-QString GridColumn::text() const { return value().toString(); }
+namespace {
+QString shown(const Value& v, const QString& format) {
+  if (format.isEmpty() || !v.isNumber()) return v.toString();
+  return Format(v, format);
+}
+}  // namespace
+
+QString GridColumn::text() const {
+  if (grid_->editing_ && grid_->col_ == index_) return grid_->editText_;
+  return shown(value(), numberFormat_);
+}
 
 void GridColumn::setValue(const Value& v) {
   if (grid_->editing_ && grid_->col_ == index_) grid_->editing_ = false;
@@ -172,6 +183,11 @@ Value DataGrid::cellValue(int r, int c) const {
   Value v = f >= 0 ? mrs->value(f) : Value::null();
   mrs->setBookmark(keep);
   return v;
+}
+
+QString DataGrid::cellText(int r, int c) const {
+  if (r == row() && c >= 0 && c < columnCount()) return column(c).text();
+  return c >= 0 && c < columnCount() ? shown(cellValue(r, c), column(c).numberFormat()) : QString();
 }
 
 int DataGrid::visibleRows() const {

@@ -46,6 +46,8 @@ class GridColumn {
   // The value of this column in the current row (Null without a current row); while the
   // user edits this cell, the text typed so far.
   Value value() const;
+  // The cell as the grid shows it: a number in the column's NumberFormat (VB's Format), else
+  // the value as text; while the user edits this cell, the text typed so far.
   QString text() const;
   // Writes the cell of the current row through the data control (code, or a picker).
   void setValue(const Value& v);
@@ -100,8 +102,9 @@ class DataGrid : public Control {
   // The current cell's text and value; the text typed so far while the user edits it.
   QString text() const;
   void setText(const QString& t);
-  // A cell of any row, for display (no move): the stored value.
+  // A cell of any row, for display (no move): the stored value, and the text shown.
   Value cellValue(int row, int col) const;
+  QString cellText(int row, int col) const;
 
   // Presentation.
   float rowHeight() const { return rowHeight_; }

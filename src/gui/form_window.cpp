@@ -1,0 +1,606 @@
+#include "gui/form_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <cmath>
+
+#include "gui/widgets.h"
+#include "platform/canvas.h"
+#include "platform/fonts.h"
+
+namespace vm::gui {
+
+using forms::Control;
+using forms::ControlKind;
+using forms::Prop;
+
+int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+
+QFont widgetFont(const forms::Font& f) {
+  QFont font = vbFont(f.name, f.size, f.bold, f.italic, 96.0);
+  font.setUnderline(f.underline);
+  return font;
+}
+
+namespace {
+
+// A label's caption: "&" marks an access key in VB as in Qt, but a QLabel without a buddy
+// would show it; "&&" is a plain ampersand.
+QString labelText(const QString& caption) {
+  QString out;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&') {
+      if (i + 1 < caption.size() && caption[i + 1] == '&') {
+        out += '&';
+        ++i;
+      }
+      continue;
+    }
+    out += caption[i];
+  }
+  return out;
+}
+
+Qt::Alignment textAlignment(int16_t a) {
+  switch (a) {
+    case forms::kAlignRight: return Qt::AlignRight;
+    case forms::kAlignCenter: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+  }
+}
+
+// Sets a widget's text without letting it signal back.
+template <typename W, typename F>
+void quietly(W* w, F f) {
+  const bool was = w->blockSignals(true);
+  f();
+  w->blockSignals(was);
+}
+
+}  // namespace
+
+FormWindow::FormWindow(forms::Form& form, QWidget* parent) : QMainWindow(parent), form_(form) {
+  setObjectName(form.name());
+  build();
+}
+
+FormWindow::~FormWindow() {
+  for (auto& d : disconnects_) d();
+}
+
+QSize FormWindow::controlsExtent() const {
+  QRect all;
+  for (auto it = widgets_.constBegin(); it != widgets_.constEnd(); ++it) {
+    const Control* c = it.key();
+    if (c->container() || !it.value()->isVisibleTo(client_)) continue;
+    all |= it.value()->geometry();
+  }
+  return QSize(std::max(0, all.right() + 1), std::max(0, all.bottom() + 1));
+}
+
+void FormWindow::build() {
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  client_ = new QWidget;
+  client_->setObjectName(QStringLiteral("client"));
+  client_->setAutoFillBackground(true);
+  client_->setMouseTracking(true);
+  client_->installEventFilter(this);
+  scroll->setWidget(client_);
+  setCentralWidget(scroll);
+
+  // Widgets first, then their containers, then the values: a container may be declared
+  // after what it holds.
+  for (Control* c : form_.controls()) {
+    if (c->kind() == ControlKind::Menu) continue;
+    if (QWidget* w = createWidget(c)) {
+      w->setObjectName(c->displayName());
+      widgets_.insert(c, w);
+    }
+  }
+  for (Control* c : form_.controls()) {
+    if (c->kind() == ControlKind::Menu) continue;
+    if (widgets_.contains(c)) placeWidget(c);
+    sync(c, Prop::Other);
+    listen(c);
+  }
+  // Raise widgets that sit inside containers above the container's painting.
+  for (Control* c : form_.controls())
+    if (c->container() && widgets_.contains(c)) widgets_.value(c)->raise();
+  buildMenus();
+
+  const int id = form_.changed.connect([this](Prop p) { syncForm(p); });
+  disconnects_.push_back([this, id] { form_.changed.disconnect(id); });
+  syncForm(Prop::Other);
+  client_->setMinimumSize(controlsExtent());
+}
+
+void FormWindow::syncForm(Prop p) {
+  if (p == Prop::Caption || p == Prop::Other) setWindowTitle(form_.caption());
+  if (p == Prop::BackColor || p == Prop::Other) {
+    QPalette pal = client_->palette();
+    pal.setColor(QPalette::Window, toQColor(form_.backColor()));
+    pal.setColor(QPalette::WindowText, toQColor(form_.foreColor()));
+    client_->setPalette(pal);
+  }
+  if (p == Prop::Font || p == Prop::Other) client_->setFont(widgetFont(form_.font()));
+  if (p == Prop::Geometry || p == Prop::Other) {
+    if (form_.width() > 0 && form_.height() > 0)
+      resize(twipsToPixels(form_.width()), twipsToPixels(form_.height()));
+    move(twipsToPixels(form_.left()), twipsToPixels(form_.top()));
+  }
+  if (p == Prop::Enabled || p == Prop::Other) setEnabled(form_.enabled());
+  if (p == Prop::Visible || (p == Prop::Other && form_.visible())) {
+    if (form_.visible()) {
+      if (form_.windowState() == forms::vbMaximized) {
+        showMaximized();
+      } else if (form_.windowState() == forms::vbMinimized) {
+        showMinimized();
+      } else {
+        show();
+      }
+    } else {
+      hide();
+    }
+  }
+}
+
+QWidget* FormWindow::createWidget(Control* c) {
+  switch (c->kind()) {
+    case ControlKind::TextBox: {
+      auto* tb = static_cast<forms::TextBox*>(c);
+      if (tb->multiLine()) {
+        auto* w = new QPlainTextEdit(client_);
+        w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        w->document()->setDocumentMargin(1);
+        connect(w, &QPlainTextEdit::textChanged, this, [this, tb, w] {
+          if (syncing_) return;
+          if (!tb->userEdit(w->toPlainText()) || tb->text() != w->toPlainText()) {
+            quietly(w, [&] { w->setPlainText(tb->text()); });
+          }
+        });
+        w->installEventFilter(this);
+        return w;
+      }
+      auto* w = new QLineEdit(client_);
+      w->setTextMargins(1, 0, 1, 0);
+      connect(w, &QLineEdit::textEdited, this, [tb, w](const QString& t) {
+        if (!tb->userEdit(t) || tb->text() != t) {
+          const int pos = w->cursorPosition();
+          quietly(w, [&] { w->setText(tb->text()); });
+          w->setCursorPosition(std::min<int>(pos, static_cast<int>(tb->text().size())));
+        }
+      });
+      w->installEventFilter(this);
+      return w;
+    }
+    case ControlKind::Label: {
+      auto* w = new QLabel(client_);
+      w->setWordWrap(true);  // a VB label wraps its caption within its width
+      w->setTextFormat(Qt::PlainText);
+      w->installEventFilter(this);
+      return w;
+    }
+    case ControlKind::ComboBox: {
+      auto* cb = static_cast<forms::ComboBox*>(c);
+      auto* w = new QComboBox(client_);
+      w->setEditable(cb->style() == 0);
+      w->setInsertPolicy(QComboBox::NoInsert);
+      connect(w, &QComboBox::activated, this, [cb](int index) { cb->userSelect(index); });
+      if (QLineEdit* le = w->lineEdit()) {
+        connect(le, &QLineEdit::textEdited, this, [cb, le](const QString& t) {
+          if (!cb->userEdit(t)) le->setText(cb->text());
+        });
+      }
+      w->installEventFilter(this);
+      return w;
+    }
+    case ControlKind::CommandButton: {
+      auto* b = static_cast<forms::CommandButton*>(c);
+      auto* w = new QPushButton(client_);
+      connect(w, &QPushButton::clicked, this, [b] { b->press(); });
+      w->installEventFilter(this);
+      return w;
+    }
+    case ControlKind::CheckBox: {
+      auto* cb = static_cast<forms::CheckBox*>(c);
+      auto* w = new QCheckBox(client_);
+      connect(w, &QCheckBox::clicked, this, [cb](bool on) { cb->setValue(on ? 1 : 0); });
+      w->installEventFilter(this);
+      return w;
+    }
+    case ControlKind::Frame: return new QGroupBox(client_);
+    case ControlKind::Line: return new LineWidget(*static_cast<forms::Line*>(c), client_);
+    case ControlKind::PictureBox: {
+      auto* w = new PictureWidget(*static_cast<forms::PictureBox*>(c), client_);
+      w->installEventFilter(this);
+      return w;
+    }
+    case ControlKind::DataGrid: {
+      auto* g = static_cast<forms::DataGrid*>(c);
+      auto* view = new QTableView(client_);
+      auto* model = new GridModel(*g, view);
+      view->setModel(model);
+      view->setItemDelegate(new GridDelegate(*g, view));
+      view->setSelectionMode(QAbstractItemView::SingleSelection);
+      view->setSelectionBehavior(QAbstractItemView::SelectItems);
+      view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+      view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+      view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+      view->verticalHeader()->setMinimumSectionSize(8);
+      view->verticalHeader()->setFixedWidth(16);
+      view->horizontalHeader()->setHighlightSections(false);
+      view->setWordWrap(false);
+      connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+              [this, g](const QModelIndex& now, const QModelIndex&) {
+                if (syncing_ || !now.isValid()) return;
+                g->userMove(now.row(), now.column());
+              });
+      connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
+              [g](int section) { g->HeadClick.raise(section); });
+      connect(view, &QTableView::doubleClicked, this, [g](const QModelIndex&) { g->DblClick.raise(); });
+      view->installEventFilter(this);
+      view->viewport()->installEventFilter(this);
+      return view;
+    }
+    case ControlKind::Timer: {
+      auto* t = static_cast<forms::Timer*>(c);
+      auto* timer = new QTimer(this);
+      connect(timer, &QTimer::timeout, this, [t] { t->fire(); });
+      helpers_.insert(c, timer);
+      return nullptr;
+    }
+    default: return nullptr;  // data controls, common dialogs: nothing to show
+  }
+}
+
+void FormWindow::placeWidget(Control* c) {
+  QWidget* w = widgets_.value(c);
+  if (!w) return;
+  QWidget* parent = client_;
+  if (Control* box = c->container()) {
+    if (QWidget* cw = widgets_.value(box)) parent = cw;
+  }
+  if (w->parentWidget() != parent) w->setParent(parent);
+  if (c->kind() == ControlKind::Line) {
+    static_cast<LineWidget*>(w)->place();
+    return;
+  }
+  w->setGeometry(twipsToPixels(c->left()), twipsToPixels(c->top()), std::max(0, twipsToPixels(c->width())),
+                 std::max(0, twipsToPixels(c->height())));
+}
+
+void FormWindow::listen(Control* c) {
+  const int id = c->changed.connect([this, c](Prop p) { sync(c, p); });
+  disconnects_.push_back([c, id] { c->changed.disconnect(id); });
+}
+
+void FormWindow::syncCommon(Control* c, QWidget* w, Prop p) {
+  const bool all = p == Prop::Other;
+  if (all || p == Prop::Geometry || p == Prop::Container) placeWidget(c);
+  if (all || p == Prop::Enabled) w->setEnabled(c->enabled());
+  if (all || p == Prop::Visible) w->setVisible(c->visible());
+  if (all || p == Prop::Font) w->setFont(widgetFont(c->font()));
+  if (all || p == Prop::ToolTipText) w->setToolTip(c->toolTipText());
+  if (all || p == Prop::BackColor || p == Prop::ForeColor) {
+    QPalette pal = w->palette();
+    const QColor back = toQColor(c->backColor()), fore = toQColor(c->foreColor());
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, back);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, fore);
+    w->setPalette(pal);
+  }
+}
+
+void FormWindow::sync(Control* c, Prop p) {
+  const bool all = p == Prop::Other;
+  if (c->kind() == ControlKind::Timer) {
+    auto* t = static_cast<forms::Timer*>(c);
+    auto* timer = static_cast<QTimer*>(helpers_.value(c));
+    if (!timer) return;
+    if (t->enabled() && t->interval() > 0) {
+      if (!timer->isActive() || timer->interval() != t->interval()) timer->start(t->interval());
+    } else {
+      timer->stop();
+    }
+    return;
+  }
+  QWidget* w = widgets_.value(c);
+  if (!w) return;
+  syncing_ = true;
+  syncCommon(c, w, p);
+  switch (c->kind()) {
+    case ControlKind::TextBox: {
+      auto* tb = static_cast<forms::TextBox*>(c);
+      if (auto* le = qobject_cast<QLineEdit*>(w)) {
+        if ((all || p == Prop::Text) && le->text() != tb->text()) quietly(le, [&] { le->setText(tb->text()); });
+        if (all || p == Prop::Locked) le->setReadOnly(tb->locked());
+        if (all || p == Prop::Alignment) le->setAlignment(textAlignment(tb->alignment()) | Qt::AlignVCenter);
+        if (all || p == Prop::MaxLength) le->setMaxLength(tb->maxLength() > 0 ? tb->maxLength() : 32767);
+        if (all || p == Prop::BorderStyle) le->setFrame(tb->borderStyle() != 0);
+      } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
+        if ((all || p == Prop::Text) && pe->toPlainText() != tb->text())
+          quietly(pe, [&] { pe->setPlainText(tb->text()); });
+        if (all || p == Prop::Locked) pe->setReadOnly(tb->locked());
+        if (all || p == Prop::Alignment) {
+          QTextOption opt = pe->document()->defaultTextOption();
+          opt.setAlignment(textAlignment(tb->alignment()));
+          pe->document()->setDefaultTextOption(opt);
+        }
+        if (all || p == Prop::BorderStyle) pe->setFrameShape(tb->borderStyle() != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
+      }
+      break;
+    }
+    case ControlKind::Label: {
+      auto* l = static_cast<forms::Label*>(c);
+      auto* lw = static_cast<QLabel*>(w);
+      if (all || p == Prop::Caption) lw->setText(labelText(l->caption()));
+      if (all || p == Prop::Alignment) lw->setAlignment(textAlignment(l->alignment()) | Qt::AlignTop);
+      if (all || p == Prop::BorderStyle) lw->setFrameShape(l->borderStyle() != 0 ? QFrame::Box : QFrame::NoFrame);
+      // BackStyle 0 is transparent: the form shows through.
+      lw->setAutoFillBackground(l->backStyle() != 0);
+      break;
+    }
+    case ControlKind::ComboBox: {
+      auto* cb = static_cast<forms::ComboBox*>(c);
+      auto* box = static_cast<QComboBox*>(w);
+      quietly(box, [&] {
+        if (all || p == Prop::Items) {
+          box->clear();
+          for (const auto& item : cb->items()) box->addItem(item.text);
+        }
+        if (all || p == Prop::Items || p == Prop::ListIndex || p == Prop::Text) {
+          box->setCurrentIndex(cb->listIndex());
+          if (box->isEditable() && box->currentText() != cb->text()) box->setEditText(cb->text());
+        }
+        if (all || p == Prop::Locked) box->setEnabled(c->enabled() && !cb->locked());
+      });
+      break;
+    }
+    case ControlKind::CommandButton:
+      if (all || p == Prop::Caption) static_cast<QPushButton*>(w)->setText(static_cast<forms::CommandButton*>(c)->caption());
+      break;
+    case ControlKind::CheckBox: {
+      auto* cb = static_cast<forms::CheckBox*>(c);
+      auto* box = static_cast<QCheckBox*>(w);
+      if (all || p == Prop::Caption) box->setText(cb->caption());
+      quietly(box, [&] {
+        box->setTristate(cb->value() == 2);
+        box->setCheckState(cb->value() == 1 ? Qt::Checked : cb->value() == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+      });
+      break;
+    }
+    case ControlKind::Frame:
+      if (all || p == Prop::Caption) static_cast<QGroupBox*>(w)->setTitle(labelText(static_cast<forms::Frame*>(c)->caption()));
+      break;
+    case ControlKind::Line:
+      static_cast<LineWidget*>(w)->place();
+      break;
+    case ControlKind::PictureBox: {
+      auto* pb = static_cast<forms::PictureBox*>(c);
+      auto* pw = static_cast<PictureWidget*>(w);
+      pw->attachCanvas();
+      // The drawing surface is the picture box's area.
+      if (vm::Canvas* canvas = pb->canvas(); canvas && (all || p == Prop::Geometry))
+        canvas->setSizeTwips(pb->width(), pb->height());
+      pw->update();
+      break;
+    }
+    case ControlKind::DataGrid: {
+      auto* g = static_cast<forms::DataGrid*>(c);
+      auto* view = static_cast<QTableView*>(w);
+      auto* model = static_cast<GridModel*>(view->model());
+      if (all || p == Prop::Data || p == Prop::Columns) {
+        model->reload();
+        for (int k = 0; k < g->columnCount(); ++k) {
+          view->setColumnWidth(k, twipsToPixels(g->column(k).width()));
+          view->setColumnHidden(k, !g->column(k).visible());
+        }
+      }
+      if (all || p == Prop::Other) {
+        view->verticalHeader()->setDefaultSectionSize(std::max(8, twipsToPixels(g->rowHeight())));
+        view->horizontalHeader()->setFixedHeight(std::max(8, twipsToPixels(g->rowHeight())));
+      }
+      if (all || p == Prop::Data || p == Prop::Row || p == Prop::Col) {
+        const QModelIndex at = model->index(g->row(), g->col());
+        if (at.isValid() && view->currentIndex() != at) {
+          view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+          view->scrollTo(at);
+        }
+        view->verticalHeader()->viewport()->update();
+      }
+      if (all || p == Prop::Other) {
+        if (view->verticalScrollBar()->value() != g->firstRow()) view->verticalScrollBar()->setValue(g->firstRow());
+      }
+      break;
+    }
+    default: break;
+  }
+  syncing_ = false;
+}
+
+// --- menus ------------------------------------------------------------------------------------
+
+void FormWindow::buildMenus() {
+  for (forms::MenuItem* top : form_.menuBar()) addMenuItem(nullptr, top);
+}
+
+void FormWindow::addMenuItem(QMenu* into, forms::MenuItem* item) {
+  const int id = item->changed.connect([this, item](Prop p) {
+    if (p == Prop::MenuItems) {
+      if (QMenu* m = menus_.value(item)) {
+        m->clear();
+        for (forms::MenuItem* child : item->items()) addMenuItem(m, child);
+      }
+    }
+    syncMenu(item);
+  });
+  disconnects_.push_back([item, id] { item->changed.disconnect(id); });
+
+  if (item->hasItems() || item->isTopLevel()) {
+    QMenu* menu = into ? into->addMenu(item->caption()) : menuBar()->addMenu(item->caption());
+    menu->setObjectName(item->displayName());
+    menus_.insert(item, menu);
+    actions_.insert(item, menu->menuAction());
+    // VB raises a menu's Click when it is opened, before its items show: the handler sets
+    // their Enabled and Checked first, and the bindings copy that before the menu appears.
+    connect(menu, &QMenu::aboutToShow, this, [item] { item->open(); });
+    for (forms::MenuItem* child : item->items()) addMenuItem(menu, child);
+  } else if (item->isSeparator()) {
+    QAction* sep = into->addSeparator();
+    actions_.insert(item, sep);
+  } else {
+    QAction* a = into->addAction(item->caption());
+    a->setObjectName(item->displayName());
+    a->setShortcutContext(Qt::WindowShortcut);
+    actions_.insert(item, a);
+    connect(a, &QAction::triggered, this, [this, item, a] {
+      item->choose();
+      // Qt toggles a checkable action by itself; the model decides.
+      quietly(a, [&] {
+        a->setCheckable(item->checked());
+        a->setChecked(item->checked());
+      });
+      (void)this;
+    });
+  }
+  syncMenu(item);
+}
+
+void FormWindow::syncMenu(forms::MenuItem* m) {
+  QAction* a = actions_.value(m);
+  if (!a) return;
+  if (!m->isSeparator()) a->setText(m->caption());
+  a->setEnabled(m->enabled());
+  a->setVisible(m->visible());
+  if (!menus_.contains(m)) {
+    a->setShortcut(m->shortcut().isEmpty() ? QKeySequence() : QKeySequence(m->shortcut()));
+    quietly(a, [&] {
+      a->setCheckable(m->checked());
+      a->setChecked(m->checked());
+    });
+  }
+}
+
+// --- user input -------------------------------------------------------------------------------
+
+void FormWindow::closeEvent(QCloseEvent* e) {
+  // Closing the window is the form's unload; a handler may cancel it.
+  if (!form_.loaded() || form_.unload()) {
+    e->accept();
+  } else {
+    e->ignore();
+  }
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == client_ && e->type() == QEvent::MouseMove) {
+    // The pointer over the form itself, between the controls (twips from the client's corner).
+    auto* me = static_cast<QMouseEvent*>(e);
+    form_.MouseMove.raise(vbButtons(me->buttons()), vbShiftState(me->modifiers()),
+                          static_cast<float>(me->position().x() * kTwipsPerPixel),
+                          static_cast<float>(me->position().y() * kTwipsPerPixel));
+    return false;
+  }
+  // Find the control of the widget (or of the grid's viewport).
+  QWidget* w = qobject_cast<QWidget*>(watched);
+  Control* c = nullptr;
+  bool viewport = false;
+  for (auto it = widgets_.constBegin(); it != widgets_.constEnd() && w; ++it) {
+    if (it.value() == w) {
+      c = const_cast<Control*>(it.key());
+      break;
+    }
+    if (auto* view = qobject_cast<QAbstractScrollArea*>(it.value()); view && view->viewport() == w) {
+      c = const_cast<Control*>(it.key());
+      viewport = true;
+      break;
+    }
+  }
+  if (!c) return QMainWindow::eventFilter(watched, e);
+
+  switch (e->type()) {
+    case QEvent::FocusIn: {
+      if (viewport || syncing_) break;
+      Control* before = form_.activeControl();
+      if (!c->setFocus()) {
+        // Validate of the control that had the focus kept it there.
+        if (QWidget* back = widgets_.value(before)) {
+          QTimer::singleShot(0, back, [back] { back->setFocus(Qt::OtherFocusReason); });
+        }
+      }
+      break;
+    }
+    case QEvent::KeyPress: {
+      if (viewport) break;
+      auto* ke = static_cast<QKeyEvent*>(e);
+      int16_t code = vbKeyCode(ke);
+      if (code != 0) {
+        c->KeyDown.raise(code, vbShiftState(ke->modifiers()));
+        if (code == 0) return true;  // the handler swallowed the key
+      }
+      // KeyPress for a character; a data grid offers the characters itself (userEdit).
+      const QString text = ke->text();
+      if (c->kind() != ControlKind::DataGrid && text.size() == 1 && (text[0].unicode() >= 32 || text[0] == u'\r' || text[0] == u'\b' || text[0].unicode() == 27)) {
+        int16_t ascii = static_cast<int16_t>(text[0].unicode());
+        const int16_t typed = ascii;
+        c->KeyPress.raise(ascii);
+        if (ascii == 0) return true;
+        if (ascii != typed && ascii >= 32) {
+          if (auto* le = qobject_cast<QLineEdit*>(w)) {
+            le->insert(QString(QChar(static_cast<char16_t>(ascii))));
+            emit le->textEdited(le->text());
+            return true;
+          }
+        }
+      }
+      break;
+    }
+    case QEvent::KeyRelease: {
+      if (viewport) break;
+      auto* ke = static_cast<QKeyEvent*>(e);
+      int16_t code = vbKeyCode(ke);
+      if (code != 0) c->KeyUp.raise(code, vbShiftState(ke->modifiers()));
+      break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove: {
+      if (c->kind() == ControlKind::PictureBox) break;  // the picture widget sends its own, in user units
+      auto* me = static_cast<QMouseEvent*>(e);
+      const float x = static_cast<float>(me->position().x() * kTwipsPerPixel);
+      const float y = static_cast<float>(me->position().y() * kTwipsPerPixel);
+      const int16_t shift = vbShiftState(me->modifiers());
+      if (e->type() == QEvent::MouseButtonPress) {
+        c->MouseDown.raise(vbButton(me->button()), shift, x, y);
+      } else if (e->type() == QEvent::MouseButtonRelease) {
+        c->MouseUp.raise(vbButton(me->button()), shift, x, y);
+        if (c->kind() == ControlKind::Label && me->button() == Qt::LeftButton) c->Click.raise();
+      } else {
+        c->MouseMove.raise(vbButtons(me->buttons()), shift, x, y);
+      }
+      break;
+    }
+    default: break;
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+}  // namespace vm::gui

@@ -1,0 +1,73 @@
+#pragma once
+// The Qt Widgets binding of a form model: one real window per vm::forms::Form, one widget per
+// control at the control's twips geometry (15 twips to a pixel, as at 96 dpi), the menus in a
+// menu bar. Model property changes are copied to the widgets with their signals blocked, so
+// nothing echoes back; what the user does goes to the model as its user actions (userEdit,
+// userSelect, press, choose...) and mouse and key events, so the model raises the program's
+// events in VB's order. No program logic lives here.
+//
+// The form model must outlive the window.
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+#include <vector>
+
+#include "platform/forms/forms.h"
+
+class QAction;
+class QMenu;
+
+namespace vm::gui {
+
+inline constexpr double kTwipsPerPixel = 15.0;
+int twipsToPixels(double twips);
+
+// The widget font of a model font: the mapped family sized in pixels at 96 ppi.
+QFont widgetFont(const forms::Font& font);
+
+class FormWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit FormWindow(forms::Form& form, QWidget* parent = nullptr);
+  ~FormWindow() override;
+
+  forms::Form& form() const { return form_; }
+  // The widget of a control (nullptr for controls without one: timers, data controls, the
+  // common dialog, menus).
+  QWidget* widgetFor(const forms::Control* c) const { return widgets_.value(c, nullptr); }
+  QAction* actionFor(const forms::MenuItem* m) const { return actions_.value(m, nullptr); }
+  QMenu* menuFor(const forms::MenuItem* m) const { return menus_.value(m, nullptr); }
+  // The area that holds the controls (the form's client area).
+  QWidget* clientArea() const { return client_; }
+  // The size of the client area that shows every control, in pixels.
+  QSize controlsExtent() const;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void build();
+  void buildMenus();
+  void addMenuItem(QMenu* into, forms::MenuItem* item);
+  QWidget* createWidget(forms::Control* c);
+  void placeWidget(forms::Control* c);
+  // Copies one property (or all of them) from the model to the control's widget.
+  void sync(forms::Control* c, forms::Prop p);
+  void syncCommon(forms::Control* c, QWidget* w, forms::Prop p);
+  void syncMenu(forms::MenuItem* m);
+  void syncForm(forms::Prop p);
+  void listen(forms::Control* c);
+
+  forms::Form& form_;
+  QWidget* client_ = nullptr;
+  QHash<const forms::Control*, QWidget*> widgets_;
+  QHash<const forms::Control*, QObject*> helpers_;  // timers
+  QHash<const forms::MenuItem*, QAction*> actions_;
+  QHash<const forms::MenuItem*, QMenu*> menus_;
+  std::vector<std::function<void()>> disconnects_;
+  bool syncing_ = false;
+};
+
+}  // namespace vm::gui

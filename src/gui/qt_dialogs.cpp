@@ -1,0 +1,119 @@
+#include "gui/qt_dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <vector>
+
+namespace vm::gui {
+
+QString qtFileFilter(const QString& vbFilter) {
+  if (!vbFilter.contains(QLatin1Char('|'))) return vbFilter;
+  const QStringList parts = vbFilter.split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString description = parts[i].trimmed();
+    QStringList patterns;
+    for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+      const QString t = p.trimmed();
+      patterns << (t == QLatin1String("*.*") ? QStringLiteral("*") : t);
+    }
+    const QString joined = patterns.join(QLatin1Char(' '));
+    const QString vbJoined = parts[i + 1].trimmed().replace(QLatin1Char(';'), QLatin1Char(' '));
+    if (description.endsWith(QLatin1Char('(') + joined + QLatin1Char(')'))) {
+      filters << description;
+    } else if (description.endsWith(QLatin1Char('(') + vbJoined + QLatin1Char(')'))) {
+      // "All files (*.*)": keep the words, give Qt the pattern it understands.
+      filters << description.left(description.size() - vbJoined.size() - 2).trimmed() +
+                     QStringLiteral(" (") + joined + QLatin1Char(')');
+    } else {
+      filters << description + QStringLiteral(" (") + joined + QLatin1Char(')');
+    }
+  }
+  if (parts.size() % 2 == 1 && !parts.last().trimmed().isEmpty()) filters << parts.last().trimmed();
+  return filters.join(QStringLiteral(";;"));
+}
+
+QMessageBox* makeMessageBox(const QString& prompt, int flags, const QString& title, QWidget* parent) {
+  auto* box = new QMessageBox(parent);
+  box->setWindowTitle(title.isEmpty() ? kAppTitle : title);
+  box->setText(prompt);
+  switch (flags & 0x70) {
+    case vbCritical: box->setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box->setIcon(QMessageBox::Question); break;
+    case vbExclamation: box->setIcon(QMessageBox::Warning); break;
+    case vbInformation: box->setIcon(QMessageBox::Information); break;
+    default: box->setIcon(QMessageBox::NoIcon); break;
+  }
+  struct ButtonSpec { QMessageBox::StandardButton qt; int result; };
+  std::vector<ButtonSpec> specs;
+  switch (flags & 0x7) {
+    case vbOKCancel: specs = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbAbortRetryIgnore:
+      specs = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+      break;
+    case vbYesNoCancel:
+      specs = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+      break;
+    case vbYesNo: specs = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+    case vbRetryCancel: specs = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+    default: specs = {{QMessageBox::Ok, vbOK}}; break;
+  }
+  std::vector<QAbstractButton*> buttons;
+  for (const ButtonSpec& s : specs) {
+    QAbstractButton* b = box->addButton(s.qt);
+    b->setProperty("vbResult", s.result);
+    buttons.push_back(b);
+  }
+  size_t defaultIndex = static_cast<size_t>((flags & 0x300) >> 8);
+  if (defaultIndex >= buttons.size()) defaultIndex = 0;
+  box->setDefaultButton(qobject_cast<QPushButton*>(buttons[defaultIndex]));
+  // Esc answers as Windows does: Cancel where there is one, OK in an OK-only box, else nothing.
+  QAbstractButton* escape = nullptr;
+  for (QAbstractButton* b : buttons) {
+    const int r = b->property("vbResult").toInt();
+    if (r == vbCancel || (specs.size() == 1 && r == vbOK)) escape = b;
+  }
+  box->setEscapeButton(escape);
+  return box;
+}
+
+int QtDialogs::msgBox(const QString& prompt, int flags, const QString& title) {
+  QMessageBox* box = makeMessageBox(prompt, flags, title, parent_);
+  box->exec();
+  QAbstractButton* clicked = box->clickedButton();
+  int result = clicked ? clicked->property("vbResult").toInt() : 0;
+  if (result == 0) {
+    // Closed without a button (only possible where Esc has no button): the default answer.
+    result = box->defaultButton() ? box->defaultButton()->property("vbResult").toInt() : vbOK;
+  }
+  delete box;
+  return result;
+}
+
+QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(parent_, title.isEmpty() ? kAppTitle : title, prompt,
+                                             QLineEdit::Normal, defaultText, &ok);
+  return ok ? text : QString();
+}
+
+QString QtDialogs::openFile(const QString& title, const QString& filter, const QString& dir) {
+  return QDir::fromNativeSeparators(
+      QFileDialog::getOpenFileName(parent_, title, dir, qtFileFilter(filter)));
+}
+
+QString QtDialogs::saveFile(const QString& title, const QString& filter, const QString& dir,
+                            const QString& defaultName) {
+  QString start = dir;
+  if (!defaultName.isEmpty()) start = dir.isEmpty() ? defaultName : QDir(dir).filePath(defaultName);
+  return QDir::fromNativeSeparators(
+      QFileDialog::getSaveFileName(parent_, title, start, qtFileFilter(filter)));
+}
+
+void QtDialogs::beep() { QApplication::beep(); }
+
+}  // namespace vm::gui

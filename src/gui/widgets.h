@@ -1,0 +1,90 @@
+#pragma once
+// The widgets of the binding that need more than a stock Qt widget: the picture box showing
+// its Canvas, the line control, and the table model and editor delegate of a data grid.
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include "platform/forms/forms.h"
+
+class QKeyEvent;
+class QMouseEvent;
+
+namespace vm::gui {
+
+// VB's KeyCode of a key (vbKeyA = 65, vbKeyF1 = 112, vbKeyReturn = 13...), 0 for keys VB has
+// no code for; and the Shift argument (1 Shift, 2 Ctrl, 4 Alt).
+int16_t vbKeyCode(const QKeyEvent* e);
+int16_t vbShiftState(Qt::KeyboardModifiers m);
+int16_t vbButton(Qt::MouseButton b);
+int16_t vbButtons(Qt::MouseButtons b);
+
+// The picture box: paints its Canvas backing store and sends the mouse to the model in the
+// canvas's user coordinates (twips when no canvas is attached).
+class PictureWidget : public QWidget {
+ public:
+  PictureWidget(forms::PictureBox& box, QWidget* parent);
+  ~PictureWidget() override;
+  // Attaches the box's present canvas (after the model swapped it).
+  void attachCanvas();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  QPointF userPoint(const QPointF& px) const;
+  forms::PictureBox& box_;
+  vm::Canvas* canvas_ = nullptr;
+};
+
+// The line control: a line from (X1, Y1) to (X2, Y2) drawn across its parent, mouse-transparent.
+class LineWidget : public QWidget {
+ public:
+  LineWidget(forms::Line& line, QWidget* parent);
+  // Places the widget over the line's bounding box.
+  void place();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  forms::Line& line_;
+};
+
+// A data grid's rows and columns as a Qt table model. The cell being edited shows the text
+// typed so far; everything else is the stored value.
+class GridModel : public QAbstractTableModel {
+ public:
+  explicit GridModel(forms::DataGrid& grid, QObject* parent = nullptr)
+      : QAbstractTableModel(parent), grid_(grid) {}
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  void reload();
+
+ private:
+  forms::DataGrid& grid_;
+};
+
+// The cell editor of a data grid: every keystroke goes to the model (KeyPress, Change) as the
+// user types, and leaving the cell stores the edit.
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  explicit GridDelegate(forms::DataGrid& grid, QObject* parent = nullptr)
+      : QStyledItemDelegate(parent), grid_(grid) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+ private:
+  forms::DataGrid& grid_;
+};
+
+}  // namespace vm::gui

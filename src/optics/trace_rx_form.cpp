@@ -1,0 +1,25 @@
+// TraceRx as the program calls it: the boxes come from the active main window.
+#include "app/main_form.h"
+#include "optics/trace_rx.h"
+
+namespace vm::optics {
+
+TraceControls ReadTraceControls(const AppState& state) {
+  const MainForm* form = state.app.mainForm;
+  if (!form) return {};
+  return {form->TextObjectDistance.text(), form->TextObjectAngle.text(),
+          form->TextObjectHeight.text(), form->TextZone.text(), form->TextSurf.text()};
+}
+
+void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay, const QString& XParam,
+             float XRangeFrac, float XMin, float XMax, int16_t& PointIdx, int16_t SubIdx) {
+  TraceRxWith(state, ReadTraceControls(state), FirstRay, LastRay, XParam, XRangeFrac, XMin,
+              XMax, PointIdx, SubIdx);
+}
+
+void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay) {
+  int16_t point = 0;
+  TraceRx(state, FirstRay, LastRay, QString(), 0, 0, 0, point, 0);
+}
+
+}  // namespace vm::optics

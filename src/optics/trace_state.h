@@ -1,0 +1,100 @@
+#pragma once
+// The trace's share of the program state: the options and sweep inputs that the Trace menu,
+// the XY plot, the drawing and the spot menu set before a trace, the tables the sweeping
+// callers dimension, and the results the last trace left (the engine's TraceResults plus the
+// snapshot of the working copy it traced).
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "optics/engine/trace_engine.h"
+#include "platform/value.h"
+
+namespace vm::optics {
+
+// A matrix with VB-style bounds (lo To hi in each dimension); empty until dimensioned.
+template <typename T>
+class BoundedMatrix {
+ public:
+  void redim(int rowLo, int rowHi, int colLo, int colHi) {
+    rowLo_ = rowLo;
+    rowHi_ = rowHi;
+    colLo_ = colLo;
+    colHi_ = colHi;
+    v_.assign(static_cast<size_t>((rowHi - rowLo + 1) * (colHi - colLo + 1)), T{});
+  }
+  void erase() { v_.clear(); }
+  bool has(int r, int c) const {
+    return !v_.empty() && r >= rowLo_ && r <= rowHi_ && c >= colLo_ && c <= colHi_;
+  }
+  // The element, which must exist (has()).
+  T& at(int r, int c) { return v_[index(r, c)]; }
+  T at(int r, int c) const { return v_[index(r, c)]; }
+  // A store outside the bounds does nothing, as the program's carry-on rule has it.
+  void store(int r, int c, T value) {
+    if (has(r, c)) at(r, c) = value;
+  }
+  T get(int r, int c) const { return has(r, c) ? at(r, c) : T{}; }
+  bool empty() const { return v_.empty(); }
+
+ private:
+  size_t index(int r, int c) const {
+    return static_cast<size_t>((r - rowLo_) * (colHi_ - colLo_ + 1) + (c - colLo_));
+  }
+  int rowLo_ = 0, rowHi_ = -1, colLo_ = 0, colHi_ = -1;
+  std::vector<T> v_;
+};
+
+struct TraceState {
+  // ---- Trace options (Trace menu), read by every trace ----
+  int16_t FanMode = 0;         // -1 while Draw Rays > Fan is ticked
+  int16_t FanZones = 0;        // fan zones; fewer than 1 is traced as 1
+  int16_t MultipleUoMode = 0;  // -1 while Draw Rays > Multiple Uo is ticked
+  int16_t MultipleUoRays = 3;  // additional object angles
+  int16_t ObliqueTopPct = 0, ObliqueBotPct = 0, ChiefPct = 0;  // pupil positions 1..101
+  // Flags of the drawing and spot analysis that the trace reads.
+  int16_t ZoomRetrace = 0;      // -1 while View > Zoom traces again
+  int16_t Printing = 0;         // -1 while PrintRx prints a copy
+  int16_t FromSpotMenu = 0;     // -1 while the spot menu's own trace runs
+  int16_t TiltedRefractor = 0;  // -1 when DrawRx found a tilted refracting surface
+  // The missing-index message is shown once per prescription; loading another one clears it.
+  int16_t HintShown = 0;
+
+  // ---- Sweep inputs (XY plot) ----
+  QString PlotXParam;  // "R", "E", "B", "C", "D", "T", "Z", "I" or "O"
+  float XRangeFrac = 0, XMin = 0, XMax = 0;
+  float XCurrent = 0;
+  int16_t PlotSurf = 0;
+  int16_t HoldElementCurvature = 0, HoldEqualRadii = 0, HoldOppositeDist = 0,
+          HoldEqualSurfaces = 0;
+  float HeldCurvature = 0;
+
+  // ---- Tables the sweeping callers dimension; the trace stores into them ----
+  BoundedMatrix<float> PlotData;    // (0 To 101, 0 To 13) for sweeps and scans
+  BoundedMatrix<double> HTanUData;  // (-5 To 13, 0 To 101)
+  std::vector<double> PupilScanL;   // (0 To 101)
+
+  // ---- Results of the last trace ----
+  engine::Tracer tracer;  // keeps TraceStatus, EFL, RayResults, FinalU, RayX, RayY, ...
+  const engine::TraceResults& results() const { return tracer.results(); }
+  int16_t TraceStatus() const { return tracer.results().traceStatus; }
+  // EFL as the program holds it: a number, or the text "INF".
+  Value EFL() const {
+    const auto& r = tracer.results();
+    return r.eflInfinite ? Value(QStringLiteral("INF")) : Value(r.efl);
+  }
+  double ParaxImageZ() const { return tracer.results().paraxImageZ; }
+
+  // ---- The working copy as the last trace read it ----
+  // A sweep point or pupil-scan point reuses this snapshot when the program database has not
+  // changed since it was read (see TraceRx); bump SnapshotGeneration to force a new read.
+  std::vector<engine::SurfaceRow> snapshot;
+  engine::TraceInputs snapshotRecord;  // the [Rx] part of the inputs read with it
+  uint64_t SnapshotGeneration = 0;
+  uint64_t snapshotReadGeneration = ~uint64_t{0};
+  const void* snapshotDb = nullptr;
+  int64_t snapshotChanges = -1;
+  int snapshotReads = 0;  // how often the working copy was read (tests count it)
+};
+
+}  // namespace vm::optics

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+
+#include "gui/qt_dialogs.h"
+
+namespace vm::gui {
+namespace {
+
+TEST(QtFileFilter, VbPairsBecomeQtFilters) {
+  struct Row { const char* vb; const char* qt; };
+  for (Row r : {Row{"Lens files (*.lgf)|*.lgf", "Lens files (*.lgf)"},
+                Row{"Lens files|*.lgf|All files (*.*)|*.*", "Lens files (*.lgf);;All files (*)"},
+                Row{"Zemax (*.zmx)|*.zmx;*.ZMX", "Zemax (*.zmx) (*.zmx *.ZMX)"},
+                Row{"Text (*.txt)|*.txt|", "Text (*.txt)"},
+                Row{"Images (*.pcx)", "Images (*.pcx)"},
+                Row{"", ""}}) {
+    SCOPED_TRACE(r.vb);
+    EXPECT_EQ(qtFileFilter(r.vb), QString(r.qt));
+  }
+}
+
+TEST(QtMessageBox, ButtonsIconAndDefaultFollowTheVbFlags) {
+  struct Row { int flags; std::vector<int> answers; int defaultAnswer; QMessageBox::Icon icon; int escape; };
+  for (const Row& r : {Row{vbOKOnly, {vbOK}, vbOK, QMessageBox::NoIcon, vbOK},
+                       Row{vbYesNo | vbQuestion, {vbYes, vbNo}, vbYes, QMessageBox::Question, 0},
+                       Row{vbYesNoCancel | vbExclamation | vbDefaultButton2, {vbYes, vbNo, vbCancel}, vbNo,
+                           QMessageBox::Warning, vbCancel},
+                       Row{vbOKCancel | vbCritical, {vbOK, vbCancel}, vbOK, QMessageBox::Critical, vbCancel},
+                       Row{vbRetryCancel | vbInformation | vbDefaultButton2, {vbRetry, vbCancel}, vbCancel,
+                           QMessageBox::Information, vbCancel},
+                       Row{vbAbortRetryIgnore | vbDefaultButton3, {vbAbort, vbRetry, vbIgnore}, vbIgnore,
+                           QMessageBox::NoIcon, 0}}) {
+    SCOPED_TRACE(r.flags);
+    std::unique_ptr<QMessageBox> box(makeMessageBox("Save changes to currently displayed Rx?", r.flags, "", nullptr));
+    EXPECT_EQ(box->windowTitle(), "Velmora");
+    EXPECT_EQ(box->text(), "Save changes to currently displayed Rx?");
+    EXPECT_EQ(box->icon(), r.icon);
+    std::vector<int> answers;
+    for (QAbstractButton* b : box->buttons()) answers.push_back(b->property("vbResult").toInt());
+    std::sort(answers.begin(), answers.end());
+    std::vector<int> expected = r.answers;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(answers, expected);
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->defaultButton()->property("vbResult").toInt(), r.defaultAnswer);
+    EXPECT_EQ(box->escapeButton() ? box->escapeButton()->property("vbResult").toInt() : 0, r.escape);
+  }
+}
+
+TEST(QtMessageBox, ClickedButtonIsTheAnswer) {
+  QtDialogs dialogs;
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* b : box->buttons())
+      if (b->property("vbResult").toInt() == vbNo) b->click();
+  });
+  EXPECT_EQ(dialogs.msgBox("Delete?", vbYesNo, "Velmora Hint #3"), vbNo);
+}
+
+}  // namespace
+}  // namespace vm::gui

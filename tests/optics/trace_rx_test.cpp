@@ -1,0 +1,171 @@
+// TraceRx over the program database: the working copy and the [Rx] record read, the messages
+// through the dialogs, the stores into the callers' tables, and one read per series of points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/main_form.h"
+#include "app/program_db.h"
+#include "optics/trace_rx.h"
+#include "platform/scripted_dialogs.h"
+#include "support/data_folder.h"
+
+namespace vm::test {
+namespace {
+
+using optics::TraceControls;
+using optics::TraceRxWith;
+
+class TraceRxTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.open(state_);
+    state_.dialogs = &dialogs_;
+    app::RunSQL(state_, "DELETE FROM [Rx Detail Temp]");
+    app::RunSQL(state_, "INSERT INTO [Rx] (RxName, [Dia(1)], Units, [Design nm]) "
+                        "VALUES (?, 20, 'mm', 587.6)",
+                {Value("O'Brien's PC")});
+    addRow(1, "Sphere", "N-BK7", 25, 50, 0, 1.5);
+    addRow(2, "Flat", "AIR", 25, 0, 5, 1.0);
+    controls_ = {"-INF", "0", "0", "0.707", "1"};
+  }
+
+  void addRow(int surf, const char* type, const char* medium, double dia, double r, double x,
+              double n) {
+    app::RunSQL(state_,
+                "INSERT INTO [Rx Detail Temp] (RxName, Surf, Type, Medium, Diameter, R_of_C, "
+                "Ecc, BVal, CVal, DVal, mAxis, XDist, YDist, N, No, Nred, Nblue) "
+                "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, ?, 0, ?, 1, ?, ?)",
+                {Value("O'Brien's PC"), Value(surf), Value(type), Value(medium), Value(dia),
+                 Value(r), Value(x), Value(n), Value(n), Value(n)});
+  }
+
+  void trace(int16_t first, int16_t last) {
+    int16_t point = 0;
+    TraceRxWith(state_, controls_, first, last, "", 0, 0, 0, point, 0);
+  }
+
+  DataFolder folder_;
+  AppState state_;
+  ScriptedDialogs dialogs_;
+  TraceControls controls_;
+};
+
+TEST_F(TraceRxTest, PlainTraceOfTheWorkingCopy) {
+  trace(0, 13);
+  const auto& r = state_.trace.results();
+  EXPECT_EQ(state_.trace.TraceStatus(), 0);
+  EXPECT_NEAR(state_.trace.EFL().number(), 100, 1e-9);
+  EXPECT_NEAR(r.rayResult(2, 0), 95.495765, 5e-7);
+  EXPECT_NEAR(state_.trace.ParaxImageZ(), 96.666667, 5e-7);
+  EXPECT_FLOAT_EQ(r.effectiveDiameter, 20.0f);  // Dia(1) of the record named with a quote
+  EXPECT_TRUE(dialogs_.messages().isEmpty());
+}
+
+TEST_F(TraceRxTest, FocalLengthIsTheTextInfWithoutTheFocalRay) {
+  trace(0, 1);
+  EXPECT_EQ(state_.trace.EFL(), Value("INF"));
+  trace(6, 6);
+  EXPECT_NEAR(state_.trace.EFL().number(), 100, 1e-9);
+}
+
+TEST_F(TraceRxTest, Hint6ThroughTheDialogs) {
+  app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET Diameter = 15 WHERE Surf = 2");
+  trace(0, 7);
+  ASSERT_EQ(dialogs_.calls().size(), 1u);
+  EXPECT_EQ(dialogs_.calls()[0].prompt,
+            "Marginal ray cannot traverse Surface # 2. Initial ray height will be reduced.");
+  EXPECT_EQ(dialogs_.calls()[0].title, "Velmora Hint #6");
+  EXPECT_EQ(dialogs_.calls()[0].flags, vbOKOnly);
+}
+
+TEST_F(TraceRxTest, MissingIndexOncePerPrescription) {
+  app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET N = -2 WHERE Surf = 1");
+  trace(0, 13);
+  EXPECT_EQ(state_.trace.TraceStatus(), -4);
+  ASSERT_EQ(dialogs_.messages().size(), 1);
+  EXPECT_EQ(dialogs_.calls()[0].title, "Velmora");
+  EXPECT_EQ(state_.trace.HintShown, -1);
+  trace(0, 13);
+  EXPECT_EQ(dialogs_.messages().size(), 1);
+  state_.trace.HintShown = 0;  // another prescription loaded
+  trace(0, 13);
+  EXPECT_EQ(dialogs_.messages().size(), 2);
+}
+
+TEST_F(TraceRxTest, SweepReadsTheWorkingCopyOncePerSeries) {
+  state_.trace.PlotData.redim(0, 101, 0, 13);
+  state_.trace.HTanUData.redim(-5, 13, 0, 101);
+  state_.trace.PupilScanL.assign(102, 0.0);
+  trace(0, 1);
+  const int reads = state_.trace.snapshotReads;
+  for (int16_t k = 1; k <= 101; ++k) {
+    int16_t point = k;
+    TraceRxWith(state_, controls_, 0, 7, "R", 0, 40, 60, point, 0);
+  }
+  EXPECT_EQ(state_.trace.snapshotReads, reads);  // nothing changed since the plain trace
+  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(1, 0), 40);
+  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(51, 0), 50);
+  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(101, 0), 60);
+  // The sweep store: LA' and L' of each point.
+  EXPECT_NEAR(state_.trace.PlotData.at(51, 1), -1.170902, 2e-6);
+  EXPECT_NEAR(state_.trace.PlotData.at(51, 4), 95.495765, 1e-4);
+  // The sweep changed nothing in the working copy.
+  EXPECT_EQ(app::NzNum(app::DLookup(state_, "R_of_C", "Rx Detail Temp", "[Surf] = 1", -1)), 50);
+
+  // An edit between two points is seen by the next point.
+  app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET XDist = 6 WHERE Surf = 2");
+  int16_t point = 5;
+  TraceRxWith(state_, controls_, 0, 7, "R", 0, 40, 60, point, 0);
+  EXPECT_EQ(state_.trace.snapshotReads, reads + 1);
+  // A plain trace always reads afresh.
+  trace(0, 1);
+  EXPECT_EQ(state_.trace.snapshotReads, reads + 2);
+}
+
+TEST_F(TraceRxTest, PupilScanStoresTheSlopeAndIntercept) {
+  state_.trace.PlotData.redim(0, 101, 0, 13);
+  state_.trace.HTanUData.redim(-5, 13, 0, 101);
+  state_.trace.PupilScanL.assign(102, -7.0);
+  trace(0, 1);
+  for (int16_t k : {1, 51, 101}) {
+    int16_t point = 0;
+    TraceRxWith(state_, controls_, 8, 8, "HTanU", 0, 0, 0, point, k);
+    EXPECT_EQ(point, k);
+  }
+  const auto& ts = state_.trace;
+  EXPECT_EQ(ts.HTanUData.at(8, 51), 0);  // the axial ray leaves along the axis
+  EXPECT_LT(ts.HTanUData.at(8, 1), 0);   // the top ray converges downwards
+  EXPECT_NEAR(ts.HTanUData.at(8, 1), -ts.HTanUData.at(8, 101), 1e-12);
+  EXPECT_NEAR(ts.PlotData.at(1, 4), 95.495765, 1e-4);
+  EXPECT_EQ(ts.PupilScanL[1], 0);  // an object at infinity, the ray parallel to the axis
+  EXPECT_EQ(ts.TraceStatus(), 0);
+}
+
+TEST_F(TraceRxTest, RowWithoutDiameterEndsTheTraceQuietly) {
+  app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET Diameter = NULL WHERE Surf = 2");
+  trace(0, 13);
+  EXPECT_EQ(state_.trace.results().end, engine::TraceEnd::NewRow);
+  EXPECT_TRUE(dialogs_.messages().isEmpty());
+}
+
+TEST_F(TraceRxTest, ReadsTheBoxesOfTheMainWindow) {
+  MainForm form(state_, app::LayoutSize::Large);
+  state_.app.mainForm = &form;
+  form.TextObjectDistance.setText("-200");
+  form.TextObjectAngle.setText("0");
+  form.TextObjectHeight.setText("0");
+  form.TextZone.setText("0.5");
+  form.TextSurf.setText("2");
+  optics::TraceRx(state_, 0, 7);
+  const auto& r = state_.trace.results();
+  EXPECT_EQ(r.objDistText.value, -200);
+  EXPECT_NEAR(r.margStartU, std::atan(-10 / (-200 - (50 - std::sqrt(2400.0)))), 1e-12);
+  EXPECT_NEAR(r.y(3, 1), 5, 1e-9);  // zone 0.5 of the radius
+  // Paraxial: an object 200 before a lens of f 100 images about 200 behind it.
+  EXPECT_GT(r.rayResult(0, 0), 190);
+  state_.app.mainForm = nullptr;
+}
+
+}  // namespace
+}  // namespace vm::test
