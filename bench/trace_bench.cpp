@@ -80,6 +80,7 @@ void FullTrace(benchmark::State& state, const std::vector<SurfaceRow>& rows) {
   }
   state.counters["traces/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["retries"] = tracer.results().marginalRetries;
 }
 
 void BM_FullTraceTriplet(benchmark::State& state) { FullTrace(state, Triplet()); }

@@ -56,11 +56,12 @@ const Readouts kReadouts[4] = {
     {{2445, 7920, 14985}, {1635, 2715, 2100}, {4260, 11040, 12840, 17280}, {1980, 1500, 1320, 1755}, 10110, 11850, 330, 330},
 };
 
-// The column heads of the read-outs, each word started over its column. The band's font is
-// bold MS Sans Serif; the blank and letter widths are its mean widths at that size.
+// The column heads of the read-outs, each word started over its column. The blank and letter
+// widths are the mean widths of the band's bold sans-serif font, in ems, as measured on the
+// drawn window.
 QString columnHeads(const Readouts& r, float bandLeft, float points) {
   const float em = points * 20.0f;  // twips
-  const float blank = 0.28f * em, letter = 0.6f * em;
+  const float blank = 0.35f * em, letter = 0.64f * em;
   const struct {
     const char* word;
     float x;
@@ -125,6 +126,13 @@ LayoutPreset build(app::LayoutSize size) {
   for (const auto& [label, box] : kCaptionOver) {
     const ControlPlace* b = p.place(QString::fromLatin1(box));
     p.places.push_back({label, -1, b->left, band.v[c][1], b->width, band.v[c][3]});
+  }
+  // Small's longer, right-aligned "Object Medium" reaches from the band's left edge to the
+  // right edge of its box.
+  if (c == S) {
+    ControlPlace& medium = p.places[p.places.size() - std::size(kCaptionOver)];
+    medium.width = medium.left + medium.width - band.v[c][0];
+    medium.left = band.v[c][0];
   }
   const Readouts& r = kReadouts[c];
   const float step = (r.lastTop - r.firstTop) / 5.0f;

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -149,7 +150,7 @@ void FormWindow::syncForm(Prop p) {
   if (p == Prop::Visible || (p == Prop::Other && form_.visible())) {
     if (form_.visible()) {
       if (form_.windowState() == forms::vbMaximized) {
-        showMaximized();
+        showFilling();
       } else if (form_.windowState() == forms::vbMinimized) {
         showMinimized();
       } else {
@@ -159,6 +160,13 @@ void FormWindow::syncForm(Prop p) {
       hide();
     }
   }
+}
+
+void FormWindow::showFilling() {
+  // Without a window manager (a bare X server) "maximised" means nothing: take the screen's
+  // available area first, then ask for the maximised state where a manager honours it.
+  if (QScreen* s = screen()) setGeometry(s->availableGeometry());
+  showMaximized();
 }
 
 QWidget* FormWindow::createWidget(Control* c) {
@@ -193,7 +201,6 @@ QWidget* FormWindow::createWidget(Control* c) {
     }
     case ControlKind::Label: {
       auto* w = new QLabel(client_);
-      w->setWordWrap(true);  // a VB label wraps its caption within its width
       w->setTextFormat(Qt::PlainText);
       w->installEventFilter(this);
       return w;
@@ -354,6 +361,10 @@ void FormWindow::sync(Control* c, Prop p) {
       if (all || p == Prop::Caption) lw->setText(labelText(l->caption()));
       if (all || p == Prop::Alignment) lw->setAlignment(textAlignment(l->alignment()) | Qt::AlignTop);
       if (all || p == Prop::BorderStyle) lw->setFrameShape(l->borderStyle() != 0 ? QFrame::Box : QFrame::NoFrame);
+      // A VB label wraps its caption within its width. The stand-in fonts run a little wider
+      // than the Windows ones, so a label only one line high does not wrap: its caption is cut
+      // at the edge instead of losing its last words to an invisible second line.
+      lw->setWordWrap(lw->height() >= 2 * QFontMetrics(lw->font()).height());
       // BackStyle 0 is transparent: the form shows through.
       lw->setAutoFillBackground(l->backStyle() != 0);
       break;

@@ -42,6 +42,8 @@ class FormWindow : public QMainWindow {
   QWidget* clientArea() const { return client_; }
   // The size of the client area that shows every control, in pixels.
   QSize controlsExtent() const;
+  // Shows the window maximised, also where no window manager maximises it.
+  void showFilling();
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -31,6 +31,14 @@ QString mapFamily(const QString& name) {
   } else if (lower.contains("times") || (lower.contains("serif") && !lower.contains("sans"))) {
     mapped = firstInstalled({"DejaVu Serif", "Liberation Serif", "Noto Serif"});
   }
+  if (mapped.isEmpty() && (lower.contains("ms sans serif") || lower.contains("microsoft sans serif") ||
+                           lower.contains("arial") || lower.contains("helvetica") || lower.contains("tahoma"))) {
+    // The narrow Windows sans fonts: Liberation Sans has Arial's metrics, so captions sized
+    // for them still fit their labels; DejaVu Sans is some 12 % wider.
+    mapped = firstInstalled({"Liberation Sans", "DejaVu Sans Condensed"});
+  }
+  // Everything else, "MS Reference Sans Serif" (Verdana's metrics) among them: DejaVu Sans,
+  // which shares Verdana's proportions.
   if (mapped.isEmpty()) mapped = firstInstalled({"DejaVu Sans", "Liberation Sans", "Noto Sans"});
   if (mapped.isEmpty()) mapped = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
   return mapped;

@@ -7,8 +7,9 @@
 namespace vm {
 
 // The installed family that stands in for the named one: the name itself when it is installed,
-// else a sans-serif family (DejaVu Sans where present) for the Windows sans fonts and any
-// unknown name, a serif one for "Times New Roman"-like names, a fixed one for "Courier"-like names.
+// else Liberation Sans (Arial's metrics) for "MS Sans Serif", "Arial" and the like, DejaVu Sans
+// (Verdana's proportions) for "MS Reference Sans Serif" and any unknown name, a serif family for
+// "Times New Roman"-like names and a fixed one for "Courier"-like names.
 // Needs a QGuiApplication.
 QString installedFontFamily(const QString& name);
 

@@ -160,6 +160,7 @@ TEST(TraceSetUp, MissingDesignIndexOncePerPrescription) {
   t.trace(rows, InfiniteAxial(), call, sink);
   EXPECT_EQ(sink.messages.size(), 1u);
   EXPECT_EQ(t.results().end, TraceEnd::Reduced);
+  EXPECT_TRUE(t.results().designIndexMissing);
   // An empty index shows the message on every trace.
   rows[0].n = engine::kNullIndex;
   call = Plain(0, 13);
@@ -187,6 +188,22 @@ TEST(TraceSetUp, MissingRedIndexIsToldOncePerPassBlueSilently) {
   ASSERT_EQ(run.sink.messages.size(), 2u);
   EXPECT_EQ(run.sink.messages[0].text,
             "Index data are missing for one or more media in 'Red' or 'Blue' light.");
+}
+
+TEST(TraceSetUp, ShorterPrescriptionLeavesNoOldSurfaces) {
+  Tracer t;
+  RecordingSink sink;
+  auto rows = PlanoConvex();
+  rows.push_back(Row(3, SurfaceType::Flat, 0, 25, 5, 1.5));
+  rows.push_back(Row(4, SurfaceType::Flat, 0, 25, 5, 1.0));
+  TraceCall call = Plain(0, 13);
+  t.trace(rows, InfiniteAxial(), call, sink);
+  ASSERT_NE(t.results().y(2, 4), 0);
+  call = Plain(0, 13);
+  t.trace(PlanoConvex(), InfiniteAxial(), call, sink);
+  EXPECT_EQ(t.results().y(2, 4), 0);
+  EXPECT_EQ(t.results().x(2, 3), 0);
+  EXPECT_FALSE(t.results().designIndexMissing);
 }
 
 TEST(TraceSetUp, NewRowEndsTheTraceSilently) {

@@ -219,10 +219,20 @@ void Tracer::startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& i
   TraceResults& r = r_;
   r.finalU.clear();
   for (auto& a : r.rayResults) a.fill(0);
-  for (auto& a : r.rayX) a.fill(0);
-  for (auto& a : r.rayY) a.fill(0);
-  for (auto& a : r.rayLocalZ) a.fill(0);
-  for (auto& a : r.rayLocalY) a.fill(0);
+  // The per-surface arrays are cleared up to the last surface of the prescription (what lies
+  // beyond was cleared by an earlier pass and nothing writes there).
+  int top = 0;
+  for (const SurfaceRow& row : rows) top = std::max<int>(top, row.surf);
+  top = std::clamp(top, 0, kMaxSurf);
+  const int end = std::max(top, dirtySurfaces_) + 1;
+  dirtySurfaces_ = top;
+  auto clear = [end](auto& table) {
+    for (auto& a : table) std::fill(a.begin(), a.begin() + end, 0.0);
+  };
+  clear(r.rayX);
+  clear(r.rayY);
+  clear(r.rayLocalZ);
+  clear(r.rayLocalY);
   r.marginalSpherical.fill(0);
   r.zonalSpherical.fill(0);
   r.sineOffense.fill(0);
@@ -261,6 +271,7 @@ void Tracer::startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& i
   r.partialTrace = (call.lastRay == 7 || call.firstRay + call.lastRay == 13) ? 0 : -1;
   r.traceStatus = 0;
   r.tracedOblique = false;
+  r.designIndexMissing = false;
 }
 
 Tracer::Flow Tracer::readRow(const SurfaceRow& row, const TraceInputs& in, TraceCall& call,
@@ -294,6 +305,7 @@ Tracer::Flow Tracer::readRow(const SurfaceRow& row, const TraceInputs& in, Trace
       r.end = TraceEnd::MissingIndex;
       return Flow::Return;
     }
+    if (index == -2) r.designIndexMissing = true;
   }
   surfN_ = index;
   if (index == -2) {

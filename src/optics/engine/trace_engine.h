@@ -215,6 +215,8 @@ struct TraceResults {
   Integer passCount = 0;       // passes still to run, the current one included
   Integer marginalRetries = 0;
   bool tracedOblique = false;  // codes 9 to 13 were traced in this pass
+  // A design index of -2 (missing) was traced through, after its message was shown once.
+  bool designIndexMissing = false;
   // The start ray's axial intercept (PupilScanL(subIdx)) when the call wrote it.
   bool pupilScanLWritten = false;
   double pupilScanL = 0;
@@ -279,6 +281,7 @@ class Tracer {
   Single sweepValue_ = 0;
   Single xCurrent_ = 0;
   int stopSurf_ = 1;  // the surface at which the stop-imaging ray starts
+  int dirtySurfaces_ = 0;  // per-surface arrays beyond this index hold zeros
 };
 
 // The texts of the trace's messages.

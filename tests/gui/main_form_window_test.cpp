@@ -1,0 +1,65 @@
+// The main window in its layouts as real widgets, offscreen, with a picture for a person.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+
+#include "app/app_state.h"
+#include "app/main_form.h"
+#include "gui/form_window.h"
+#include "platform/canvas.h"
+#include "support/temp_folder.h"
+
+namespace vm {
+namespace {
+
+struct LayoutCase {
+  app::LayoutSize size;
+  const char* file;
+};
+
+class MainWindowLayouts : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(MainWindowLayouts, RendersEveryControlAndMenu) {
+  AppState state;
+  MainForm form(state, GetParam().size);
+  Canvas plot;
+  form.Plot.setCanvas(&plot);
+  plot.setBackColor(form.Plot.backColor());
+  gui::FormWindow window(form);
+  const QSize extent = window.controlsExtent();
+  window.resize(extent.width() + 4, extent.height() + window.menuBar()->sizeHint().height() + 4);
+  window.show();
+  QApplication::processEvents();
+
+  // The drawing is the picture box's size, and the boxes sit at their twips.
+  EXPECT_EQ(plot.image().width(), gui::twipsToPixels(form.Plot.width()));
+  EXPECT_EQ(window.widgetFor(&form.GridDetail)->geometry().top(), gui::twipsToPixels(form.GridDetail.top()));
+  EXPECT_EQ(qobject_cast<QComboBox*>(window.widgetFor(&form.ComboDesignNM))->count(), 15);
+  EXPECT_EQ(qobject_cast<QLabel*>(window.widgetFor(&form.LabelD[0]))->text(), form.LabelD[0].caption());
+  EXPECT_FALSE(QFontInfo(window.widgetFor(&form.TextObjectMedium)->font()).family().isEmpty());
+  // Every top-level menu of the bar; the hidden ones (the pop-up and the import caption) not shown.
+  for (forms::MenuItem* top : form.menuBar()) {
+    SCOPED_TRACE(top->name().toStdString());
+    ASSERT_NE(window.menuFor(top), nullptr);
+    EXPECT_EQ(window.menuFor(top)->menuAction()->isVisible(), top->visible());
+  }
+  EXPECT_EQ(window.actionFor(&form.MenuFileSave)->shortcut(), QKeySequence("Ctrl+S"));
+
+  const QImage shot = window.grab().toImage();
+  EXPECT_TRUE(shot.save(test::outputDir() + "/" + GetParam().file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, MainWindowLayouts,
+                         ::testing::Values(LayoutCase{app::LayoutSize::Large, "main_window_large.png"},
+                                           LayoutCase{app::LayoutSize::Small, "main_window_small.png"}),
+                         [](const auto& info) { return std::string(info.param.file).substr(12, 5); });
+
+}  // namespace
+}  // namespace vm
