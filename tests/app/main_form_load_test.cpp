@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 
 #include "app/main_form.h"
 #include "app/program_db.h"
@@ -337,8 +338,9 @@ TEST_F(LoadTest, SettingsAreCopied) {
   load();
   EXPECT_EQ(s.settings.SuppressHints, -1);
   ASSERT_TRUE(s.app.printer);
-  EXPECT_EQ(s.app.printer->FontName(), installedFontFamily("MS Sans Serif"));
-  EXPECT_FALSE(s.app.printer->FontName().isEmpty());
+  // A family that is installed here stands in for the missing one.
+  EXPECT_EQ(s.app.printer->FontName(), installedFontFamily("No Such Font Anywhere"));
+  EXPECT_TRUE(QFontDatabase::hasFamily(s.app.printer->FontName())) << s.app.printer->FontName().toStdString();
   EXPECT_DOUBLE_EQ(s.app.printer->FontSize(), 10);
   EXPECT_EQ(s.app.printer->FillStyle(), vbFSTransparent);
   EXPECT_FALSE(s.app.Ended);
