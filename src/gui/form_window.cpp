@@ -113,6 +113,9 @@ void FormWindow::build() {
     if (QWidget* w = createWidget(c)) {
       w->setObjectName(c->displayName());
       widgets_.insert(c, w);
+      controlOf_.insert(w, c);
+      if (auto* view = qobject_cast<QAbstractScrollArea*>(w); view && c->kind() == ControlKind::DataGrid)
+        controlOf_.insert(view->viewport(), c);
     }
   }
   for (Control* c : form_.controls()) {
@@ -482,14 +485,13 @@ void FormWindow::addMenuItem(QMenu* into, forms::MenuItem* item) {
     a->setObjectName(item->displayName());
     a->setShortcutContext(Qt::WindowShortcut);
     actions_.insert(item, a);
-    connect(a, &QAction::triggered, this, [this, item, a] {
+    connect(a, &QAction::triggered, this, [item, a] {
       item->choose();
       // Qt toggles a checkable action by itself; the model decides.
       quietly(a, [&] {
         a->setCheckable(item->checked());
         a->setChecked(item->checked());
       });
-      (void)this;
     });
   }
   syncMenu(item);
@@ -530,21 +532,10 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
                           static_cast<float>(me->position().y() * kTwipsPerPixel));
     return false;
   }
-  // Find the control of the widget (or of the grid's viewport).
+  // The control of the widget, or of the grid whose viewport this is.
   QWidget* w = qobject_cast<QWidget*>(watched);
-  Control* c = nullptr;
-  bool viewport = false;
-  for (auto it = widgets_.constBegin(); it != widgets_.constEnd() && w; ++it) {
-    if (it.value() == w) {
-      c = const_cast<Control*>(it.key());
-      break;
-    }
-    if (auto* view = qobject_cast<QAbstractScrollArea*>(it.value()); view && view->viewport() == w) {
-      c = const_cast<Control*>(it.key());
-      viewport = true;
-      break;
-    }
-  }
+  Control* c = controlOf_.value(watched, nullptr);
+  const bool viewport = c && widgets_.value(c) != w;
   if (!c) return QMainWindow::eventFilter(watched, e);
 
   switch (e->type()) {
@@ -596,8 +587,11 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::MouseMove: {
       if (c->kind() == ControlKind::PictureBox) break;  // the picture widget sends its own, in user units
       auto* me = static_cast<QMouseEvent*>(e);
-      const float x = static_cast<float>(me->position().x() * kTwipsPerPixel);
-      const float y = static_cast<float>(me->position().y() * kTwipsPerPixel);
+      // X and Y are twips from the control's own corner (a grid's, not its viewport's).
+      QPointF at = me->position();
+      if (viewport) at = w->mapTo(widgets_.value(c), at);
+      const float x = static_cast<float>(at.x() * kTwipsPerPixel);
+      const float y = static_cast<float>(at.y() * kTwipsPerPixel);
       const int16_t shift = vbShiftState(me->modifiers());
       if (e->type() == QEvent::MouseButtonPress) {
         c->MouseDown.raise(vbButton(me->button()), shift, x, y);

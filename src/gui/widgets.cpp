@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "platform/canvas.h"
-#include "platform/vb.h"
 
 namespace vm::gui {
 
@@ -180,8 +179,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.column() >= grid_.columnCount()) return {};
   const int r = index.row(), c = index.column();
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
-    if (grid_.editing() && r == grid_.row() && c == grid_.col()) return grid_.text();
-    return CStr(grid_.cellValue(r, c));
+    return grid_.cellText(r, c);  // the column's number format; the typed text while editing
   }
   if (role == Qt::TextAlignmentRole) {
     switch (grid_.column(c).alignment()) {

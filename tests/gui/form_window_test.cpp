@@ -207,6 +207,8 @@ TEST_F(Binding, GridShowsTheRecordsAndFollowsTheCurrentRow) {
   EXPECT_EQ(view->model()->rowCount(), 3);
   EXPECT_EQ(view->model()->headerData(2, Qt::Horizontal).toString(), "Type");
   EXPECT_EQ(view->model()->index(1, 2).data().toString(), "Sphere");
+  f.Grid1.column(3).setNumberFormat("0.000");
+  EXPECT_EQ(view->model()->index(1, 3).data().toString(), "20.000");
   f.Grid1.setRow(2);
   EXPECT_EQ(view->currentIndex().row(), 2);
   std::vector<int> lastRows;
@@ -245,5 +247,40 @@ TEST_F(Binding, PointerOverTheFormRaisesFormMouseMoveInTwips) {
   ASSERT_FALSE(moves.empty());
   EXPECT_FLOAT_EQ(moves.back().first, 6000);
   EXPECT_FLOAT_EQ(moves.back().second, 5250);
+}
+}  // namespace
+
+namespace {
+TEST_F(Binding, MouseOnTheGridIsInTwipsFromTheGridsCorner) {
+  std::vector<std::tuple<int, float, float>> downs;
+  f.Grid1.MouseDown.connect([&](int16_t b, int16_t, float x, float y) { downs.emplace_back(b, x, y); });
+  auto* view = widget<QTableView>(f.Grid1);
+  const QPoint inViewport(30, 20);
+  QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, inViewport);
+  ASSERT_EQ(downs.size(), 1u);
+  const QPoint inGrid = view->viewport()->mapTo(view, inViewport);
+  EXPECT_EQ(std::get<0>(downs[0]), vbRightButton);
+  EXPECT_FLOAT_EQ(std::get<1>(downs[0]), inGrid.x() * 15.0f);
+  EXPECT_FLOAT_EQ(std::get<2>(downs[0]), inGrid.y() * 15.0f);
+  EXPECT_GT(inGrid.y(), inViewport.y());  // below the column heads
+}
+}  // namespace
+
+namespace {
+TEST_F(Binding, ValidateThatCancelsKeepsTheFocus) {
+  window->activateWindow();
+  QApplication::processEvents();
+  int validates = 0, lostFocus = 0;
+  f.Text1.Validate.connect([&](int16_t& cancel) { ++validates; cancel = -1; });
+  f.Text1.LostFocus.connect([&] { ++lostFocus; });
+  window->widgetFor(&f.Text1)->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(f.activeControl(), &f.Text1);
+  window->widgetFor(&f.Combo1)->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(validates, 1);
+  EXPECT_EQ(lostFocus, 0);
+  EXPECT_EQ(f.activeControl(), &f.Text1);
+  EXPECT_TRUE(window->widgetFor(&f.Text1)->hasFocus());
 }
 }  // namespace

@@ -355,6 +355,51 @@ TEST_F(GridFixture, CellTextFollowsTheColumnsNumberFormat) {
   EXPECT_EQ(f.Grid1.text(), "12.5");  // what the user typed, until it is stored
 }
 
+TEST_F(GridFixture, RecordMoveLoadsBoundBoxesWithOneChangeEach) {
+  int changes = 0, repositions = 0;
+  f.TextName.Change.connect([&] { ++changes; });
+  f.Data1.Reposition.connect([&] { ++repositions; });
+  f.Data1.moveNext();   // "Flat" -> "Iris"
+  f.Data1.moveNext();   // -> "Sphere"
+  f.Data1.moveLast();   // already there: the text does not change
+  f.Data1.moveNext();   // stays on the last record
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(repositions, 4);
+  EXPECT_EQ(f.Grid1.row(), 2);
+  EXPECT_EQ(f.TextName.text(), "Sphere");
+}
+
+TEST_F(GridFixture, OtherQueriesOpenASnapshotThatRefusesWrites) {
+  f.Data1.setRecordSource("SELECT Type, COUNT(*) AS n FROM [Rx Detail Temp] GROUP BY Type ORDER BY Type");
+  f.Data1.refresh();
+  EXPECT_EQ(f.Data1.recordCount(), 3);
+  EXPECT_EQ(f.Data1.field("Type").toString(), "Flat");
+  EXPECT_THROW(f.Data1.writeField("Type", Value("X")), db::DbError);
+  // A bound box's edit cannot be stored: the data control reports it and keeps the data.
+  int16_t reported = 0;
+  f.Data1.Error.connect([&](int16_t, int16_t& response) { ++reported; response = 0; });
+  f.TextName.setText("Parabola");
+  f.Data1.moveNext();
+  EXPECT_EQ(reported, 1);
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM [Rx Detail Temp] WHERE Type = 'Parabola'").number(), 0);
+}
+
+TEST_F(GridFixture, MissingSourceTableKeepsTheOldRecords) {
+  f.Data1.setRecordSource("[No Such Table]");
+  EXPECT_THROW(f.Data1.refresh(), db::DbError);
+  EXPECT_EQ(f.Grid1.rowCount(), 3);
+}
+
+TEST_F(GridFixture, SyncTellsTheFollowersOfADirectMove) {
+  std::vector<int> lastRows;
+  f.Grid1.RowColChange.connect([&](int lastRow, int) { lastRows.push_back(lastRow); });
+  f.Data1.recordset()->setBookmark(2);  // code moved the recordset itself
+  f.Data1.sync();
+  f.Data1.sync();  // nothing moved since
+  EXPECT_EQ(lastRows, std::vector<int>{0});
+  EXPECT_EQ(f.TextName.text(), "Sphere");
+}
+
 TEST_F(GridFixture, VisibleRowsFromHeightAndRowHeight) {
   f.Grid1.setRowHeight(284);
   f.Grid1.setHeight(7 * 284);

@@ -91,6 +91,7 @@ void DataControl::moveNext() {
   const int last = bookmark();
   leaveRecord();
   recordset_->moveNext();
+  if (recordset_->eof()) recordset_->moveLast();  // EOFAction: stay on the last record
   afterMove(last, false);
 }
 
@@ -99,6 +100,7 @@ void DataControl::movePrevious() {
   const int last = bookmark();
   leaveRecord();
   recordset_->movePrevious();
+  if (recordset_->bof()) recordset_->moveFirst();  // BOFAction: stay on the first record
   afterMove(last, false);
 }
 
@@ -121,10 +123,11 @@ bool DataControl::findFirst(const std::function<bool(const db::Recordset&)>& tes
   return true;
 }
 
-void DataControl::sync() { afterMove(-2, false); }
+void DataControl::sync() { afterMove(shownBookmark_, false); }
 
 void DataControl::afterMove(int lastBookmark, bool reread) {
   const bool current = hasCurrentRecord();
+  shownBookmark_ = bookmark();
   const std::vector<Control*> bound = bound_;
   for (Control* c : bound) {
     Value v = Value::null();

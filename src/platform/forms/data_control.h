@@ -55,7 +55,9 @@ class DataControl : public Control {
   int bookmark() const;
   bool hasCurrentRecord() const;
 
-  // Moves that the bound controls and grids follow.
+  // Moves that the bound controls and grids follow. Like the data control's arrows, moveNext
+  // stays on the last record and movePrevious on the first (EOFAction and BOFAction 0); code
+  // that walks past the end uses the recordset itself, then sync().
   void moveFirst();
   void moveLast();
   void moveNext();
@@ -108,6 +110,7 @@ class DataControl : public Control {
   std::unique_ptr<db::Recordset> recordset_;
   std::vector<Control*> bound_;
   QString lastError_;
+  int shownBookmark_ = -1;  // the record the followers were last told of
 };
 
 }  // namespace vm::forms
