@@ -345,6 +345,8 @@ void FormWindow::sync(Control* c, Prop p) {
         if (all || p == Prop::Alignment) le->setAlignment(textAlignment(tb->alignment()) | Qt::AlignVCenter);
         if (all || p == Prop::MaxLength) le->setMaxLength(tb->maxLength() > 0 ? tb->maxLength() : 32767);
         if (all || p == Prop::BorderStyle) le->setFrame(tb->borderStyle() != 0);
+        if (all || p == Prop::Other)
+          le->setEchoMode(tb->passwordChar().isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
       } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
         if ((all || p == Prop::Text) && pe->toPlainText() != tb->text())
           quietly(pe, [&] { pe->setPlainText(tb->text()); });
