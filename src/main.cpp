@@ -12,6 +12,7 @@
 #include "app/program_control.h"
 #include "gui/form_window.h"
 #include "gui/qt_dialogs.h"
+#include "gui/qt_form_host.h"
 #include "platform/screen_info.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
   vm::gui::QtDialogs dialogs;
   state.dialogs = &dialogs;
   state.app.screen = vm::primaryScreenInfo();
+  vm::gui::QtFormHost formHost;  // shows the dialogs the handlers open
+  state.shell.formHost = &formHost;
 
   // Declared after the state, so the windows go before the form models they show.
   std::vector<std::unique_ptr<vm::gui::FormWindow>> windows;

@@ -16,6 +16,7 @@
 #include "platform/pause.h"
 #include "platform/screen_info.h"
 #include "optics/trace_state.h"
+#include "display/drawing_state.h"
 
 namespace vm {
 
@@ -63,6 +64,7 @@ struct AppState {
   EditingState editing;      // edit modes (editing/editing_state.h)
   ImagingState imaging;      // spot and extended-object state (imaging/imaging_state.h)
   optics::TraceState trace;  // trace options, sweep inputs and results (optics/trace_state.h)
+  display::DrawingState drawing;  // lens drawing scale, vertices, printing (display/drawing_state.h)
 };
 
 }  // namespace vm
