@@ -15,6 +15,7 @@
 #include "platform/canvas.h"
 #include "platform/db/recordset.h"
 #include "platform/scripted_dialogs.h"
+#include "platform/vb.h"
 #include "support/data_folder.h"
 
 namespace vm::test {
@@ -278,6 +279,26 @@ TEST_F(DrawRxTest, PrintedCopyOnTheLandscapePage) {
   EXPECT_EQ(name, "LA1509 Plano-Convex");
   page.EndDoc();
   EXPECT_EQ(page.documents().size(), 1);
+}
+
+TEST_F(DrawRxTest, RestoreTiltHintOncePerPrescription) {
+  // A plate of N-BK7 whose first face is tilted 10 degrees and whose second is not.
+  AddRx("Wedge", "mm", 2.0);
+  AddSurface("Wedge", 1, "Flat", "AIR", 10, 0, 0);
+  AddSurface("Wedge", 2, "Flat", "N-BK7", 10, 0, 5, 10);
+  AddSurface("Wedge", 3, "Flat", "AIR", 10, 0, 3);
+  Load("Wedge");
+  Draw();
+  const double t = 10 * std::atan(1.0) / 45;
+  const double angle = std::asin(std::sin(t) / index_["N-BK7"].number()) * 45 / std::atan(1.0);
+  EXPECT_NEAR(state_.drawing.RestoreTiltDeg[3].number(), angle, 0.0005);
+  ASSERT_EQ(dialogs_.messages().size(), 1) << dialogs_.messages().join("|").toStdString();
+  EXPECT_EQ(dialogs_.messages()[0],
+            display::RestoreTiltHint(3, CStr(state_.drawing.RestoreTiltDeg[3].number())));
+  EXPECT_EQ(state_.drawing.TiltHintShown, -1);
+  EXPECT_EQ(state_.trace.TiltedRefractor, -1);
+  Draw();
+  EXPECT_EQ(dialogs_.messages().size(), 1);
 }
 
 }  // namespace
