@@ -248,5 +248,37 @@ TEST_F(DrawRxTest, MissingObjectIndexLeavesThePlot) {
             app::DLookup(state_, "NewDesignNM", "Program Defaults", "", QString()).toString());
 }
 
+TEST_F(DrawRxTest, PrintedCopyOnTheLandscapePage) {
+  Load("LA1509 Plano-Convex");
+  Printer page;
+  TempFolder out;
+  page.setOutputFolder(out.path());
+  page.setOrientation(vbPRORLandscape);
+  state_.trace.Printing = -1;
+  int16_t cur = 2;
+  display::DrawRx(state_, *form_, cur, &page);
+  state_.trace.Printing = 0;
+  const double span = state_.drawing.PlotSpan;
+  EXPECT_NEAR(page.ScaleLeft(), -1.8 * span, 1e-9);
+  EXPECT_NEAR(page.ScaleTop(), -0.7 * span, 1e-9);
+  EXPECT_NEAR(page.ScaleWidth(), 3.6 * span, 1e-9);
+  EXPECT_NEAR(page.ScaleHeight(), 2.78 * span, 1e-9);
+  EXPECT_FLOAT_EQ(state_.drawing.PrintX0, static_cast<float>(-1.61 * span));
+  size_t frames = 0, outline = 0, marker = 0;
+  QString name;
+  for (const auto& it : page.drawn()) {
+    if (it.kind == DrawnItem::Kind::Box && it.width == 6) ++frames;
+    if (it.kind == DrawnItem::Kind::Line && it.colour == display::kTeal && it.width == 4) ++outline;
+    if (it.kind == DrawnItem::Kind::Line && it.colour == display::kGrey) ++marker;
+    if (it.kind == DrawnItem::Kind::Text && !it.text.isEmpty()) name = it.text;
+  }
+  EXPECT_EQ(frames, 1u);
+  EXPECT_EQ(outline, 201u + 201u + 2u);
+  EXPECT_EQ(marker, 0u);  // the marker stays on the screen
+  EXPECT_EQ(name, "LA1509 Plano-Convex");
+  page.EndDoc();
+  EXPECT_EQ(page.documents().size(), 1);
+}
+
 }  // namespace
 }  // namespace vm::test
