@@ -7,7 +7,9 @@
 
 #include "platform/db/database.h"
 #include "platform/dialogs.h"
+#include "app/settings_state.h"
 #include "app/shell_open.h"
+#include "catalogue/catalogue_state.h"
 #include "optics/trace_state.h"
 
 namespace vm {
@@ -27,6 +29,8 @@ struct AppState {
   AppBinding app;
   Dialogs* dialogs = nullptr;
   ShellState shell;  // program folder and link opener (app/shell_open.h)
+  SettingsState settings;    // copied from [Program Defaults] at load (app/settings_state.h)
+  CatalogueState catalogue;  // the current prescription (catalogue/catalogue_state.h)
   optics::TraceState trace;  // trace options, sweep inputs and results (optics/trace_state.h)
 };
 
