@@ -7,9 +7,5 @@ namespace vm {
 void MainForm::Form_Load() {}
 void MainForm::Form_Unload(int16_t&) {}
 void MainForm::LockControls(int16_t) {}
-void MainForm::MenuHelpAbout_Click() {}
-void MainForm::MenuHelpPrimer_Click() {}
-void MainForm::MenuHelpTutorial_Click() {}
-void MainForm::MenuHelpDocumentation_Click() {}
 
 }  // namespace vm

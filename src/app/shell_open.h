@@ -23,10 +23,13 @@ class DesktopShellOpener final : public ShellOpener {
   bool open(const QUrl& url) override;
 };
 
-// Where the program's own files are found, and how links are opened.
+class FormHost;
+
+// Where the program's own files are found, how links are opened and how dialogs are shown.
 struct ShellState {
   QString ProgramFolder;           // the folder of the executable; "" = the running program's
   ShellOpener* opener = nullptr;   // nullptr = the desktop
+  FormHost* formHost = nullptr;    // nullptr = forms stay models (app/form_host.h)
 };
 
 namespace app {

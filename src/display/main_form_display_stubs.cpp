@@ -10,7 +10,6 @@ void MainForm::MenuViewvlView_Click() {}
 void MainForm::MenuViewRefresh_Click() {}
 void MainForm::MenuViewZoomIn_Click() {}
 void MainForm::MenuViewZoomOut_Click() {}
-void MainForm::MenuViewOptionsReset_Click() {}
 void MainForm::MenuTrace_Click() {}
 void MainForm::MenuTraceAxialOblique_Click() {}
 void MainForm::MenuTraceExtended_Click() {}

@@ -113,6 +113,9 @@ void FormWindow::build() {
     if (QWidget* w = createWidget(c)) {
       w->setObjectName(c->displayName());
       widgets_.insert(c, w);
+      controlOf_.insert(w, c);
+      if (auto* view = qobject_cast<QAbstractScrollArea*>(w); view && c->kind() == ControlKind::DataGrid)
+        controlOf_.insert(view->viewport(), c);
     }
   }
   for (Control* c : form_.controls()) {
@@ -342,6 +345,8 @@ void FormWindow::sync(Control* c, Prop p) {
         if (all || p == Prop::Alignment) le->setAlignment(textAlignment(tb->alignment()) | Qt::AlignVCenter);
         if (all || p == Prop::MaxLength) le->setMaxLength(tb->maxLength() > 0 ? tb->maxLength() : 32767);
         if (all || p == Prop::BorderStyle) le->setFrame(tb->borderStyle() != 0);
+        if (all || p == Prop::Other)
+          le->setEchoMode(tb->passwordChar().isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
       } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
         if ((all || p == Prop::Text) && pe->toPlainText() != tb->text())
           quietly(pe, [&] { pe->setPlainText(tb->text()); });
@@ -482,14 +487,13 @@ void FormWindow::addMenuItem(QMenu* into, forms::MenuItem* item) {
     a->setObjectName(item->displayName());
     a->setShortcutContext(Qt::WindowShortcut);
     actions_.insert(item, a);
-    connect(a, &QAction::triggered, this, [this, item, a] {
+    connect(a, &QAction::triggered, this, [item, a] {
       item->choose();
       // Qt toggles a checkable action by itself; the model decides.
       quietly(a, [&] {
         a->setCheckable(item->checked());
         a->setChecked(item->checked());
       });
-      (void)this;
     });
   }
   syncMenu(item);
@@ -530,21 +534,10 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
                           static_cast<float>(me->position().y() * kTwipsPerPixel));
     return false;
   }
-  // Find the control of the widget (or of the grid's viewport).
+  // The control of the widget, or of the grid whose viewport this is.
   QWidget* w = qobject_cast<QWidget*>(watched);
-  Control* c = nullptr;
-  bool viewport = false;
-  for (auto it = widgets_.constBegin(); it != widgets_.constEnd() && w; ++it) {
-    if (it.value() == w) {
-      c = const_cast<Control*>(it.key());
-      break;
-    }
-    if (auto* view = qobject_cast<QAbstractScrollArea*>(it.value()); view && view->viewport() == w) {
-      c = const_cast<Control*>(it.key());
-      viewport = true;
-      break;
-    }
-  }
+  Control* c = controlOf_.value(watched, nullptr);
+  const bool viewport = c && widgets_.value(c) != w;
   if (!c) return QMainWindow::eventFilter(watched, e);
 
   switch (e->type()) {

@@ -65,6 +65,7 @@ class FormWindow : public QMainWindow {
   forms::Form& form_;
   QWidget* client_ = nullptr;
   QHash<const forms::Control*, QWidget*> widgets_;
+  QHash<const QObject*, forms::Control*> controlOf_;  // widgets (and grid viewports) to controls
   QHash<const forms::Control*, QObject*> helpers_;  // timers
   QHash<const forms::MenuItem*, QAction*> actions_;
   QHash<const forms::MenuItem*, QMenu*> menus_;

@@ -101,6 +101,13 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
   return ok ? text : QString();
 }
 
+QString QtDialogs::passwordBox(const QString& prompt, const QString& title) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(parent_, title.isEmpty() ? kAppTitle : title, prompt,
+                                             QLineEdit::Password, QString(), &ok);
+  return ok ? text : QString();
+}
+
 QString QtDialogs::openFile(const QString& title, const QString& filter, const QString& dir) {
   return QDir::fromNativeSeparators(
       QFileDialog::getOpenFileName(parent_, title, dir, qtFileFilter(filter)));

@@ -30,6 +30,7 @@ class QtDialogs : public Dialogs {
   int msgBox(const QString& prompt, int flags = vbOKOnly, const QString& title = kAppTitle) override;
   QString inputBox(const QString& prompt, const QString& title = kAppTitle,
                    const QString& defaultText = {}) override;
+  QString passwordBox(const QString& prompt, const QString& title = kAppTitle) override;
   QString openFile(const QString& title, const QString& filter, const QString& dir = {}) override;
   QString saveFile(const QString& title, const QString& filter, const QString& dir = {},
                    const QString& defaultName = {}) override;

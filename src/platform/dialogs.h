@@ -28,6 +28,11 @@ class Dialogs {
   virtual QString openFile(const QString& title, const QString& filter, const QString& dir = {}) = 0;
   virtual QString saveFile(const QString& title, const QString& filter, const QString& dir = {},
                            const QString& defaultName = {}) = 0;
+  // An input box whose entry field masks what is typed (passwords). The answer is never
+  // recorded or shown; "" when cancelled. Without a masking implementation: the input box.
+  virtual QString passwordBox(const QString& prompt, const QString& title = kAppTitle) {
+    return inputBox(prompt, title);
+  }
   virtual void beep() {}
 };
 

@@ -69,6 +69,14 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, c
   return c.answerText;
 }
 
+QString ScriptedDialogs::passwordBox(const QString& prompt, const QString& title) {
+  Call c = call(Kind::InputBox, title, prompt);
+  c.masked = true;
+  take(inputAnswers_, &c.answerText);
+  calls_.push_back(c);
+  return c.answerText;
+}
+
 QString ScriptedDialogs::openFile(const QString& title, const QString& filter, const QString& dir) {
   Call c = call(Kind::OpenFile, title, {});
   c.filter = filter;

@@ -27,6 +27,7 @@ class ScriptedDialogs : public Dialogs {
     QString dir;          // file dialogs
     QString answerText;   // what an input box or file dialog returned
     int answer = 0;       // what a message box returned
+    bool masked = false;  // an input box that masks what is typed (passwordBox)
   };
 
   // Queue answers, consumed first in first out per kind of dialog.
@@ -40,6 +41,8 @@ class ScriptedDialogs : public Dialogs {
   int msgBox(const QString& prompt, int flags = vbOKOnly, const QString& title = kAppTitle) override;
   QString inputBox(const QString& prompt, const QString& title = kAppTitle,
                    const QString& defaultText = {}) override;
+  // Answered from the input-box queue; recorded as an input box with masked set.
+  QString passwordBox(const QString& prompt, const QString& title = kAppTitle) override;
   QString openFile(const QString& title, const QString& filter, const QString& dir = {}) override;
   QString saveFile(const QString& title, const QString& filter, const QString& dir = {},
                    const QString& defaultName = {}) override;

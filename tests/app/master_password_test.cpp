@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "platform/password.h"
 #include "support/temp_folder.h"
@@ -48,6 +49,25 @@ TEST(MasterPassword, APlainTextInTheFileIsIgnored) {
   f.write("letmein\n");
   f.close();
   EXPECT_EQ(ReadMasterPasswordHash(data.path()), "");
+}
+
+}  // namespace
+}  // namespace vm::app
+
+namespace vm::app {
+namespace {
+
+// The setup step writes the master password from standard input, never from its arguments.
+TEST(MasterPassword, SetupStepStoresItFromStandardInput) {
+  test::TempFolder data;
+  QProcess setup;
+  setup.start(QStringLiteral(VELMORA_PROGRAM_DIR "/velmora-setup"), {"--master-password", data.path()});
+  ASSERT_TRUE(setup.waitForStarted());
+  setup.write("from-stdin\n");
+  setup.closeWriteChannel();
+  ASSERT_TRUE(setup.waitForFinished());
+  EXPECT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().toStdString();
+  EXPECT_TRUE(password::Verify("from-stdin", ReadMasterPasswordHash(data.path())));
 }
 
 }  // namespace

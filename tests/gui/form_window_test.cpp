@@ -265,3 +265,22 @@ TEST_F(Binding, MouseOnTheGridIsInTwipsFromTheGridsCorner) {
   EXPECT_GT(inGrid.y(), inViewport.y());  // below the column heads
 }
 }  // namespace
+
+namespace {
+TEST_F(Binding, ValidateThatCancelsKeepsTheFocus) {
+  window->activateWindow();
+  QApplication::processEvents();
+  int validates = 0, lostFocus = 0;
+  f.Text1.Validate.connect([&](int16_t& cancel) { ++validates; cancel = -1; });
+  f.Text1.LostFocus.connect([&] { ++lostFocus; });
+  window->widgetFor(&f.Text1)->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(f.activeControl(), &f.Text1);
+  window->widgetFor(&f.Combo1)->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(validates, 1);
+  EXPECT_EQ(lostFocus, 0);
+  EXPECT_EQ(f.activeControl(), &f.Text1);
+  EXPECT_TRUE(window->widgetFor(&f.Text1)->hasFocus());
+}
+}  // namespace

@@ -403,6 +403,36 @@ TEST(TraceSweep, ElementCurvatureHoldKeepsThePower) {
   }
 }
 
+TEST(TraceSweep, ParabolaIsAConicOfItsOwnEccentricityAtSweepPoints) {
+  SurfaceRow m = Mirror(1, SurfaceType::Parabola, -200, 60, 0);
+  m.ecc = 0;
+  Traced run;
+  run.go({m}, InfiniteAxial(50), Plain(0, 7));
+  EXPECT_LT(std::abs(run.r().marginalSpherical[0]), 1e-7);  // e = 1 on a plain trace
+  TraceInputs in = InfiniteAxial(50);
+  in.sweepSurf = 5;  // no such row: the point changes nothing but the eccentricity rule
+  run.go({m}, in, SweepPoint(Sweep::R, 1, 0, 1, 1));
+  // e = 0 at the sweep point: the sphere's marginal focus, 100 - 100 / cos(theta) from R 200.
+  const double cosT = std::sqrt(1 - 25.0 * 25.0 / 4e4);
+  EXPECT_NEAR(run.r().rayResult(2, 1), -(200 - 200 / (2 * cosT)), 1e-9);
+}
+
+TEST(TraceSweep, SweptObjectDistanceReachesTheStartRays) {
+  TraceInputs in = InfiniteAxial();
+  in.objectDistance = ObjectDistance::number(-1000);
+  in.sweepSurf = 2;  // the current surface is not the first one
+  Traced run;
+  run.go(PlanoConvex(), in, Plain(0, 1));
+  for (float o : {-200.0f, -400.0f}) {
+    SCOPED_TRACE(o);
+    run.go(PlanoConvex(), in, SweepPoint(Sweep::O, 1, 0, o, o));
+    // Paraxial: 1/l' = 1/100 + 1/l from the lens's first principal plane (its curved vertex),
+    // l' then measured from the flat side, 3.3333 nearer.
+    const double l = 1 / (0.01 + 1 / static_cast<double>(o)) - 5 / 1.5;
+    EXPECT_NEAR(run.r().rayResult(0, 1), l, 1e-6);
+  }
+}
+
 TEST(TraceSweep, SweepPointsShowNoMessagesAndKeepTheSavedPupil) {
   auto rows = PlanoConvex();
   rows[1].diameter = 15;

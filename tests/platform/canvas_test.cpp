@@ -391,6 +391,31 @@ TEST(Printer, EachJobIsItsOwnDocumentAndAnEmptyJobWritesNothing) {
   for (const QString& d : pr.documents()) EXPECT_EQ(pdfPages(d), 1) << d.toStdString();
 }
 
+TEST(Printer, UserScaleCoversThePrintableAreaOfThePage) {
+  const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+  if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm not installed";
+  test::TempFolder tmp;
+  Printer pr;
+  pr.setOutputFile(tmp.file("box.pdf"));
+  pr.setOrientation(vbPRORLandscape);
+  // y up the page, as the lens drawing prints with y negated.
+  ASSERT_TRUE(pr.Scale(-1, 1, 1, -1));
+  pr.Line(-1, 1, 0, 0, vbBlack, LineKind::FilledBox);  // the top-left quarter of the printable area
+  pr.EndDoc();
+  QProcess p;
+  p.start(pdftoppm, {"-r", "72", "-png", "-singlefile", tmp.file("box.pdf"), tmp.file("box")});
+  ASSERT_TRUE(p.waitForFinished());
+  const QImage page(tmp.file("box.png"));
+  ASSERT_EQ(page.size(), QSize(792, 612));  // Letter landscape at 72 dpi
+  // Printable area: 18 pt (a quarter inch) in from every edge: 756 x 576 points.
+  struct Probe { int x, y; bool ink; };
+  for (Probe pr : {Probe{20, 20, true}, Probe{18 + 377, 18 + 287, true}, Probe{10, 10, false},
+                   Probe{18 + 380, 100, false}, Probe{100, 18 + 290, false}, Probe{700, 500, false}}) {
+    SCOPED_TRACE(QString("%1,%2").arg(pr.x).arg(pr.y).toStdString());
+    EXPECT_EQ(qGray(page.pixel(pr.x, pr.y)) < 128, pr.ink);
+  }
+}
+
 TEST(Printer, KillDocRemovesTheFile) {
   test::TempFolder tmp;
   Printer pr;

@@ -16,6 +16,8 @@
 //    does: re-reading an unchanged snapshot would fail again, without end.
 //  - Parabola and General rows use e = 1 for the start sag as for the intersection, so the top
 //    and bottom rays of a pair start on the same surface.
+//  - A swept object distance ("O") reaches the start rays whatever the current surface, as a
+//    swept zone does; otherwise only a sweep with surface 1 current would move the object.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>

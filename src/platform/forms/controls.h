@@ -34,11 +34,15 @@ class TextBox : public Control {
   void setMultiLine(bool v) { assign(multiLine_, v, Prop::MultiLine); }
   int16_t borderStyle() const { return borderStyle_; }  // 0 none, 1 fixed single
   void setBorderStyle(int16_t v) { assign(borderStyle_, v, Prop::BorderStyle); }
+  // PasswordChar: when set, the box shows this character in place of each one typed.
+  const QString& passwordChar() const { return passwordChar_; }
+  void setPasswordChar(const QString& c) { assign(passwordChar_, c, Prop::Other); }
 
   void loadBoundValue(const Value& v) override;
   Value boundValue() const override { return Value(text_); }
 
  private:
+  QString passwordChar_;
   QString text_;
   bool locked_ = false;
   int maxLength_ = 0;
@@ -125,9 +129,16 @@ class CommandButton : public Control {
   void setCaption(const QString& c) { assign(caption_, c, Prop::Caption); }
   // The user pressed the button: Click when enabled.
   void press();
+  // Default: Enter in the form presses it; Cancel: Esc presses it.
+  bool isDefault() const { return default_; }
+  void setDefault(bool v) { assign(default_, v, Prop::Other); }
+  bool isCancel() const { return cancel_; }
+  void setCancel(bool v) { assign(cancel_, v, Prop::Other); }
 
  private:
   QString caption_;
+  bool default_ = false;
+  bool cancel_ = false;
 };
 
 class CheckBox : public Control {

@@ -1,0 +1,16 @@
+#include "app/form_host.h"
+
+#include "app/app_state.h"
+#include "platform/forms/form.h"
+
+namespace vm::app {
+
+void ShowModal(AppState& st, forms::Form& form, forms::Form* owner) {
+  if (st.shell.formHost) {
+    st.shell.formHost->showModal(form, owner);
+  } else {
+    form.show();
+  }
+}
+
+}  // namespace vm::app

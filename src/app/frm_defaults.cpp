@@ -1,0 +1,379 @@
+#include "app/frm_defaults.h"
+
+#include "app/app_state.h"
+#include "app/form_host.h"
+#include "app/main_form.h"
+#include "app/master_password.h"
+#include "platform/password.h"
+#include "platform/vb.h"
+
+namespace vm::app {
+
+const char* const kDefaultsDesignNM[15] = {
+    "  334.1 UVA",        "  365.0 Cesium i",  "  404.7 Mercury h",  "  435.8 Mercury g",
+    "  480.0 Cadmium F'", "  486.1 Hydrogen F", "  546.1 Mercury e", "  587.6 Helium d",
+    "  643.8 Cadmium C'", "  656.3 Hydrogen C", "  706.5 Helium r",  "  852.1 Cesium s",
+    "1014.0 Mercury t ",  "1529.6 Hg IR",      "1970.1 Hg IR",
+};
+
+namespace {
+const QString kCRLF = QStringLiteral("\r\n");
+constexpr int16_t kEnter = 13;
+}  // namespace
+
+QString DesignNumberText(const QString& text) {
+  double v = 0;
+  try {
+    v = Val(text);
+  } catch (const std::exception&) {
+    v = 0;
+  }
+  return CStr(v);
+}
+
+FrmDefaults::FrmDefaults(AppState& st)
+    : Form(QStringLiteral("frmDefaults")),
+      DataDefaults(this, QStringLiteral("DataDefaults")),
+      DataGlass(this, QStringLiteral("DataGlass")),
+      LabelFormSize(this, QStringLiteral("LabelFormSize")),
+      LabelFontName(this, QStringLiteral("LabelFontName")),
+      LabelSpotPoints(this, QStringLiteral("LabelSpotPoints")),
+      LabelFontSize(this, QStringLiteral("LabelFontSize")),
+      ComboFormSize(this, QStringLiteral("ComboFormSize")),
+      TextFontName(this, QStringLiteral("TextFontName")),
+      ComboSpotPoints(this, QStringLiteral("ComboSpotPoints")),
+      ComboFontSize(this, QStringLiteral("ComboFontSize")),
+      CheckSuppressHints(this, QStringLiteral("CheckSuppressHints")),
+      FrameNewRx(this, QStringLiteral("FrameNewRx")),
+      LabelUnits(this, QStringLiteral("LabelUnits")),
+      LabelDesignNM(this, QStringLiteral("LabelDesignNM")),
+      LabelMedium(this, QStringLiteral("LabelMedium")),
+      LabelObjDist(this, QStringLiteral("LabelObjDist")),
+      LabelObjAngle(this, QStringLiteral("LabelObjAngle")),
+      LabelObjHeight(this, QStringLiteral("LabelObjHeight")),
+      LabelAuthor(this, QStringLiteral("LabelAuthor")),
+      ComboUnits(this, QStringLiteral("ComboUnits")),
+      ComboDesignNM(this, QStringLiteral("ComboDesignNM")),
+      DBComboMedium(this, QStringLiteral("DBComboMedium")),
+      TextObjectDistance(this, QStringLiteral("TextObjectDistance")),
+      TextObjectAngle(this, QStringLiteral("TextObjectAngle")),
+      TextObjectHeight(this, QStringLiteral("TextObjectHeight")),
+      TextAuthor(this, QStringLiteral("TextAuthor")),
+      CommandAuthor(this, QStringLiteral("CommandAuthor")),
+      PW(this, QStringLiteral("PW")),
+      LabelPW(this, QStringLiteral("LabelPW"), 7),
+      CommandChangePW(this, QStringLiteral("CommandChangePW")),
+      st_(st) {
+  layout();
+
+  DataDefaults.setConnect(QStringLiteral("Access 2000;"));
+  DataDefaults.setRecordSource(QStringLiteral("[Program Defaults]"));
+  DataGlass.setConnect(QStringLiteral("Access 2000;"));
+  DataGlass.setRecordSource(QStringLiteral("[Glass Catalog Query]"));
+  DataGlass.setReadOnly(true);
+  DataDefaults.setVisible(false);
+  DataGlass.setVisible(false);
+
+  ComboFormSize.bindTo(&DataDefaults, QStringLiteral("FormSize"));
+  TextFontName.bindTo(&DataDefaults, QStringLiteral("FontName"));
+  ComboSpotPoints.bindTo(&DataDefaults, QStringLiteral("SpotPts"));
+  ComboFontSize.bindTo(&DataDefaults, QStringLiteral("FontSize"));
+  ComboUnits.bindTo(&DataDefaults, QStringLiteral("NewRxUnits"));
+  ComboDesignNM.bindTo(&DataDefaults, QStringLiteral("NewDesignNM"));
+  DBComboMedium.bindTo(&DataDefaults, QStringLiteral("NewObjectMedium"));
+  TextObjectDistance.bindTo(&DataDefaults, QStringLiteral("NewObjectDistance"));
+  TextObjectAngle.bindTo(&DataDefaults, QStringLiteral("NewObjectAngle"));
+  TextObjectHeight.bindTo(&DataDefaults, QStringLiteral("NewObjectHeight"));
+  TextAuthor.bindTo(&DataDefaults, QStringLiteral("Author"));
+
+  Load.connect([this] { Form_Load(); });
+  Resize.connect([this] { Form_Resize(); });
+  Unload.connect([this](int16_t& cancel) { Form_Unload(cancel); });
+  CommandAuthor.Click.connect([this] { CommandAuthor_Click(); });
+  CommandAuthor.LostFocus.connect([this] { CommandAuthor_LostFocus(); });
+  PW.KeyPress.connect([this](int16_t& k) { PW_KeyPress(k); });
+  TextAuthor.Change.connect([this] { TextAuthor_Change(); });
+  CommandChangePW.Click.connect([this] { CommandChangePW_Click(); });
+  TextObjectDistance.Change.connect([this] { TextObjectDistance_Change(); });
+  TextObjectDistance.Validate.connect([this](int16_t& cancel) { TextObjectDistance_Validate(cancel); });
+}
+
+// The design: 800 x 600 pixels basis (twips at 15 per pixel), scaled to the screen on load.
+void FrmDefaults::layout() {
+  setCaption(QStringLiteral("Reset Program Defaults"));
+  move(0, 0, 9600, 5400);
+
+  auto place = [](forms::Control& c, float l, float t, float w, float h) { c.move(l, t, w, h); };
+  auto label = [&](forms::Label& l, const QString& caption, float left, float top, float width) {
+    l.setCaption(caption);
+    l.setAlignment(forms::kAlignRight);
+    place(l, left, top + 45, width, 255);
+  };
+  auto list = [](forms::ComboBox& c, std::initializer_list<const char*> items, int16_t style) {
+    c.setStyle(style);
+    for (const char* i : items) c.addItem(QString::fromLatin1(i));
+  };
+
+  label(LabelFormSize, QStringLiteral("Main Form Size"), 120, 360, 1920);
+  place(ComboFormSize, 2160, 360, 2040, 315);
+  list(ComboFormSize, {"Auto", "Small", "Medium", "Medium Wide", "Large"}, 2);
+  label(LabelFontName, QStringLiteral("Printer Font Name"), 120, 840, 1920);
+  place(TextFontName, 2160, 840, 2040, 315);
+  label(LabelFontSize, QStringLiteral("Printer Font Size"), 120, 1320, 1920);
+  place(ComboFontSize, 2160, 1320, 900, 315);
+  list(ComboFontSize, {"8", "9", "10"}, 2);
+  label(LabelSpotPoints, QStringLiteral("Spot Diagram Rays"), 120, 1800, 1920);
+  place(ComboSpotPoints, 2160, 1800, 900, 315);
+  list(ComboSpotPoints, {"300", "700", "1250", "2000"}, 2);
+  CheckSuppressHints.setCaption(QStringLiteral("Suppress Hint Messages"));
+  place(CheckSuppressHints, 840, 2340, 3360, 315);
+
+  // The author lock's note, password box and button, beside the frame's author row.
+  LabelPW.setCaption(QStringLiteral("Key-in password, ") + kCRLF + QStringLiteral("then press <Enter> ") + kCRLF +
+                     QStringLiteral("to reset author.") + kCRLF);
+  LabelPW.setWordWrap(true);
+  place(LabelPW, 840, 3060, 2400, 735);
+  LabelPW.setVisible(false);
+  place(PW, 840, 3900, 1800, 315);
+  PW.setMaxLength(10);
+  PW.setPasswordChar(QStringLiteral("*"));
+  PW.setVisible(false);
+  CommandChangePW.setCaption(QStringLiteral("&Change Password"));
+  place(CommandChangePW, 840, 4440, 2400, 375);
+  CommandChangePW.setVisible(false);
+
+  FrameNewRx.setCaption(QStringLiteral("New Rx Defaults"));
+  place(FrameNewRx, 4560, 240, 4800, 4680);
+  auto inFrame = [&](forms::Control& c) { c.setContainer(&FrameNewRx); };
+  struct Row {
+    forms::Label& label;
+    const char* caption;
+    forms::Control& box;
+    float width;
+  } rows[] = {
+      {LabelUnits, "Units", ComboUnits, 900},
+      {LabelDesignNM, "Wavelength (nm)", ComboDesignNM, 2520},
+      {LabelMedium, "Obj Medium", DBComboMedium, 2520},
+      {LabelObjDist, "Obj Distance", TextObjectDistance, 1440},
+      {LabelObjAngle, "Obj Angle", TextObjectAngle, 1440},
+      {LabelObjHeight, "Obj Height", TextObjectHeight, 1440},
+      {LabelAuthor, "Author", TextAuthor, 2040},
+  };
+  float top = 420;
+  for (Row& r : rows) {
+    label(r.label, QString::fromLatin1(r.caption), 120, top, 1560);
+    place(r.box, 1800, top, r.width, 315);
+    inFrame(r.label);
+    inFrame(r.box);
+    top += 540;
+  }
+  list(ComboUnits, {"mm", "in"}, 2);
+  ComboDesignNM.setStyle(0);
+  for (const char* nm : kDefaultsDesignNM) ComboDesignNM.addItem(QString::fromLatin1(nm));
+  DBComboMedium.setStyle(0);
+  DBComboMedium.setToolTipText(QStringLiteral("Select from list"));
+  TextAuthor.setMaxLength(15);
+  TextAuthor.setEnabled(false);
+  CommandAuthor.setCaption(QString());
+  place(CommandAuthor, 3900, 420 + 6 * 540, 375, 315);
+  inFrame(CommandAuthor);
+}
+
+void FrmDefaults::fillMediumList() {
+  DBComboMedium.clear();
+  db::Recordset* rs = DataGlass.recordset();
+  if (!rs) return;
+  const int col = rs->fieldIndex(QStringLiteral("Medium"));
+  if (col < 0) return;
+  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) DBComboMedium.addItem(rs->value(col).toString());
+}
+
+void FrmDefaults::Form_Load() {
+  // Each step carries on after a failure.
+  db::Database* db = st_.app.ProgramDb.get();
+  try {
+    DataGlass.setDatabase(db);
+    DataGlass.setDatabaseName(st_.app.DbFile);
+    DataGlass.refresh();
+    fillMediumList();
+  } catch (const std::exception&) {
+  }
+  try {
+    DataDefaults.setDatabase(db);
+    DataDefaults.setDatabaseName(st_.app.DbFile);
+    DataDefaults.refresh();
+  } catch (const std::exception&) {
+  }
+  try {
+    CheckSuppressHints.setValue(DataDefaults.field(QStringLiteral("Suppress Hints")).toDouble() != 0 ? 1 : 0);
+  } catch (const std::exception&) {
+  }
+  TextObjectDistance_Change();
+  PW.setText(QString());
+}
+
+void FrmDefaults::Form_Resize() {}
+
+void FrmDefaults::TextObjectDistance_Change() {
+  try {
+    const QString upper = TextObjectDistance.text().toUpper();
+    if (upper != TextObjectDistance.text()) TextObjectDistance.setText(upper);
+    if (upper.contains(QStringLiteral("-I"))) {
+      TextObjectDistance.setText(QStringLiteral("-INF"));
+      TextObjectAngle.setEnabled(true);
+      TextObjectHeight.setText(QStringLiteral("0"));
+      TextObjectHeight.setEnabled(false);
+    } else {
+      TextObjectHeight.setEnabled(true);
+      TextObjectAngle.setText(QStringLiteral("0"));
+      TextObjectAngle.setEnabled(false);
+    }
+  } catch (const std::exception&) {
+    TextObjectDistance.setText(QStringLiteral("-INF"));
+    TextObjectAngle.setEnabled(true);
+    TextObjectAngle.setText(QStringLiteral("0"));
+    TextObjectHeight.setText(QStringLiteral("0"));
+    TextObjectHeight.setEnabled(false);
+  }
+}
+
+void FrmDefaults::TextObjectDistance_Validate(int16_t& Cancel) {
+  const QString t = TextObjectDistance.text();
+  bool ok = t == QStringLiteral("0") || t.toUpper() == QStringLiteral("-INF");
+  if (!ok) {
+    double v = 0;
+    ok = parseNumber(t, &v) == NumberParse::Ok && v != 0;
+  }
+  if (ok) {
+    TextObjectDistance.setText(t.toUpper());
+  } else {
+    Cancel = -1;
+  }
+}
+
+void FrmDefaults::CommandAuthor_Click() {
+  LabelPW.setVisible(true);
+  PW.setVisible(true);
+  PW.setFocus();
+}
+
+void FrmDefaults::CommandAuthor_LostFocus() {
+  if (TextAuthor.text().size() > 15) TextAuthor.setText(TextAuthor.text().left(15));
+}
+
+void FrmDefaults::PW_KeyPress(int16_t& KeyAscii) {
+  if (KeyAscii != kEnter) return;
+  Dialogs* dlg = st_.dialogs;
+  QString stored;
+  try {
+    stored = st_.app.ProgramDb->scalar(QStringLiteral("SELECT Password FROM [Program Defaults]")).toString();
+  } catch (const std::exception&) {
+    stored.clear();
+  }
+  const QString entry = PW.text();
+  const bool byStored = password::Verify(entry, stored);
+  const QString master = ReadMasterPasswordHash(st_.app.DataPath);
+  const bool byMaster = !byStored && !master.isEmpty() && password::Verify(entry, master);
+  if (byStored || byMaster) {
+    // A password kept in plain text by an older program database is replaced by its hashed
+    // form once it has been entered correctly.
+    if (byStored && !stored.isEmpty() && !password::IsHashed(stored)) {
+      try {
+        st_.app.ProgramDb->execute(QStringLiteral("UPDATE [Program Defaults] SET Password = ?"),
+                                   {Value(password::Hash(entry))});
+      } catch (const std::exception&) {
+      }
+    }
+    if (dlg) dlg->msgBox(kAuthorUnlocked);
+    TextAuthor.setEnabled(true);
+    TextAuthor.setFocus();
+    CommandChangePW.setVisible(true);
+  } else {
+    if (dlg) dlg->msgBox(kIncorrectEntry);
+    PW.setText(QString());
+    PW.setFocus();
+  }
+}
+
+void FrmDefaults::TextAuthor_Change() {
+  CommandChangePW.setVisible(false);
+  PW.setVisible(false);
+  LabelPW.setVisible(false);
+}
+
+void FrmDefaults::CommandChangePW_Click() {
+  Dialogs* dlg = st_.dialogs;
+  if (!dlg) return;
+  for (;;) {
+    const QString answer = dlg->passwordBox(kNewPasswordPrompt, kNewPasswordTitle);
+    if (answer.isEmpty()) {
+      dlg->msgBox(kPasswordNotChanged);
+      return;
+    }
+    if (answer.size() < 3 || answer.size() > 10) {
+      dlg->msgBox(kPasswordLength);
+      continue;
+    }
+    try {
+      st_.app.ProgramDb->execute(QStringLiteral("UPDATE [Program Defaults] SET Password = ?"),
+                                 {Value(password::Hash(answer))});
+    } catch (const std::exception&) {
+      dlg->msgBox(kPasswordNotStored, vbOKOnly | vbExclamation);
+      return;
+    }
+    dlg->msgBox(kPasswordChanged);
+    return;
+  }
+}
+
+bool FrmDefaults::storeFields() {
+  if (!DataDefaults.hasCurrentRecord()) return true;  // nothing loaded, nothing to store
+  if (!DataDefaults.updateRecord()) return false;
+  try {
+    DataDefaults.writeField(QStringLiteral("Suppress Hints"),
+                            Value(CheckSuppressHints.value() == 1 ? -1.0 : 0.0));
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+void FrmDefaults::Form_Unload(int16_t& Cancel) {
+  Dialogs* dlg = st_.dialogs;
+  try {
+    ComboDesignNM.setText(DesignNumberText(ComboDesignNM.text()));
+  } catch (const std::exception&) {
+  }
+  // A value the table refuses (an angle that is no number, say) must not lose the other
+  // settings silently: say so and keep the dialog open for a correction.
+  if (!storeFields()) {
+    if (dlg) dlg->msgBox(kDefaultsNotStored + kCRLF + DataDefaults.lastError(), vbOKOnly | vbExclamation);
+    Cancel = -1;
+    return;
+  }
+  if (!dlg) return;
+  const int answer = dlg->msgBox(kDefaultsCloseNow, vbYesNoCancel);
+  if (answer == vbCancel) {
+    Cancel = -1;
+  } else if (answer == vbYes) {
+    exitRequested_ = true;
+  }
+}
+
+void ShowDefaultsDialog(AppState& st, forms::Form* owner) {
+  bool exit = false;
+  {
+    FrmDefaults dlg(st);
+    ShowModal(st, dlg, owner);
+    exit = dlg.exitRequested();
+  }
+  // "Close Now?" answered Yes. Ending the program at once would drop a prescription that is
+  // being edited, so the program ends the way File > Exit ends it: its question, the save of a
+  // changed prescription, the clean-up of an unsaved new one, then the end.
+  if (exit) {
+    MainForm* main = st.app.mainForm ? st.app.mainForm : dynamic_cast<MainForm*>(owner);
+    if (main) main->MenuFileExit.Click.raise();  // File > Exit's handler
+  }
+}
+
+}  // namespace vm::app

@@ -1,0 +1,70 @@
+#include "gui/qt_form_host.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPointer>
+
+#include "gui/form_window.h"
+
+namespace vm::gui {
+namespace {
+
+forms::CommandButton* buttonWhere(forms::Form& form, bool (forms::CommandButton::*test)() const) {
+  for (forms::Control* c : form.controls()) {
+    if (c->kind() != forms::ControlKind::CommandButton) continue;
+    auto* b = static_cast<forms::CommandButton*>(c);
+    if ((b->*test)() && b->visible() && b->enabled()) return b;
+  }
+  return nullptr;
+}
+
+// Enter and Esc anywhere in the dialog press its default and cancel buttons.
+class DialogKeys : public QObject {
+ public:
+  DialogKeys(forms::Form& form, QObject* parent) : QObject(parent), form_(form) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    forms::CommandButton* b = nullptr;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) b = buttonWhere(form_, &forms::CommandButton::isDefault);
+    if (key == Qt::Key_Escape) b = buttonWhere(form_, &forms::CommandButton::isCancel);
+    if (!b) return false;
+    if (e->type() == QEvent::KeyPress) b->press();
+    e->accept();
+    return true;
+  }
+
+ private:
+  forms::Form& form_;
+};
+
+}  // namespace
+
+
+void QtFormHost::showModal(forms::Form& form, forms::Form*) {
+  QPointer<QWidget> owner = QApplication::activeWindow();
+  auto* window = new FormWindow(form, owner);
+  window->setWindowFlag(Qt::Dialog, true);
+  window->setWindowModality(Qt::ApplicationModal);
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  auto* keys = new DialogKeys(form, window);
+  window->installEventFilter(keys);
+  for (QWidget* w : window->findChildren<QWidget*>()) w->installEventFilter(keys);
+
+  QEventLoop loop;
+  const int id = form.changed.connect([&](forms::Prop p) {
+    if (p == forms::Prop::Visible && !form.visible()) loop.quit();
+  });
+  form.show();
+  if (form.loaded() && form.visible()) {
+    window->show();
+    loop.exec();
+  }
+  form.changed.disconnect(id);
+  window->hide();
+  delete window;
+  if (owner) owner->activateWindow();
+}
+
+}  // namespace vm::gui

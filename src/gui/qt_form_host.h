@@ -1,0 +1,14 @@
+#pragma once
+// Shows form models as real modal dialogs: a FormWindow over the active window, run in a local
+// event loop until the form is unloaded (its Unload not cancelled). Enter and Esc press the
+// form's default and cancel buttons, as a dialog's do.
+#include "app/form_host.h"
+
+namespace vm::gui {
+
+class QtFormHost : public FormHost {
+ public:
+  void showModal(forms::Form& form, forms::Form* owner) override;
+};
+
+}  // namespace vm::gui
