@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "gui/form_window.h"
 #include "gui/qt_dialogs.h"
+#include "gui/qt_form_host.h"
 #include "platform/canvas.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   vm::AppState state;
   vm::gui::QtDialogs dialogs;
   state.dialogs = &dialogs;
+  vm::gui::QtFormHost formHost;
+  state.shell.formHost = &formHost;
   vm::MainForm form(state, vm::app::LayoutSize::Large);
   vm::Canvas plot;
   if (!form.Plot.canvas()) form.Plot.setCanvas(&plot);

@@ -11,6 +11,7 @@
 #include "app/shell_open.h"
 #include "catalogue/catalogue_state.h"
 #include "optics/trace_state.h"
+#include "display/drawing_state.h"
 
 namespace vm {
 
@@ -32,6 +33,7 @@ struct AppState {
   SettingsState settings;    // copied from [Program Defaults] at load (app/settings_state.h)
   CatalogueState catalogue;  // the current prescription (catalogue/catalogue_state.h)
   optics::TraceState trace;  // trace options, sweep inputs and results (optics/trace_state.h)
+  display::DrawingState drawing;  // lens drawing scale, vertices, printing (display/drawing_state.h)
 };
 
 }  // namespace vm

@@ -107,6 +107,7 @@ void FrmDefaults::layout() {
   auto label = [&](forms::Label& l, const QString& caption, float left, float top, float width) {
     l.setCaption(caption);
     l.setAlignment(forms::kAlignRight);
+    l.setBackStyle(0);
     place(l, left, top + 45, width, 255);
   };
   auto list = [](forms::ComboBox& c, std::initializer_list<const char*> items, int16_t style) {
@@ -132,6 +133,7 @@ void FrmDefaults::layout() {
   LabelPW.setCaption(QStringLiteral("Key-in password, ") + kCRLF + QStringLiteral("then press <Enter> ") + kCRLF +
                      QStringLiteral("to reset author.") + kCRLF);
   LabelPW.setWordWrap(true);
+  LabelPW.setBackStyle(0);
   place(LabelPW, 840, 3060, 2400, 735);
   LabelPW.setVisible(false);
   place(PW, 840, 3900, 1800, 315);

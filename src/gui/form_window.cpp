@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -485,7 +486,6 @@ void FormWindow::addMenuItem(QMenu* into, forms::MenuItem* item) {
   } else {
     QAction* a = into->addAction(item->caption());
     a->setObjectName(item->displayName());
-    a->setShortcutContext(Qt::WindowShortcut);
     actions_.insert(item, a);
     connect(a, &QAction::triggered, this, [item, a] {
       item->choose();
@@ -502,16 +502,49 @@ void FormWindow::addMenuItem(QMenu* into, forms::MenuItem* item) {
 void FormWindow::syncMenu(forms::MenuItem* m) {
   QAction* a = actions_.value(m);
   if (!a) return;
-  if (!m->isSeparator()) a->setText(m->caption());
+  const bool command = !menus_.contains(m) && !m->isSeparator();
+  if (!m->isSeparator()) {
+    // The shortcut is shown beside the caption but handled by a window shortcut of its own
+    // (see runShortcut), so that a disabled item can still be enabled by its menu first.
+    a->setText(command && !m->shortcut().isEmpty() ? m->caption() + QLatin1Char('\t') + m->shortcut() : m->caption());
+  }
   a->setEnabled(m->enabled());
   a->setVisible(m->visible());
-  if (!menus_.contains(m)) {
-    a->setShortcut(m->shortcut().isEmpty() ? QKeySequence() : QKeySequence(m->shortcut()));
+  if (command) {
+    QShortcut* sc = shortcuts_.value(m);
+    if (m->shortcut().isEmpty()) {
+      if (sc) sc->setKey(QKeySequence());
+    } else {
+      if (!sc) {
+        sc = new QShortcut(this);
+        sc->setContext(Qt::WindowShortcut);
+        connect(sc, &QShortcut::activated, this, [m] { runShortcut(m); });
+        connect(sc, &QShortcut::activatedAmbiguously, this, [m] { runShortcut(m); });
+        shortcuts_.insert(m, sc);
+      }
+      sc->setKey(QKeySequence(m->shortcut()));
+    }
     quietly(a, [&] {
       a->setCheckable(m->checked());
       a->setChecked(m->checked());
     });
   }
+}
+
+QKeySequence FormWindow::shortcutFor(const forms::MenuItem* m) const {
+  const QShortcut* sc = shortcuts_.value(m, nullptr);
+  return sc ? sc->key() : QKeySequence();
+}
+
+void FormWindow::runShortcut(forms::MenuItem* item) {
+  // As Windows does for an accelerator: the menus that hold the item are initialised first,
+  // as if the user opened them (their Click runs, top-level menu first), then the command runs
+  // when it is still enabled.
+  std::vector<forms::MenuItem*> chain;
+  for (forms::MenuItem* m = item->parentMenu(); m; m = m->parentMenu()) chain.insert(chain.begin(), m);
+  for (forms::MenuItem* m : chain)
+    if (!m->open()) return;
+  item->choose();
 }
 
 // --- user input -------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 
 class QAction;
 class QMenu;
+class QShortcut;
 
 namespace vm::gui {
 
@@ -38,6 +39,8 @@ class FormWindow : public QMainWindow {
   QWidget* widgetFor(const forms::Control* c) const { return widgets_.value(c, nullptr); }
   QAction* actionFor(const forms::MenuItem* m) const { return actions_.value(m, nullptr); }
   QMenu* menuFor(const forms::MenuItem* m) const { return menus_.value(m, nullptr); }
+  // The key of a command's shortcut as the window handles it (empty for none).
+  QKeySequence shortcutFor(const forms::MenuItem* m) const;
   // The area that holds the controls (the form's client area).
   QWidget* clientArea() const { return client_; }
   // The size of the client area that shows every control, in pixels.
@@ -61,6 +64,7 @@ class FormWindow : public QMainWindow {
   void syncMenu(forms::MenuItem* m);
   void syncForm(forms::Prop p);
   void listen(forms::Control* c);
+  static void runShortcut(forms::MenuItem* item);
 
   forms::Form& form_;
   QWidget* client_ = nullptr;
@@ -69,6 +73,7 @@ class FormWindow : public QMainWindow {
   QHash<const forms::Control*, QObject*> helpers_;  // timers
   QHash<const forms::MenuItem*, QAction*> actions_;
   QHash<const forms::MenuItem*, QMenu*> menus_;
+  QHash<const forms::MenuItem*, QShortcut*> shortcuts_;
   std::vector<std::function<void()>> disconnects_;
   bool syncing_ = false;
 };

@@ -170,7 +170,8 @@ TEST_F(Binding, ButtonsCombosAndMenusRaiseClick) {
   emit file->aboutToShow();  // opening the menu runs its Click, which enables Save
   EXPECT_EQ(fileOpened, 1);
   EXPECT_TRUE(window->actionFor(&f.MenuFileSave)->isEnabled());
-  EXPECT_EQ(window->actionFor(&f.MenuFileSave)->shortcut(), QKeySequence("Ctrl+S"));
+  EXPECT_EQ(window->shortcutFor(&f.MenuFileSave), QKeySequence("Ctrl+S"));
+  EXPECT_EQ(window->actionFor(&f.MenuFileSave)->text(), "&Save\tCtrl+S");
   window->actionFor(&f.MenuFileSave)->trigger();
   EXPECT_EQ(save, 1);
   EXPECT_TRUE(window->actionFor(&f.MenuFileDiv)->isSeparator());
@@ -235,6 +236,11 @@ TEST_F(Binding, WindowPictureIsSaved) {
   const QImage shot = window->grab().toImage();
   EXPECT_TRUE(shot.save(test::outputDir() + "/gui_small_form.png"));
   EXPECT_EQ(shot.width(), 640);
+  QMenu* file = window->menuFor(&f.MenuFile);
+  file->popup(QPoint(0, 20));
+  QApplication::processEvents();
+  EXPECT_TRUE(file->grab().save(test::outputDir() + "/gui_small_form_file_menu.png"));
+  file->hide();
 }
 
 }  // namespace
@@ -282,5 +288,26 @@ TEST_F(Binding, ValidateThatCancelsKeepsTheFocus) {
   EXPECT_EQ(lostFocus, 0);
   EXPECT_EQ(f.activeControl(), &f.Text1);
   EXPECT_TRUE(window->widgetFor(&f.Text1)->hasFocus());
+}
+}  // namespace
+
+namespace {
+TEST_F(Binding, ShortcutOpensTheMenuFirstSoItsClickMayEnableTheItem) {
+  std::vector<QString> order;
+  f.MenuFile.Click.connect([&] {
+    order.push_back("MenuFile");
+    f.MenuFileSave.setEnabled(true);  // as a menu's Click readies its items
+  });
+  f.MenuFileSave.Click.connect([&] { order.push_back("MenuFileSave"); });
+  ASSERT_FALSE(f.MenuFileSave.enabled());
+  window->activateWindow();
+  QApplication::processEvents();
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(order, (std::vector<QString>{"MenuFile", "MenuFileSave"}));
+  // A menu whose Click leaves the item disabled: nothing runs.
+  f.MenuFile.Click.connect([&] { f.MenuFileSave.setEnabled(false); });
+  order.clear();
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(order, (std::vector<QString>{"MenuFile"}));
 }
 }  // namespace

@@ -50,7 +50,7 @@ TEST_P(MainWindowLayouts, RendersEveryControlAndMenu) {
     ASSERT_NE(window.menuFor(top), nullptr);
     EXPECT_EQ(window.menuFor(top)->menuAction()->isVisible(), top->visible());
   }
-  EXPECT_EQ(window.actionFor(&form.MenuFileSave)->shortcut(), QKeySequence("Ctrl+S"));
+  EXPECT_EQ(window.shortcutFor(&form.MenuFileSave), QKeySequence("Ctrl+S"));
 
   const QImage shot = window.grab().toImage();
   EXPECT_TRUE(shot.save(test::outputDir() + "/" + GetParam().file));

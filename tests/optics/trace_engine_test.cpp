@@ -112,6 +112,23 @@ TEST(TraceEngine, FoldMirrorKeepsTheImageDistancesAlongTheFoldedAxis) {
   EXPECT_NEAR(r.marginalSpherical[0], -1.170902, 2e-6);
 }
 
+TEST(TraceEngine, PairCrossingBehindATiltedSurface) {
+  // A tilted air-to-air plane 50 behind the lens changes no ray: the marginal pair crosses
+  // on the axis 95.495765 - 50 beyond its vertex, found by the tilted-surface formula.
+  auto rows = PlanoConvex();
+  SurfaceRow plane = Row(3, SurfaceType::Flat, 0, 40, 50, 1.0);
+  plane.tiltDeg = 10;
+  rows.push_back(plane);
+  rows.push_back(Row(4, SurfaceType::Flat, 0, 40, 20, 1.0));
+  Traced run;
+  run.go(rows, InfiniteAxial(), Plain(0, 7));
+  const auto& r = run.r();
+  EXPECT_NEAR(r.rayLocalZ[2 - engine::kMinCode][3], 95.495765 - 50, 5e-7);
+  EXPECT_NEAR(r.rayLocalY[2 - engine::kMinCode][3], 0, 1e-9);
+  EXPECT_NEAR(r.rayResult(2, 0), 95.495765 - 70, 5e-7);
+  EXPECT_NEAR(r.marginalSpherical[0], -1.170902, 2e-6);
+}
+
 TEST(TraceEngine, TotalInternalReflectionOfAParabasalRayEndsTheTrace) {
   std::vector<SurfaceRow> rows = {Row(1, SurfaceType::Flat, 0, 30, 0, 1.5),
                                   Row(2, SurfaceType::Flat, 0, 30, 10, 1.0)};

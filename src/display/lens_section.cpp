@@ -1,0 +1,222 @@
+#include "display/lens_section.h"
+
+#include <cmath>
+
+#include "optics/engine/surface_math.h"
+#include "platform/vb.h"
+
+namespace vm::display {
+
+namespace {
+
+// The program takes pi from the arctangent of 1.
+const double kPi = 4.0 * std::atan(1.0);
+
+// Assigns the field's number to out; a Null or non-numeric field leaves out as it was, as the
+// failing assignment of the historical drawing did.
+void Take(const Value& v, double& out) {
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  if (ok && std::isfinite(d)) out = d;
+}
+
+double Num(const Value& v, double fallback = 0) {
+  double d = fallback;
+  Take(v, d);
+  return d;
+}
+
+// The arc sine of the drawing: no ray code is being traced, so |x| >= 1 gives -101.
+double DrawingArcSin(double x) {
+  int16_t status = 0;
+  return engine::ArcSin(x, 0, status);
+}
+
+}  // namespace
+
+float PlotSpanFor(double sFactor, bool unitsInch) {
+  float span = unitsInch ? static_cast<float>(sFactor) : static_cast<float>(sFactor * 25.4);
+  if (span == 0.0f) span = unitsInch ? 4.0f : 10.0f;
+  return span;
+}
+
+double SFactorFromDiameter(double diameter, bool unitsInch) {
+  return unitsInch ? diameter * 2.0 : diameter / 12.7;
+}
+
+double AxisDistance(double xDist, double prevTilt, double prevN) {
+  if (prevTilt != 0 && prevN > 1) {
+    return xDist / std::cos(DrawingArcSin(std::sin(prevTilt) / prevN));
+  }
+  return xDist;
+}
+
+std::optional<double> RestoreTilt(double surfN, double prevTilt, double prevN) {
+  if (!(prevN > 1)) return std::nullopt;
+  const double x = surfN * std::sin(prevTilt) / prevN;
+  if (!(std::abs(x) < 1)) return std::nullopt;
+  const double deg = DrawingArcSin(x) * 45.0 / std::atan(1.0);
+  return Round(deg, 3);
+}
+
+QPointF FinalAxisEnd(double axisAngle, int direction, QPointF lastVertex, double lastPhi,
+                     double plotAspect, double plotSpan) {
+  const double halfPi = 2.0 * std::atan(1.0);
+  double xEnd = 0, yEnd = 0;
+  const double a = std::abs(axisAngle);
+  if (a == halfPi) {
+    xEnd = lastVertex.x();
+    yEnd = direction * plotSpan / 2.0 * Sgn(lastPhi);
+  } else {
+    xEnd = (a < halfPi ? direction : -direction) * plotAspect * plotSpan;
+    yEnd = (xEnd - lastVertex.x()) * std::tan(axisAngle) + lastVertex.y();
+  }
+  if (!(yEnd >= -1e7)) yEnd = -1e7;  // also NaN
+  if (yEnd > 1e7) yEnd = 1e7;
+  return {xEnd, yEnd};
+}
+
+SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
+                          DrawingState& state, std::array<int16_t, kMaxDrawnSurf + 1>& direction,
+                          CurrentSurfaceValues& cur) {
+  SectionResult res;
+  const double span = in.plotSpan;
+
+  state.VertexX[0] = in.xo;
+  state.VertexY[0] = in.yo;
+  direction[0] = 1;
+  double prevTilt = 0, prevN = 0;  // no index in front of surface 1: compares as not above 1
+  QString prevMedium, prevType;
+
+  plot.setDrawWidth(1);
+  plot.setDrawStyle(vbDot);
+  QPointF axisPen(-in.plotAspect * span, state.VertexY[0]);
+
+  OutlineRims rims;
+  double d = 0, yDist = 0;
+  for (const SectionRow& row : in.rows) {
+    // Step 13: the surface number and type; a row under construction ends everything.
+    double sNum = 0;
+    Take(row.Surf, sNum);
+    if (row.Type.isText()) cur.SurfType = row.Type.toString();
+    if (cur.SurfType.startsWith(QLatin1Char('N'))) {
+      res.end = WalkEnd::NewRow;
+      return res;
+    }
+    if (sNum > kMaxDrawnSurf) {
+      res.beyond99 = true;
+      break;
+    }
+    if (sNum < 1) continue;  // no surface number to draw it under
+    const int s = static_cast<int>(sNum);
+
+    // Step 14.
+    Take(row.R_of_C, cur.SurfR);
+    Take(row.Ecc, cur.SurfEcc);
+    Take(row.BVal, cur.SurfB);
+    Take(row.CVal, cur.SurfC);
+    Take(row.DVal, cur.SurfD);
+    Take(row.XDist, d);
+    Take(row.Diameter, cur.SurfDia);
+    const double tiltDeg = Num(row.mAxis);
+    if (std::abs(tiltDeg) > 89) {
+      res.end = WalkEnd::TiltLimit;
+      return res;
+    }
+    cur.SurfTilt = tiltDeg * kPi / 180.0;
+
+    // Step 15.
+    if (s == 1 && cur.SurfTilt != 0) {
+      res.end = WalkEnd::TiltedFirst;
+      return res;
+    }
+
+    // Step 16.
+    yDist = Num(row.YDist);
+    const QString medium = row.Medium.isText() ? row.Medium.toString() : QString();
+    const bool reflecting = medium == QLatin1String("MIRROR") || medium == QLatin1String("TIR");
+    if (reflecting) {
+      cur.SurfN = -in.objIndex;
+    } else {
+      bool ok = false;
+      const double n = row.N.toDouble(&ok);
+      if (row.N.isNull() || row.N.isEmpty() || !ok) {
+        res.end = WalkEnd::NullIndex;
+        return res;
+      }
+      cur.SurfN = n;
+    }
+
+    // Step 17: the last tilted surface that meets one of the tests decides.
+    if (cur.SurfTilt != 0 && (prevN > 1 || cur.SurfN > 1)) res.tiltedRefractor = -1;
+    if (cur.SurfTilt != 0 && cur.SurfN == -1) res.tiltedRefractor = 0;
+
+    // Step 18.
+    const double dist = AxisDistance(d, prevTilt, prevN);
+
+    // Step 19.
+    if (s == 1) res.dia1 = cur.SurfDia;
+
+    // Step 20.
+    const auto si = static_cast<size_t>(s);
+    direction[si] = static_cast<int16_t>(reflecting ? -direction[si - 1] : direction[si - 1]);
+    if (const auto restore = RestoreTilt(cur.SurfN, prevTilt, prevN)) {
+      state.RestoreTiltDeg[si] = *restore;
+      const double ownDeg = CDbl(Value(CStr(cur.SurfTilt * 45.0 / std::atan(1.0))));
+      if (*restore != 0 && *restore != ownDeg) res.restoreFlag = true;
+    }
+    const double phi = in.axisAngle[si - 1] - cur.SurfTilt;
+    state.VertexX[si] = state.VertexX[si - 1] + std::cos(in.axisAngle[si - 1]) * dist;
+    state.VertexY[si] = state.VertexY[si - 1] + std::sin(in.axisAngle[si - 1]) * dist;
+    const QPointF vertex(state.VertexX[si], state.VertexY[si]);
+
+    SurfaceToDraw surf;
+    surf.s = s;
+    surf.type = cur.SurfType;
+    surf.medium = medium;
+    surf.r = cur.SurfR;
+    surf.ecc = cur.SurfEcc;
+    surf.b = cur.SurfB;
+    surf.c = cur.SurfC;
+    surf.d = cur.SurfD;
+    surf.diameter = cur.SurfDia;
+    surf.yDist = yDist;
+    surf.vertex = vertex;
+    surf.phi = phi;
+    surf.prevMedium = prevMedium;
+    surf.prevType = prevType;
+    DrawSurface(plot, page, surf, span, in.marker, rims);
+
+    // Step 21: the axis segment to this vertex.
+    prevTilt = cur.SurfTilt;
+    prevN = cur.SurfN;
+    prevMedium = medium;
+    prevType = cur.SurfType;
+    plot.setDrawStyle(vbDot);
+    plot.Line(axisPen.x(), axisPen.y(), vertex.x(), vertex.y(), kGrey);
+    if (page) {
+      page->setDrawStyle(vbDot);
+      page->setDrawWidth(1);
+      page->Line(axisPen.x(), -axisPen.y(), vertex.x(), -vertex.y(), vbBlack);
+    }
+    axisPen = vertex;
+    res.n = s;
+    res.lastPhi = phi;
+  }
+
+  // Step 22: on to the edge of the plot.
+  const auto n = static_cast<size_t>(res.n);
+  const QPointF end = FinalAxisEnd(in.axisAngle[n], direction[n],
+                                   QPointF(state.VertexX[n], state.VertexY[n]), res.lastPhi,
+                                   in.plotAspect, span);
+  plot.setDrawStyle(vbDot);
+  plot.LineTo(end.x(), end.y(), kGrey);
+  if (page) {
+    page->setDrawStyle(vbDot);
+    page->setDrawWidth(1);
+    page->LineTo(end.x(), -end.y(), vbBlack);
+  }
+  return res;
+}
+
+}  // namespace vm::display
