@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
+#include <unistd.h>
 
 #include "app/program_db.h"
 #include "platform/db/database.h"
@@ -114,7 +114,8 @@ void loadCsv(db::Database& db, const QString& table, const QString& path) {
 }
 
 // Builds a database file under a scratch name and renames it into place once complete, so a
-// failed setup leaves no half-made file behind.
+// failed setup leaves no half-made file behind. The scratch file needs no journal and no flush per
+// statement (it is thrown away on any failure); it is flushed to disk once, before the rename.
 template <typename Fill>
 void buildFile(const QString& target, Fill fill) {
   if (QFileInfo::exists(target)) return;
@@ -122,6 +123,7 @@ void buildFile(const QString& target, Fill fill) {
   QFile::remove(scratch);
   try {
     auto db = db::Database::open(scratch, true);
+    db->executeScript("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;");
     db::Transaction tx(*db);
     fill(*db);
     tx.commit();
@@ -132,6 +134,12 @@ void buildFile(const QString& target, Fill fill) {
     QFile::remove(scratch);
     throw;
   }
+  QFile written(scratch);
+  if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0) {
+    QFile::remove(scratch);
+    throw SetupError(QStringLiteral("Cannot write '%1'").arg(target));
+  }
+  written.close();
   if (!QFile::rename(scratch, target)) {
     QFile::remove(scratch);
     throw SetupError(QStringLiteral("Cannot make '%1'").arg(target));

@@ -51,8 +51,9 @@ void FrmAbout::Form_Load() {
 }
 
 void FrmAbout::Form_Resize() {
-  // The about box is a fixed dialog: the user cannot resize it, so there is nothing to keep
-  // in proportion; the shared resize step would only compare it with another dialog's size.
+  // Its own resize state (never another dialog's), so the resize raised when the box is
+  // shown only arms it and never rescales by a size some other window recorded.
+  RescaleDialog(scaling_, *this);
 }
 
 void FrmAbout::cmdOK_Click() { unload(); }

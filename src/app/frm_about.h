@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+#include "app/dialog_scaling.h"
 #include "platform/forms/forms.h"
 
 namespace vm {
@@ -36,6 +37,7 @@ class FrmAbout : public forms::Form {
  private:
   void drawPicture();
   AppState& st_;
+  DialogScaling scaling_;  // the about box has no open step: its first resize only arms
   std::unique_ptr<Canvas> canvas_;
 };
 

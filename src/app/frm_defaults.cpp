@@ -1,5 +1,8 @@
 #include "app/frm_defaults.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "app/app_state.h"
 #include "app/form_host.h"
 #include "app/main_form.h"
@@ -20,6 +23,19 @@ namespace {
 const QString kCRLF = QStringLiteral("\r\n");
 constexpr int16_t kEnter = 13;
 }  // namespace
+
+ScreenTwips DialogScreen() {
+  ScreenTwips s;
+  const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                              ? QGuiApplication::primaryScreen() : nullptr;
+  if (!screen) return s;
+  const double tppX = 1440.0 / screen->logicalDotsPerInchX(), tppY = 1440.0 / screen->logicalDotsPerInchY();
+  s.twipsPerPixelX = tppX;
+  s.twipsPerPixelY = tppY;
+  s.widthTwips = screen->geometry().width() * tppX;
+  s.heightTwips = screen->geometry().height() * tppY;
+  return s;
+}
 
 QString DesignNumberText(const QString& text) {
   double v = 0;
@@ -212,9 +228,18 @@ void FrmDefaults::Form_Load() {
   }
   TextObjectDistance_Change();
   PW.setText(QString());
+  try {
+    StartDialogScaling(scaling_, *this, DialogScreen());
+  } catch (const std::exception&) {
+  }
 }
 
-void FrmDefaults::Form_Resize() {}
+void FrmDefaults::Form_Resize() {
+  try {
+    RescaleDialog(scaling_, *this);
+  } catch (const std::exception&) {
+  }
+}
 
 void FrmDefaults::TextObjectDistance_Change() {
   try {

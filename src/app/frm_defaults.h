@@ -5,6 +5,7 @@
 // or by the installation's master password (app/master_password.h).
 #include <QString>
 
+#include "app/dialog_scaling.h"
 #include "platform/forms/forms.h"
 
 namespace vm {
@@ -84,8 +85,13 @@ class FrmDefaults : public forms::Form {
   void fillMediumList();
   bool storeFields();
   AppState& st_;
+  DialogScaling scaling_;  // the resize state of this dialog
   bool exitRequested_ = false;
 };
+
+// The screen the dialogs scale to: the primary screen of the running application, or an
+// 800 x 600 screen at 15 twips per pixel without one.
+ScreenTwips DialogScreen();
 
 // View > Defaults: shows the dialog modally over the main window.
 void ShowDefaultsDialog(AppState& st, forms::Form* owner);

@@ -270,6 +270,8 @@ class MainForm : public forms::Form {
   void MenuTraceDrawMultiple_Click();
   void MenuTraceDrawParaxial_Click();
   void MenuTraceWhiteBackground_Click();
+  // The drawing driver: redraws the working copy with surface CurSurf current (0 for none).
+  void DrawRx(int16_t CurSurf);
   // ---- prescription list, records, surface table and object boxes (src/catalogue/) ----
   void CommandExpand_Click();
   void GridDetail_DblClick();

@@ -99,8 +99,17 @@ void AttachDataFile(db::Database& db, const QString& path) {
   }
 }
 
+namespace {
+
+db::Database& programDb(AppState& state) {
+  if (!state.app.ProgramDb) throw db::DbError(SQLITE_MISUSE, QStringLiteral("The program database is not open."));
+  return *state.app.ProgramDb;
+}
+
+}  // namespace
+
 int RunSQL(AppState& state, const QString& sql, const db::Params& params) {
-  return state.app.ProgramDb->execute(sql, params);
+  return programDb(state).execute(sql, params);
 }
 
 Value DLookup(AppState& state, const QString& field, const QString& table, const QString& criteria,
@@ -110,7 +119,7 @@ Value DLookup(AppState& state, const QString& field, const QString& table, const
     if (!criteria.isEmpty()) sql += " WHERE " + criteria;
     // The first row is all that is read.
     sql += " LIMIT 1";
-    auto rs = state.app.ProgramDb->query(sql, params);
+    auto rs = programDb(state).query(sql, params);
     if (criteria.isEmpty()) {
       rs->moveFirst();
       Value v = rs->value(field);  // an empty table: "No current record."

@@ -21,5 +21,6 @@ void MainForm::MenuTraceDrawFan_Click() {}
 void MainForm::MenuTraceDrawMultiple_Click() {}
 void MainForm::MenuTraceDrawParaxial_Click() {}
 void MainForm::MenuTraceWhiteBackground_Click() {}
+void MainForm::DrawRx(int16_t) {}
 
 }  // namespace vm

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/app_state.h"
 #include "app/master_password.h"
 #include "platform/password.h"
@@ -351,6 +353,27 @@ TEST_F(FrmDefaultsTest, APasswordIsNeverShownInAMessage) {
     EXPECT_FALSE(m.contains("plainpw"));
     EXPECT_FALSE(m.contains("n3wpass"));
   }
+}
+
+}  // namespace
+}  // namespace vm::app
+
+namespace vm::app {
+namespace {
+
+TEST_F(FrmDefaultsTest, LoadScalesTheDialogToTheScreenAndResizeKeepsProportions) {
+  const ScreenTwips screen = DialogScreen();
+  const double px = std::round(screen.widthTwips / std::round(screen.twipsPerPixelX));
+  const double w = px <= 1000 ? 800 : 1024, h = px <= 1000 ? 640 : 768;
+  auto f = open();
+  EXPECT_NEAR(f->width(), 9600 * w / 800, 1.0);
+  EXPECT_NEAR(f->height(), 5400 * h / 600, 1.0);
+  const float comboLeft = f->ComboFormSize.left();
+  f->Resize.raise();  // raised when the dialog is shown: only arms
+  EXPECT_EQ(f->ComboFormSize.left(), comboLeft);
+  f->setWidth(f->width() * 1.5f);
+  f->Resize.raise();  // the user's resize
+  EXPECT_NEAR(f->ComboFormSize.left(), comboLeft * 1.5f, 1.0);
 }
 
 }  // namespace

@@ -186,6 +186,15 @@ TEST_F(ProgramDbTest, DLookupReportsEngineErrorsAndReturnsEmpty) {
   }
 }
 
+TEST(ProgramDb, WithoutAnOpenDatabaseTheProceduresFailCleanly) {
+  ScriptedDialogs dialogs;
+  AppState state;
+  state.dialogs = &dialogs;
+  EXPECT_THROW(RunSQL(state, "DELETE FROM [Rx Detail Temp]"), db::DbError);
+  EXPECT_TRUE(DLookup(state, "Author", "Program Defaults", "", "").isEmpty());
+  EXPECT_EQ(dialogs.messages(), QStringList{"Error (21): The program database is not open. in DLookup"});
+}
+
 TEST(NzNum, TurnsWhatIsNoNumberIntoZero) {
   struct Case {
     Value v;

@@ -433,6 +433,47 @@ TEST(TraceSweep, SweptObjectDistanceReachesTheStartRays) {
   }
 }
 
+TEST(TraceSweep, CouplingHoldsActOnTheFollowingRows) {
+  // Each sweep point is compared with a plain trace of the prescription the hold describes.
+  const std::vector<SurfaceRow> base = {Row(1, SurfaceType::Sphere, 80, 30, 0, 1.5),
+                                        Row(2, SurfaceType::Sphere, -80, 30, 4, 1.0),
+                                        Row(3, SurfaceType::Sphere, 120, 30, 10, 1.6),
+                                        Row(4, SurfaceType::Flat, 0, 30, 3, 1.0)};
+  struct Case {
+    const char* name;
+    Sweep code;
+    int sweepSurf, plotSurf;
+    float value;
+    int hold;  // 0 equal radii, 1 opposite distance, 2 equal surfaces
+    void (*expected)(std::vector<SurfaceRow>&, float);
+  };
+  const Case cases[] = {
+      {"equal radii", Sweep::R, 1, 1, 60, 0,
+       [](std::vector<SurfaceRow>& r, float v) { r[0].radius = v; r[1].radius = v; }},
+      {"opposite distance", Sweep::T, 2, 1, 6, 1,
+       [](std::vector<SurfaceRow>& r, float v) { r[1].xdist = v; r[2].xdist = -v; }},
+      {"equal surfaces", Sweep::R, 1, 1, 70, 2,
+       [](std::vector<SurfaceRow>& r, float v) { r[0].radius = v; r[2].radius = v; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TraceInputs in = InfiniteAxial();
+    in.sweepSurf = c.sweepSurf;
+    in.plotSurf = static_cast<engine::Integer>(c.plotSurf);
+    (c.hold == 0 ? in.holdEqualRadii : c.hold == 1 ? in.holdOppositeDist : in.holdEqualSurfaces) =
+        -1;
+    Traced swept;
+    swept.go(base, in, Plain(0, 1));
+    swept.go(base, in, SweepPoint(c.code, 1, 0, c.value, c.value));
+    auto rows = base;
+    c.expected(rows, c.value);
+    Traced plain;
+    plain.go(rows, InfiniteAxial(), Plain(0, 7));
+    EXPECT_NEAR(swept.r().rayResult(0, 1), plain.r().rayResult(0, 0), 1e-9);
+    EXPECT_NEAR(swept.r().efl, plain.r().efl, 1e-9);
+  }
+}
+
 TEST(TraceSweep, SweepPointsShowNoMessagesAndKeepTheSavedPupil) {
   auto rows = PlanoConvex();
   rows[1].diameter = 15;

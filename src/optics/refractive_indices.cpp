@@ -1,0 +1,70 @@
+#include "optics/refractive_indices.h"
+
+#include "app/main_form.h"
+#include "optics/engine/conrady.h"
+#include "optics/engine/spectral_lines.h"
+#include "optics/optics_util.h"
+
+namespace vm::optics {
+
+namespace {
+
+// The last checked item of a menu array (items 0 to 12), or -1.
+int CheckedItem(const forms::ControlArray<forms::MenuItem>& items) {
+  int checked = -1;
+  for (int k = 0; k <= 12; ++k)
+    if (items[k].checked()) checked = k;
+  return checked;
+}
+
+}  // namespace
+
+bool CalcCustomIndex(AppState& state, float nm) {
+  if (nm < engine::kCustomMinNm || nm > engine::kCustomMaxNm) {
+    if (state.dialogs) state.dialogs->msgBox(kCustomRangeMessage, vbOKOnly);
+    // Selecting the line runs the design box's Click, which updates every index for it.
+    CarryOn([&] { state.app.mainForm->ComboDesignNM.setListIndex(engine::kDesignFallbackLine); });
+    return false;
+  }
+  CarryOn([&] { detail::StoreCustomIndices(state, nm); });
+  return true;
+}
+
+void UpdateRxIndices(AppState& state) {
+  MainForm& form = *state.app.mainForm;
+  const QString designText = form.ComboDesignNM.text();
+  const QString objectMedium = form.TextObjectMedium.text();
+  const int line = DesignLine(designText);
+  if (line < 0) {
+    if (!CalcCustomIndex(state, DesignNumber(designText))) return;
+    detail::WriteDesignIndices(state, QStringLiteral("Calc"), objectMedium);
+  } else {
+    detail::WriteDesignIndices(state, LineColumn(line), objectMedium);
+  }
+
+  int blue = CheckedItem(form.MenuViewOptionsCadmiumBlue);
+  int red = CheckedItem(form.MenuViewOptionsHydrogenRed);
+  // A default line is stored in the prescription's [Rx] row through the list's current row;
+  // the cell is written through at once, so the grid only needs to show it.
+  if (blue < 0) {
+    blue = engine::kDefaultBlueItem;
+    CarryOn([&] {
+      form.MenuViewOptionsCadmiumBlue[blue].setChecked(true);
+      form.GridListing.column(20).setValue(Value(LineNumberText(blue)));
+      form.GridListing.refresh();
+    });
+  }
+  if (red < 0) {
+    red = engine::kDefaultRedItem;
+    CarryOn([&] {
+      form.MenuViewOptionsHydrogenRed[red].setChecked(true);
+      form.GridListing.column(19).setValue(Value(LineNumberText(red + engine::kRedFirstLine)));
+      form.GridListing.refresh();
+    });
+  }
+  detail::WriteLineIndex(state, QStringLiteral("Nblue"), blue);
+  detail::WriteLineIndex(state, QStringLiteral("Nred"), red + engine::kRedFirstLine);
+  CarryOn([&] { form.DataDetail.refresh(); });
+}
+
+}  // namespace vm::optics

@@ -1,0 +1,108 @@
+// The wavelength controls of the main window: the design-wavelength box ComboDesignNM and the
+// red and blue line items of Trace > Options.
+#include <optional>
+
+#include "app/main_form.h"
+#include "optics/engine/spectral_lines.h"
+#include "optics/optics_util.h"
+#include "optics/refractive_indices.h"
+#include "platform/vb.h"
+
+namespace vm {
+
+using optics::CarryOn;
+using optics::LineNumberText;
+
+namespace {
+
+// Val of a list cell; Null has no number (the comparison step then fails and is skipped).
+std::optional<double> CellNumber(const Value& v) {
+  if (v.isNull()) return std::nullopt;
+  return Val(v.toString());
+}
+
+}  // namespace
+
+void MainForm::ComboDesignNM_Click() {
+  AppState& state = this->state;
+  CarryOn([&] { optics::UpdateRxIndices(state); });
+  CarryOn([&] { MenuTraceSpotAutoscale.setChecked(true); });
+  state.trace.tracer.results().traceStatus = 0;
+  const QString axis = XAxisLabel.text();
+  if (axis == QLatin1String("TAN U'")) {
+    CarryOn([&] { MenuPlotHTanU_Click(); });
+    return;
+  }
+  if (axis == QLatin1String("L")) {
+    CarryOn([&] { MenuPlotHL_Click(); });
+    return;
+  }
+  CarryOn([&] { DrawRx(0); });
+  const QString design = ComboDesignNM.text();
+  if (Plot.backColor() == vbBlack && optics::DesignLine(design) >= 0) {
+    CarryOn([&] { MenuTraceAxialOblique_Click(); });
+    return;
+  }
+  CarryOn([&] { GridListing.column(6).setValue(Value(Val(design))); });
+}
+
+void MainForm::ComboDesignNM_Validate(int16_t& Cancel) {
+  if (ComboDesignNM.listIndex() != -1) return;
+  double nm = 0;
+  bool tooLarge = false;
+  try {
+    nm = Val(ComboDesignNM.text());
+  } catch (const VbError&) {
+    tooLarge = true;  // beyond a Double, but written as a number
+  }
+  if (!tooLarge && nm >= 200 && nm <= 2000) return;
+  if (state.dialogs) state.dialogs->msgBox(optics::kCustomRangeMessage, vbOKOnly);
+  CarryOn([&] { ComboDesignNM.setFocus(); });
+  ComboDesignNM.setText(tooLarge || nm >= 200 ? QStringLiteral("2000") : QStringLiteral("200"));
+  Cancel = -1;
+}
+
+namespace {
+
+// The common steps of the red and blue items: store the line's number in the list column,
+// warn when the pair is in the wrong order, check the chosen item alone, save.
+void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int16_t index,
+                int line, int ownColumn, int otherColumn, bool chosenIsBlue) {
+  const QString chosen = LineNumberText(line);
+  CarryOn([&] { form.GridListing.column(ownColumn).setValue(Value(chosen)); });
+  CarryOn([&] {
+    const Value other = form.GridListing.column(otherColumn).value();
+    const auto otherNm = CellNumber(other);
+    if (!otherNm) return;
+    const double chosenNm = Val(chosen);
+    const bool wrongOrder = chosenIsBlue ? *otherNm <= chosenNm : *otherNm >= chosenNm;
+    if (!wrongOrder || !form.state.dialogs) return;
+    const QString text =
+        chosenIsBlue
+            ? QStringLiteral("You should select a 'Blue' wavelength that is shorter than %1, the 'Red' wavelength selected for this Rx.")
+            : QStringLiteral("You should select a 'Red' wavelength that is longer than %1, the 'Blue' wavelength selected for this Rx.");
+    form.state.dialogs->msgBox(text.arg(other.toString()), vbOKOnly,
+                                    QStringLiteral("Shorter Wavelength Recommended"));
+  });
+  CarryOn([&] {
+    for (int k = 0; k <= 12; ++k) items[k].setChecked(false);
+    items[index].setChecked(true);
+  });
+  // The cell was written through to the [Rx] row; the grid only needs to show it.
+  CarryOn([&] { form.GridListing.refresh(); });
+  CarryOn([&] { form.MenuFileSave_Click(); });
+}
+
+}  // namespace
+
+void MainForm::MenuViewOptionsCadmiumBlue_Click(int16_t Index) {
+  if (Index < 0 || Index >= engine::kBlueItemCount) return;
+  ChooseLine(*this, MenuViewOptionsCadmiumBlue, Index, Index, 20, 19, true);
+}
+
+void MainForm::MenuViewOptionsHydrogenRed_Click(int16_t Index) {
+  if (Index < 0 || Index >= engine::kRedItemCount) return;
+  ChooseLine(*this, MenuViewOptionsHydrogenRed, Index, Index + engine::kRedFirstLine, 19, 20, false);
+}
+
+}  // namespace vm
