@@ -194,7 +194,9 @@ const WavelengthCase kWavelengths[] = {
     {"listed lines", 587.6, "656.3", "486.1", 7, " 587.6 Helium d", 7, 5},
     {"custom 550 with 706.5 and 435.8", 550, "706.5", "435.8", -1, "550.0", 8, 3},
     {"1014 and 365 written without decimals", 1014, "1970.1", "365", 12, "1014.0 Mercury t ", 12, 1},
-    {"lines of no menu", 1200.5, "656.30", "999", -1, "1200.5", -1, -1},
+    // No item matches, so none is checked by the load; the index refresh then checks and stores
+    // the default lines.
+    {"lines of no menu give the defaults", 1200.5, "656.30", "999", -1, "1200.5", 7, 5},
 };
 
 class RxWavelengths : public RxListing, public ::testing::WithParamInterface<WavelengthCase> {};
