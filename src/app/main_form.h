@@ -331,6 +331,8 @@ class MainForm : public forms::Form {
   void Timer1_Timer();
   void MenuEdit_Click();
   void MenuEditUndo_Click();
+  // The redraw of the current prescription (display/draw_rx.cpp).
+  void DrawRx(int16_t& curSurf);
   void MenuEditInsert_Click();
   void MenuEditInsertSurface_Click();
   void MenuEditInsertLibrary_Click();

@@ -230,8 +230,6 @@ TEST(TraceEngine, MirrorDirectionAndRetracedDistance) {
   // Cassegrain-like pair: concave primary, then a flat secondary 40 back toward the object.
   std::vector<SurfaceRow> rows = {Mirror(1, SurfaceType::Sphere, -200, 60, 0),
                                   Mirror(2, SurfaceType::Flat, 0, 30, -40)};
-  rows[1].n = 1;  // the secondary reflects back into air: N +1 after it? keep MIRROR index
-  rows[1].n = rows[1].nred = rows[1].nblue = -1;
   Traced run;
   run.go(rows, InfiniteAxial(40), Plain(0, 7));
   const auto& r = run.r();

@@ -1,0 +1,29 @@
+#pragma once
+// DrawRx: the one redraw of the current prescription. It makes sure the object-space index of
+// the working copy exists, traces the paraxial and parabasal rays (which fix the axis after
+// every surface), clears Plot and scales it from the listing's SFactor, draws the section
+// (lens_section.h), traces the focal-length ray, writes the focal length back to the listing
+// and offers the restore-tilt hint. Every step carries on past a failing one.
+#include <cstdint>
+
+#include "app/app_state.h"
+
+namespace vm {
+class MainForm;
+class Printer;
+}
+
+namespace vm::display {
+
+// The messages of the drawing, as the user reads them.
+extern const QString kMsgObjectIndexMissing;
+extern const QString kMsgTiltedFirstSurface;
+extern const QString kMsgSurfacesAfter99;
+// The restore-tilt hint for surfaces p = q - 1 and q and the angle's text.
+QString RestoreTiltHint(int q, const QString& angle);
+
+// curSurf: the surface to mark as current; 0 becomes 1. The adjusted value is written back
+// and shown in TextSurf. page: the printer page while state.trace.Printing is -1 (may be null).
+void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page = nullptr);
+
+}  // namespace vm::display

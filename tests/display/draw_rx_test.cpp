@@ -1,0 +1,245 @@
+// DrawRx over the program database and the main window: the scale from SFactor, the focal
+// length written back to the listing, the cut beyond surface 99, the refusal of a tilted
+// surface 1, and every library prescription drawn to a PNG for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+#include <cmath>
+#include <map>
+
+#include "app/main_form.h"
+#include "app/program_db.h"
+#include "display/draw_rx.h"
+#include "display/surface_drawing.h"
+#include "platform/canvas.h"
+#include "platform/db/recordset.h"
+#include "platform/scripted_dialogs.h"
+#include "support/data_folder.h"
+
+namespace vm::test {
+namespace {
+
+class DrawRxTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.open(state_);
+    state_.dialogs = &dialogs_;
+    form_ = std::make_unique<MainForm>(state_, app::LayoutSize::Medium);
+    state_.app.mainForm = form_.get();
+    state_.app.PlotAspect = form_->preset.PlotAspect;
+    canvas_.setBackColor(vbWhite);
+    form_->Plot.setCanvas(&canvas_);
+    form_->DataListing.setDatabase(state_.app.ProgramDb.get());
+    form_->DataDetail.setDatabase(state_.app.ProgramDb.get());
+    auto glass = state_.app.ProgramDb->query("SELECT Medium, [587] FROM [Glass Catalog]");
+    for (glass->moveFirst(); !glass->eof(); glass->moveNext())
+      index_[glass->value(0).toString().toUpper()] = glass->value(1);
+  }
+  void TearDown() override { state_.app.mainForm = nullptr; }
+
+  // Loads a prescription of [Rx] into the working copy with its indices at 587.6 nm, the
+  // listing on its row and the object boxes from its record.
+  void Load(const QString& rx) {
+    app::RunSQL(state_, "DELETE FROM [Rx Detail Temp]");
+    app::RunSQL(state_,
+                "INSERT INTO [Rx Detail Temp] (RxName, Surf, Type, Medium, Diameter, R_of_C, Ecc, "
+                "BVal, CVal, DVal, mAxis, XDist, YDist, Components) SELECT RxName, Surf, Type, "
+                "Medium, Diameter, R_of_C, Ecc, BVal, CVal, DVal, mAxis, XDist, YDist, Components "
+                "FROM [Rx Detail] WHERE RxName = ?",
+                {Value(rx)});
+    const Value objMedium = app::DLookup(state_, "Object Medium", "Rx", "RxName = ?", "AIR", {Value(rx)});
+    const Value no = index_[objMedium.toString().toUpper()];
+    auto rows = state_.app.ProgramDb->query("SELECT Surf, Medium FROM [Rx Detail Temp]");
+    for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
+      const QString medium = rows->value(1).toString().toUpper();
+      const Value n = index_.count(medium) ? index_[medium] : Value::null();
+      app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET N = ?, No = ?, Nred = ?, Nblue = ? WHERE Surf = ?",
+                  {n, no, n, n, rows->value(0)});
+    }
+    form_->DataListing.refresh();
+    form_->DataDetail.setRecordSource("Select * from [Rx Detail Temp] ORDER BY Surf");
+    form_->DataDetail.refresh();
+    for (int r = 0; r < form_->GridListing.rowCount(); ++r)
+      if (form_->GridListing.cellValue(r, 0).toString() == rx) form_->GridListing.setRow(r);
+    ASSERT_EQ(form_->GridListing.column(0).value().toString(), rx);
+    form_->TextUnits.setText(listing(5).toString());
+    form_->TextObjectDistance.setText(listing(7).toString());
+    form_->TextObjectAngle.setText(app::NzNum(listing(16)) == 0 ? "0" : listing(16).toString());
+    form_->TextObjectHeight.setText(app::NzNum(listing(17)) == 0 ? "0" : listing(17).toString());
+    form_->TextZone.setText("0.707");
+    form_->TextSurf.setText("1");
+    form_->ComboDesignNM.setText(" 587.6 Helium d");
+  }
+
+  void AddRx(const QString& rx, const char* units, const Value& sFactor) {
+    app::RunSQL(state_,
+                "INSERT INTO [Rx] (RxName, Units, [Design nm], [Object Dist], [Object Medium], "
+                "SFactor, Xo, Yo, [Object Angle], [Object Height]) "
+                "VALUES (?, ?, 587.6, '-INF', 'AIR', ?, 0, 0, 0, 0)",
+                {Value(rx), Value(units), sFactor});
+  }
+  void AddSurface(const QString& rx, int surf, const char* type, const char* medium, double dia,
+                  double r, double xDist, double tilt = 0) {
+    app::RunSQL(state_,
+                "INSERT INTO [Rx Detail] (RxName, Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal, "
+                "CVal, DVal, mAxis, XDist, YDist) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0, ?, ?, 0)",
+                {Value(rx), Value(surf), Value(type), Value(medium), Value(dia), Value(r),
+                 Value(tilt), Value(xDist)});
+  }
+
+  Value listing(int column) { return form_->GridListing.column(column).value(); }
+
+  void Draw(int16_t cur = 0) { display::DrawRx(state_, *form_, cur); }
+
+  DataFolder folder_;
+  AppState state_;
+  ScriptedDialogs dialogs_;
+  std::unique_ptr<MainForm> form_;
+  Canvas canvas_{852, 600};
+  std::map<QString, Value> index_;
+};
+
+TEST_F(DrawRxTest, EveryLibraryPrescriptionIsDrawn) {
+  QStringList names;
+  auto rs = state_.app.ProgramDb->query("SELECT RxName, [Design FL] FROM [Rx] ORDER BY RxName");
+  std::map<QString, double> designFL;
+  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+    names << rs->value(0).toString();
+    designFL[names.back()] = rs->value(1).number();
+  }
+  ASSERT_GE(names.size(), 8);
+  const QString dir = outputDir() + "/lens-drawings";
+  QDir().mkpath(dir);
+  for (const QString& rx : names) {
+    SCOPED_TRACE(rx.toStdString());
+    Load(rx);
+    const int rows = static_cast<int>(
+        state_.app.ProgramDb->scalar("SELECT Max(Surf) FROM [Rx Detail Temp]").number());
+    Draw();
+    EXPECT_EQ(state_.drawing.SurfCount.number(), rows);
+    EXPECT_EQ(form_->TextSurf.text(), "1");
+    // The focal length written back is the library's own paraxial one, to a parabasal ray's
+    // difference.
+    EXPECT_NEAR(listing(3).number(), designFL[rx], 0.005 * std::abs(designFL[rx]));
+    // Something of every surface is on the plot.
+    EXPECT_GT(canvas_.drawn().size(), static_cast<size_t>(rows) * 50);
+    QString file = rx;
+    file.replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+    EXPECT_TRUE(canvas_.image().save(dir + "/" + file + ".png"));
+  }
+  EXPECT_TRUE(dialogs_.messages().isEmpty()) << dialogs_.messages().join(" | ").toStdString();
+}
+
+TEST_F(DrawRxTest, PlotSpanFromSFactor) {
+  struct Case {
+    const char* rx;
+    const char* units;
+    Value sFactor;
+    float span;
+  };
+  const Case cases[] = {
+      {"Span mm", "mm", 1.65, static_cast<float>(1.65 * 25.4)},
+      {"Span in", "in", 3.0, 3.0f},
+      {"Span zero mm", "mm", 0.0, 10.0f},
+      {"Span zero in", "in", 0.0, 4.0f},
+      // Empty: twice the current grid row's diameter (25.4 mm) in inches, 2.
+      {"Span empty mm", "mm", Value::null(), static_cast<float>(2 * 25.4)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rx);
+    AddRx(c.rx, c.units, c.sFactor);
+    AddSurface(c.rx, 1, "Sphere", "N-BK7", 25.4, 50, 0);
+    AddSurface(c.rx, 2, "Flat", "AIR", 25.4, 0, 4);
+    Load(c.rx);
+    Draw();
+    EXPECT_FLOAT_EQ(state_.drawing.PlotSpan, c.span);
+    EXPECT_NEAR(canvas_.ScaleHeight(), -c.span, 1e-5);
+    EXPECT_NEAR(canvas_.ScaleWidth(), 2 * state_.app.PlotAspect * c.span, 1e-4);
+  }
+  EXPECT_NEAR(listing(9).number(), 2.0, 1e-12);  // the empty SFactor was written
+}
+
+TEST_F(DrawRxTest, FocalLengthWrittenBack) {
+  // A plano-convex lens of R 51.68 in N-BK7 (f about 100 mm), in mm and in inches.
+  AddRx("FL mm", "mm", 2.0);
+  AddSurface("FL mm", 1, "Sphere", "N-BK7", 25.4, 51.68, 0);
+  AddSurface("FL mm", 2, "Flat", "AIR", 25.4, 0, 4);
+  Load("FL mm");
+  Draw();
+  const double eflMm = listing(3).number();
+  EXPECT_NEAR(eflMm, 51.68 / (index_["N-BK7"].number() - 1), 0.5);
+  EXPECT_NEAR(listing(12).number(), eflMm, 1e-9);
+  EXPECT_DOUBLE_EQ(listing(4).number(), 25.4);
+  EXPECT_DOUBLE_EQ(listing(13).number(), 25.4);
+
+  AddRx("FL in", "in", 2.0);
+  AddSurface("FL in", 1, "Sphere", "N-BK7", 1, 51.68 / 25.4, 0);
+  AddSurface("FL in", 2, "Flat", "AIR", 1, 0, 4 / 25.4);
+  Load("FL in");
+  Draw();
+  // The trace keeps radii to 3 decimals of the unit: 2.035 in here.
+  EXPECT_NEAR(listing(3).number(), eflMm / 25.4, 0.001 * eflMm / 25.4);
+  EXPECT_NEAR(listing(12).number(), listing(3).number() * 25.4, 1e-9);  // RelF in mm
+  EXPECT_DOUBLE_EQ(listing(13).number(), 25.4);    // RelD in mm
+
+  // A plate has no focal length: "INF" gives Null and 1E11.
+  AddRx("Plate", "mm", 2.0);
+  AddSurface("Plate", 1, "Flat", "N-BK7", 25.4, 0, 0);
+  AddSurface("Plate", 2, "Flat", "AIR", 25.4, 0, 4);
+  Load("Plate");
+  Draw();
+  EXPECT_EQ(state_.trace.EFL(), Value("INF"));
+  EXPECT_TRUE(listing(3).isNull());
+  EXPECT_DOUBLE_EQ(listing(12).number(), 1e11);
+
+  // On the black trace display nothing is written.
+  Load("FL mm");
+  form_->GridListing.column(3).setValue(Value(7.0));
+  canvas_.setBackColor(vbBlack);
+  Draw();
+  EXPECT_DOUBLE_EQ(listing(3).number(), 7.0);
+}
+
+TEST_F(DrawRxTest, RowsBeyond99AreCut) {
+  AddRx("Long", "mm", 2.0);
+  for (int s = 1; s <= 101; ++s) AddSurface("Long", s, "Flat", "AIR", 10, 0, s == 1 ? 0 : 0.5);
+  Load("Long");
+  Draw();
+  EXPECT_EQ(state_.drawing.SurfCount.number(), 99);
+  EXPECT_EQ(state_.app.ProgramDb->scalar("SELECT Count(*) FROM [Rx Detail Temp]").number(), 99);
+  ASSERT_EQ(dialogs_.messages().size(), 1);
+  EXPECT_EQ(dialogs_.messages()[0], "Surfaces after Surface # 99 have been deleted!");
+}
+
+TEST_F(DrawRxTest, TiltedFirstSurfaceIsRefusedOnce) {
+  AddRx("Tilted", "mm", 2.0);
+  AddSurface("Tilted", 1, "Flat", "AIR", 10, 0, 0, 2);
+  AddSurface("Tilted", 2, "Flat", "AIR", 10, 0, 5);
+  Load("Tilted");
+  Draw();
+  ASSERT_EQ(dialogs_.messages().size(), 1);
+  EXPECT_EQ(dialogs_.messages()[0],
+            "Velmora does not permit the first surface of an Rx to be tilted.\r\n"
+            "Change Surface 1 to 'Iris' and let Surface 2 be your first tilted surface.");
+  Draw();  // the saved prescription is tilted itself: no second refusal
+  EXPECT_EQ(dialogs_.messages().size(), 1);
+  EXPECT_EQ(display::RestoreTiltHint(3, "6.64"),
+            "    The optical path direction ahead of Surface 2 may be\r\n restored by entering "
+            "the following Tilt Angle for Surface 3:\r\n\r\n" + QString(40, ' ') + "6.64");
+}
+
+TEST_F(DrawRxTest, MissingObjectIndexLeavesThePlot) {
+  AddRx("No index", "mm", 2.0);
+  AddSurface("No index", 1, "Flat", "AIR", 10, 0, 0);
+  Load("No index");
+  app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET No = -2");
+  canvas_.Line(0, 0, 1, 1, vbRed);
+  Draw();
+  ASSERT_EQ(dialogs_.messages().size(), 1);
+  EXPECT_EQ(dialogs_.messages()[0], display::kMsgObjectIndexMissing);
+  EXPECT_EQ(canvas_.drawn().size(), 1u);
+}
+
+}  // namespace
+}  // namespace vm::test
