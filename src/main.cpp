@@ -1,28 +1,46 @@
+// The program: builds the application and runs the start procedure Main, which shows the
+// start-up window and then the main window; the program lives in the main window's handlers
+// until File > Exit (or closing the window) ends it.
 #include <QApplication>
+#include <QCursor>
+#include <memory>
+#include <vector>
 
 #include "app/app_state.h"
+#include "app/frm_splash.h"
 #include "app/main_form.h"
+#include "app/program_control.h"
 #include "gui/form_window.h"
 #include "gui/qt_dialogs.h"
 #include "gui/qt_form_host.h"
-#include "platform/canvas.h"
+#include "platform/screen_info.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   qapp.setApplicationName("Velmora");
+  // The program ends by its own End (File > Exit), never because a window went away.
+  qapp.setQuitOnLastWindowClosed(false);
 
-  // Until the start procedure runs here: the main window in its Large layout, without data.
   vm::AppState state;
   vm::gui::QtDialogs dialogs;
   state.dialogs = &dialogs;
-  vm::gui::QtFormHost formHost;
+  state.app.screen = vm::primaryScreenInfo();
+  vm::gui::QtFormHost formHost;  // shows the dialogs the handlers open
   state.shell.formHost = &formHost;
-  vm::MainForm form(state, vm::app::LayoutSize::Large);
-  vm::Canvas plot;
-  if (!form.Plot.canvas()) form.Plot.setCanvas(&plot);
-  form.Plot.canvas()->setBackColor(form.Plot.backColor());
-  vm::gui::FormWindow window(form);
-  dialogs.setParent(&window);
-  window.showFilling();  // the Large layout is always maximised
+
+  // Declared after the state, so the windows go before the form models they show.
+  std::vector<std::unique_ptr<vm::gui::FormWindow>> windows;
+  state.app.makeView = [&](vm::forms::Form& form) {
+    windows.push_back(std::make_unique<vm::gui::FormWindow>(form));
+    dialogs.setParent(windows.back().get());
+  };
+  state.app.onMousePointer = [](int16_t pointer) {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (pointer == vm::app::vbHourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
+  };
+  state.app.onEnd = [] { QCoreApplication::exit(0); };
+
+  vm::app::Main(state);
+  if (state.app.Ended || !state.app.mainForm) return 0;
   return qapp.exec();
 }

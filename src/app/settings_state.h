@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/db/database.h"
+
 namespace vm {
 
 struct SettingsState {
@@ -11,7 +13,7 @@ struct SettingsState {
   int16_t SuppressHints = 0;    // -1 when [Suppress Hints] is set
   int16_t LibraryLocked = 0;    // -1 when the linked file's path contains "LIBRARY" (any case)
   QString ListingSQL;           // the record source of the prescription list
-  int16_t HintShown = 0;        // a once-per-prescription hint was shown
+  db::Params ListingParams;     // the values of its ? markers (the author), always bound
   QString AirName, MirrorName, TirName;  // "AIR", "MIRROR", "TIR"
 };
 

@@ -4,7 +4,6 @@
 
 namespace vm {
 
-void MainForm::CommandExpand_Click() {}
 void MainForm::GridDetail_DblClick() {}
 void MainForm::GridDetail_HeadClick(int) {}
 void MainForm::GridDetail_RowColChange(int, int) {}
@@ -30,7 +29,6 @@ void MainForm::MenuFileCopy_Click() {}
 void MainForm::MenuFileFind_Click() {}
 void MainForm::MenuFileDelete_Click() {}
 void MainForm::MenuFileOpenGlassCat_Click() {}
-void MainForm::MenuFileExit_Click() {}
 void MainForm::MenuViewFilter_Click() {}
 void MainForm::MenuViewFilterReset_Click() {}
 void MainForm::MenuViewFilterSelection_Click() {}

@@ -7,6 +7,7 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "display/lens_section.h"
+#include "optics/refractive_indices.h"
 #include "optics/trace_rx.h"
 #include "platform/canvas.h"
 #include "platform/db/recordset.h"
@@ -130,8 +131,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
             app::DLookup(state, "NewDesignNM", "Program Defaults", "", QString()).toString());
       });
     }
-    // The indices are recomputed for the design wavelength by UpdateRxIndices, the index
-    // procedures' entry, before the second look-up.
+    Step([&] { optics::UpdateRxIndices(state); });
     objIndex = app::DLookup(state, "No", "Rx Detail Temp", "[Surf] = 1", -2.0);
     if (IsMinusTwo(objIndex)) {
       Message(state, kMsgObjectIndexMissing);

@@ -10,6 +10,5 @@ void MainForm::MenuFileImport_Click() {}
 void MainForm::MenuFileLink_Click() {}
 void MainForm::MenuFileExport_Click() {}
 void MainForm::MenuFileUnlockLibrary_Click() {}
-void MainForm::MenuFileMaintain_Click() {}
 
 }  // namespace vm

@@ -12,10 +12,6 @@ void MainForm::MenuTraceSpotOther_Click() {}
 void MainForm::MenuTraceSpotArcsec_Click() {}
 void MainForm::MenuTraceSpotEncircled_Click() {}
 void MainForm::MenuTraceSpotDouble_Click() {}
-void MainForm::MenuTraceSpotNumber2000_Click() {}
-void MainForm::MenuTraceSpotNumber1250_Click() {}
-void MainForm::MenuTraceSpotNumber700_Click() {}
-void MainForm::MenuTraceSpotNumber300_Click() {}
 void MainForm::MenuTraceSpotPoly_Click() {}
 void MainForm::MenuTraceSpotAiry_Click() {}
 void MainForm::MenuTraceSpotAutoscale_Click() {}

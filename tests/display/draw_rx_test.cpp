@@ -230,15 +230,22 @@ TEST_F(DrawRxTest, TiltedFirstSurfaceIsRefusedOnce) {
 }
 
 TEST_F(DrawRxTest, MissingObjectIndexLeavesThePlot) {
+  // An object medium the catalogue does not know: the indices are recomputed for the default
+  // design wavelength, and still missing.
   AddRx("No index", "mm", 2.0);
   AddSurface("No index", 1, "Flat", "AIR", 10, 0, 0);
+  app::RunSQL(state_, "UPDATE [Rx] SET [Object Medium] = 'UNKNOWN GLASS' WHERE RxName = 'No index'");
   Load("No index");
+  form_->TextObjectMedium.setText("UNKNOWN GLASS");
+  form_->ComboDesignNM.setText("");
   app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET No = -2");
   canvas_.Line(0, 0, 1, 1, vbRed);
   Draw();
   ASSERT_EQ(dialogs_.messages().size(), 1);
   EXPECT_EQ(dialogs_.messages()[0], display::kMsgObjectIndexMissing);
   EXPECT_EQ(canvas_.drawn().size(), 1u);
+  EXPECT_EQ(form_->ComboDesignNM.text(),
+            app::DLookup(state_, "NewDesignNM", "Program Defaults", "", QString()).toString());
 }
 
 }  // namespace

@@ -49,10 +49,10 @@ void DataControl::refresh() {
     rs = readOnly_ ? database_->query(QStringLiteral("SELECT * FROM ") + db::quoteName(t))
                    : database_->openTable(t);
   } else if (auto m = selectAll.match(recordSource_); m.hasMatch() && !readOnly_) {
-    rs = database_->openTable(unquote(m.captured(1)), m.captured(2).trimmed(), {},
+    rs = database_->openTable(unquote(m.captured(1)), m.captured(2).trimmed(), recordSourceParams_,
                               m.captured(3).trimmed());
   } else {
-    rs = database_->query(recordSource_);
+    rs = database_->query(recordSource_, recordSourceParams_);
   }
   const int last = bookmark();
   recordset_ = std::move(rs);

@@ -28,7 +28,13 @@ class DataControl : public Control {
   const QString& connect() const { return connect_; }
   void setConnect(const QString& c) { connect_ = c; }
   const QString& recordSource() const { return recordSource_; }
-  void setRecordSource(const QString& s) { assign(recordSource_, s, Prop::RecordSource); }
+  // The values of the source's ? markers travel with it as bound parameters; a new source
+  // replaces them.
+  void setRecordSource(const QString& s, db::Params params = {}) {
+    recordSourceParams_ = std::move(params);
+    assign(recordSource_, s, Prop::RecordSource);
+  }
+  const db::Params& recordSourceParams() const { return recordSourceParams_; }
   int16_t recordsetType() const { return recordsetType_; }  // 0 table, 1 dynaset, 2 snapshot
   void setRecordsetType(int16_t t) { recordsetType_ = t; }
   // A read-only data control opens a snapshot: nothing can be written through it.
@@ -97,6 +103,7 @@ class DataControl : public Control {
   QString databaseName_;
   QString connect_;
   QString recordSource_;
+  db::Params recordSourceParams_;
   QString caption_;
   int16_t recordsetType_ = 1;
   bool readOnly_ = false;

@@ -1,0 +1,349 @@
+// The main window's load (linking the lens & glass data file, seeding the working copy,
+// copying the defaults, building the listing), its unload, and the locking of its controls.
+#include <QStringList>
+#include <stdexcept>
+
+#include "app/main_form.h"
+#include "app/program_control.h"
+#include "app/program_db.h"
+#include "app/table_columns.h"
+#include "platform/canvas.h"
+#include "platform/fonts.h"
+#include "platform/format.h"
+#include "platform/services.h"
+#include "platform/vb.h"
+
+namespace vm {
+
+using namespace forms;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The seeding of the working copy gives up after this many copies that added no row.
+constexpr int kSeedAttempts = 3;
+
+// Reading a Null field into a text fails, as it did in the original.
+QString textOf(const Value& v) {
+  if (v.isNull()) throw VbError(94, QStringLiteral("Invalid use of Null"));
+  return v.toString();
+}
+
+int errorNumber(const std::exception& e) {
+  if (auto* d = dynamic_cast<const db::DbError*>(&e)) return d->code();
+  if (auto* v = dynamic_cast<const VbError*>(&e)) return v->number();
+  return 0;
+}
+
+QString errorText(const std::exception& e) {
+  if (auto* d = dynamic_cast<const db::DbError*>(&e)) return d->message();
+  if (auto* v = dynamic_cast<const VbError*>(&e)) return v->message();
+  return QString::fromLocal8Bit(e.what());
+}
+
+// Copies every [Rx Detail] row of one prescription into the working copy, column by name; the
+// index and ray columns of the new rows stay empty. The name is a bound value.
+void copyIntoWorkingCopy(AppState& s, const Value& rxName) {
+  QStringList cols;
+  for (const QString& c : app::kSurfaceColumns) cols << db::quoteName(c);
+  const QString list = cols.join(QStringLiteral(", "));
+  app::RunSQL(s,
+              QStringLiteral("INSERT INTO [Rx Detail Temp] (%1) SELECT %1 FROM [Rx Detail] WHERE [RxName] = ? "
+                             "ORDER BY [Surf]")
+                  .arg(list),
+              {rxName});
+}
+
+// Why a file cannot serve as the lens & glass data file, or "" when it can: an ordinary
+// database file holding [Rx], [Rx Detail] and [Glass Catalog].
+QString dataFileProblem(const QString& path) {
+  if (!FileExists(path)) return QStringLiteral("the file does not exist");
+  try {
+    auto db = db::Database::open(path);
+    for (const QString& t : {QStringLiteral("Rx"), QStringLiteral("Rx Detail"), QStringLiteral("Glass Catalog")})
+      if (!db->hasTable(t)) return QStringLiteral("it has no table [%1]").arg(t);
+  } catch (const db::DbError& e) {
+    return e.message();
+  }
+  return {};
+}
+
+// The file now linked, or "" when none is.
+QString linkedFile(db::Database& db) {
+  if (!db.isAttached(app::kDataFileAlias)) return {};
+  return db.scalar(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = ?"), {app::kDataFileAlias})
+      .toString();
+}
+
+}  // namespace
+
+void MainForm::Form_Load() {
+  AppState& s = state;
+  Dialogs& dialogs = *s.dialogs;
+  auto fatal = [&](const std::exception& e) {
+    app::SetMousePointer(s, app::vbArrow);
+    dialogs.msgBox(QStringLiteral("Error:") + QString::number(errorNumber(e)) + QLatin1Char(' ') + errorText(e));
+    app::EndProgram(s);
+  };
+
+  // ---- Phase A: the data file, the working copy and the settings ----
+  std::unique_ptr<db::Recordset> defaults;
+  QString link;
+  try {
+    for (DataControl* dc : {&DataDetail, &DataListing}) {
+      dc->setDatabase(s.app.ProgramDb.get());
+      dc->setDatabaseName(s.app.DbFile);
+    }
+    const ScreenInfo& screen = s.app.screen;
+    if (windowState() == vbNormal) {
+      // A little above the vertical centre.
+      const float top = static_cast<float>(screen.heightTwips) / 2.0f - height() / preset.centringDivisor;
+      const float left = static_cast<float>(screen.widthTwips) / 2.0f - width() / 2.0f;
+      move(left, top, width(), height());
+    }
+    setWindowState(preset.maximisedAtLoad(static_cast<float>(screen.widthTwips / screen.twipsPerPixelX),
+                                           static_cast<float>(screen.heightTwips / screen.twipsPerPixelY))
+                        ? vbMaximized
+                        : vbNormal);
+
+    if (!FileExists(s.app.DbFile) || !s.app.ProgramDb) {
+      dialogs.msgBox(QStringLiteral("Application could not find the database file 'Velmora.tvl' in the $ProgramData "
+                                    "folder.") +
+                     kCrLf + kCrLf + QStringLiteral("This application will terminate. . ."));
+      app::EndProgram(s);
+      return;
+    }
+    db::Database& pdb = *s.app.ProgramDb;
+
+    defaults = pdb.openTable(QStringLiteral("Program Defaults"));
+    defaults->moveFirst();
+    link = textOf(defaults->value(QStringLiteral("LinkFilePath")));
+    const QString defaultFile = s.app.DataPath + QLatin1Char('/') + app::kDataFileName;
+    auto storeLink = [&](const QString& path) {
+      defaults->edit();
+      defaults->setValue(QStringLiteral("LinkFilePath"), path);
+      defaults->update();
+      link = textOf(defaults->value(QStringLiteral("LinkFilePath")));
+    };
+    if (!FileExists(link)) storeLink(defaultFile);
+
+    // The new file is checked before the old link is given up: a file that cannot serve would
+    // otherwise leave the program without data, unable to start again. The link in use (or the
+    // default file) stays, and the setting is made to name it.
+    if (QString problem = dataFileProblem(link); !problem.isEmpty()) {
+      QString current = linkedFile(pdb);
+      QString fallback = (!current.isEmpty() && dataFileProblem(current).isEmpty()) ? current : defaultFile;
+      dialogs.msgBox(QStringLiteral("The lens and glass data file '%1' cannot be linked: %2.").arg(link, problem) +
+                         kCrLf + kCrLf + QStringLiteral("Velmora links '%1' instead.").arg(fallback),
+                     vbOKOnly | vbExclamation);
+      storeLink(fallback);
+    }
+    app::DoEvents(s);
+    app::AttachDataFile(pdb, link);
+    app::DoEvents(s);
+
+    // Seed the working copy with a prescription when it holds none.
+    for (int attempt = 0;; ++attempt) {
+      if (pdb.scalar(QStringLiteral("SELECT count(*) FROM [Rx Detail Temp]")).number() > 0) break;
+      auto first = pdb.query(QStringLiteral("SELECT [RxName] FROM [Rx Detail] LIMIT 1"));
+      if (first->recordCount() == 0 || attempt >= kSeedAttempts) {
+        // No prescription at all, or copies that add nothing (a first row without a name).
+        dialogs.msgBox(QStringLiteral("Please restart Velmora."));
+        app::EndProgram(s);
+        return;
+      }
+      first->moveFirst();
+      copyIntoWorkingCopy(s, first->value(0));
+    }
+
+    auto working = pdb.query(QStringLiteral("SELECT [RxName] FROM [Rx Detail Temp] ORDER BY rowid LIMIT 1"));
+    working->moveFirst();
+    s.catalogue.CurRxName = textOf(working->value(0));
+
+    // The linked file must know the working copy's prescription; otherwise its first one is taken.
+    Value known = app::DLookup(s, QStringLiteral("RxName"), QStringLiteral("Rx Detail"), QStringLiteral("[RxName] = ?"),
+                               QStringLiteral("NO FILE"), {s.catalogue.CurRxName});
+    if (known.isText() && known.toString() == QLatin1String("NO FILE")) {
+      Value replacement =
+          app::DLookup(s, QStringLiteral("RxName"), QStringLiteral("Rx Detail"), QString(), QString());
+      app::RunSQL(s, QStringLiteral("DELETE FROM [Rx Detail Temp]"));
+      copyIntoWorkingCopy(s, replacement);
+      // The listing is positioned on the name below: let it find the prescription now shown.
+      s.catalogue.CurRxName = replacement.toString();
+    }
+
+    s.settings.CurAuthor = textOf(defaults->value(QStringLiteral("Author")));
+    Value hints = defaults->value(QStringLiteral("Suppress Hints"));
+    if (hints.isNull()) throw VbError(94, QStringLiteral("Invalid use of Null"));
+    s.settings.SuppressHints = hints.number() != 0 ? -1 : 0;
+    Value spot = defaults->value(QStringLiteral("SpotPts"));
+    if (spot.isNumber()) {
+      const double n = spot.number();
+      if (n == 300) MenuTraceSpotNumber300_Click();
+      else if (n == 700) MenuTraceSpotNumber700_Click();
+      else if (n == 1250) MenuTraceSpotNumber1250_Click();
+      else if (n == 2000) MenuTraceSpotNumber2000_Click();
+    }
+  } catch (const std::exception& e) {
+    fatal(e);
+    return;
+  }
+
+  // ---- Phase B: the printer font ----
+  // Printing goes to PDF, so there is no printer driver to miss; a font that is not installed
+  // is replaced by an installed family, and a missing size keeps the printer's own.
+  try {
+    if (!s.app.printer) s.app.printer = std::make_shared<Printer>();
+    Value fontName = defaults->value(QStringLiteral("FontName"));
+    Value fontSize = defaults->value(QStringLiteral("FontSize"));
+    s.app.printer->setFontName(installedFontFamily(fontName.isNull() ? QString() : fontName.toString()));
+    if (fontSize.isNumber()) s.app.printer->setFontSize(static_cast<float>(fontSize.number()));
+    s.app.printer->setFillStyle(vbFSTransparent);
+  } catch (const std::exception&) {
+  }
+
+  // ---- Phase C: the listing, the per-run state and the window ----
+  try {
+    defaults.reset();
+    if (s.settings.CurAuthor == QLatin1String("Administrator")) {
+      s.settings.ListingSQL = QStringLiteral("SELECT * from Rx ORDER BY [RxName]");
+      s.settings.ListingParams = {};
+    } else {
+      // The author is a bound value, never part of the statement's text.
+      s.settings.ListingSQL = QStringLiteral(
+          "SELECT * FROM Rx WHERE [Author] IS NULL OR length([Author]) = 0 OR [Author] = ? ORDER BY [RxName]");
+      s.settings.ListingParams = {s.settings.CurAuthor};
+    }
+    DataListing.setRecordSource(s.settings.ListingSQL, s.settings.ListingParams);
+    DataListing.setRecordsetType(1);
+    DataListing.refresh();
+    DataDetail.refresh();  // the working copy as seeded above
+
+    s.imaging.BlankMapRow = QStringLiteral("0   ").repeated(41);
+    s.settings.AirName = QStringLiteral("AIR");
+    s.settings.MirrorName = QStringLiteral("MIRROR");
+    s.settings.TirName = QStringLiteral("TIR");
+    s.editing.MeasurePending = 0;
+    s.catalogue.RxModified = 0;
+    TextZone.setText(Format(0.707, QStringLiteral("0.##0")));
+
+    GridListing.move(GridListing.left(), preset.listingTopCollapsed, GridListing.width(),
+                     preset.listingHeightCollapsed);
+    app::DoEvents(s);
+    GridListing.refresh();
+    s.editing.InsertedSurf = 0;
+    setScaleMode(vbTwips);
+
+    // The drawing's scale from the first listed prescription's Dia(1).
+    double d = app::NzNum(DataListing.field(4));
+    if (d == 0) d = 1;
+    if (Canvas* canvas = Plot.canvas()) {
+      const double aspect = s.app.PlotAspect;
+      canvas->Scale(-2 * aspect * d, d, 2 * aspect * d, -d);
+    }
+    s.catalogue.SortOrder.clear();
+
+    struct ColumnFormat {
+      DataGrid* grid;
+      int column;
+      const char* format;  // "" keeps the designed format
+      int16_t alignment;   // -1 keeps the designed alignment
+    };
+    const ColumnFormat formats[] = {
+        {&GridDetail, 1, "", dbgCenter},
+        {&GridDetail, 4, "#####0.000", dbgRight},
+        {&GridDetail, 5, "#####0.000", dbgRight},
+        {&GridDetail, 6, "#####0.000", dbgRight},
+        {&GridDetail, 7, "#0.00000000", dbgRight},
+        {&GridDetail, 8, "0.000000E+00", -1},
+        {&GridDetail, 9, "0.000000E+00", -1},
+        {&GridDetail, 10, "0.000000E+00", -1},
+        {&GridDetail, 11, "#####0.000", -1},
+        {&GridListing, 3, "#######0.000", dbgRight},
+        {&GridListing, 4, "#####0.000", dbgRight},
+        {&GridListing, 5, "", dbgCenter},
+        {&GridListing, 6, "#####0.0", dbgCenter},
+        {&GridListing, 7, "#######0.00", dbgCenter},
+    };
+    for (const ColumnFormat& f : formats) {
+      GridColumn& col = f.grid->column(f.column);
+      if (*f.format) col.setNumberFormat(QString::fromLatin1(f.format));
+      if (f.alignment >= 0) col.setAlignment(f.alignment);
+    }
+    app::DoEvents(s);
+
+    // An empty listing (no prescription visible to this author) is shown empty rather than
+    // ending the program.
+    DataListing.moveLast();
+    GridListing.setToolTipText(QString::number(DataListing.recordCount()) + QStringLiteral(" Rx Record(s)"));
+    const QString current = s.catalogue.CurRxName;
+    DataListing.findFirst([&current](const db::Recordset& rs) {
+      return rs.value(QStringLiteral("RxName")).toString().compare(current, Qt::CaseInsensitive) == 0;
+    });
+
+    CommandExpand.setCaption(QStringLiteral("-"));
+    CommandExpand_Click();
+    app::SetMousePointer(s, app::vbArrow);
+    MenuPlot.setEnabled(false);
+  } catch (const std::exception& e) {
+    fatal(e);
+    return;
+  }
+
+  // A data file that cannot be written (read-only, or a library on a read-only medium) keeps
+  // its ReadOnly marks; the program starts all the same.
+  try {
+    app::RunSQL(s, QStringLiteral("UPDATE Rx SET [ReadOnly] = 0"));
+  } catch (const db::DbError&) {
+  }
+
+  s.trace.HintShown = 0;
+  const bool library = link.toUpper().contains(QLatin1String("LIBRARY"));
+  s.settings.LibraryLocked = library ? -1 : 0;
+  MenuFileUnlockLibrary.setEnabled(library);
+  MenuEdit.setEnabled(!library);
+  MenuFileDelete.setEnabled(!library);
+  GridDetail.setEnabled(!library);
+}
+
+void MainForm::Form_Unload(int16_t& Cancel) {
+  MenuFileExit_Click();
+  // Reached with the program still running only when the user answered No.
+  if (!state.app.Ended) Cancel = -1;
+}
+
+void MainForm::LockControls(int16_t lock) {
+  const int16_t libraryLocked = state.settings.LibraryLocked;
+  if (lock == -1) {
+    for (Control* c : std::initializer_list<Control*>{
+             &MenuFile, &MenuEdit, &MenuView, &MenuTrace, &MenuPlot, &GridDetail, &GridListing, &ComboDesignNM,
+             &TextUnits, &TextObjectMedium, &TextObjectAngle, &TextObjectDistance, &TextObjectHeight, &CommandExpand})
+      c->setEnabled(false);
+  } else {
+    MenuFile.setEnabled(true);
+    MenuEdit.setEnabled(libraryLocked == 0);
+    MenuView.setEnabled(true);
+    MenuTrace.setEnabled(true);
+    GridDetail.setEnabled(libraryLocked == 0);
+    for (Control* c : std::initializer_list<Control*>{&GridListing, &ComboDesignNM, &TextUnits, &TextObjectMedium,
+                                                      &TextObjectAngle, &TextObjectDistance, &TextObjectHeight,
+                                                      &CommandExpand})
+      c->setEnabled(true);
+    if (state.catalogue.NewRxMode == 0) {
+      MenuViewvlView.setEnabled(true);
+      MenuViewMove.setEnabled(true);
+    }
+    for (Control* c : std::initializer_list<Control*>{&MenuViewRefresh, &MenuViewZoomIn, &MenuViewZoomOut,
+                                                      &MenuViewOptionsReset})
+      c->setEnabled(true);
+  }
+  // The Edit menu last, from the new-prescription mode and the library lock.
+  if (state.catalogue.NewRxMode == -1) {
+    MenuEdit.setEnabled(false);
+  } else {
+    MenuEdit.setEnabled(libraryLocked == 0);
+  }
+}
+
+}  // namespace vm

@@ -1,0 +1,65 @@
+// File > Exit and the "+"/"-" button of the surface grid.
+#include "app/main_form.h"
+#include "app/program_control.h"
+
+namespace vm {
+
+using namespace forms;
+
+void MainForm::MenuFileExit_Click() {
+  AppState& s = state;
+  if (s.dialogs->msgBox(QStringLiteral("Are you sure you want to exit this application?"), vbYesNo | vbQuestion) !=
+      vbYes)
+    return;
+  try {
+    if (s.catalogue.RxModified == -1) MenuFileSave_Click();
+  } catch (const std::exception&) {
+  }
+  try {
+    // A prescription still under construction is dropped; Delete Rx asks nothing for it.
+    if (DataDetail.field(QStringLiteral("Type")).toString() == QLatin1String("New")) MenuFileDelete_Click();
+  } catch (const std::exception&) {
+  }
+  // The data controls must not reach the closed database afterwards.
+  DataDetail.setDatabase(nullptr);
+  DataListing.setDatabase(nullptr);
+  s.app.ProgramDb.reset();
+  app::EndProgram(s);
+}
+
+void MainForm::CommandExpand_Click() {
+  AppState& s = state;
+  if (Plot.backColor() == vbBlack) return;  // the trace display
+  if (CommandExpand.caption() == QLatin1String("+")) {
+    CommandExpand.setCaption(QStringLiteral("-"));
+    try {
+      const QString surf = s.catalogue.CurSurfText;
+      DataDetail.findFirst([&surf](const db::Recordset& rs) {
+        return rs.value(QStringLiteral("Surf")).toString() == surf;
+      });
+    } catch (const std::exception&) {
+    }
+    int rows = 0;
+    if (s.catalogue.NewRxMode == -1) {
+      rows = 3;
+      MenuEdit.setEnabled(false);
+    } else {
+      rows = std::min(DataDetail.recordCount(), preset.detailRowsExpanded);
+      if (preset.size != app::LayoutSize::MediumWide || s.settings.LibraryLocked == 0) MenuEdit.setEnabled(true);
+    }
+    const float gridHeight = static_cast<float>(rows + 1) * preset.detailRowHeightExpanded;
+    GridDetail.setHeight(gridHeight);
+    GridListing.move(GridListing.left(), preset.listingTopCollapsed + gridHeight, GridListing.width(),
+                     preset.listingHeightCollapsed - gridHeight);
+  } else {
+    LockControls(0);
+    CommandExpand.setCaption(QStringLiteral("+"));
+    s.editing.MoveTrainSurf = 0;
+    s.editing.MoveElementSurf = 0;
+    s.editing.MoveSurfArmed = 0;
+    GridListing.move(GridListing.left(), preset.listingTopCollapsed, GridListing.width(),
+                     preset.listingHeightCollapsed);
+  }
+}
+
+}  // namespace vm

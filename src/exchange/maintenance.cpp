@@ -1,0 +1,28 @@
+// File > vl Maintenance: asks for a compaction of both database files at the next start.
+#include <QFile>
+#include <QTextStream>
+
+#include "app/main_form.h"
+#include "app/program_db.h"
+#include "platform/services.h"
+
+namespace vm {
+
+void MainForm::MenuFileMaintain_Click() {
+  const QString lb = QStringLiteral("\r\n");
+  const QString prompt = QStringLiteral("This procedure will compact the data and application") + lb +
+                         QStringLiteral("databases when they can next be opened for exclusive use.") + lb + lb +
+                         QStringLiteral("This can occur when you restart the application") + lb +
+                         QStringLiteral("and no other network users have the application open.");
+  if (state.dialogs->msgBox(prompt, vbOKCancel) != vbOK) return;
+  // The request names the linked data file; the start-up compacts only that file (or the
+  // default one), so a request cannot be turned against another file.
+  Value link = app::DLookup(state, QStringLiteral("LinkFilePath"), QStringLiteral("Program Defaults"), QString(),
+                            QString());
+  QFile request(GetTempDir() + QStringLiteral("compact.tmp"));
+  if (!request.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
+  QTextStream out(&request);
+  out << link.toString() << '\n';
+}
+
+}  // namespace vm
