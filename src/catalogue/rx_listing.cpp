@@ -15,6 +15,7 @@
 #include <array>
 
 #include "app/main_form.h"
+#include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
 
@@ -119,6 +120,7 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
   if (c.InListingRowChange) return;  // raised by this handler's own move of the list
   RowChangeGuard guard(c);
 
+  resumeNext([&] { app::DoEvents(state); });
   c.ListingSelection.clear();
   resumeNext([&] { TextZone.setText(QStringLiteral("0.707")); });
 
