@@ -17,6 +17,7 @@
 #include "platform/screen_info.h"
 #include "optics/trace_state.h"
 #include "display/drawing_state.h"
+#include "display/ray_drawing.h"
 
 namespace vm {
 
@@ -65,6 +66,7 @@ struct AppState {
   ImagingState imaging;      // spot and extended-object state (imaging/imaging_state.h)
   optics::TraceState trace;  // trace options, sweep inputs and results (optics/trace_state.h)
   display::DrawingState drawing;  // lens drawing scale, vertices, printing (display/drawing_state.h)
+  display::RayDrawingState rays;  // pen, colour and printer of the ray drawing (display/ray_drawing.h)
 };
 
 }  // namespace vm

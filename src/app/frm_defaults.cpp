@@ -1,12 +1,12 @@
 #include "app/frm_defaults.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "app/app_state.h"
 #include "app/form_host.h"
 #include "app/main_form.h"
 #include "app/master_password.h"
+#include "platform/canvas.h"
+#include "platform/fonts.h"
 #include "platform/password.h"
 #include "platform/vb.h"
 
@@ -24,16 +24,12 @@ const QString kCRLF = QStringLiteral("\r\n");
 constexpr int16_t kEnter = 13;
 }  // namespace
 
-ScreenTwips DialogScreen() {
+ScreenTwips DialogScreen(const AppState& st) {
   ScreenTwips s;
-  const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                              ? QGuiApplication::primaryScreen() : nullptr;
-  if (!screen) return s;
-  const double tppX = 1440.0 / screen->logicalDotsPerInchX(), tppY = 1440.0 / screen->logicalDotsPerInchY();
-  s.twipsPerPixelX = tppX;
-  s.twipsPerPixelY = tppY;
-  s.widthTwips = screen->geometry().width() * tppX;
-  s.heightTwips = screen->geometry().height() * tppY;
+  s.widthTwips = st.app.screen.widthTwips;
+  s.heightTwips = st.app.screen.heightTwips;
+  s.twipsPerPixelX = st.app.screen.twipsPerPixelX;
+  s.twipsPerPixelY = st.app.screen.twipsPerPixelY;
   return s;
 }
 
@@ -229,7 +225,7 @@ void FrmDefaults::Form_Load() {
   TextObjectDistance_Change();
   PW.setText(QString());
   try {
-    StartDialogScaling(scaling_, *this, DialogScreen());
+    StartDialogScaling(scaling_, *this, DialogScreen(st_));
   } catch (const std::exception&) {
   }
 }
@@ -377,6 +373,19 @@ void FrmDefaults::Form_Unload(int16_t& Cancel) {
     if (dlg) dlg->msgBox(kDefaultsNotStored + kCRLF + DataDefaults.lastError(), vbOKOnly | vbExclamation);
     Cancel = -1;
     return;
+  }
+  // Settings the running program takes at once.
+  try {
+    st_.settings.SuppressHints = CheckSuppressHints.value() == 1 ? -1 : 0;
+  } catch (const std::exception&) {
+    st_.settings.SuppressHints = -1;
+  }
+  try {
+    if (st_.app.printer) {
+      st_.app.printer->setFontName(installedFontFamily(TextFontName.text()));
+      st_.app.printer->setFontSize(Val(ComboFontSize.text()));
+    }
+  } catch (const std::exception&) {
   }
   if (!dlg) return;
   const int answer = dlg->msgBox(kDefaultsCloseNow, vbYesNoCancel);

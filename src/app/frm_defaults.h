@@ -89,9 +89,8 @@ class FrmDefaults : public forms::Form {
   bool exitRequested_ = false;
 };
 
-// The screen the dialogs scale to: the primary screen of the running application, or an
-// 800 x 600 screen at 15 twips per pixel without one.
-ScreenTwips DialogScreen();
+// The screen the dialogs scale to: the one the start-up measured (AppBinding::screen).
+ScreenTwips DialogScreen(const AppState& st);
 
 // View > Defaults: shows the dialog modally over the main window.
 void ShowDefaultsDialog(AppState& st, forms::Form* owner);

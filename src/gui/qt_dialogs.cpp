@@ -37,10 +37,18 @@ QString qtFileFilter(const QString& vbFilter) {
   return filters.join(QStringLiteral(";;"));
 }
 
+// The program writes its line breaks as CR LF; a Qt label would show the CR.
+QString plainLines(const QString& text) {
+  QString out = text;
+  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return out;
+}
+
 QMessageBox* makeMessageBox(const QString& prompt, int flags, const QString& title, QWidget* parent) {
   auto* box = new QMessageBox(parent);
   box->setWindowTitle(title.isEmpty() ? kAppTitle : title);
-  box->setText(prompt);
+  box->setText(plainLines(prompt));
   switch (flags & 0x70) {
     case vbCritical: box->setIcon(QMessageBox::Critical); break;
     case vbQuestion: box->setIcon(QMessageBox::Question); break;
@@ -96,14 +104,14 @@ int QtDialogs::msgBox(const QString& prompt, int flags, const QString& title) {
 
 QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
   bool ok = false;
-  const QString text = QInputDialog::getText(parent_, title.isEmpty() ? kAppTitle : title, prompt,
+  const QString text = QInputDialog::getText(parent_, title.isEmpty() ? kAppTitle : title, plainLines(prompt),
                                              QLineEdit::Normal, defaultText, &ok);
   return ok ? text : QString();
 }
 
 QString QtDialogs::passwordBox(const QString& prompt, const QString& title) {
   bool ok = false;
-  const QString text = QInputDialog::getText(parent_, title.isEmpty() ? kAppTitle : title, prompt,
+  const QString text = QInputDialog::getText(parent_, title.isEmpty() ? kAppTitle : title, plainLines(prompt),
                                              QLineEdit::Password, QString(), &ok);
   return ok ? text : QString();
 }

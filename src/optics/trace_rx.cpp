@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "optics/trace_publish.h"
 #include "platform/db/recordset.h"
 #include "platform/vb.h"
 
@@ -190,6 +191,8 @@ void TraceRxWith(AppState& state, const TraceControls& controls, int16_t FirstRa
   ts.tracer.trace(ts.snapshot, in, call, sink);
   ts.HintShown = r.hintShown;
   PointIdx = call.pointIdx;
+  // Rays traced before an early end (no axial ray, a missing index) wrote their columns too.
+  WriteRayColumns(state);
 
   // What the trace stores into the callers' tables.
   const int p = call.pointIdx;

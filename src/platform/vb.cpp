@@ -29,8 +29,12 @@ struct NumberParts {
 // it was follows from the decimal exponent of the leading significant digit.
 NumberParse toDouble(const NumberParts& p, double* out) {
   std::string s = (p.intDigits.empty() ? std::string("0") : p.intDigits);
-  if (!p.fracDigits.empty()) s += "." + p.fracDigits;
-  s += "e" + std::to_string(p.exponent);
+  if (!p.fracDigits.empty()) {
+    s += '.';
+    s += p.fracDigits;
+  }
+  s += 'e';
+  s += std::to_string(p.exponent);
   double v = 0;
   auto res = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
   if (res.ec == std::errc::result_out_of_range) {
@@ -75,15 +79,25 @@ QString numberText(double v, int sig, bool leadingZero) {
   if (e >= -4 && e < sig) {
     if (e >= 0) {
       out += g.substr(0, std::min(n, e + 1)) + std::string(std::max(0, e + 1 - n), '0');
-      if (n > e + 1) out += "." + g.substr(e + 1);
+      if (n > e + 1) {
+        out += '.';
+        out += g.substr(e + 1);
+      }
     } else {
-      out += (leadingZero ? "0." : ".") + std::string(-e - 1, '0') + g;
+      out += leadingZero ? "0." : ".";
+      out.append(static_cast<size_t>(-e - 1), '0');
+      out += g;
     }
   } else {
     out += g[0];
-    if (n > 1) out += "." + g.substr(1);
+    if (n > 1) {
+      out += '.';
+      out += g.substr(1);
+    }
     std::string ex = std::to_string(std::abs(e));
-    out += (e < 0 ? "E-" : "E+") + std::string(ex.size() < 2 ? 1 : 0, '0') + ex;
+    out += e < 0 ? "E-" : "E+";
+    if (ex.size() < 2) out += '0';
+    out += ex;
   }
   return QString::fromLatin1(out.c_str());
 }

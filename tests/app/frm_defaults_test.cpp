@@ -6,6 +6,8 @@
 
 #include "app/app_state.h"
 #include "app/master_password.h"
+#include "platform/canvas.h"
+#include "platform/fonts.h"
 #include "platform/password.h"
 #include "platform/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -362,8 +364,10 @@ namespace vm::app {
 namespace {
 
 TEST_F(FrmDefaultsTest, LoadScalesTheDialogToTheScreenAndResizeKeepsProportions) {
-  const ScreenTwips screen = DialogScreen();
+  st.app.screen = ScreenInfo::fromPixels(1280, 1024);
+  const ScreenTwips screen = DialogScreen(st);
   const double px = std::round(screen.widthTwips / std::round(screen.twipsPerPixelX));
+  ASSERT_EQ(px, 1280);
   const double w = px <= 1000 ? 800 : 1024, h = px <= 1000 ? 640 : 768;
   auto f = open();
   EXPECT_NEAR(f->width(), 9600 * w / 800, 1.0);
@@ -374,6 +378,32 @@ TEST_F(FrmDefaultsTest, LoadScalesTheDialogToTheScreenAndResizeKeepsProportions)
   f->setWidth(f->width() * 1.5f);
   f->Resize.raise();  // the user's resize
   EXPECT_NEAR(f->ComboFormSize.left(), comboLeft * 1.5f, 1.0);
+}
+
+}  // namespace
+}  // namespace vm::app
+
+namespace vm::app {
+namespace {
+
+TEST_F(FrmDefaultsTest, ClosingHandsHintsAndPrinterFontToTheRunningProgram) {
+  st.app.printer = std::make_shared<Printer>();
+  st.settings.SuppressHints = 0;
+  auto f = open();
+  f->CheckSuppressHints.setValue(1);
+  f->TextFontName.userEdit("DejaVu Serif");
+  f->ComboFontSize.userSelect(0);  // 8
+  dialogs.queueMsgBox(vbNo);
+  ASSERT_TRUE(f->unload());
+  EXPECT_EQ(st.settings.SuppressHints, -1);
+  EXPECT_EQ(st.app.printer->FontName(), installedFontFamily("DejaVu Serif"));
+  EXPECT_EQ(st.app.printer->FontSize(), 8);
+
+  auto g = open();
+  g->CheckSuppressHints.setValue(0);
+  dialogs.queueMsgBox(vbNo);
+  ASSERT_TRUE(g->unload());
+  EXPECT_EQ(st.settings.SuppressHints, 0);
 }
 
 }  // namespace

@@ -142,6 +142,10 @@ TEST_F(MainFormHelpTest, YesToCloseNowGoesThroughFileExit) {
   }
   EXPECT_EQ(exits, 1);
   EXPECT_TRUE(dialogGoneFirst);
+  // File > Exit asked its own question after the dialog's, and (answered Yes) ended the program.
+  EXPECT_EQ(dialogs.messages(), (QStringList{app::kDefaultsCloseNow, app::kDefaultsCloseNow,
+                                             "Are you sure you want to exit this application?"}));
+  EXPECT_TRUE(state.app.Ended);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/canvas.h"
 #include "platform/db/recordset.h"
 #include "platform/scripted_dialogs.h"
+#include "platform/vb.h"
 #include "support/data_folder.h"
 
 namespace vm::test {
@@ -246,6 +247,58 @@ TEST_F(DrawRxTest, MissingObjectIndexLeavesThePlot) {
   EXPECT_EQ(canvas_.drawn().size(), 1u);
   EXPECT_EQ(form_->ComboDesignNM.text(),
             app::DLookup(state_, "NewDesignNM", "Program Defaults", "", QString()).toString());
+}
+
+TEST_F(DrawRxTest, PrintedCopyOnTheLandscapePage) {
+  Load("LA1509 Plano-Convex");
+  Printer page;
+  TempFolder out;
+  page.setOutputFolder(out.path());
+  page.setOrientation(vbPRORLandscape);
+  state_.trace.Printing = -1;
+  int16_t cur = 2;
+  display::DrawRx(state_, *form_, cur, &page);
+  state_.trace.Printing = 0;
+  const double span = state_.drawing.PlotSpan;
+  EXPECT_NEAR(page.ScaleLeft(), -1.8 * span, 1e-9);
+  EXPECT_NEAR(page.ScaleTop(), -0.7 * span, 1e-9);
+  EXPECT_NEAR(page.ScaleWidth(), 3.6 * span, 1e-9);
+  EXPECT_NEAR(page.ScaleHeight(), 2.78 * span, 1e-9);
+  EXPECT_FLOAT_EQ(state_.drawing.PrintX0, static_cast<float>(-1.61 * span));
+  size_t frames = 0, outline = 0, marker = 0;
+  QString name;
+  for (const auto& it : page.drawn()) {
+    if (it.kind == DrawnItem::Kind::Box && it.width == 6) ++frames;
+    if (it.kind == DrawnItem::Kind::Line && it.colour == display::kTeal && it.width == 4) ++outline;
+    if (it.kind == DrawnItem::Kind::Line && it.colour == display::kGrey) ++marker;
+    if (it.kind == DrawnItem::Kind::Text && !it.text.isEmpty()) name = it.text;
+  }
+  EXPECT_EQ(frames, 1u);
+  EXPECT_EQ(outline, 201u + 201u + 2u);
+  EXPECT_EQ(marker, 0u);  // the marker stays on the screen
+  EXPECT_EQ(name, "LA1509 Plano-Convex");
+  page.EndDoc();
+  EXPECT_EQ(page.documents().size(), 1);
+}
+
+TEST_F(DrawRxTest, RestoreTiltHintOncePerPrescription) {
+  // A plate of N-BK7 whose first face is tilted 10 degrees and whose second is not.
+  AddRx("Wedge", "mm", 2.0);
+  AddSurface("Wedge", 1, "Flat", "AIR", 10, 0, 0);
+  AddSurface("Wedge", 2, "Flat", "N-BK7", 10, 0, 5, 10);
+  AddSurface("Wedge", 3, "Flat", "AIR", 10, 0, 3);
+  Load("Wedge");
+  Draw();
+  const double t = 10 * std::atan(1.0) / 45;
+  const double angle = std::asin(std::sin(t) / index_["N-BK7"].number()) * 45 / std::atan(1.0);
+  EXPECT_NEAR(state_.drawing.RestoreTiltDeg[3].number(), angle, 0.0005);
+  ASSERT_EQ(dialogs_.messages().size(), 1) << dialogs_.messages().join("|").toStdString();
+  EXPECT_EQ(dialogs_.messages()[0],
+            display::RestoreTiltHint(3, CStr(state_.drawing.RestoreTiltDeg[3].number())));
+  EXPECT_EQ(state_.drawing.TiltHintShown, -1);
+  EXPECT_EQ(state_.trace.TiltedRefractor, -1);
+  Draw();
+  EXPECT_EQ(dialogs_.messages().size(), 1);
 }
 
 }  // namespace

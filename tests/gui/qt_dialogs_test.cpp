@@ -53,6 +53,11 @@ TEST(QtMessageBox, ButtonsIconAndDefaultFollowTheVbFlags) {
   }
 }
 
+TEST(QtMessageBox, CarriageReturnLineFeedsBecomePlainLineBreaks) {
+  std::unique_ptr<QMessageBox> box(makeMessageBox("Glass Catalog index data\r\n\r\nSelect a different wavelength.", vbOKOnly, "", nullptr));
+  EXPECT_EQ(box->text(), "Glass Catalog index data\n\nSelect a different wavelength.");
+}
+
 TEST(QtMessageBox, ClickedButtonIsTheAnswer) {
   QtDialogs dialogs;
   QTimer::singleShot(0, [] {

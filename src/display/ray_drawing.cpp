@@ -1,0 +1,412 @@
+#include "display/ray_drawing.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/main_form.h"
+#include "platform/canvas.h"
+#include "platform/db/recordset.h"
+#include "platform/vb.h"
+
+namespace vm::display {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr OleColor kPinGrey = RGB(192, 192, 192);
+constexpr OleColor kMarkMagenta = RGB(255, 0, 255);
+
+// The 22 ray columns, in the order the families below index them.
+const char* const kColumns[22] = {
+    "XmTop", "YmTop", "XmBot", "YmBot", "XzTop", "YzTop", "XzBot", "YzBot",
+    "XrTop", "YrTop", "XrBot", "YrBot", "XbTop", "YbTop", "XbBot", "YbBot",
+    "XoTop", "YoTop", "XoBot", "YoBot", "XoChief", "YoChief"};
+
+struct Row {
+  int surf = 0;
+  std::array<std::optional<double>, 22> v{};  // empty where the column holds no number
+};
+
+struct Point2 {
+  double x = 0, y = 0;
+};
+
+// A read-out's text as a number; an empty box or text such as "INF" is not one.
+std::optional<double> NumberIn(const QString& text) {
+  bool ok = false;
+  const double d = Value(text).toDouble(&ok);
+  if (!ok || text.trimmed().isEmpty()) return std::nullopt;
+  return d;
+}
+
+int Clamp(int s) { return s < 0 ? 0 : (s > kMaxDrawnSurf ? kMaxDrawnSurf : s); }
+
+// One ray of a family: its code, its column pair, its start slope and its rules.
+struct RaySpec {
+  int code;
+  int col;        // index of its X column in kColumns
+  double u0;      // start slope for a virtual object
+  bool oblique;   // of the oblique family
+  bool bottom;    // ends where the ray before it ended when the image is real
+  bool pullIn1;   // pull-in after the real-image branch (marginal top ray)
+  bool storeA, storeB;
+};
+
+class RayPainter {
+ public:
+  RayPainter(AppState& state, MainForm& form) : st_(state), form_(form) {
+    const auto& r = state.trace.results();
+    plot_ = form.Plot.canvas();
+    printer_ = state.trace.Printing == -1 ? state.rays.printer : nullptr;
+    S_ = state.drawing.PlotSpan;
+    a_ = state.app.PlotAspect;
+    aa_ = r.axisAngle;
+  }
+
+  void line(double x1, double y1, double x2, double y2, OleColor screen, OleColor paper) {
+    if (plot_) plot_->Line(x1, y1, x2, y2, screen);
+    if (printer_) printer_->Line(x1, -y1, x2, -y2, paper);
+  }
+  void circle(double x, double y, double radius, OleColor screen, OleColor paper) {
+    if (plot_) plot_->Circle(x, y, radius, screen);
+    if (printer_) printer_->Circle(x, -y, radius, paper);
+  }
+  void point(double x, double y, OleColor c) {
+    if (plot_) plot_->PSet(x, y, c);
+    if (printer_) printer_->PSet(x, -y, c);
+  }
+
+  // A point given in the arriving frame of surface s, in plot coordinates; frameSurf picks the
+  // axis the frame is turned by (s - 1 for the arriving axis, s for the axis leaving s).
+  Point2 place(int s, int frameSurf, double z, double y) const {
+    const double g = aa_[static_cast<size_t>(Clamp(frameSurf))];
+    const auto& vx = st_.drawing.VertexX;
+    const auto& vy = st_.drawing.VertexY;
+    return {vx[static_cast<size_t>(Clamp(s))] + std::cos(g) * z - std::sin(g) * y,
+            vy[static_cast<size_t>(Clamp(s))] + std::sin(g) * z + std::cos(g) * y};
+  }
+  // The image-side end point E(code) placed with the vertex of the last surface.
+  Point2 endPoint(int code, int L) const {
+    const auto& r = st_.trace.results();
+    const int frame = (code == 9 || code == 11) ? L : L - 1;
+    return place(L, frame, r.endLocalZ[static_cast<size_t>(code)],
+                 r.endLocalY[static_cast<size_t>(code)]);
+  }
+
+  void drawRay(const std::vector<Row>& rows, const RaySpec& ray) {
+    const auto& r = st_.trace.results();
+    auto& pen = st_.rays;
+    const OleColor colour = pen.RayColor;
+    const int L = rows.back().surf;
+    const auto& vx = st_.drawing.VertexX;
+    const auto& vy = st_.drawing.VertexY;
+
+    // Start point.
+    const Row& first = rows.front();
+    const std::optional<double> x1 = first.v[static_cast<size_t>(ray.col)];
+    const std::optional<double> y1 = first.v[static_cast<size_t>(ray.col + 1)];
+    const bool atInfinity = form_.TextObjectDistance.text() == QLatin1String("-INF");
+    const double objDist = r.objDistText.value;
+    if (atInfinity) {
+      if (y1) {
+        pen.PenX = static_cast<float>(-a_ * S_);
+        pen.PenY = ray.oblique ? static_cast<float>(vy[1] + *y1 -
+                                                    (vx[1] + a_ * S_) * std::tan(r.objAngle))
+                               : static_cast<float>(vy[1] + *y1);
+      }
+    } else if (r.objDistText.isNumber()) {
+      if (ray.oblique) {
+        pen.PenX = static_cast<float>(vx[1] + objDist);
+        pen.PenY = static_cast<float>(vy[1] + r.objHeight);
+      } else if (objDist <= 0) {
+        pen.PenX = static_cast<float>(vx[1] + objDist);
+        pen.PenY = static_cast<float>(vy[1]);
+      } else if (x1 && y1) {
+        const double px = -a_ * S_;
+        pen.PenX = static_cast<float>(px);
+        pen.PenY = static_cast<float>(vy[1] + *y1 + (px - vx[1] + *x1) * std::tan(ray.u0));
+      }
+    }
+
+    // Through the surfaces, every row whatever its type.
+    for (const Row& row : rows) {
+      const auto& z = row.v[static_cast<size_t>(ray.col)];
+      const auto& y = row.v[static_cast<size_t>(ray.col + 1)];
+      if (!z || !y) continue;  // no point to go to: the pen stays
+      const Point2 p = place(row.surf, row.surf - 1, *z, *y);
+      line(pen.PenX, pen.PenY, p.x, p.y, colour, colour);
+      pen.PenX = static_cast<float>(p.x);
+      pen.PenY = static_cast<float>(p.y);
+    }
+
+    // Image side.
+    const double D = r.direction[static_cast<size_t>(Clamp(L))];
+    const double gL = aa_[static_cast<size_t>(Clamp(L))];
+    const double endU = r.endU[ray.code];
+    const double T = gL + endU;
+    const double V = (ray.oblique ? gL : aa_[static_cast<size_t>(Clamp(L - 1))]) + endU;
+    const double penX = pen.PenX, penY = pen.PenY;
+    Point2 e;
+    bool pullIn = false;
+    if (realImage(ray)) {
+      if (ray.bottom) {
+        e = lastEnd_;
+      } else {
+        e = endPoint(ray.code, L);
+        if (ray.storeA) A_ = e, haveA_ = true;
+        if (ray.storeB) B_ = e, haveB_ = true;
+        pullIn = ray.pullIn1;
+      }
+    } else {
+      if (std::abs(T) > kPi / 2) {
+        e.x = -a_ * D * S_;
+        e.y = penY + std::tan(V) * (e.x - penX);
+      } else if (std::abs(T) == kPi / 2) {
+        e.x = penX;
+        e.y = 0.5 * D * S_ * ((gL > 0) - (gL < 0));
+      } else {
+        e.x = a_ * D * S_;
+        e.y = penY + std::tan(V) * (e.x - penX);
+        if (ray.oblique && std::abs(gL) < 0.01 &&
+            form_.TextD(5).text().contains(QLatin1String("INF"))) {
+          // An afocal system: the ray leaves at the field angle.
+          const double d = Val(form_.TextObjectAngle.text());
+          e.y = penY + std::tan(d * kPi / 180) * (e.x - penX);
+        }
+      }
+      pullIn = ray.oblique;
+    }
+    if (pullIn) {
+      // Towards the plot's x origin along the exit line, at most 1000 times.
+      for (int pass = 0; pass < 1000 && !(std::abs(e.x) < 15 * S_); ++pass) {
+        e.x = 0.75 * e.x;
+        e.y = penY + std::tan(V) * (e.x - penX);
+      }
+    }
+    line(penX, penY, e.x, e.y, colour, colour);
+    lastEnd_ = e;
+  }
+
+  // The family's real-image test. A read-out that holds no number makes the test false: the
+  // ray is then drawn on to the edge of the plot rather than to an image point never computed.
+  bool realImage(const RaySpec& ray) const {
+    const auto& r = st_.trace.results();
+    const bool inf = form_.TextD(5).text().contains(QLatin1String("INF"));
+    auto ahead = [&](int box, int lastRow) {
+      const std::optional<double> v = NumberIn(form_.TextD(box).text());
+      return v && r.direction[static_cast<size_t>(Clamp(lastRow))] * *v > 0;
+    };
+    const int last = lastRow_;
+    switch (std::abs(ray.code)) {
+      case 2: return ahead(1, last);
+      case 3: return ahead(2, last);
+      case 4: return ahead(3, last) && !inf;
+      case 5: return ahead(4, last) && !inf;
+      case 9:
+      case 11: return ahead(1, last);
+      case 10: {
+        const Value efl = st_.trace.EFL();
+        return efl.isNumber() && efl.number() > 0 && !inf;
+      }
+      default: return false;
+    }
+  }
+
+  void setLastRow(int L) { lastRow_ = L; }
+  bool haveA() const { return haveA_; }
+  bool haveB() const { return haveB_; }
+  Point2 A() const { return A_; }
+  Point2 B() const { return B_; }
+  Printer* printer() const { return printer_; }
+  Canvas* plot() const { return plot_; }
+
+ private:
+  AppState& st_;
+  MainForm& form_;
+  Canvas* plot_ = nullptr;
+  Printer* printer_ = nullptr;
+  double S_ = 4, a_ = 1;
+  std::array<double, engine::kMaxSurf + 1> aa_{};
+  Point2 lastEnd_, A_, B_;
+  bool haveA_ = false, haveB_ = false;
+  int lastRow_ = 0;
+};
+
+std::vector<Row> ReadRows(db::Database& db) {
+  std::vector<Row> rows;
+  auto rs = db.query(QStringLiteral("Select * FROM [Rx Detail Temp] ORDER BY [Surf]"));
+  std::array<int, 22> f{};
+  for (int k = 0; k < 22; ++k) f[static_cast<size_t>(k)] = rs->fieldIndex(kColumns[k]);
+  const int fSurf = rs->fieldIndex("Surf");
+  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+    Row row;
+    row.surf = fSurf < 0 ? 0 : static_cast<int>(rs->value(fSurf).toDouble());
+    for (int k = 0; k < 22; ++k) {
+      const int fi = f[static_cast<size_t>(k)];
+      if (fi < 0) continue;
+      const Value v = rs->value(fi);
+      bool ok = false;
+      const double d = v.toDouble(&ok);
+      if (ok && !v.isNull() && !v.isEmpty()) row.v[static_cast<size_t>(k)] = d;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The number a wavelength cell or box starts with; none when it holds no number.
+std::optional<float> LeadingNumber(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty() || !(t[0].isDigit() || t[0] == QLatin1Char('.') || t[0] == QLatin1Char('-') ||
+                       t[0] == QLatin1Char('+')))
+    return std::nullopt;
+  return static_cast<float>(Val(t));
+}
+
+}  // namespace
+
+OleColor WavelengthRGB(float nm) {
+  struct Band {
+    float from;
+    int r, g, b;
+  };
+  // Each band runs from its own lower bound to the next one's; 645 to 700 includes 700.
+  static constexpr Band kBands[] = {
+      {400, 58, 0, 125},  {445, 69, 0, 169},   {455, 56, 0, 231},   {465, 0, 108, 255},
+      {475, 0, 178, 255}, {485, 2, 251, 255},  {495, 0, 255, 215},  {505, 0, 255, 187},
+      {515, 0, 255, 169}, {525, 0, 255, 148},  {535, 0, 255, 117},  {545, 57, 255, 1},
+      {557, 165, 255, 0}, {567, 255, 252, 3},  {574, 255, 186, 2},  {585, 255, 127, 2},
+      {595, 255, 83, 4},  {605, 254, 5, 3},    {615, 231, 0, 47},   {625, 191, 0, 51},
+      {635, 160, 0, 43},  {645, 127, 2, 36}};
+  if (!(nm >= 400.0f && nm <= 700.0f)) return RGB(100, 100, 100);  // also NaN
+  OleColor c = 0;
+  for (const Band& b : kBands)
+    if (nm >= b.from) c = RGB(b.r, b.g, b.b);
+  return c;
+}
+
+void DrawRays(AppState& state) {
+  MainForm* form = state.app.mainForm;
+  db::Database* db = state.app.ProgramDb.get();
+  if (!form || !db) return;
+
+  // A spot diagram on show keeps the picture.
+  const QString label = form->HiYAxisLabel.text();
+  if (label.startsWith(QLatin1Char('@')) || label == QLatin1String("Parax") ||
+      label == QLatin1String("DLC") || label == QLatin1String("Midpoint"))
+    return;
+
+  RayPainter paint(state, *form);
+  if (Canvas* plot = paint.plot()) {
+    plot->setDrawStyle(vbSolid);
+    plot->setDrawWidth(1);
+  }
+  if (Printer* pr = paint.printer()) {
+    pr->setDrawStyle(vbSolid);
+    pr->setDrawWidth(3);
+  }
+
+  std::vector<Row> rows;
+  try {
+    rows = ReadRows(*db);
+  } catch (const db::DbError&) {
+    rows.clear();
+  }
+  const auto& r = state.trace.results();
+  auto& rs = state.rays;
+  const int L = rows.empty() ? 0 : rows.back().surf;
+  paint.setLastRow(L);
+
+  auto design = [&] {
+    if (auto nm = LeadingNumber(form->ComboDesignNM.text())) rs.RayColor = WavelengthRGB(*nm);
+  };
+  auto gridColour = [&](int column) {
+    try {
+      const Value v = form->GridListing.column(column).value();
+      bool ok = false;
+      const double nm = v.toDouble(&ok);
+      if (ok && !v.isNull() && !v.isEmpty()) rs.RayColor = WavelengthRGB(static_cast<float>(nm));
+    } catch (const std::exception&) {
+      // No such column or row: the colour stays.
+    }
+  };
+  auto pair = [&](int col, int code, double u0) {
+    paint.drawRay(rows, {code, col, u0, false, false, code == 2, code == 2, false});
+    paint.drawRay(rows, {-code, col + 2, -u0, false, true, false, false, false});
+  };
+
+  if (!rows.empty()) {
+    if (form->MenuTraceDrawMarginal.checked() || r.objHeight != 0) {
+      design();
+      pair(0, 2, r.margStartU);
+    }
+    if (form->MenuTraceDrawZonal.checked()) {
+      design();
+      pair(4, 3, r.zoneStartU);
+    }
+    if (form->MenuTraceDrawChromatic.checked()) {
+      gridColour(19);
+      pair(8, 4, r.zoneStartU);
+      gridColour(20);
+      pair(12, 5, r.zoneStartU);
+    }
+    const double angle = Val(form->TextObjectAngle.text());
+    const double height = Val(form->TextObjectHeight.text());
+    if (form->MenuTraceDrawOblique.checked() && state.trace.ChiefPct != 0 &&
+        (angle != 0 || height != 0)) {
+      design();
+      paint.drawRay(rows, {9, 16, 0, true, false, false, false, true});
+      paint.drawRay(rows, {10, 18, 0, true, true, false, false, false});
+      paint.drawRay(rows, {11, 20, 0, true, false, false, false, false});
+    }
+  }
+
+  // Object and image pins, while the field curvature is smaller than the image height. A box
+  // without a number draws no pins.
+  const auto fc = NumberIn(form->TextD(19).text());
+  const auto hc = NumberIn(form->TextD(21).text());
+  Printer* printer = paint.printer();
+  if (r.objHeight != 0 && fc && hc && std::abs(*fc) < std::abs(*hc)) {
+    if (printer) {
+      printer->setDrawStyle(vbDash);
+      printer->setDrawWidth(2);
+    }
+    const double h = r.objHeight;
+    if (r.objDistText.isNumber()) {
+      const double ox = state.drawing.VertexX[1] + r.objDistText.value;
+      const double oy = state.drawing.VertexY[1];
+      rs.PenX = static_cast<float>(ox);
+      rs.PenY = static_cast<float>(oy);
+      paint.line(ox, oy, ox, oy + 0.7 * h, kPinGrey, vbBlack);
+      paint.circle(ox, oy + 0.85 * h, 0.15 * std::abs(h), kPinGrey, vbBlack);
+    }
+    // The image pin points from the axial image A to the oblique image B, so it needs both
+    // from this call; without the oblique rays there is no B to point to.
+    if (paint.haveA() && paint.haveB()) {
+      const Point2 a = paint.A(), b = paint.B();
+      rs.PenX = static_cast<float>(a.x);
+      rs.PenY = static_cast<float>(a.y);
+      const double rad = 0.15 * std::hypot(b.x - a.x, b.y - a.y);
+      paint.line(a.x, a.y, 0.3 * a.x + 0.7 * b.x, 0.3 * a.y + 0.7 * b.y, kPinGrey, vbBlack);
+      paint.circle(0.15 * a.x + 0.85 * b.x, 0.15 * a.y + 0.85 * b.y, rad, kPinGrey, vbBlack);
+    }
+  }
+  // The size of the printed points of the mark, set on every call that gets this far.
+  if (state.rays.printer) state.rays.printer->setDrawWidth(4);
+
+  // The paraxial image plane: a dotted line across the axis leaving the last surface.
+  if (form->MenuTraceDrawParaxial.checked() && !rows.empty()) {
+    const double g = r.axisAngle[static_cast<size_t>(Clamp(L))];
+    const double z = state.trace.ParaxImageZ();
+    const double cx = state.drawing.VertexX[static_cast<size_t>(Clamp(L))] + z * std::cos(g);
+    const double cy = state.drawing.VertexY[static_cast<size_t>(Clamp(L))] + z * std::sin(g);
+    const double step = state.drawing.PlotSpan / 80.0;
+    for (int j = -8; j <= 8; ++j)
+      paint.point(cx - j * step * std::sin(g), cy + j * step * std::cos(g), kMarkMagenta);
+  }
+}
+
+}  // namespace vm::display

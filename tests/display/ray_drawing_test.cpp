@@ -1,0 +1,235 @@
+// The ray drawing over the lens drawing, checked on the canvas's list of what was drawn, and the
+// colours of the wavelengths. One drawing of the reference lens goes to a PNG to look at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "app/main_form.h"
+#include "app/program_db.h"
+#include "display/lens_section.h"
+#include "display/ray_drawing.h"
+#include "optics/trace_rx.h"
+#include "platform/canvas.h"
+#include "platform/scripted_dialogs.h"
+#include "support/data_folder.h"
+#include "support/temp_folder.h"
+
+namespace vm::test {
+namespace {
+
+using display::DrawRays;
+using display::WavelengthRGB;
+
+TEST(WavelengthRGB, ColourOfEachBand) {
+  struct Case {
+    float nm;
+    OleColor colour;
+  };
+  const OleColor grey = RGB(100, 100, 100);
+  const Case cases[] = {
+      {399.9f, grey},
+      {400.0f, RGB(58, 0, 125)},
+      {444.9f, RGB(58, 0, 125)},
+      {445.0f, RGB(69, 0, 169)},   // a boundary takes the band above it
+      {486.1f, RGB(2, 251, 255)},  // F line
+      {546.1f, RGB(57, 255, 1)},   // e line
+      {587.6f, RGB(255, 127, 2)},  // d line
+      {656.3f, RGB(127, 2, 36)},   // C line
+      {700.0f, RGB(127, 2, 36)},   // the last band includes 700
+      {700.01f, grey},
+      {1970.1f, grey},
+      {-5.0f, grey},
+      {std::numeric_limits<float>::quiet_NaN(), grey},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nm);
+    EXPECT_EQ(WavelengthRGB(c.nm), c.colour);
+  }
+}
+
+// The plano-convex reference lens (R 50, n 1.5, 5 thick, 20 mm pupil, f = 100) drawn on a
+// plot 80 mm high with its first vertex 50 mm left of the centre.
+class RayDrawingTest : public testing::Test {
+ protected:
+  static constexpr double kSpan = 80, kAspect = 1.42, kX1 = -50;
+
+  void SetUp() override {
+    folder_.open(state_);
+    state_.dialogs = &dialogs_;
+    state_.app.mainForm = &form_;
+    state_.app.PlotAspect = static_cast<float>(kAspect);
+    state_.drawing.PlotSpan = static_cast<float>(kSpan);
+    app::RunSQL(state_, "DELETE FROM [Rx Detail Temp]");
+    app::RunSQL(state_, "INSERT INTO [Rx] (RxName, [Dia(1)], Units, [Design nm]) "
+                        "VALUES ('PC', 20, 'mm', 587.6)");
+    addRow(1, "Sphere", "N-BK7", 25, 50, 0, 1.5);
+    addRow(2, "Flat", "AIR", 25, 0, 5, 1.0);
+    form_.TextObjectDistance.setText("-INF");
+    form_.TextObjectAngle.setText("0");
+    form_.TextObjectHeight.setText("0");
+    form_.TextZone.setText("0.707");
+    form_.TextSurf.setText("1");
+    form_.ComboDesignNM.setText(" 587.6 Helium d");
+    form_.MenuTraceDrawMarginal.setChecked(true);
+    form_.MenuTraceDrawZonal.setChecked(false);
+    form_.MenuTraceDrawChromatic.setChecked(false);
+    form_.MenuTraceDrawOblique.setChecked(false);
+    form_.MenuTraceDrawParaxial.setChecked(false);
+    canvas_.setBackColor(vbWhite);
+    canvas_.Scale(-kAspect * kSpan, kSpan / 2, kAspect * kSpan, -kSpan / 2);
+    form_.Plot.setCanvas(&canvas_);
+    state_.drawing.VertexX[1] = kX1;
+    state_.drawing.VertexX[2] = kX1 + 5;
+  }
+
+  void addRow(int surf, const char* type, const char* medium, double dia, double r, double x,
+              double n) {
+    app::RunSQL(state_,
+                "INSERT INTO [Rx Detail Temp] (RxName, Surf, Type, Medium, Diameter, R_of_C, "
+                "Ecc, BVal, CVal, DVal, mAxis, XDist, YDist, N, No, Nred, Nblue) "
+                "VALUES ('PC', ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, ?, 0, ?, 1, ?, ?)",
+                {Value(surf), Value(type), Value(medium), Value(dia), Value(r), Value(x),
+                 Value(n), Value(n), Value(n)});
+  }
+
+  std::vector<DrawnItem> items(const Surface& s, DrawnItem::Kind kind, OleColor colour) const {
+    std::vector<DrawnItem> out;
+    for (const auto& it : s.drawn())
+      if (it.kind == kind && it.colour == colour) out.push_back(it);
+    return out;
+  }
+
+  DataFolder folder_;
+  AppState state_;
+  ScriptedDialogs dialogs_;
+  MainForm form_{state_, app::LayoutSize::Medium};
+  Canvas canvas_{852, 600};
+};
+
+TEST_F(RayDrawingTest, MarginalPairMeetsInItsImagePoint) {
+  optics::TraceRx(state_, 0, 13);  // draws at the end of the pass
+  const OleColor d = WavelengthRGB(587.6f);
+  const auto lines = items(canvas_, DrawnItem::Kind::Line, d);
+  ASSERT_EQ(lines.size(), 6u);  // two rays: object side, through the glass, to the image
+  const double sag = 50 - std::sqrt(50.0 * 50 - 10.0 * 10);
+  // From the left edge, parallel to the axis, to the pupil's edge on surface 1.
+  EXPECT_NEAR(lines[0].x1, -kAspect * kSpan, 1e-4);  // PlotAspect is a Single
+  EXPECT_NEAR(lines[0].y1, 10, 1e-6);
+  EXPECT_NEAR(lines[0].x2, kX1 + sag, 1e-5);
+  EXPECT_NEAR(lines[0].y2, 10, 1e-6);
+  EXPECT_NEAR(lines[3].y1, -10, 1e-6);
+  // Both rays end in the marginal image point on the axis, L' = 95.495765 behind the flat.
+  const double imageX = kX1 + 5 + 95.495765;
+  EXPECT_NEAR(lines[2].x2, imageX, 1e-4);
+  EXPECT_NEAR(lines[2].y2, 0, 1e-6);
+  EXPECT_DOUBLE_EQ(lines[5].x2, lines[2].x2);
+  EXPECT_DOUBLE_EQ(lines[5].y2, lines[2].y2);
+  EXPECT_EQ(state_.rays.RayColor, d);
+  for (const auto& l : lines) EXPECT_EQ(l.width, 1);
+}
+
+TEST_F(RayDrawingTest, ReferenceLensToPng) {
+  // The lens itself, as the drawing driver draws it, then the rays over it.
+  display::SectionInput in;
+  auto row = [](int surf, const char* type, const char* medium, double r, double x, double n) {
+    display::SectionRow s;
+    s.Surf = surf;
+    s.Type = QString::fromLatin1(type);
+    s.Medium = QString::fromLatin1(medium);
+    s.Diameter = 25.0;
+    s.R_of_C = r;
+    s.Ecc = 0.0;
+    s.BVal = 0.0;
+    s.CVal = 0.0;
+    s.DVal = 0.0;
+    s.mAxis = 0.0;
+    s.XDist = x;
+    s.YDist = 0.0;
+    s.N = n;
+    return s;
+  };
+  in.rows = {row(1, "Sphere", "N-BK7", 50, 0, 1.5), row(2, "Flat", "AIR", 0, 5, 1.0)};
+  in.xo = kX1;
+  in.plotAspect = kAspect;
+  in.plotSpan = kSpan;
+  std::array<int16_t, display::kMaxDrawnSurf + 1> direction{};
+  display::CurrentSurfaceValues cur;
+  display::DrawSection(canvas_, nullptr, in, state_.drawing, direction, cur);
+  ASSERT_NEAR(state_.drawing.VertexX[2] - state_.drawing.VertexX[1], 5, 1e-9);
+
+  form_.MenuTraceDrawZonal.setChecked(true);
+  form_.MenuTraceDrawParaxial.setChecked(true);
+  optics::TraceRx(state_, 0, 13);
+
+  // The paraxial mark: 17 points across the axis at l' = 96.666667 behind the flat.
+  const auto marks = items(canvas_, DrawnItem::Kind::Point, RGB(255, 0, 255));
+  ASSERT_EQ(marks.size(), 17u);
+  EXPECT_NEAR(marks[8].x1, state_.drawing.VertexX[2] + 96.666667, 1e-5);
+  EXPECT_NEAR(marks[0].y1, -8 * kSpan / 80, 1e-9);
+  EXPECT_NEAR(marks[16].y1, 8 * kSpan / 80, 1e-9);
+  EXPECT_EQ(items(canvas_, DrawnItem::Kind::Line, WavelengthRGB(587.6f)).size(), 12u);
+
+  const QString png = outputDir() + "/ray_drawing_plano_convex.png";
+  ASSERT_TRUE(canvas_.image().save(png));
+}
+
+TEST_F(RayDrawingTest, SpotDiagramOnShowDrawsNothing) {
+  optics::TraceRx(state_, 0, 13);
+  for (const char* label : {"@ 95.5", "Parax", "DLC", "Midpoint"}) {
+    SCOPED_TRACE(label);
+    canvas_.clearDrawn();
+    form_.HiYAxisLabel.setText(label);
+    DrawRays(state_);
+    EXPECT_TRUE(canvas_.drawn().empty());
+  }
+  for (const char* label : {"", "0.25"}) {
+    SCOPED_TRACE(label);
+    canvas_.clearDrawn();
+    form_.HiYAxisLabel.setText(label);
+    DrawRays(state_);
+    EXPECT_FALSE(canvas_.drawn().empty());
+  }
+}
+
+TEST_F(RayDrawingTest, ReadOutWithoutANumberIsNoRealImage) {
+  optics::TraceRx(state_, 0, 13);
+  for (const char* text : {"", "INF"}) {
+    SCOPED_TRACE(text);
+    form_.TextD(1).setText(text);
+    canvas_.clearDrawn();
+    DrawRays(state_);
+    const auto lines = items(canvas_, DrawnItem::Kind::Line, WavelengthRGB(587.6f));
+    ASSERT_EQ(lines.size(), 6u);
+    // Drawn on along the exit slope to the right edge, not to an image point.
+    EXPECT_NEAR(lines[2].x2, kAspect * kSpan, 1e-4);
+    EXPECT_NEAR(lines[5].x2, kAspect * kSpan, 1e-4);
+    EXPECT_LT(lines[2].y2, 0);  // the top ray has crossed the axis
+    EXPECT_GT(lines[5].y2, 0);
+  }
+}
+
+TEST_F(RayDrawingTest, PrintedCopyIsMirroredInY) {
+  TempFolder tmp;
+  Printer printer;
+  printer.setOutputFile(tmp.file("rays.pdf"));
+  state_.rays.printer = &printer;
+  state_.trace.Printing = -1;
+  optics::TraceRx(state_, 0, 13);
+  const OleColor d = WavelengthRGB(587.6f);
+  const auto screen = items(canvas_, DrawnItem::Kind::Line, d);
+  const auto paper = items(printer, DrawnItem::Kind::Line, d);
+  ASSERT_EQ(paper.size(), screen.size());
+  for (size_t k = 0; k < paper.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_DOUBLE_EQ(paper[k].x1, screen[k].x1);
+    EXPECT_DOUBLE_EQ(paper[k].y1, -screen[k].y1);
+    EXPECT_DOUBLE_EQ(paper[k].y2, -screen[k].y2);
+    EXPECT_EQ(paper[k].width, 3);
+  }
+  EXPECT_EQ(printer.DrawWidth(), 4);  // the size of the mark's printed points
+  printer.EndDoc();
+}
+
+}  // namespace
+}  // namespace vm::test

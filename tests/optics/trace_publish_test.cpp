@@ -1,0 +1,244 @@
+// What a trace publishes: the read-outs under the drawing (texts, formats, colours, the caption
+// of LabelD(0)), the ray columns of the working copy, and the X values of the sweep points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/main_form.h"
+#include "app/program_db.h"
+#include "optics/trace_rx.h"
+#include "platform/colors.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/vb.h"
+#include "support/data_folder.h"
+
+namespace vm::test {
+namespace {
+
+constexpr OleColor kGreen = RGB(0, 128, 0);
+constexpr OleColor kLightRed = RGB(255, 0, 0);
+
+// The plano-convex reference lens: R 50 of n 1.5, 5 thick, a 20 mm pupil at 587.6 nm. Its
+// paraxial image lies 96.666667 behind the flat (f = 100, so f/5).
+class TracePublishTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.open(state_);
+    state_.dialogs = &dialogs_;
+    state_.app.mainForm = &form_;
+    app::RunSQL(state_, "DELETE FROM [Rx Detail Temp]");
+    setUnits("mm");
+    addRow(1, "Sphere", "N-BK7", 25, 50, 0, 1.5);
+    addRow(2, "Flat", "AIR", 25, 0, 5, 1.0);
+    form_.TextObjectDistance.setText("-INF");
+    form_.TextObjectAngle.setText("0");
+    form_.TextObjectHeight.setText("0");
+    form_.TextZone.setText("0.707");
+    form_.TextSurf.setText("1");
+  }
+
+  void setUnits(const char* units) {
+    app::RunSQL(state_, "DELETE FROM [Rx] WHERE RxName = 'PC'");
+    app::RunSQL(state_,
+                "INSERT INTO [Rx] (RxName, [Dia(1)], Units, [Design nm]) VALUES ('PC', 20, ?, "
+                "587.6)",
+                {Value(units)});
+  }
+
+  void addRow(int surf, const char* type, const char* medium, double dia, double r, double x,
+              double n) {
+    app::RunSQL(state_,
+                "INSERT INTO [Rx Detail Temp] (RxName, Surf, Type, Medium, Diameter, R_of_C, "
+                "Ecc, BVal, CVal, DVal, mAxis, XDist, YDist, N, No, Nred, Nblue) "
+                "VALUES ('PC', ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, ?, 0, ?, 1, ?, ?)",
+                {Value(surf), Value(type), Value(medium), Value(dia), Value(r), Value(x),
+                 Value(n), Value(n), Value(n)});
+  }
+
+  QString box(int i) const { return form_.TextD(i).text(); }
+  OleColor colour(int i) const { return form_.TextD(i).backColor(); }
+  double column(const char* name, int surf) {
+    return app::NzNum(app::DLookup(state_, QString::fromLatin1(name), "Rx Detail Temp",
+                                   QStringLiteral("[Surf] = %1").arg(surf), -999));
+  }
+
+  DataFolder folder_;
+  AppState state_;
+  ScriptedDialogs dialogs_;
+  MainForm form_{state_, app::LayoutSize::Medium};
+};
+
+TEST_F(TracePublishTest, ReadOutsOfThePlanoConvexLens) {
+  optics::TraceRx(state_, 0, 13);
+  ASSERT_EQ(state_.trace.TraceStatus(), 0);
+  EXPECT_EQ(box(0), "96.666667");
+  EXPECT_EQ(box(1), "95.495765");
+  EXPECT_EQ(Val(box(5)), 100);
+  EXPECT_EQ(box(6), "-1.170902");
+  EXPECT_EQ(box(12), "0.2288");           // lambda / (4 n' sin^2 U'), in mm
+  EXPECT_EQ(box(14), "0.0025");
+  EXPECT_EQ(box(17), "1.0");
+  EXPECT_EQ(Val(box(22)), 20);            // the effective diameter
+  EXPECT_EQ(Val(box(23)), 5);             // f/5
+  EXPECT_EQ(form_.LabelD(0).caption(), "Paraxial l'");
+  // |LA'| beyond its tolerance: light red, and LZA' emptied in the neutral colour.
+  EXPECT_EQ(colour(6), kLightRed);
+  EXPECT_EQ(box(7), "");
+  EXPECT_EQ(colour(7), vbButtonFace);
+  // No colour error in this one-glass lens with one index for every line: green.
+  EXPECT_EQ(Val(box(9)), 0);
+  EXPECT_EQ(colour(9), kGreen);
+  EXPECT_EQ(colour(8), std::abs(state_.trace.results().sineOffense[0]) <= 0.0025f ? kGreen
+                                                                                  : kLightRed);
+  // On axis there is no coma and no distortion: green.
+  EXPECT_EQ(colour(10), kGreen);
+  EXPECT_EQ(colour(11), kGreen);
+  for (int i : {0, 1, 2, 3, 4, 5, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(colour(i), vbButtonFace);
+    EXPECT_FALSE(box(i).isEmpty());
+  }
+}
+
+TEST_F(TracePublishTest, EveryNumberCarriesTheDecimalsOfItsPattern) {
+  optics::TraceRx(state_, 0, 13);
+  const auto& r = state_.trace.results();
+  struct Case {
+    int box;
+    double value;
+    int decimals;
+  };
+  const Case cases[] = {{2, r.rayResult(3, 0), 6},       {3, r.rayResult(4, 0), 6},
+                        {13, r.zonalTolerance, 4},        {15, r.colorTolerance, 4},
+                        {16, r.comaTolerance, 4},         {18, r.secondarySpectrum, 4},
+                        {21, r.chiefImageHeight[0], 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    EXPECT_NEAR(Val(box(c.box)), c.value, 0.5 * std::pow(10.0, -c.decimals) + 1e-12);
+  }
+}
+
+TEST_F(TracePublishTest, InchPrescriptionDividesTheTolerancesBy254) {
+  optics::TraceRx(state_, 0, 13);
+  const auto mm = state_.trace.results();
+  setUnits("in");
+  optics::TraceRx(state_, 0, 13);
+  const auto& in = state_.trace.results();
+  EXPECT_NEAR(in.marginalTolerance, mm.marginalTolerance / 25.4, 1e-7);
+  EXPECT_NEAR(in.comaTolerance, mm.comaTolerance / 25.4, 1e-8);
+  EXPECT_EQ(box(12), "0.0090");  // 0.2288 / 25.4 = 0.00901, four places
+  EXPECT_EQ(box(14), "0.0025");  // the fixed tolerances are not converted
+  EXPECT_EQ(box(0), "96.666667");
+}
+
+TEST_F(TracePublishTest, ZeroToSevenTraceLeavesTheObliqueBoxesEmpty) {
+  form_.TextObjectAngle.setText("2");
+  state_.trace.ChiefPct = 51;
+  optics::TraceRx(state_, 0, 13);
+  ASSERT_FALSE(box(21).isEmpty());
+  optics::TraceRx(state_, 0, 7);
+  EXPECT_EQ(box(0), "96.666667");
+  for (int i : {10, 11, 19, 20, 21}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(box(i), "");
+    EXPECT_EQ(colour(i), vbButtonFace);
+  }
+  EXPECT_FALSE(box(16).isEmpty());  // the coma tolerance comes from the marginal ray
+}
+
+TEST_F(TracePublishTest, MissingDesignIndexAfterItsMessageLeavesTheReadOutsEmpty) {
+  optics::TraceRx(state_, 0, 13);
+  app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET N = -2 WHERE Surf = 1");
+  optics::TraceRx(state_, 0, 13);  // the message, and the trace ends
+  ASSERT_EQ(dialogs_.messages().size(), 1);
+  EXPECT_EQ(box(0), "96.666667");   // untouched by the ended trace
+  optics::TraceRx(state_, 0, 13);  // no second message: traced with n = -2
+  EXPECT_EQ(dialogs_.messages().size(), 1);
+  for (int i = 0; i <= 23; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(box(i), "");
+    EXPECT_EQ(colour(i), vbButtonFace);
+  }
+}
+
+TEST_F(TracePublishTest, InfiniteFocalLengthEmptiesTheBoxesItMakesMeaningless) {
+  app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET Type = 'Flat', R_of_C = 0 WHERE Surf = 1");
+  optics::TraceRx(state_, 0, 13);
+  EXPECT_EQ(box(5), "INF");
+  for (int i : {8, 9, 10, 11}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(box(i), "");
+  }
+}
+
+TEST_F(TracePublishTest, TracesThatPublishNoReadOuts) {
+  optics::TraceRx(state_, 0, 13);
+  form_.LabelD(0).setCaption("marker");
+  app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET R_of_C = 40 WHERE Surf = 1");
+  optics::TraceRx(state_, 0, 1);
+  optics::TraceRx(state_, 6, 6);
+  EXPECT_EQ(box(0), "96.666667");
+  EXPECT_EQ(form_.LabelD(0).caption(), "marker");
+  state_.trace.FanMode = -1;
+  state_.trace.FanZones = 3;
+  optics::TraceRx(state_, 0, 13);
+  EXPECT_EQ(box(0), "96.666667");
+  EXPECT_EQ(form_.LabelD(0).caption(), "Paraxial l'");  // set by every reduced trace
+}
+
+TEST_F(TracePublishTest, RayColumnsAfterAFullTrace) {
+  optics::TraceRx(state_, 0, 13);
+  const double sag = 50 - std::sqrt(50.0 * 50 - 10.0 * 10);  // at the pupil's edge, h = 10
+  EXPECT_NEAR(column("YmTop", 1), 10, 1e-9);
+  EXPECT_NEAR(column("YmBot", 1), -10, 1e-9);
+  EXPECT_NEAR(column("XmTop", 1), sag, 1e-9);
+  EXPECT_NEAR(column("XmBot", 1), sag, 1e-9);
+  EXPECT_NEAR(column("YzTop", 1), 7.07, 1e-6);
+  EXPECT_NEAR(column("YzBot", 1), -7.07, 1e-6);
+  const auto& r = state_.trace.results();
+  const char* names[] = {"XmTop", "YmTop", "XmBot", "YmBot", "XrTop", "YrTop", "XbBot",
+                         "YbBot", "XoChief", "YoChief"};
+  const int codes[] = {2, 2, -2, -2, 4, 4, -5, -5, 11, 11};
+  for (int k = 0; k < 10; ++k) {
+    SCOPED_TRACE(names[k]);
+    const bool isX = names[k][0] == 'X';
+    EXPECT_DOUBLE_EQ(column(names[k], 2), isX ? r.x(codes[k], 2) : r.y(codes[k], 2));
+  }
+  // A sweep point writes no columns.
+  app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET YmTop = 123 WHERE Surf = 1");
+  state_.trace.PlotData.redim(0, 101, 0, 13);
+  int16_t point = 10;
+  optics::TraceRx(state_, 0, 7, "R", 0, 40, 60, point, 0);
+  EXPECT_EQ(column("YmTop", 1), 123);
+}
+
+TEST_F(TracePublishTest, PlotDataHoldsTheSweptValueOfEveryPoint) {
+  state_.trace.PlotData.redim(0, 101, 0, 13);
+  optics::TraceRx(state_, 0, 13);
+  const QString before = box(6);
+  // A Min-to-Max sweep of R on surface 1 from 40 to 60.
+  for (int16_t k : {1, 2, 51, 101}) {
+    int16_t point = k;
+    optics::TraceRx(state_, 0, 7, "R", 0, 40, 60, point, 0);
+  }
+  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(1, 0), 40);
+  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(2, 0), 40.2f);
+  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(51, 0), 50);
+  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(101, 0), 60);
+  // A relative sweep of +-10 % about the current 50.
+  state_.trace.XCurrent = 50;
+  for (int16_t k : {1, 51, 101}) {
+    int16_t point = k;
+    optics::TraceRx(state_, 0, 7, "R", 0.1f, 0, 0, point, 0);
+  }
+  EXPECT_NEAR(state_.trace.PlotData.at(1, 0), 45, 1e-4);
+  EXPECT_NEAR(state_.trace.PlotData.at(51, 0), 50, 1e-4);
+  EXPECT_NEAR(state_.trace.PlotData.at(101, 0), 55, 1e-4);
+  // Point 51 is the lens itself: its LA' is the read-out's.
+  EXPECT_NEAR(state_.trace.PlotData.at(51, 1), Val(before), 1e-5);
+  // The sweep wrote no read-out.
+  EXPECT_EQ(box(6), before);
+}
+
+}  // namespace
+}  // namespace vm::test
