@@ -184,17 +184,21 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
 
   Canvas scratch(1, 1);  // without a picture box the walk still places the vertices
   CurrentSurfaceValues cur;
-  SectionResult res;
-  Step([&] {
-    res = DrawSection(plot ? static_cast<Surface&>(*plot) : scratch, printPage, in, ds,
-                      ts.tracer.results().direction, cur);
-  });
+  // A failing walk leaves the result of an empty section.
+  const SectionResult res = [&] {
+    try {
+      return DrawSection(plot ? static_cast<Surface&>(*plot) : scratch, printPage, in, ds,
+                         ts.tracer.results().direction, cur);
+    } catch (const std::exception&) {
+      return SectionResult{};
+    }
+  }();
   ts.TiltedRefractor = res.tiltedRefractor;
   if (res.n > 0 || res.end == WalkEnd::Rows) form.TextSurf.setText(QString::number(curSurf));
-  if (res.dia1) {
-    SetListing(form, kDia1, *res.dia1);
+  if (res.hasDia1) {
+    SetListing(form, kDia1, res.dia1);
     const bool mm = ListingValue(form, kUnits).toString() == QLatin1String("mm");
-    SetListing(form, kRelD, mm ? *res.dia1 : *res.dia1 * 25.4);
+    SetListing(form, kRelD, mm ? res.dia1 : res.dia1 * 25.4);
   }
 
   switch (res.end) {
@@ -247,7 +251,9 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
     });
   }
 
-  // Step 25: the focal-length ray.
+  // Step 25: a prescription being built by clicks ends at its row under construction, with no
+  // focal-length trace, write-back or hint.
+  if (state.catalogue.NewRxMode == -1) return;
   Step([&] { optics::TraceRx(state, 6, 6); });
 
   // Step 26: the focal length back into the listing, on a white plot only.

@@ -155,7 +155,10 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
     const double dist = AxisDistance(d, prevTilt, prevN);
 
     // Step 19.
-    if (s == 1) res.dia1 = cur.SurfDia;
+    if (s == 1) {
+      res.hasDia1 = true;
+      res.dia1 = cur.SurfDia;
+    }
 
     // Step 20.
     const auto si = static_cast<size_t>(s);

@@ -81,7 +81,8 @@ struct SectionResult {
   bool beyond99 = false;   // rows beyond surface 99 were met
   bool restoreFlag = false;
   int16_t tiltedRefractor = 0;
-  std::optional<double> dia1;  // Diameter of surface 1
+  bool hasDia1 = false;    // surface 1 was read
+  double dia1 = 0;         // its Diameter
   double lastPhi = 0;
 };
 

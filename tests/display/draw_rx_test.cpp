@@ -202,6 +202,21 @@ TEST_F(DrawRxTest, FocalLengthWrittenBack) {
   EXPECT_DOUBLE_EQ(listing(3).number(), 7.0);
 }
 
+TEST_F(DrawRxTest, NewPrescriptionEndsWithoutTheFocalLengthTrace) {
+  AddRx("New lens", "mm", 2.0);
+  AddSurface("New lens", 1, "Sphere", "N-BK7", 25.4, 51.68, 0);
+  AddSurface("New lens", 2, "Flat", "AIR", 25.4, 0, 4);
+  Load("New lens");
+  form_->GridListing.column(3).setValue(Value(7.0));
+  state_.catalogue.NewRxMode = -1;
+  Draw();
+  EXPECT_DOUBLE_EQ(listing(3).number(), 7.0);  // no write-back while the lens is being built
+  EXPECT_EQ(state_.drawing.SurfCount, 2);      // but the section is drawn
+  state_.catalogue.NewRxMode = 0;
+  Draw();
+  EXPECT_NEAR(listing(3).number(), 51.68 / (index_["N-BK7"].number() - 1), 0.5);
+}
+
 TEST_F(DrawRxTest, RowsBeyond99AreCut) {
   AddRx("Long", "mm", 2.0);
   for (int s = 1; s <= 101; ++s) AddSurface("Long", s, "Flat", "AIR", 10, 0, s == 1 ? 0 : 0.5);
