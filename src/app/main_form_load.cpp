@@ -204,7 +204,15 @@ void MainForm::Form_Load() {
   }
 
   // ---- Phase C: the listing, the per-run state and the window ----
+  // The list's row change would load each row the list passes over here, replacing the working
+  // copy just seeded; the load only positions the list on the current prescription.
+  struct ListMovesUnhandled {
+    CatalogueState& c;
+    explicit ListMovesUnhandled(CatalogueState& cat) : c(cat) { c.InListingRowChange = true; }
+    ~ListMovesUnhandled() { c.InListingRowChange = false; }
+  };
   try {
+    ListMovesUnhandled quiet(s.catalogue);
     defaults.reset();
     if (s.settings.CurAuthor == QLatin1String("Administrator")) {
       s.settings.ListingSQL = QStringLiteral("SELECT * from Rx ORDER BY [RxName]");

@@ -1,5 +1,6 @@
 #pragma once
-// The current prescription, as the list and the records keep it.
+// The current prescription, as the list and the records keep it, and the hand-over state of the
+// list's row change (see rx_listing.cpp).
 #include <QString>
 #include <cstdint>
 
@@ -11,6 +12,21 @@ struct CatalogueState {
   int16_t NewRxMode = 0;     // -1 from File > New Rx until the first save
   QString SortOrder;         // the list's sort, empty for the listing's own order
   QString CurSurfText;       // the current surface number as text
+
+  // ---- the list's row change ----
+  QString TargetRxName;       // the row the user moved to, kept across the save prompt's save
+  QString LoadedRxUnits;      // units of the prescription last loaded
+  int16_t InsertLibraryMode = 0;  // -1 while Edit > Insert > Rx waits for a pick in the list
+  int16_t LibInsertAfter = 0;     // surface after which the library prescription goes; 0 = none
+  int16_t SurfRowCount = 0;       // surface rows of the picked library prescription
+  QString ListingSelection;   // text selected in the list when its popup opened
+  int16_t SortDescending = 0; // Shift state of the last mouse move over the list
+  int16_t HeaderClicked = 0;  // -1: the next row change comes from a column sort
+  int16_t FilterActive = 0;   // -1 once a filter was applied since the last reset
+  QString FilterExpr;         // the list's filter, "" for none
+  // True while GridListing_RowColChange runs: the row changes its own moves of the list raise
+  // are not handled again (each would load a prescription, or ask again).
+  bool InListingRowChange = false;
 };
 
 }  // namespace vm

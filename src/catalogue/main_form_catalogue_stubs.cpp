@@ -12,9 +12,6 @@ void MainForm::GridDetail_KeyPress(int16_t&) {}
 void MainForm::GridDetail_Change() {}
 void MainForm::GridDetail_Error(int16_t, int16_t&) {}
 void MainForm::GridListing_HeadClick(int) {}
-void MainForm::GridListing_RowColChange(int, int) {}
-void MainForm::GridListing_MouseDown(int16_t, int16_t, float, float) {}
-void MainForm::GridListing_MouseMove(int16_t, int16_t, float, float) {}
 void MainForm::TextObjectMedium_Change() {}
 void MainForm::TextObjectMedium_KeyDown(int16_t&, int16_t) {}
 void MainForm::TextObjectMedium_LostFocus() {}
@@ -28,7 +25,6 @@ void MainForm::TextUnits_Validate(int16_t&) {}
 void MainForm::TextZone_Validate(int16_t&) {}
 void MainForm::MenuFile_Click() {}
 void MainForm::MenuFileNewRx_Click() {}
-void MainForm::MenuFileSave_Click() {}
 void MainForm::MenuFileCopy_Click() {}
 void MainForm::MenuFileFind_Click() {}
 void MainForm::MenuFileDelete_Click() {}

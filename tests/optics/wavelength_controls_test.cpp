@@ -45,6 +45,9 @@ class WavelengthControls : public ::testing::Test {
 
     form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
     state.app.mainForm = form.get();
+    // The wavelength controls alone: the list's row change, which would load the prescription
+    // and run the box's Click itself, is kept out by holding it as if it were running.
+    state.catalogue.InListingRowChange = true;
     for (forms::DataControl* dc : {&form->DataListing, &form->DataDetail}) {
       dc->setDatabase(state.app.ProgramDb.get());
       dc->refresh();

@@ -1,0 +1,110 @@
+// Completion of Edit > Insert > Rx: the user armed the insert (editing) and has now picked the
+// library prescription in the list. Its surfaces are staged in [Rx Detail Append], renumbered to
+// follow the current surface, turned for a reversed axis, converted to the current units and
+// appended to the working copy.
+#include <cmath>
+
+#include "app/main_form.h"
+#include "app/program_db.h"
+#include "app/table_columns.h"
+#include "catalogue/rx_listing.h"
+
+namespace vm::catalogue {
+
+using namespace forms;
+
+namespace {
+
+QString listName(const MainForm& f) { return f.GridListing.column(0).text().trimmed(); }
+
+bool findListRow(MainForm& f, const QString& name) {
+  return f.DataListing.findFirst([&name](const db::Recordset& rs) {
+    return rs.value(QStringLiteral("RxName")).toString().trimmed() == name;
+  });
+}
+
+}  // namespace
+
+void CompleteLibraryInsert(MainForm& f) {
+  AppState& s = f.state;
+  CatalogueState& c = s.catalogue;
+  db::Database& db = *s.app.ProgramDb;
+
+  const QString picked = listName(f);
+  if (picked == c.CurRxName || c.FilterActive == -1) {
+    c.FilterActive = 0;
+    c.InsertLibraryMode = 0;
+    return;
+  }
+  const QString units = f.GridListing.column(5).text();
+
+  const int answer = s.dialogs->msgBox(QStringLiteral("Insert '") + picked + QStringLiteral("' after Surface # ") +
+                                           QString::number(c.LibInsertAfter),
+                                       vbYesNoCancel);
+  if (answer == vbCancel) {
+    c.LibInsertAfter = 0;
+    if (!c.FilterExpr.isEmpty()) c.FilterExpr = QStringLiteral("Reset");
+    f.CommandExpand.setEnabled(true);
+    findListRow(f, c.CurRxName);  // the list goes back to the prescription being edited
+    c.CurRxName = listName(f);
+    if (s.settings.LibraryLocked != -1) f.GridDetail.setEnabled(true);
+    c.RxModified = 0;
+    c.InsertLibraryMode = 0;
+    return;
+  }
+  if (answer != vbYes) {
+    c.InsertLibraryMode = -1;  // the pick mode stays: the user may pick another row
+    return;
+  }
+
+  const QString cols = QStringLiteral("[") + app::kSurfaceColumns.join(QStringLiteral("], [")) + QStringLiteral("]");
+  db.execute(QStringLiteral("DELETE FROM [Rx Detail Append]"));
+  db.execute(QStringLiteral("INSERT INTO [Rx Detail Append] (%1) SELECT %1 FROM [Rx Detail] WHERE RxName = ? "
+                            "ORDER BY Surf")
+                 .arg(cols),
+             {picked});
+  const int rows = static_cast<int>(db.scalar(QStringLiteral("SELECT count(*) FROM [Rx Detail Append]")).number());
+  if (rows == 0) throw db::DbError(3021, QStringLiteral("No current record."));
+  c.SurfRowCount = static_cast<int16_t>(rows);
+
+  // Shifted through 1000 so that no two rows ever share a number.
+  db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET Surf = Surf + 1000 + ?"), {c.LibInsertAfter});
+  db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET Surf = Surf - 1000"));
+  db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET RxName = ?, Components = ?"), {c.CurRxName, picked});
+
+  // Behind a mirror the light runs backwards: the inserted surfaces are turned round.
+  bool ok = false;
+  const int surf = f.TextSurf.text().trimmed().toInt(&ok);
+  if (!ok || surf < 0 || surf > engine::kMaxSurf)
+    throw db::DbError(9, QStringLiteral("Subscript out of range"));
+  if (s.trace.results().direction[static_cast<size_t>(surf)] == -1) {
+    for (const char* col : {"R_of_C", "BVal", "CVal", "DVal", "XDist"})
+      db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET [%1] = -[%1]").arg(QLatin1String(col)));
+  }
+
+  const double in3 = std::pow(25.4, 3), in5 = std::pow(25.4, 5), in7 = std::pow(25.4, 7);
+  if (c.LoadedRxUnits == QLatin1String("mm") && units == QLatin1String("in")) {
+    db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET Diameter = 25.4 * Diameter, R_of_C = 25.4 * R_of_C, "
+                              "XDist = 25.4 * XDist, YDist = 25.4 * YDist, BVal = BVal / ?, CVal = CVal / ?, "
+                              "DVal = DVal / ?"),
+               {in3, in5, in7});
+  } else if (c.LoadedRxUnits == QLatin1String("in") && units == QLatin1String("mm")) {
+    db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET Diameter = Diameter / 25.4, R_of_C = R_of_C / 25.4, "
+                              "XDist = XDist / 25.4, YDist = YDist / 25.4, BVal = ? * BVal, CVal = ? * CVal, "
+                              "DVal = ? * DVal"),
+               {in3, in5, in7});
+  }
+
+  db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET Surf = Surf + 1000 + ? WHERE Surf > ?"),
+             {c.SurfRowCount, c.LibInsertAfter});
+  db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET Surf = Surf - 1000 WHERE Surf > ?"), {c.LibInsertAfter});
+  db.execute(QStringLiteral("INSERT INTO [Rx Detail Temp] (%1) SELECT %1 FROM [Rx Detail Append]").arg(cols));
+
+  if (!c.FilterExpr.isEmpty()) c.FilterExpr = QStringLiteral("Reset");
+  f.DataDetail.refresh();
+  findListRow(f, c.CurRxName);
+  f.MenuEditMoveTrain_Click();
+  c.LibInsertAfter = 0;
+}
+
+}  // namespace vm::catalogue

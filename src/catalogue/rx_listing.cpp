@@ -1,0 +1,283 @@
+// The prescription list: its row change, which offers to save a modified prescription and loads
+// the chosen one into the working copy, the loader of the controls that depend on it, and the
+// list's mouse handlers.
+//
+// Deliberate departures from the historical behaviour:
+// - Cancel on the save prompt keeps the unsaved edits: the list goes back to the current
+//   prescription and nothing is reloaded (reloading dropped the edits the user meant to keep).
+// - The handler does not handle the row changes raised by its own moves of the list (saving,
+//   repositioning, re-reading): it acts once on the row the list ends on, so a prescription is
+//   never loaded twice and the nesting cannot run away.
+// - Yes on the save prompt saves with the list back on the prescription being saved, so the
+//   bound object boxes hold its own values, not those of the row the user moved to.
+#include "catalogue/rx_listing.h"
+
+#include <array>
+
+#include "app/main_form.h"
+#include "app/program_control.h"
+#include "app/program_db.h"
+#include "app/table_columns.h"
+
+namespace vm {
+
+using namespace forms;
+
+namespace {
+
+// The listed design wavelengths in the order of ComboDesignNM's entries.
+constexpr std::array<double, 15> kListedNm = {334.1, 365,   404.7, 435.8,  480,    486.1,  546.1, 587.6,
+                                              643.8, 656.3, 706.5, 852.1, 1014, 1529.6, 1970.1};
+
+// Marks the row change as running for its lifetime, whatever way it ends.
+class RowChangeGuard {
+ public:
+  explicit RowChangeGuard(CatalogueState& c) : c_(c) { c_.InListingRowChange = true; }
+  ~RowChangeGuard() { c_.InListingRowChange = false; }
+  RowChangeGuard(const RowChangeGuard&) = delete;
+  RowChangeGuard& operator=(const RowChangeGuard&) = delete;
+
+ private:
+  CatalogueState& c_;
+};
+
+// A step the program carries on after when it fails.
+template <typename F>
+void resumeNext(F&& step) {
+  try {
+    step();
+  } catch (const std::exception&) {
+  }
+}
+
+QString listName(const MainForm& f) { return f.GridListing.column(0).text().trimmed(); }
+
+// Moves the list to the first record whose RxName equals name (compared as a value).
+bool findListRow(MainForm& f, const QString& name) {
+  return f.DataListing.findFirst([&name](const db::Recordset& rs) {
+    return rs.value(QStringLiteral("RxName")).toString().trimmed() == name;
+  });
+}
+
+// Back to the row that was left, when it still holds the current prescription; otherwise to the
+// current prescription by name.
+void backToCurrent(MainForm& f, int lastRow) {
+  const CatalogueState& c = f.state.catalogue;
+  if (lastRow >= 0 && lastRow < f.GridListing.rowCount() &&
+      f.GridListing.cellValue(lastRow, 0).toString().trimmed() == c.CurRxName) {
+    f.DataListing.setBookmark(lastRow);
+    return;
+  }
+  findListRow(f, c.CurRxName);
+}
+
+// Steps 4 to 7 of the row change: the list's current row is the prescription to load.
+void loadCurrentRow(MainForm& f) {
+  AppState& s = f.state;
+  CatalogueState& c = s.catalogue;
+  try {
+    const QString name = listName(f);
+    if (name != c.CurRxName) {
+      c.NewRxMode = 0;
+      if (s.settings.LibraryLocked != -1) f.MenuEdit.setEnabled(true);
+      f.MenuViewvlView.setEnabled(true);
+      f.MenuViewMove.setEnabled(true);
+    }
+    if (c.InsertLibraryMode != 0) {
+      catalogue::CompleteLibraryInsert(f);
+    } else {
+      f.MenuFileSave.setEnabled(false);
+      f.MenuTraceSpot.setEnabled(false);
+      s.trace.HintShown = 0;
+      s.drawing.TiltHintShown = 0;
+      c.LoadedRxUnits = f.TextUnits.text();
+      if (c.LibInsertAfter == 0) {
+        c.CurRxName = name;
+        catalogue::CopyRxIntoWorkingCopy(s, c.CurRxName);
+        catalogue::LoadRxDetail(s);
+        f.setCaption(QStringLiteral("Velmora ") + c.CurRxName);
+        c.RxModified = 0;
+      } else {
+        // An insert is still registered but its pick mode was dropped: the working copy stays.
+        c.RxModified = -1;
+        f.DataDetail.refresh();
+        if (c.LibInsertAfter > 0) c.LibInsertAfter = 0;
+      }
+    }
+    f.MenuPlot.setEnabled(false);
+    f.MenuFile.setEnabled(true);
+  } catch (const std::exception&) {
+    // The error step: the row change ends without a message; what was done stays done.
+    c.InsertLibraryMode = 0;
+    f.MenuFile.setEnabled(true);
+  }
+}
+
+}  // namespace
+
+void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
+  CatalogueState& c = state.catalogue;
+  if (c.InListingRowChange) return;  // raised by this handler's own move of the list
+  RowChangeGuard guard(c);
+
+  resumeNext([&] { app::DoEvents(state); });
+  c.ListingSelection.clear();
+  resumeNext([&] { TextZone.setText(QStringLiteral("0.707")); });
+
+  if (c.HeaderClicked == -1) {
+    c.HeaderClicked = 0;
+    return;
+  }
+
+  // No current row (an empty or filtered-out list): nothing was chosen and nothing is lost.
+  if (!DataListing.hasCurrentRecord()) {
+    MenuPlot.setEnabled(false);
+    MenuFile.setEnabled(true);
+    return;
+  }
+
+  if (c.RxModified == -1 && c.LibInsertAfter == 0) {
+    const QString picked = listName(*this);
+    if (picked == c.CurRxName) return;  // still on the current prescription
+    c.TargetRxName = picked;
+    c.RxModified = 0;
+    if (MenuFileSave.enabled()) {
+      const int answer =
+          state.dialogs->msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);
+      if (answer == vbYes) {
+        resumeNext([&] { backToCurrent(*this, LastRow); });
+        resumeNext([&] { MenuFileSave_Click(); });
+        resumeNext([&] { findListRow(*this, c.TargetRxName); });
+      } else if (answer == vbNo && c.NewRxMode == -1) {
+        // A prescription never saved is dropped; its surfaces go with its [Rx] row.
+        resumeNext([&] {
+          app::RunSQL(state, QStringLiteral("DELETE FROM [Rx] WHERE RxName = ?"), {c.CurRxName});
+        });
+        resumeNext([&] { DataListing.refresh(); });
+        resumeNext([&] {
+          if (!findListRow(*this, c.TargetRxName)) DataListing.moveFirst();
+        });
+        if (DataListing.hasCurrentRecord()) loadCurrentRow(*this);
+        MenuEdit.setEnabled(false);
+        return;
+      } else if (answer == vbNo) {
+        resumeNext([&] {
+          if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
+        });
+      } else {
+        // Cancel: stay on the current prescription with its edits.
+        c.RxModified = -1;
+        resumeNext([&] { backToCurrent(*this, LastRow); });
+        return;
+      }
+    }
+  }
+
+  loadCurrentRow(*this);
+}
+
+void MainForm::GridListing_MouseDown(int16_t Button, int16_t /*Shift*/, float /*X*/, float /*Y*/) {
+  if (Button != 2) return;
+  CatalogueState& c = state.catalogue;
+  resumeNext([&] { c.ListingSelection = GridListing.selText().trimmed(); });
+  const bool any = !c.ListingSelection.isEmpty();
+  const QString suffix = any ? QStringLiteral(" '") + c.ListingSelection + QStringLiteral("'") : QString();
+  MenuPopupFilterSelection.setEnabled(any);
+  MenuPopupFilterExclude.setEnabled(any);
+  MenuPopupFilterDelete.setEnabled(any);
+  MenuPopupFilterSelection.setCaption(QStringLiteral("Filter By &Selection") + suffix);
+  MenuPopupFilterExclude.setCaption(QStringLiteral("Filter &Excluding Selection") + suffix);
+  MenuPopupFilterDelete.setCaption(QStringLiteral("&Delete All Records Containing Selection") + suffix);
+}
+
+void MainForm::GridListing_MouseMove(int16_t /*Button*/, int16_t Shift, float /*X*/, float /*Y*/) {
+  state.catalogue.SortDescending = Shift;
+}
+
+namespace catalogue {
+
+QString WavelengthValueText(const QString& caption) {
+  bool ok = false;
+  const double nm = caption.trimmed().section(QLatin1Char(' '), 0, 0).toDouble(&ok);
+  return ok ? Value(nm).toString() : QString();
+}
+
+void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName) {
+  db::Database& db = *state.app.ProgramDb;
+  const QString cols = app::kSurfaceColumns.join(QStringLiteral("], ["));
+  db::Transaction t(db);
+  db.execute(QStringLiteral("DELETE FROM [Rx Detail Temp]"));
+  // Inserted in surface order: the trace takes the rows in the order it reads them.
+  db.execute(QStringLiteral("INSERT INTO [Rx Detail Temp] ([%1]) SELECT [%1] FROM [Rx Detail] "
+                            "WHERE RxName = ? ORDER BY Surf")
+                 .arg(cols),
+             {rxName});
+  t.commit();
+}
+
+void LoadRxDetail(AppState& state) {
+  MainForm* f = state.app.mainForm;
+  if (!f) return;
+
+  resumeNext([&] {
+    f->DataDetail.refresh();
+    if (f->DataDetail.hasCurrentRecord()) {
+      f->DataDetail.moveFirst();
+      f->TextSurf.setText(f->DataDetail.field(QStringLiteral("Surf")).toString());
+    } else {
+      f->TextSurf.setText(QStringLiteral("1"));
+    }
+  });
+
+  resumeNext([&] {
+    const bool infinite = f->TextObjectDistance.text() == QLatin1String("-INF");
+    f->TextObjectHeight.setEnabled(!infinite);
+    f->TextObjectAngle.setEnabled(infinite);
+  });
+
+  // The checked red and blue items show the prescription's Red nm and Blue nm.
+  const auto checkMatching = [&](ControlArray<MenuItem>& items, int column) {
+    resumeNext([&] {
+      for (int i = 0; i <= 12; ++i) items[i].setChecked(false);
+      const QString stored = f->GridListing.column(column).text();
+      for (int i = 0; i <= 12; ++i) {
+        if (WavelengthValueText(items[i].caption()) == stored) {
+          items[i].setChecked(true);
+          break;
+        }
+      }
+    });
+  };
+  checkMatching(f->MenuViewOptionsCadmiumBlue, 20);
+  checkMatching(f->MenuViewOptionsHydrogenRed, 19);
+
+  if (f->TextObjectDistance.text().isEmpty()) return;
+
+  resumeNext([&] {
+    const QString nmText = f->GridListing.column(6).text();
+    f->ComboDesignNM.setText(nmText);
+    bool ok = false;
+    const double nm = nmText.trimmed().toDouble(&ok);
+    int entry = -1;
+    for (int k = 0; ok && k < static_cast<int>(kListedNm.size()); ++k) {
+      if (nm == kListedNm[static_cast<size_t>(k)]) {
+        entry = k;
+        break;
+      }
+    }
+    // Selecting an entry raises the box's Click, which computes the indices and draws; a custom
+    // wavelength cannot be selected, so its Click is run by name.
+    if (entry >= 0)
+      f->ComboDesignNM.setListIndex(entry);
+    else
+      f->ComboDesignNM_Click();
+  });
+
+  resumeNext([&] {
+    for (int k = 3; k <= 7; ++k) f->GridListing.column(k).setLocked(true);
+  });
+}
+
+}  // namespace catalogue
+
+}  // namespace vm

@@ -1,0 +1,32 @@
+#pragma once
+// Choosing a prescription in the list and loading it into the working copy [Rx Detail Temp].
+#include <QString>
+
+#include "app/app_state.h"
+
+namespace vm {
+class MainForm;
+}
+
+namespace vm::catalogue {
+
+// Brings the surface grid, the object boxes, the red and blue wavelength menus and the
+// design-wavelength box into line with the list's current prescription, whose rows the working
+// copy now holds. Reaches the window through state.app.mainForm (any layout); every step that
+// fails is skipped.
+void LoadRxDetail(AppState& state);
+
+// The value a wavelength caption stands for, in its shortest text: " 486.1 Hydrogen F" gives
+// "486.1", " 365.0 Cesium i" gives "365". Empty when the caption starts with no number.
+QString WavelengthValueText(const QString& caption);
+
+// Empties the working copy and fills it with the [Rx Detail] rows of rxName, in ascending Surf
+// order, in one transaction: on failure the working copy stays as it was. Throws db::DbError.
+void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName);
+
+// Step 5 of the list's row change while Edit > Insert > Rx waits for its pick: the list's current
+// row is the library prescription the user chose. Throws on a failing step; the row change's
+// error step then ends the insert.
+void CompleteLibraryInsert(MainForm& form);
+
+}  // namespace vm::catalogue
