@@ -60,7 +60,7 @@ class RayPainter {
   RayPainter(AppState& state, MainForm& form) : st_(state), form_(form) {
     const auto& r = state.trace.results();
     plot_ = form.Plot.canvas();
-    printer_ = state.trace.Printing == -1 ? state.rays.printer : nullptr;
+    printer_ = state.trace.Printing == -1 ? state.app.printer.get() : nullptr;
     S_ = state.drawing.PlotSpan;
     a_ = state.app.PlotAspect;
     aa_ = r.axisAngle;
@@ -395,7 +395,7 @@ void DrawRays(AppState& state) {
     }
   }
   // The size of the printed points of the mark, set on every call that gets this far.
-  if (state.rays.printer) state.rays.printer->setDrawWidth(4);
+  if (state.app.printer) state.app.printer->setDrawWidth(4);
 
   // The paraxial image plane: a dotted line across the axis leaving the last surface.
   if (form->MenuTraceDrawParaxial.checked() && !rows.empty()) {

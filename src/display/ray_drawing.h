@@ -6,17 +6,14 @@
 
 namespace vm {
 struct AppState;
-class Printer;
 }  // namespace vm
 
 namespace vm::display {
 
-// What the ray drawing keeps between calls, and the printer it draws its copy on.
+// What the ray drawing keeps between calls.
 struct RayDrawingState {
   float PenX = 0, PenY = 0;  // end of the last segment drawn
   OleColor RayColor = 0;     // colour of the family being drawn
-  // The printer of the print job under way; the copy is drawn on it while Printing is -1.
-  Printer* printer = nullptr;
 };
 
 // The colour of rays of wavelength nm (nanometres): bands of roughly 10 nm between 400 and
@@ -25,8 +22,8 @@ OleColor WavelengthRGB(float nm);
 
 // Draws the traced rays on Plot of the active main window by the Trace > Options > Draw Rays
 // check marks, with the object and image pins and the paraxial image-plane mark; while
-// Printing is -1 a second copy goes to the printer with y negated. It draws on the scale the
-// lens drawing set and reads the ray columns of [Rx Detail Temp].
+// Printing is -1 a second copy goes to the program's printer with y negated. It draws on the
+// scale the lens drawing set and reads the ray columns of [Rx Detail Temp].
 void DrawRays(AppState& state);
 
 }  // namespace vm::display

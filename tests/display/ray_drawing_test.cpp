@@ -211,9 +211,9 @@ TEST_F(RayDrawingTest, ReadOutWithoutANumberIsNoRealImage) {
 
 TEST_F(RayDrawingTest, PrintedCopyIsMirroredInY) {
   TempFolder tmp;
-  Printer printer;
+  state_.app.printer = std::make_shared<Printer>();
+  Printer& printer = *state_.app.printer;
   printer.setOutputFile(tmp.file("rays.pdf"));
-  state_.rays.printer = &printer;
   state_.trace.Printing = -1;
   optics::TraceRx(state_, 0, 13);
   const OleColor d = WavelengthRGB(587.6f);
@@ -229,6 +229,29 @@ TEST_F(RayDrawingTest, PrintedCopyIsMirroredInY) {
   }
   EXPECT_EQ(printer.DrawWidth(), 4);  // the size of the mark's printed points
   printer.EndDoc();
+}
+
+TEST_F(RayDrawingTest, FiniteObjectWithHeightDrawsTheObjectPinButNoImagePinWithoutOblique) {
+  form_.MenuTraceDrawMarginal.setChecked(false);  // an object height draws the pair anyway
+  form_.TextObjectDistance.setText("-150");
+  form_.TextObjectHeight.setText("5");
+  optics::TraceRx(state_, 0, 13);
+  ASSERT_NE(state_.trace.results().objHeight, 0);
+  const auto rays = items(canvas_, DrawnItem::Kind::Line, WavelengthRGB(587.6f));
+  ASSERT_EQ(rays.size(), 6u);
+  // The axial rays start at the axial object point 150 left of the first vertex.
+  EXPECT_NEAR(rays[0].x1, kX1 - 150, 1e-4);
+  EXPECT_NEAR(rays[0].y1, 0, 1e-6);
+  const auto stick = items(canvas_, DrawnItem::Kind::Line, RGB(192, 192, 192));
+  const auto ball = items(canvas_, DrawnItem::Kind::Circle, RGB(192, 192, 192));
+  // The field curvature read-out is smaller than the image height: the object pin, 0.7 h
+  // high with a ball of 0.15 h on its end; no oblique image B, so no image pin.
+  ASSERT_EQ(stick.size(), 1u);
+  EXPECT_NEAR(stick[0].x1, kX1 - 150, 1e-9);
+  EXPECT_NEAR(stick[0].y2, 3.5, 1e-9);
+  ASSERT_EQ(ball.size(), 1u);
+  EXPECT_NEAR(ball[0].y1, 4.25, 1e-9);
+  EXPECT_NEAR(ball[0].radius, 0.75, 1e-9);
 }
 
 }  // namespace
