@@ -270,7 +270,8 @@ class MainForm : public forms::Form {
   void MenuTraceDrawMultiple_Click();
   void MenuTraceDrawParaxial_Click();
   void MenuTraceWhiteBackground_Click();
-  // The drawing driver: redraws the working copy with surface CurSurf current (0 for none).
+  // The drawing driver: redraws the working copy with surface CurSurf current (0 for none)
+  // (display/draw_rx.cpp).
   void DrawRx(int16_t CurSurf);
   // ---- prescription list, records, surface table and object boxes (src/catalogue/) ----
   void CommandExpand_Click();
@@ -331,8 +332,6 @@ class MainForm : public forms::Form {
   void Timer1_Timer();
   void MenuEdit_Click();
   void MenuEditUndo_Click();
-  // The redraw of the current prescription (display/draw_rx.cpp).
-  void DrawRx(int16_t& curSurf);
   void MenuEditInsert_Click();
   void MenuEditInsertSurface_Click();
   void MenuEditInsertLibrary_Click();

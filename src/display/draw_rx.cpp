@@ -284,6 +284,6 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
 
 namespace vm {
 
-void MainForm::DrawRx(int16_t& curSurf) { display::DrawRx(state, *this, curSurf); }
+void MainForm::DrawRx(int16_t CurSurf) { display::DrawRx(state, *this, CurSurf); }
 
 }  // namespace vm

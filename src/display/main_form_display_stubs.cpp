@@ -21,6 +21,5 @@ void MainForm::MenuTraceDrawFan_Click() {}
 void MainForm::MenuTraceDrawMultiple_Click() {}
 void MainForm::MenuTraceDrawParaxial_Click() {}
 void MainForm::MenuTraceWhiteBackground_Click() {}
-void MainForm::DrawRx(int16_t) {}
 
 }  // namespace vm

@@ -9,7 +9,6 @@
 
 #include "app/app_state.h"
 #include "app/main_form.h"
-#include "display/draw_rx.h"
 #include "gui/form_window.h"
 #include "platform/canvas.h"
 #include "platform/scripted_dialogs.h"
@@ -57,10 +56,8 @@ TEST(RxListingWindow, ClickingARowLoadsAndDrawsThePrescription) {
   EXPECT_EQ(state.app.ProgramDb->scalar("SELECT count(*) FROM [Rx Detail Temp]"),
             state.app.ProgramDb->scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = ?", {name}));
   EXPECT_EQ(form.ComboDesignNM.listIndex(), 7);
-  // The redraw of the loaded working copy, as the design-wavelength box's Click asks for it.
-  int16_t surf = 0;
-  display::DrawRx(state, form, surf);
-  QApplication::processEvents();
+  // The design-wavelength box's Click has redrawn the loaded working copy.
+  EXPECT_GT(state.drawing.SurfCount.number(), 0);
   // The lens is drawn: the white drawing carries some dark lines.
   const QImage drawing = plot.image();
   int inked = 0;
