@@ -64,7 +64,7 @@ class RxListing : public ::testing::Test {
       app::RunSQL(state_,
                   "INSERT INTO [Rx Detail] (RxName, Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal, CVal, DVal, "
                   "mAxis, XDist, YDist, Components) VALUES (?, ?, 'Sphere', ?, 10, ?, 0, ?, 0, 0, 0, ?, 0, NULL)",
-                  {name, s, s % 2 ? "BK7" : "AIR", 100.0 * s, 1e-6 * s, s == 1 ? 0.0 : 5.0 * s});
+                  {name, s, s % 2 ? "N-BK7" : "AIR", 100.0 * s, 1e-6 * s, s == 1 ? 0.0 : 5.0 * s});
   }
 
   // The working copy's surfaces in the order its rows were stored.

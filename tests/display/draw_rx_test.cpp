@@ -31,6 +31,8 @@ class DrawRxTest : public testing::Test {
     state_.app.PlotAspect = form_->preset.PlotAspect;
     canvas_.setBackColor(vbWhite);
     form_->Plot.setCanvas(&canvas_);
+    // Load() below fills the working copy itself: the list's row change stays out.
+    state_.catalogue.InListingRowChange = true;
     form_->DataListing.setDatabase(state_.app.ProgramDb.get());
     form_->DataDetail.setDatabase(state_.app.ProgramDb.get());
     auto glass = state_.app.ProgramDb->query("SELECT Medium, [587] FROM [Glass Catalog]");
@@ -257,7 +259,7 @@ TEST_F(DrawRxTest, MissingObjectIndexLeavesThePlot) {
   app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET No = -2");
   canvas_.Line(0, 0, 1, 1, vbRed);
   Draw();
-  ASSERT_EQ(dialogs_.messages().size(), 1);
+  ASSERT_EQ(dialogs_.messages().size(), 1) << dialogs_.messages().join("|").toStdString();
   EXPECT_EQ(dialogs_.messages()[0], display::kMsgObjectIndexMissing);
   EXPECT_EQ(canvas_.drawn().size(), 1u);
   EXPECT_EQ(form_->ComboDesignNM.text(),
