@@ -7,6 +7,7 @@
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
+#include "catalogue/rx_listing.h"
 #include "platform/services.h"
 #include "version.h"
 
@@ -177,6 +178,19 @@ void FrmSplash::CommandStart_Click() {
   DoEvents(s);
   SetMousePointer(s, vbArrow);
   s.trace.MultipleUoRays = 3;
+  ShowCurrentPrescription(s, *form);
+}
+
+// The load leaves the list on the prescription of the working copy without its row change:
+// bring the object boxes, the design-wavelength box and the drawing in line with it once the
+// window is up, as choosing that prescription in the list does.
+void ShowCurrentPrescription(AppState& s, MainForm& form) {
+  try {
+    if (!s.catalogue.CurRxName.isEmpty() && form.DataListing.recordCount() > 0 &&
+        form.GridListing.column(0).value().toString().compare(s.catalogue.CurRxName, Qt::CaseInsensitive) == 0)
+      catalogue::LoadRxDetail(s);
+  } catch (const std::exception&) {
+  }
 }
 
 void Main(AppState& s, StartupOptions options) {

@@ -51,4 +51,8 @@ class FrmSplash : public forms::Form {
 // it has ended already).
 void Main(AppState& s, StartupOptions options = {});
 
+// Shows the prescription the list stands on after the main window's load: its boxes, its
+// design wavelength and its drawing.
+void ShowCurrentPrescription(AppState& s, MainForm& form);
+
 }  // namespace vm::app

@@ -125,7 +125,12 @@ void FormWindow::build() {
     sync(c, Prop::Other);
     listen(c);
   }
-  // Raise widgets that sit inside containers above the container's painting.
+  // The grids lie above the boxes and captions they overlap (the prescription list covers the
+  // read-out block while the surface grid is expanded), in the order they were made, so the
+  // list also covers the collapsed surface grid. Widgets inside containers lie above the
+  // container's painting.
+  for (Control* c : form_.controls())
+    if (c->kind() == ControlKind::DataGrid && widgets_.contains(c)) widgets_.value(c)->raise();
   for (Control* c : form_.controls())
     if (c->container() && widgets_.contains(c)) widgets_.value(c)->raise();
   buildMenus();

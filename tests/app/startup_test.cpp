@@ -72,6 +72,11 @@ TEST_F(StartupTest, StartShowsTheMainWindowOfTheChosenLayout) {
   EXPECT_EQ(s.app.DbFile, folder.programDb());
   ASSERT_TRUE(s.app.ProgramDb);
   EXPECT_EQ(f.DataListing.database(), s.app.ProgramDb.get());
+  // The prescription of the working copy is shown: its design wavelength and its drawing.
+  EXPECT_EQ(f.GridListing.column(0).value().toString(), s.catalogue.CurRxName);
+  EXPECT_EQ(f.ComboDesignNM.text(), " 587.6 Helium d");
+  EXPECT_GT(s.drawing.SurfCount.number(), 0);
+  EXPECT_FALSE(s.app.plotCanvas->drawn().empty());
 }
 
 TEST_F(StartupTest, LayoutChoiceByFormSizeAndScreen) {
