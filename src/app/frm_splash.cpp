@@ -162,6 +162,7 @@ void FrmSplash::CommandStart_Click() {
   s.app.PlotAspect = info.plotAspect;
   s.app.plotCanvas = std::make_shared<Canvas>();
   s.app.plotCanvas->setSizeTwips(form->Plot.width(), form->Plot.height());
+  s.app.plotCanvas->setBackColor(form->Plot.backColor());  // white: the editable lens view
   form->Plot.setCanvas(s.app.plotCanvas.get());
   if (s.app.makeView) s.app.makeView(*form);
 

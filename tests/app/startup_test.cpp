@@ -77,6 +77,7 @@ TEST_F(StartupTest, StartShowsTheMainWindowOfTheChosenLayout) {
   EXPECT_EQ(f.ComboDesignNM.text(), " 587.6 Helium d");
   EXPECT_GT(s.drawing.SurfCount.number(), 0);
   EXPECT_FALSE(s.app.plotCanvas->drawn().empty());
+  EXPECT_EQ(s.app.plotCanvas->BackColor(), vbWhite);
 }
 
 TEST_F(StartupTest, LayoutChoiceByFormSizeAndScreen) {
