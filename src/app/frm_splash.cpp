@@ -93,14 +93,7 @@ void FrmSplash::drawLogo() {
 void FrmSplash::Form_Load() {
   AppState& s = state;
   SetDataPaths(s);
-  try {
-    OpenProgramDb(s);
-  } catch (const db::DbError& e) {
-    s.dialogs->msgBox(e.message());
-    EndProgram(s);
-    unload();
-    return;
-  }
+  if (!openProgramDbOrEnd()) return;
   if (!DecimalSeparatorTest(*s.dialogs, options_.numberFormat)) {
     EndProgram(s);
     unload();
@@ -113,12 +106,19 @@ void FrmSplash::Form_Load() {
   CompactOnRequest(s, tempDir, options_.compaction);
   SetMousePointer(s, vbArrow);
   CommandStart.setVisible(false);
+  openProgramDbOrEnd();
+}
+
+// Opens the program database; when the engine refuses, shows its message and ends the program.
+bool FrmSplash::openProgramDbOrEnd() {
   try {
-    OpenProgramDb(s);
+    OpenProgramDb(state);
+    return true;
   } catch (const db::DbError& e) {
-    s.dialogs->msgBox(e.message());
-    EndProgram(s);
+    state.dialogs->msgBox(e.message());
+    EndProgram(state);
     unload();
+    return false;
   }
 }
 

@@ -41,6 +41,7 @@ class FrmSplash : public forms::Form {
 
  private:
   void drawLogo();
+  bool openProgramDbOrEnd();
   StartupOptions options_;
   Canvas logo_;
   bool started_ = false;
