@@ -59,54 +59,65 @@ VM_SKEW_INLINE void Leave(const SkewSurface& sf, Lanes& r) {
   }
 }
 
-// Refracts k at the point with unit normal (gx, gy, gz) (oriented along k, cos i = k.g) and
-// returns Q = cos^2 r; k is replaced only where Q > 0 matters to the caller.
-VM_SKEW_INLINE double Refract(const SkewSurface& sf, double gx, double gy, double gz, double cosI,
-                              Lanes& r) {
+VM_SKEW_INLINE int64_t LossOf(bool met, double q, double rho2, const SkewSurface& sf) {
+  return !met ? kMissed : !(q > 0) ? kTir : rho2 > sf.aperture2 ? kVignetted : kPassed;
+}
+
+// The end of every curved surface: refraction at the point met, with the unit normal
+// (gx, gy, gz) oriented along the incoming direction, the clear aperture, and the turn into
+// the leaving frame.
+template <bool Turned>
+VM_SKEW_INLINE int64_t Refract(const SkewSurface& sf, bool met, double gx, double gy, double gz,
+                               Lanes& r, Lanes& out) {
+  const double cosI = gx * r.l + gy * r.m + gz * r.n;
   const double q = 1 - sf.mu2 * (1 - cosI * cosI);
   const double f = std::sqrt(q > 0 ? q : 0.0) - sf.mu * cosI;
   r.l = sf.mu * r.l + f * gx;
   r.m = sf.mu * r.m + f * gy;
   r.n = sf.mu * r.n + f * gz;
-  return q;
-}
-
-VM_SKEW_INLINE int64_t LossOf(bool met, double q, double rho2, const SkewSurface& sf) {
-  return !met ? kMissed : !(q > 0) ? kTir : rho2 > sf.aperture2 ? kVignetted : kPassed;
-}
-
-// A plane through the vertex.
-template <bool Turned>
-VM_SKEW_INLINE int64_t StepPlane(const SkewSurface& sf, const Lanes& in, Lanes& out) {
-  Lanes r = Arrive<Turned>(sf, in);
-  const double t = -r.z / r.n;
-  r.x += r.l * t;
-  r.y += r.m * t;
-  r.z = 0;
-  const bool met = Finite(t);
-  const double cosI = std::fabs(r.n);
-  const double q = 1 - sf.mu2 * (1 - cosI * cosI);
-  r.l = sf.mu * r.l;
-  r.m = sf.mu * r.m;
-  r.n = std::copysign(std::sqrt(q > 0 ? q : 0.0), r.n);
   const int64_t loss = LossOf(met, q, r.x * r.x + r.y * r.y, sf);
   Leave<Turned>(sf, r);
   out = r;
   return loss;
 }
 
-// The root of the quadric along the ray on the surface's own side: where the ray's direction
-// and the normal towards the centre of curvature agree (dF/dt opposite to R), as the
-// meridional trace's sphere and Newton conic choose. For F = A t^2 + 2 b t + C it is
+VM_SKEW_INLINE void MoveBy(Lanes& r, double t) {
+  r.x += r.l * t;
+  r.y += r.m * t;
+  r.z += r.n * t;
+}
+
+// A plane through the vertex: the normal is the axis, so only n changes beyond the factor mu.
+template <bool Turned>
+VM_SKEW_INLINE int64_t StepPlane(const SkewSurface& sf, const Lanes& in, Lanes& out) {
+  Lanes r = Arrive<Turned>(sf, in);
+  const double t = -r.z / r.n;
+  MoveBy(r, t);
+  r.z = 0;
+  const double q = 1 - sf.mu2 * (1 - r.n * r.n);
+  r.l = sf.mu * r.l;
+  r.m = sf.mu * r.m;
+  r.n = std::copysign(std::sqrt(q > 0 ? q : 0.0), r.n);
+  const int64_t loss = LossOf(Finite(t), q, r.x * r.x + r.y * r.y, sf);
+  Leave<Turned>(sf, r);
+  out = r;
+  return loss;
+}
+
+// Moves the ray to the root of the quadric A t^2 + 2 b t + C = 0 on the surface's own side:
+// where the ray's direction and the normal towards the centre of curvature agree (dF/dt
+// opposite in sign to R), as the meridional trace's sphere and Newton conic choose. It is
 //     t = C / (sigma sqrt(b^2 - A C) - b),
 // the form that keeps its digits on nearly flat surfaces and for A = 0 (a ray parallel to
-// the axis of a paraboloid) (W. T. Welford, Aberrations of Optical Systems, 1986, sec. 4.3).
-// When that denominator vanishes the chosen root is the other form's.
-VM_SKEW_INLINE double QuadricRoot(double a, double b, double c, double sigma, double& disc) {
-  disc = b * b - a * c;
+// the axis of a paraboloid) (W. T. Welford, Aberrations of Optical Systems, 1986, ch. 4).
+// When that denominator vanishes the chosen root is the other form's. False: no real root.
+VM_SKEW_INLINE bool MeetQuadric(double a, double b, double c, double sigma, Lanes& r) {
+  const double disc = b * b - a * c;
   const double root = std::sqrt(disc > 0 ? disc : 0.0);
   const double den = sigma * root - b;
-  return den != 0 ? c / den : (-b - sigma * root) / a;
+  const double t = den != 0 ? c / den : (-b - sigma * root) / a;
+  MoveBy(r, t);
+  return (disc >= 0) & Finite(t);
 }
 
 // A sphere x^2 + y^2 + z^2 - 2 R z = 0; the unit normal towards the centre, (C - P) / R,
@@ -117,19 +128,8 @@ VM_SKEW_INLINE int64_t StepSphere(const SkewSurface& sf, const Lanes& in, Lanes&
   const double a = r.l * r.l + r.m * r.m + r.n * r.n;
   const double b = r.x * r.l + r.y * r.m + (r.z - sf.r) * r.n;
   const double c = r.x * r.x + r.y * r.y + r.z * (r.z - 2 * sf.r);
-  double disc;
-  const double t = QuadricRoot(a, b, c, sf.sigma, disc);
-  const bool met = (disc >= 0) & Finite(t);
-  r.x += r.l * t;
-  r.y += r.m * t;
-  r.z += r.n * t;
-  const double gx = -r.x * sf.invR, gy = -r.y * sf.invR, gz = 1 - r.z * sf.invR;
-  const double cosI = gx * r.l + gy * r.m + gz * r.n;
-  const double q = Refract(sf, gx, gy, gz, cosI, r);
-  const int64_t loss = LossOf(met, q, r.x * r.x + r.y * r.y, sf);
-  Leave<Turned>(sf, r);
-  out = r;
-  return loss;
+  const bool met = MeetQuadric(a, b, c, sf.sigma, r);
+  return Refract<Turned>(sf, met, -r.x * sf.invR, -r.y * sf.invR, 1 - r.z * sf.invR, r, out);
 }
 
 // A conic rho^2 - 2 R z + kappa z^2 = 0 (kappa = 1 - e^2; 0 for a paraboloid). Its gradient
@@ -140,22 +140,11 @@ VM_SKEW_INLINE int64_t StepConic(const SkewSurface& sf, const Lanes& in, Lanes& 
   const double a = r.l * r.l + r.m * r.m + sf.kappa * (r.n * r.n);
   const double b = r.x * r.l + r.y * r.m + (sf.kappa * r.z - sf.r) * r.n;
   const double c = r.x * r.x + r.y * r.y + r.z * (sf.kappa * r.z - 2 * sf.r);
-  double disc;
-  const double t = QuadricRoot(a, b, c, sf.sigma, disc);
-  const bool met = (disc >= 0) & Finite(t);
-  r.x += r.l * t;
-  r.y += r.m * t;
-  r.z += r.n * t;
+  const bool met = MeetQuadric(a, b, c, sf.sigma, r);
   const double wz = sf.r - sf.kappa * r.z;
   const double len2 = r.x * r.x + r.y * r.y + wz * wz;
   const double inv = sf.sigma / std::sqrt(len2);
-  const double gx = -r.x * inv, gy = -r.y * inv, gz = wz * inv;
-  const double cosI = gx * r.l + gy * r.m + gz * r.n;
-  const double q = Refract(sf, gx, gy, gz, cosI, r);
-  const int64_t loss = LossOf(met & (len2 > 0), q, r.x * r.x + r.y * r.y, sf);
-  Leave<Turned>(sf, r);
-  out = r;
-  return loss;
+  return Refract<Turned>(sf, met & (len2 > 0), -r.x * inv, -r.y * inv, wz * inv, r, out);
 }
 
 // The parabola-based asphere z = rho^2 / (2R) + B rho^4 + C rho^6 + D rho^8 (R = 0: the
@@ -188,26 +177,13 @@ inline int64_t StepAsphere(const SkewSurface& sf, const Lanes& in, Lanes& out) {
     out = in;
     return kNoRoot;
   }
-  r.x += r.l * t;
-  r.y += r.m * t;
-  r.z += r.n * t;
+  MoveBy(r, t);
   const double rho2 = r.x * r.x + r.y * r.y;
   // The normal (-dz/dx, -dz/dy, 1), turned along the ray.
   const double k = -(2 * p.RootHalfC + rho2 * (4 * sf.b + rho2 * (6 * sf.c + rho2 * 8 * sf.d)));
   const double len = std::sqrt(k * k * rho2 + 1);
-  double gx = k * r.x / len, gy = k * r.y / len, gz = 1 / len;
-  double cosI = gx * r.l + gy * r.m + gz * r.n;
-  if (cosI < 0) {
-    gx = -gx, gy = -gy, gz = -gz, cosI = -cosI;
-  }
-  const double q = Refract(sf, gx, gy, gz, cosI, r);
-  const int64_t loss = LossOf(true, q, rho2, sf);
-  Leave<Turned>(sf, r);
-  out = r;
-  return loss;
+  const double along = (k * r.x * r.l + k * r.y * r.m + r.n) < 0 ? -len : len;
+  return Refract<Turned>(sf, true, k * r.x / along, k * r.y / along, 1 / along, r, out);
 }
-
-// Loss codes carry the surface: (surface number << 8) | reason.
-inline int64_t LossCode(int64_t reason, int16_t surf) { return reason ? (surf << 8) | reason : 0; }
 
 }  // namespace vm::engine::skew
