@@ -51,7 +51,7 @@ struct SkewSurface {
   double kappa = 1;               // 1 - e^2 (conic)
   double b = 0, c = 0, d = 0;     // coefficients of rho^4, rho^6, rho^8 (asphere)
   double mu = 1, mu2 = 1;         // n / n' and its square; n' < 0 reflects
-  double aperture2 = 0;           // (Diameter / 2)^2
+  double aperture2 = 0;           // (Diameter / 2)^2, against x^2 + y^2 in the surface frame
   double bracket = 0;             // root search: brackets of +-0.1 and +-0.5 of this
 };
 
