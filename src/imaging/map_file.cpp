@@ -1,10 +1,9 @@
 #include "imaging/map_file.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <cmath>
 
-#include "imaging/file_message.h"
+#include "imaging/object_file.h"
 
 namespace vm::imaging {
 
@@ -118,17 +117,8 @@ MapRead ParseMapText(QByteArrayView text, const QString& path) {
 }
 
 MapRead LoadMapFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return MapRead::failed(MapFailure::Unreadable, FileMessage(kWhat, path, QStringLiteral("cannot be read: %1.").arg(file.errorString())));
-  if (file.size() > kMaxMapFileBytes)
-    return MapRead::failed(MapFailure::Refused,
-                           FileMessage(kWhat, path, QStringLiteral("is too large to be an object map: it has %1 bytes, "
-                                                                   "at most %2 are read.")
-                                                        .arg(file.size()).arg(kMaxMapFileBytes)));
-  const QByteArray text = file.read(kMaxMapFileBytes + 1);
-  if (file.error() != QFileDevice::NoError)
-    return MapRead::failed(MapFailure::Unreadable, FileMessage(kWhat, path, QStringLiteral("cannot be read: %1.").arg(file.errorString())));
+  QByteArray text;
+  if (auto failed = ReadObjectFile(path, kMaxMapFileBytes, kWhat, QStringLiteral("an object map"), text)) return *failed;
   return ParseMapText(text, path);
 }
 

@@ -1,10 +1,9 @@
 #include "imaging/pcx_reader.h"
 
-#include <QFile>
 #include <array>
 #include <vector>
 
-#include "imaging/file_message.h"
+#include "imaging/object_file.h"
 #include "imaging/map_file.h"
 #include "imaging/map_paths.h"
 
@@ -127,19 +126,8 @@ MapRead DecodePcx(QByteArrayView file, const QString& path) {
 }
 
 MapRead LoadPcxFile(const QString& path) {
-  QFile file(path);
-  auto unreadable = [&] {
-    return MapRead::failed(MapFailure::Unreadable,
-                           FileMessage(kWhat, path, QStringLiteral("cannot be read: %1.").arg(file.errorString())));
-  };
-  if (!file.open(QIODevice::ReadOnly)) return unreadable();
-  if (file.size() > kMaxPcxFileBytes)
-    return MapRead::failed(MapFailure::Refused,
-                           FileMessage(kWhat, path, QStringLiteral("is too large to be an object picture: it has %1 "
-                                                                   "bytes, at most %2 are read.")
-                                                        .arg(file.size()).arg(kMaxPcxFileBytes)));
-  const QByteArray bytes = file.read(kMaxPcxFileBytes + 1);
-  if (file.error() != QFileDevice::NoError) return unreadable();
+  QByteArray bytes;
+  if (auto failed = ReadObjectFile(path, kMaxPcxFileBytes, kWhat, QStringLiteral("an object picture"), bytes)) return *failed;
   return DecodePcx(bytes, path);
 }
 

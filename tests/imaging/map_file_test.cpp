@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "imaging/map_file.h"
+#include "file_bytes.h"
 #include "support/temp_folder.h"
 
 using namespace vm;
@@ -17,17 +18,6 @@ ObjectMap mapOf(int rows, int columns, std::vector<std::uint8_t> levels) {
   return m;
 }
 
-QByteArray fileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-
 QString mapMessage(const QString& path, const QString& reason) {
   return "The object map file \r\n\r\n" + path + "\r\n\r\n" + reason;
 }
@@ -37,7 +27,7 @@ TEST(MapFile, SavesFourCharacterFieldsAndCrLfLinesAndReadsThemBack) {
   const ObjectMap map = mapOf(2, 3, {0, 64, 255, 7, 100, 10});
   const QString path = dir.file("m.dat");
   ASSERT_TRUE(SaveMapFile(path, map).written());
-  EXPECT_EQ(fileBytes(path), QByteArray("0   64  255 \r\n"
+  EXPECT_EQ(test::fileBytes(path), QByteArray("0   64  255 \r\n"
                                         "7   100 10  \r\n"));
   const MapRead read = LoadMapFile(path);
   ASSERT_TRUE(read) << read.message.toStdString();
@@ -123,10 +113,7 @@ TEST(MapFile, FilesThatCannotBeReadOrAreTooLargeAreRefused) {
   EXPECT_EQ(missing.failure, MapFailure::Unreadable);
   EXPECT_EQ(missing.message, mapMessage(dir.file("none.dat"), "cannot be read: No such file or directory."));
 
-  QFile big(dir.file("big.dat"));
-  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-  ASSERT_TRUE(big.resize(kMaxMapFileBytes + 1));  // sparse: nothing is written
-  big.close();
+  test::makeEmptyFile(dir.file("big.dat"), kMaxMapFileBytes + 1);
   const MapRead tooLarge = LoadMapFile(dir.file("big.dat"));
   EXPECT_EQ(tooLarge.failure, MapFailure::Refused);
   EXPECT_EQ(tooLarge.message, mapMessage(dir.file("big.dat"),
@@ -136,7 +123,7 @@ TEST(MapFile, FilesThatCannotBeReadOrAreTooLargeAreRefused) {
 TEST(MapFile, ACancelledOrFailedSaveLeavesTheFileThatWasThere) {
   test::TempFolder dir;
   const QString path = dir.file("m.dat");
-  writeFile(path, "the user's map\r\n");
+  test::writeFile(path, "the user's map\r\n");
   const ObjectMap map = mapOf(3, 1, {1, 2, 3});
 
   std::vector<int> rowsSeen;
@@ -146,7 +133,7 @@ TEST(MapFile, ACancelledOrFailedSaveLeavesTheFileThatWasThere) {
   });
   EXPECT_EQ(cancelled.status, MapWrite::Status::Cancelled);
   EXPECT_EQ(rowsSeen, std::vector<int>({0, 1}));
-  EXPECT_EQ(fileBytes(path), QByteArray("the user's map\r\n"));
+  EXPECT_EQ(test::fileBytes(path), QByteArray("the user's map\r\n"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"m.dat"}));
 
   rowsSeen.clear();
@@ -155,7 +142,7 @@ TEST(MapFile, ACancelledOrFailedSaveLeavesTheFileThatWasThere) {
                 return true;
               }).written());
   EXPECT_EQ(rowsSeen, std::vector<int>({0, 1, 2}));
-  EXPECT_EQ(fileBytes(path), QByteArray("1   \r\n2   \r\n3   \r\n"));
+  EXPECT_EQ(test::fileBytes(path), QByteArray("1   \r\n2   \r\n3   \r\n"));
 
   const QString noFolder = dir.file("missing/m.dat");
   const MapWrite failed = SaveMapFile(noFolder, map);

@@ -7,6 +7,7 @@
 
 #include "imaging/map_file.h"
 #include "imaging/pcx_reader.h"
+#include "file_bytes.h"
 #include "support/temp_folder.h"
 
 using namespace vm;
@@ -182,29 +183,18 @@ TEST(PcxReader, RefusesEachFaultWithItsMessageAndNoMap) {
   }
 }
 
-QByteArray fileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-
 TEST(PcxReader, ConversionWritesTheMapBesideThePictureInPlaceOfAnEarlierOne) {
   test::TempFolder dir;
   // A folder whose name holds ".pcx" does not decide the map's name: the extension does.
   ASSERT_TRUE(QDir().mkpath(dir.file("old.pcx")));
   const QString picture = dir.file("old.pcx/IMAGE.PCX");
-  writeFile(picture, threeByThree().bytes());
-  writeFile(dir.file("old.pcx/IMAGE.dat"), "an earlier map");
+  test::writeFile(picture, threeByThree().bytes());
+  test::writeFile(dir.file("old.pcx/IMAGE.dat"), "an earlier map");
 
   const MapRead read = ConvertPcxFile(picture);
   ASSERT_TRUE(read) << read.message.toStdString();
   EXPECT_EQ(*read.map, threeByThreeMap());
-  EXPECT_EQ(fileBytes(dir.file("old.pcx/IMAGE.dat")), QByteArray("0   255 192 \r\n"
+  EXPECT_EQ(test::fileBytes(dir.file("old.pcx/IMAGE.dat")), QByteArray("0   255 192 \r\n"
                                                                   "30  30  30  \r\n"
                                                                   "85  19  3   \r\n"));
   EXPECT_EQ(QDir(dir.file("old.pcx")).entryList(QDir::Files, QDir::Name), QStringList({"IMAGE.PCX", "IMAGE.dat"}));
@@ -213,15 +203,15 @@ TEST(PcxReader, ConversionWritesTheMapBesideThePictureInPlaceOfAnEarlierOne) {
 TEST(PcxReader, AFailedConversionLeavesNoMapAndKeepsAnEarlierOne) {
   test::TempFolder dir;
   const QString picture = dir.file("p.pcx");
-  writeFile(picture, spoiled([](PcxPicture& p) { p.data = p.data.left(7); }));
+  test::writeFile(picture, spoiled([](PcxPicture& p) { p.data = p.data.left(7); }));
   const MapRead truncated = ConvertPcxFile(picture);
   EXPECT_EQ(truncated.failure, MapFailure::Refused);
   EXPECT_FALSE(QFile::exists(dir.file("p.dat")));
 
-  writeFile(dir.file("p.dat"), "kept");
-  writeFile(picture, spoiled([](PcxPicture& p) { p.marker = 0; }));
+  test::writeFile(dir.file("p.dat"), "kept");
+  test::writeFile(picture, spoiled([](PcxPicture& p) { p.marker = 0; }));
   EXPECT_EQ(ConvertPcxFile(picture).failure, MapFailure::Refused);
-  EXPECT_EQ(fileBytes(dir.file("p.dat")), QByteArray("kept"));
+  EXPECT_EQ(test::fileBytes(dir.file("p.dat")), QByteArray("kept"));
 }
 
 TEST(PcxReader, FilesThatCannotBeReadOrWrittenAreReported) {
@@ -231,7 +221,7 @@ TEST(PcxReader, FilesThatCannotBeReadOrWrittenAreReported) {
   EXPECT_EQ(missing.message, pcxMessage(dir.file("none.pcx"), "cannot be read: No such file or directory."));
 
   // A folder where the map file should go: the picture converts, its map cannot be written.
-  writeFile(dir.file("p.pcx"), threeByThree().bytes());
+  test::writeFile(dir.file("p.pcx"), threeByThree().bytes());
   ASSERT_TRUE(QDir().mkpath(dir.file("p.dat")));
   const MapRead unwritten = ConvertPcxFile(dir.file("p.pcx"));
   EXPECT_FALSE(unwritten);
@@ -242,10 +232,7 @@ TEST(PcxReader, FilesThatCannotBeReadOrWrittenAreReported) {
 
 TEST(PcxReader, AFileLargerThanAnyObjectPictureIsRefusedUnread) {
   test::TempFolder dir;
-  QFile big(dir.file("big.pcx"));
-  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-  ASSERT_TRUE(big.resize(kMaxPcxFileBytes + 1));  // sparse: nothing is written
-  big.close();
+  test::makeEmptyFile(dir.file("big.pcx"), kMaxPcxFileBytes + 1);
   const MapRead read = LoadPcxFile(dir.file("big.pcx"));
   EXPECT_EQ(read.failure, MapFailure::Refused);
   EXPECT_EQ(read.message, pcxMessage(dir.file("big.pcx"),

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
-
+#include "file_bytes.h"
 #include "imaging/map_file.h"
 #include "support/data_folder.h"
 
@@ -18,9 +17,7 @@ ObjectMap delivered(const test::DataFolder& folder, const QString& name) {
   EXPECT_EQ(read.map->rows, 41);
   EXPECT_EQ(read.map->columns, 41);
   // In the form the editor writes: 41 fields of 4 characters a line, CR LF line ends.
-  QFile f(folder.file("Images/" + name));
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), MapText(*read.map));
+  EXPECT_EQ(test::fileBytes(folder.file("Images/" + name)), MapText(*read.map));
   return *read.map;
 }
 
