@@ -14,23 +14,18 @@ namespace {
 // short enough that a cancel is seen within a fraction of a millisecond.
 constexpr std::size_t kChunkRays = 1024;
 
-// The most memory the threads' own copies of the planes may take together; a large picture
-// is drawn by fewer threads.
-constexpr std::size_t kPlaneBudget = std::size_t(256) << 20;
 
 struct Chunk {
   int pass = 0;
   std::size_t first = 0, count = 0;  // bright pixels
 };
 
-// One thread's scratch and its own copy of the planes, so that no two threads write to the
-// same memory; the planes are merged by their maximum at the end.
+// One thread's scratch and tally.
 struct Worker {
   engine::SkewBatch batch;
   engine::BundleHits hits;
   engine::BundleCounts rays;
-  std::array<std::vector<std::uint8_t>, 3> own;
-  std::array<std::uint8_t*, 3> planes{};
+  std::vector<std::int32_t> cells;  // the picture pixel of each ray of a chunk
   std::int64_t bundles = 0;
 };
 
@@ -43,27 +38,53 @@ std::vector<Chunk> ChunksOf(const XSpotJob& job) {
   return chunks;
 }
 
-// Sets every ray of the chunk that met the image plane into its pass's plane: the pixel of the
-// picture that holds its point takes the brighter of its grey and the ray's.
-void Deposit(const XSpotJob& job, const Chunk& chunk, Worker& w) {
-  std::uint8_t* plane = w.planes[static_cast<std::size_t>(job.passes[static_cast<std::size_t>(chunk.pass)].plane)];
+// The pixel takes the brighter of its grey and the ray's. The threads share the planes: an
+// atomic maximum gives the same picture whatever the order of the rays, and a pixel that is
+// already as bright (most of them, once an image has formed) costs only a read.
+inline void Brighten(std::uint8_t& pixel, std::uint8_t grey) {
+  std::atomic_ref<std::uint8_t> cell(pixel);
+  std::uint8_t now = cell.load(std::memory_order_relaxed);
+  while (now < grey && !cell.compare_exchange_weak(now, grey, std::memory_order_relaxed)) {
+  }
+}
+
+// The picture pixel that holds each ray's point, or -1 (the ray did not meet the image plane,
+// or meets it outside the picture): a loop over each pixel's rays that the compiler vectorises.
+__attribute__((target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4")))
+void PictureCells(const XSpotJob& job, const Chunk& chunk, const engine::BundleHits& hits,
+                  std::int32_t* __restrict cells) {
   const std::size_t per = job.pupil.size();
   const double s = job.scale;
   const double kx = job.width / (2 * s), ky = job.height / (2 * s);
   const double width = job.width, height = job.height;
+  const std::int32_t stride = job.width;
+  const double* __restrict hx = hits.x.data();
+  const double* __restrict hy = hits.y.data();
+  const std::uint8_t* __restrict landed = hits.landed.data();
   for (std::size_t p = 0; p < chunk.count; ++p) {
-    const XSpotPixel& px = job.pixels[chunk.first + p];
+    const XSpotPixel px = job.pixels[chunk.first + p];
+    const std::size_t base = p * per;
     for (std::size_t k = 0; k < per; ++k) {
-      const std::size_t i = p * per + k;
-      if (!w.hits.landed[i]) continue;
-      const double x = w.hits.x[i], y = w.hits.y[i];
-      const double u = (px.ax * x + px.bx * y + s) * kx;
-      const double v = (s - (px.ay * x + px.by * y)) * ky;
-      if (!(u >= 0 && u < width && v >= 0 && v < height)) continue;
-      std::uint8_t& cell = plane[static_cast<std::size_t>(v) * static_cast<std::size_t>(job.width) +
-                                 static_cast<std::size_t>(u)];
-      cell = std::max(cell, px.grey);
+      const std::size_t i = base + k;
+      const double u = (px.ax * hx[i] + px.bx * hy[i] + s) * kx;
+      const double v = (s - (px.ay * hx[i] + px.by * hy[i])) * ky;
+      const bool inside = (landed[i] != 0) & (u >= 0) & (u < width) & (v >= 0) & (v < height);
+      const std::int32_t col = static_cast<std::int32_t>(inside ? u : 0.0);
+      const std::int32_t row = static_cast<std::int32_t>(inside ? v : 0.0);
+      cells[i] = inside ? row * stride + col : -1;
     }
+  }
+}
+
+// Sets every ray of the chunk that met the image plane into its pass's plane.
+void Deposit(const XSpotJob& job, const Chunk& chunk, Worker& w, std::uint8_t* plane) {
+  PictureCells(job, chunk, w.hits, w.cells.data());
+  const std::size_t per = job.pupil.size();
+  for (std::size_t p = 0; p < chunk.count; ++p) {
+    const std::uint8_t grey = job.pixels[chunk.first + p].grey;
+    const std::int32_t* cells = w.cells.data() + p * per;
+    for (std::size_t k = 0; k < per; ++k)
+      if (cells[k] >= 0) Brighten(plane[static_cast<std::size_t>(cells[k])], grey);
   }
 }
 
@@ -77,27 +98,16 @@ XSpotTraced TraceXSpotJob(const XSpotJob& job, const std::atomic<bool>& cancel,
   out.bundlesTotal = static_cast<std::int64_t>(job.pixels.size() * job.passes.size());
 
   const std::vector<Chunk> chunks = ChunksOf(job);
-  const std::size_t perThread = std::max<std::size_t>(1, cells * job.passes.size());
-  const int threads = std::clamp<int>(
-      job.threads, 1,
-      static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>({chunks.size(), 1 + kPlaneBudget / perThread, 1024}))));
+  const int threads =
+      std::clamp<int>(job.threads, 1, static_cast<int>(std::clamp<std::size_t>(chunks.size(), 1, 1024)));
 
   // Every buffer is made here, before any thread starts.
   std::vector<Worker> workers(static_cast<std::size_t>(threads));
   const std::size_t chunkRays =
       std::max<std::size_t>(1, kChunkRays / std::max<std::size_t>(1, job.pupil.size())) * job.pupil.size();
-  for (std::size_t t = 0; t < workers.size(); ++t) {
-    Worker& w = workers[t];
+  for (Worker& w : workers) {
     engine::ReserveBundles(chunkRays, w.batch, w.hits);
-    for (const XSpotJob::Pass& pass : job.passes) {
-      const auto plane = static_cast<std::size_t>(pass.plane);
-      if (t == 0) {
-        w.planes[plane] = out.planes[plane].data();  // the calling thread draws into the result
-      } else {
-        w.own[plane].assign(cells, 0);
-        w.planes[plane] = w.own[plane].data();
-      }
-    }
+    w.cells.assign(chunkRays, -1);
   }
 
   std::atomic<std::size_t> next{0}, done{0};
@@ -114,7 +124,7 @@ XSpotTraced TraceXSpotJob(const XSpotJob& job, const std::atomic<bool>& cancel,
       const XSpotJob::Pass& pass = job.passes[static_cast<std::size_t>(chunk.pass)];
       engine::TraceSkewBundles(*pass.system, job.pupil, sources.subspan(chunk.first, chunk.count), job.focusZ,
                                w.batch, w.hits, w.rays);
-      Deposit(job, chunk, w);
+      Deposit(job, chunk, w, out.planes[static_cast<std::size_t>(pass.plane)].data());
       w.bundles += static_cast<std::int64_t>(chunk.count);
       const std::size_t finished = done.fetch_add(1, std::memory_order_relaxed) + 1;
       if (!reports || !progress) continue;
@@ -143,17 +153,9 @@ XSpotTraced TraceXSpotJob(const XSpotJob& job, const std::atomic<bool>& cancel,
   for (std::thread& th : pool) th.join();
   if (failure) std::rethrow_exception(failure);
 
-  for (std::size_t t = 0; t <= pool.size(); ++t) {
-    const Worker& w = workers[t];
+  for (const Worker& w : workers) {
     out.rays += w.rays;
     out.bundlesDone += w.bundles;
-    if (t == 0) continue;
-    for (const XSpotJob::Pass& pass : job.passes) {
-      const auto plane = static_cast<std::size_t>(pass.plane);
-      std::uint8_t* into = out.planes[plane].data();
-      const std::uint8_t* from = w.own[plane].data();
-      for (std::size_t i = 0; i < cells; ++i) into[i] = std::max(into[i], from[i]);
-    }
   }
   out.threadsUsed = static_cast<int>(pool.size()) + 1;
   out.cancelled = cancel.load() && done.load() < chunks.size();
