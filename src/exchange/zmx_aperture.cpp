@@ -142,6 +142,7 @@ void Apertures::run() {
   }
   for (size_t k = 0; k < rows_.size(); ++k)
     if (!rows_[k].diameterGiven && !(k == 0 && rx.dia1 > 0)) fillRow(k);
+  if (rx.dia1 == 0) rx.dia1 = first.diameter;  // surface 1 took its neighbour's
   const bool inch = rx.units == "in";
   rx.sFactor = inch ? rx.dia1 * 2 : rx.dia1 * 2 / 25.4;
   rx.relD = inch ? rx.dia1 * 25.4 : rx.dia1;

@@ -83,6 +83,7 @@ class Mapper {
   double frameTilt_ = 0;  // the file's frame: the sum of the tilts about X so far
   double axisTilt_ = 0;   // the program's axis, turned at mirrors
   ZmxGlass travel_;       // the medium the light travels in
+  bool firstDone_ = false;  // surface 1 was read (imported or refused)
 };
 
 ZmxImport Mapper::run() {
@@ -367,11 +368,14 @@ void Mapper::readSurface(const ZmxBlock& block) {
          "A flat dummy surface in air is left out; its thickness goes to the next distance.");
   } else {
     if (std::abs(row.tilt) > kMaxTilt) {
+      firstDone_ = true;
       refuse(s, "The tilt of " + FormatNumber(row.tilt) +
                     " degrees exceeds the 89 degrees a surface can hold.");
       return;
     }
-    if (out_.rows.empty() && row.tilt != 0) {
+    const bool first = !firstDone_;
+    firstDone_ = true;
+    if (first && row.tilt != 0) {
       refuse(s, "The first surface cannot be tilted.");
       return;
     }
