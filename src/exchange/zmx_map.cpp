@@ -79,7 +79,6 @@ class Mapper {
   std::vector<double> wavl_;
   int primary_ = 1;
   PendingDistance pending_;
-  int pendingFrom_ = 0;   // the SURF whose thickness the pending distance ends with
   double frameTilt_ = 0;  // the file's frame: the sum of the tilts about X so far
   double axisTilt_ = 0;   // the program's axis, turned at mirrors
   ZmxGlass travel_;       // the medium the light travels in

@@ -37,6 +37,7 @@ struct ZmxGlass {
   } kind = Kind::Air;
   std::string name;              // Named: as written in the file
   std::optional<double> nd, vd;  // as written on the GLAS line (d line, 587.6 nm)
+  bool operator==(const ZmxGlass&) const = default;
 };
 
 // One [Rx Detail] row.

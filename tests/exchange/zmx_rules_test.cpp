@@ -303,6 +303,15 @@ TEST(ZmxRules, ApertureOfSurface1FromTheSystemAperture) {
   }
 }
 
+TEST(ZmxRules, ApertureOfAMirrorFromItsFNumber) {
+  // A concave mirror of R 200 has f = 100: at F/4 the beam is 25 across.
+  const ZmxImport imp = ReadZmxText(
+      "UNIT MM\nWAVM 1 0.5875618 1\nNAME M\nFNUM 4\nSURF 0\n  DISZ INFINITY\nSURF 1\n"
+      "  CURV -0.005\n  DISZ -100\n  GLAS MIRROR\nSURF 2\n");
+  ASSERT_EQ(imp.outcome, ZmxOutcome::Imported) << ReportOf(imp);
+  EXPECT_NEAR(imp.rx.dia1, 25, 1e-12);
+}
+
 TEST(ZmxRules, FloatingApertureFillsTheStop) {
   // The stop (semi-diameter 4) on the flat back of the plano-convex lens: a ray from
   // infinity at height y1 meets it at y1 (1 - t (n - 1) / (n R)).
