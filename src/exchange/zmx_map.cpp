@@ -233,8 +233,8 @@ std::optional<double> Mapper::number(const ZmxBlock& block, std::string_view key
 ZmxGlass Mapper::glass(const ZmxBlock& block) {
   ZmxGlass g;
   const ZmxLine* line = block.find("GLAS");
-  if (!line || line->tokens.empty()) return g;
-  const std::string_view name = line->token(0);
+  const std::string_view name = line ? line->token(0) : std::string_view();
+  if (name.empty()) return g;  // no glass, or an empty quoted name: air
   g.nd = ParseNumber(line->token(3));
   g.vd = ParseNumber(line->token(4));
   if (name == "MIRROR") g.kind = ZmxGlass::Kind::Mirror;

@@ -264,12 +264,14 @@ TEST(ZmxRules, FindMediaReportsAndNeverInventsAnIndex) {
   exchange::ZmxImport imp = exchange::MapZmx(
       exchange::ParseZmxFile(ZmxText("NAME G", {"  CURV 0.02\n  DISZ 5\n  GLAS f2\n  DIAM 10",
                                                 "  CURV 0\n  DISZ 5\n  GLAS MIRROR\n  DIAM 10",
-                                                "  CURV 0\n  DISZ 5\n  GLAS 2SF\n  DIAM 10"})),
+                                                "  CURV 0\n  DISZ 5\n  GLAS 2SF\n  DIAM 10",
+                                                "  CURV 0\n  DISZ 5\n  GLAS \"\"\n  DIAM 10"})),
       "g");
   EXPECT_TRUE(exchange::ZmxFindMedia(imp, DeliveredCatalogue()));
   EXPECT_EQ(imp.rows[0].medium, "F2");
   EXPECT_EQ(imp.rows[1].medium, "MIRROR");
   EXPECT_EQ(imp.rows[2].medium, "2SF");  // a name that starts with digits is no index
+  EXPECT_EQ(imp.rows[3].medium, "AIR");  // an empty name is no glass
   EXPECT_EQ(ReportOf(imp),
             "SURF 3: The glass 2SF is not in the glass catalogue; the surface has no index.");
   exchange::ZmxImport known = exchange::MapZmx(exchange::ParseZmxFile(ZmxText("NAME G", {kFront})), "g");
