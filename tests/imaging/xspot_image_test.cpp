@@ -9,6 +9,7 @@
 
 #include "optics/engine/skew_trace.h"
 #include "optics/vector_snell.h"
+#include "support/temp_folder.h"
 #include "xspot_fixtures.h"
 
 namespace vm::test {
@@ -273,6 +274,57 @@ TEST(XSpotImage, ThreadedRunEqualsSingleThreadedAndRayByRay) {
   }
   const auto reference = RayByRay(in, one);
   for (int p = 0; p < 3; ++p) EXPECT_EQ(one.planes[static_cast<std::size_t>(p)], reference[static_cast<std::size_t>(p)]) << p;
+}
+
+// The sample letter F through the library's Cooke triplet in three colours, as the image view
+// shows it with Autoscale (picture written for a person to look at): upright and not mirrored.
+TEST(XSpotImage, SampleLetterThroughTheTripletStandsUpright) {
+  const imaging::MapRead letter = imaging::LoadXSpotMap(QString(VELMORA_DATA_DIR) + "/Images/LetterF.dat");
+  ASSERT_TRUE(letter) << letter.message.toStdString();
+  XSpotInputs in = AtInfinity(CookeTriplet(), *letter.map, 20, kTripletImageZ, 12.5, 1, 400);
+  in.effectiveDiameter = 12.5;
+  in.autoscale = true;
+  in.imageHeight = 50 * std::tan(20 * kRadPerDeg);
+  in.redAndBlue = true;
+  in.threads = 0;
+  const XSpotResult r = Image(in);
+  EXPECT_TRUE(imaging::XSpotPicture(r).save(outputDir() + "/xspot_letter_f_triplet.png"));
+
+  const auto lit = LitCells(r);
+  ASSERT_FALSE(lit.empty());
+  int top = r.height, bottom = 0, left = r.width, right = 0;
+  for (const Cell& c : lit) top = std::min(top, c.row), bottom = std::max(bottom, c.row),
+                           left = std::min(left, c.col), right = std::max(right, c.col);
+  // The bar runs across the top; the stem alone reaches the bottom, on the left.
+  int barLeft = r.width, barRight = 0;
+  for (const Cell& c : lit) {
+    if (c.row <= top + (bottom - top) / 10) barLeft = std::min(barLeft, c.col), barRight = std::max(barRight, c.col);
+    if (c.row >= bottom - (bottom - top) / 5) {
+      EXPECT_LT(c.col, (left + right) / 2) << c.row << "," << c.col;
+    }
+  }
+  EXPECT_GT(barRight - barLeft, (right - left) * 3 / 4);
+}
+
+// A 256 x 256 map (bars and rings) through the triplet in three colours, on every core, as a
+// picture for a person to look at.
+TEST(XSpotImage, LargeMapThroughTheTriplet) {
+  imaging::ObjectMap map(256, 256);
+  for (int r = 0; r < 256; ++r)
+    for (int c = 0; c < 256; ++c) {
+      const double x = c - 127.5, y = r - 127.5, rho = std::hypot(x, y);
+      const bool rings = static_cast<int>(rho / 6) % 2 == 0 && rho < 120;
+      const bool bars = r > 20 && r < 60 && (c / (2 + c / 64)) % 2 == 0;
+      map.at(r, c) = bars ? 255 : rings ? 160 : 0;
+    }
+  XSpotInputs in = AtInfinity(CookeTriplet(), map, 20, kTripletImageZ, 12.5, 20, 600);
+  in.effectiveDiameter = 12.5;
+  in.redAndBlue = true;
+  in.threads = 0;
+  const XSpotResult r = Image(in);
+  EXPECT_EQ(r.reduction, 1);
+  EXPECT_GT(r.rays.landed, 0);
+  EXPECT_TRUE(imaging::XSpotPicture(r).save(outputDir() + "/xspot_256_triplet.png"));
 }
 
 }  // namespace
