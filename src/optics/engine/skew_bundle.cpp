@@ -103,7 +103,9 @@ void TraceSkewBundles(const SkewSystem& sys, const PupilGrid& pupil, std::span<c
                       double zImage, SkewBatch& batch, BundleHits& hits, BundleCounts& counts) {
   const std::size_t count = sources.size() * pupil.size();
   if (count == 0) return;
-  // Within the reserved capacity, so no allocation: only the last chunk of a run is shorter.
+  // Within the reserved capacity no allocation happens: only the last chunk of a run is
+  // shorter. A chunk beyond it (a caller that reserved too little) is given room.
+  if (hits.landed.size() < count) ReserveBundles(count, batch, hits);
   if (batch.size() != count) batch.resize(count);
   FillBundles(pupil, sources, batch);
   TraceSkewBatch(sys, batch);
