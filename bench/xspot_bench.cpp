@@ -2,8 +2,9 @@
 // red and design light, 81 rays for every pixel of a fully bright map, against the yardstick of
 // the skew benchmark (spot_cases.h) timed in the same run:
 //   Yardstick     the plain structure-of-arrays loop on the triplet's polychromatic spot
-//   XSpot/T       a 64 x 64 map on T threads (1, 2, 4 and every core)
+//   XSpot/T       a 128 x 128 map on T threads (1, 2, 4 and every core)
 //   XSpot256/T    a 256 x 256 map on every core: the time of one image
+//   XSpot41/T     the editor's 41 x 41 map on every core: the time of the usual image
 // Each is timed by the wall clock and by the CPU time of the whole process (all its threads),
 // and reports ray-surfaces (rays started times surfaces) per second of each. On a machine that
 // others share, the wall clock of the threaded runs depends on the cores left free; the CPU
@@ -116,14 +117,16 @@ int main(int argc, char** argv) {
 
   benchmark::RegisterBenchmark("Yardstick", YardstickRun, triplet);
   for (int t : threads)
-    benchmark::RegisterBenchmark("XSpot", XSpotRun, triplet, 64, "XSpot")->Arg(t)->UseRealTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("XSpot256", XSpotRun, triplet, 256, "XSpot256")
-      ->Arg(cores)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("XSpot", XSpotRun, triplet, 128, "XSpot")->Arg(t)->UseRealTime()->Unit(benchmark::kMillisecond);
+  for (int side : {256, 41})
+    benchmark::RegisterBenchmark(("XSpot" + std::to_string(side)).c_str(), XSpotRun, triplet, side,
+                                 "XSpot" + std::to_string(side))
+        ->Arg(cores)->UseRealTime()->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
 
   const Figures yd = figures["Yardstick"], one = figures["XSpot/1"];
-  std::printf("\nCooke triplet, 3 colours, 81 rays a pixel of a 64 x 64 map; ray-surfaces per second\n");
+  std::printf("\nCooke triplet, 3 colours, 81 rays a pixel of a 128 x 128 map; ray-surfaces per second\n");
   std::printf("%-18s %12s %12s %18s %16s %14s\n", "", "wall clock", "CPU time", "per core/yardstick",
               "wall/(T x one)", "CPU(T)/CPU(1)");
   std::printf("%-18s %12.4g %12.4g\n", "yardstick", yd.wall, yd.cpu);
@@ -134,10 +137,12 @@ int main(int argc, char** argv) {
                 f.cpu / yd.cpu, f.wall / (t * one.wall), f.cpu / one.cpu);
   }
   std::printf("(goals: per core 0.5 of the yardstick or better; T threads 0.7 x T x one thread or better)\n");
-  const Figures big = figures["XSpot256/" + std::to_string(cores)];
-  if (big.wall > 0)
-    std::printf("256 x 256 map, 3 colours, %d threads: %.0f ms per image (CPU %.0f ms)\n", cores,
-                1000 * big.wallPerRun, 1000 * big.cpuPerRun);
+  for (int side : {256, 41}) {
+    const Figures f = figures["XSpot" + std::to_string(side) + "/" + std::to_string(cores)];
+    if (f.wall > 0)
+      std::printf("%d x %d map, 3 colours, %d threads: %.1f ms per image (CPU %.1f ms)\n", side, side, cores,
+                  1000 * f.wallPerRun, 1000 * f.cpuPerRun);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -20,8 +20,8 @@ struct Chunk {
   std::size_t first = 0, count = 0;  // bright pixels
 };
 
-// One thread's scratch and tally.
-struct Worker {
+// One thread's scratch and tally, each on cache lines of its own.
+struct alignas(64) Worker {
   engine::SkewBatch batch;
   engine::BundleHits hits;
   engine::BundleCounts rays;
