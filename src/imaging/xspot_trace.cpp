@@ -10,10 +10,10 @@ namespace vm::imaging {
 
 namespace {
 
-// Rays per chunk: a batch that stays in the first-level cache from surface to surface, and
-// short enough that a cancel is seen within a fraction of a millisecond.
+// Rays per chunk: a batch (about 60 KB) that stays in the second-level cache from surface to
+// surface, long enough for the vector loops, and short enough that a cancel is seen within a
+// fraction of a millisecond (512 and 2048 were no faster).
 constexpr std::size_t kChunkRays = 1024;
-
 
 struct Chunk {
   int pass = 0;
