@@ -254,11 +254,17 @@ QWidget* FormWindow::createWidget(Control* c) {
       auto* view = new QTableView(client_);
       auto* model = new GridModel(*g, view);
       view->setModel(model);
-      view->setItemDelegate(new GridDelegate(*g, view));
+      auto* delegate = new GridDelegate(*g, view);
+      view->setItemDelegate(delegate);
+      // Esc in the cell drops what was typed; the cell shows its stored value again.
+      connect(delegate, &QAbstractItemDelegate::closeEditor, this,
+              [g](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::RevertModelCache) g->cancelEdit();
+              });
       view->setSelectionMode(QAbstractItemView::SingleSelection);
       view->setSelectionBehavior(QAbstractItemView::SelectItems);
-      view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
-                            QAbstractItemView::AnyKeyPressed);
+      view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
+                            QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
       view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
       view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
       view->verticalHeader()->setMinimumSectionSize(8);
@@ -436,6 +442,9 @@ void FormWindow::sync(Control* c, Prop p) {
           view->setColumnHidden(k, !g->column(k).visible());
         }
       }
+      // The pending edit of the current cell: its editor shows it already; repaint the cell for
+      // the case that no editor is open (typing sent by code).
+      if (p == Prop::Text) view->viewport()->update();
       if (all || p == Prop::Other) {
         view->verticalHeader()->setDefaultSectionSize(std::max(8, twipsToPixels(g->rowHeight())));
         view->horizontalHeader()->setFixedHeight(std::max(8, twipsToPixels(g->rowHeight())));
