@@ -33,7 +33,8 @@ void OpenProgramDb(AppState& state);
 // Attaches the lens & glass data file at path under kDataFileAlias, in place of any file attached
 // before, and makes the updatable query [Glass Catalog Query] over its [Glass Catalog]. The query
 // lives in the connection (a stored view cannot refer to an attached file), so it is made again at
-// every attach. Throws db::DbError when the file is missing, is no database or lacks one of the
+// every attach, with the trigger that carries a renamed prescription's surface rows along
+// ([Rx Detail] and the working copy). Throws db::DbError when the file is missing, is no database or lacks one of the
 // three tables; nothing is left attached then.
 void AttachDataFile(db::Database& db, const QString& path);
 

@@ -263,8 +263,11 @@ QWidget* FormWindow::createWidget(Control* c) {
               });
       view->setSelectionMode(QAbstractItemView::SingleSelection);
       view->setSelectionBehavior(QAbstractItemView::SelectItems);
-      view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
-                            QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+      // Typing opens the current cell, as do F2 and a double-click. A click on the current cell
+      // does not: Qt opens it only after the double-click interval and drops the keys typed
+      // before that.
+      view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
       view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
       view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
       view->verticalHeader()->setMinimumSectionSize(8);
@@ -435,7 +438,8 @@ void FormWindow::sync(Control* c, Prop p) {
       auto* g = static_cast<forms::DataGrid*>(c);
       auto* view = static_cast<QTableView*>(w);
       auto* model = static_cast<GridModel*>(view->model());
-      if (all || p == Prop::Data || p == Prop::Columns) {
+      const bool reload = all || p == Prop::Data || p == Prop::Columns;
+      if (reload) {
         model->reload();
         for (int k = 0; k < g->columnCount(); ++k) {
           view->setColumnWidth(k, twipsToPixels(g->column(k).width()));
@@ -449,7 +453,8 @@ void FormWindow::sync(Control* c, Prop p) {
         view->verticalHeader()->setDefaultSectionSize(std::max(8, twipsToPixels(g->rowHeight())));
         view->horizontalHeader()->setFixedHeight(std::max(8, twipsToPixels(g->rowHeight())));
       }
-      if (all || p == Prop::Data || p == Prop::Row || p == Prop::Col) {
+      // A reload forgets the view's current cell: the grid's is set again.
+      if (reload || p == Prop::Row || p == Prop::Col) {
         const QModelIndex at = model->index(g->row(), g->col());
         if (at.isValid() && view->currentIndex() != at) {
           view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);

@@ -71,6 +71,21 @@ TEST_F(ProgramDbTest, TheAttachedDataFileResolvesByPlainNames) {
   EXPECT_EQ(state.app.ProgramDb->columnNames("Glass Catalog Query").size(), 21);
 }
 
+TEST_F(ProgramDbTest, ARenamedPrescriptionTakesItsSurfacesAlong) {
+  db::Database& db = *state.app.ProgramDb;
+  const QString name = db.scalar("SELECT RxName FROM [Rx Detail] LIMIT 1").toString();
+  const Value rows = db.scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = ?", {name});
+  RunSQL(state, "INSERT INTO [Rx Detail Temp] (RxName, Surf) SELECT RxName, Surf FROM [Rx Detail] WHERE RxName = ?",
+         {name});
+  RunSQL(state, "UPDATE [Rx] SET RxName = ? WHERE RxName = ?", {"Renamed", name.toUpper()});
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = 'Renamed'"), rows);
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM [Rx Detail Temp] WHERE RxName = 'Renamed'"), rows);
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = ?", {name}).number(), 0);
+  // Other changes of [Rx] leave the surfaces where they are.
+  RunSQL(state, "UPDATE [Rx] SET [ReadOnly] = 0");
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = 'Renamed'"), rows);
+}
+
 TEST_F(ProgramDbTest, TheGlassCatalogQueryWritesThroughToTheCatalogue) {
   db::Database& db = *state.app.ProgramDb;
   EXPECT_EQ(db.scalar("SELECT count(*) FROM [Glass Catalog Query]"), db.scalar("SELECT count(*) FROM [Glass Catalog]"));
