@@ -5,7 +5,11 @@
 namespace vm::app {
 
 QString PlainDbReason(int code, const QString& engineMessage) {
-  switch (db::KindOf(code)) {
+  return PlainDbReason(db::KindOf(code), engineMessage);
+}
+
+QString PlainDbReason(db::ErrorKind kind, const QString& engineMessage) {
+  switch (kind) {
     case db::ErrorKind::InUse: return QStringLiteral("the file is in use by another program");
     case db::ErrorKind::Damaged: return QStringLiteral("the file is damaged or is not a Velmora database");
     case db::ErrorKind::ReadOnly: return QStringLiteral("the file is read-only");

@@ -4,10 +4,13 @@
 // locked", "CHECK constraint failed: ...") say little to a user of the program.
 #include <QString>
 
+#include "platform/db/error_kind.h"
+
 namespace vm::app {
 
 // The reason for an error of the database engine, as the end of a sentence ("the file is in use
 // by another program"); the engine's message for errors without plain words of their own.
 QString PlainDbReason(int code, const QString& engineMessage = {});
+QString PlainDbReason(db::ErrorKind kind, const QString& engineMessage = {});
 
 }  // namespace vm::app

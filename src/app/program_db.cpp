@@ -169,6 +169,19 @@ double NzNum(const Value& v) {
   return d;
 }
 
+QString LinkPathToStore(const QString& dataPath, const QString& file) {
+  const QString folder = withoutTrailingSeparator(dataPath);
+  const QString path = QDir::cleanPath(file);
+  if (!QDir::isAbsolutePath(path)) return path;
+  if (path.startsWith(folder + QLatin1Char('/'))) return path.mid(folder.size() + 1);
+  return path;
+}
+
+QString ResolveLinkPath(const QString& dataPath, const QString& stored) {
+  if (stored.isEmpty() || QDir::isAbsolutePath(stored)) return stored;
+  return withoutTrailingSeparator(dataPath) + QLatin1Char('/') + stored;
+}
+
 bool SamePathNoCase(const QString& a, const QString& b) {
   return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
 }

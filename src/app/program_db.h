@@ -56,6 +56,14 @@ Value DLookup(AppState& state, const QString& field, const QString& table, const
 // 0 for Null, Empty, empty text and anything that is no number; otherwise the number.
 double NzNum(const Value& v);
 
+// [Program Defaults].[LinkFilePath] names the linked lens & glass data file. A file inside the data
+// folder (the default Velmora_data.lgf above all) is recorded relative to the data folder, so a
+// copied or moved data folder links its own copy; a file elsewhere keeps its absolute path.
+// The form to store for a file:
+QString LinkPathToStore(const QString& dataPath, const QString& file);
+// The file a stored LinkFilePath names: a relative one is taken in the data folder.
+QString ResolveLinkPath(const QString& dataPath, const QString& stored);
+
 // Two paths naming one file, compared without regard to letter case: the program spells its own
 // default data file both "Velmora_data.lgf" and "Velmora_Data.lgf".
 bool SamePathNoCase(const QString& a, const QString& b);

@@ -50,6 +50,22 @@ TEST(DataPath, ComesFromTheEnvironmentInOrder) {
   EXPECT_EQ(state.app.DbFile, "/tmp/vm-data/Velmora.tvl");
 }
 
+TEST(LinkPath, FilesInsideTheDataFolderAreRecordedRelativeToIt) {
+  struct Case { const char* file; const char* stored; };
+  const Case cases[] = {
+      {"/data/Velmora/Velmora_data.lgf", "Velmora_data.lgf"},
+      {"/data/Velmora/lenses/Mine.lgf", "lenses/Mine.lgf"},
+      {"/data/Velmora/../Shared.lgf", "/data/Shared.lgf"},
+      {"/data/Velmora2/Velmora_data.lgf", "/data/Velmora2/Velmora_data.lgf"},  // a sibling folder
+      {"/data/velmora/Velmora_data.lgf", "/data/velmora/Velmora_data.lgf"},    // another folder here
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(LinkPathToStore("/data/Velmora/", c.file), c.stored);
+    EXPECT_EQ(ResolveLinkPath("/data/Velmora", c.stored), QDir::cleanPath(c.file));
+  }
+}
+
 TEST_F(ProgramDbTest, OpensTheProgramDatabaseOfTheDataFolder) {
   EXPECT_EQ(state.app.DataPath, QDir::cleanPath(folder.path()));
   EXPECT_EQ(state.app.DbFile, folder.programDb());
