@@ -49,17 +49,11 @@ void MainForm::ComboDesignNM_Click() {
 
 void MainForm::ComboDesignNM_Validate(int16_t& Cancel) {
   if (ComboDesignNM.listIndex() != -1) return;
-  double nm = 0;
-  bool tooLarge = false;
-  try {
-    nm = Val(ComboDesignNM.text());
-  } catch (const VbError&) {
-    tooLarge = true;  // beyond a Double, but written as a number
-  }
-  if (!tooLarge && nm >= 200 && nm <= 2000) return;
+  const QString replacement = optics::CustomWavelengthReplacement(ComboDesignNM.text());
+  if (replacement.isEmpty()) return;
   if (state.dialogs) state.dialogs->msgBox(optics::kCustomRangeMessage, vbOKOnly);
   CarryOn([&] { ComboDesignNM.setFocus(); });
-  ComboDesignNM.setText(tooLarge || nm >= 200 ? QStringLiteral("2000") : QStringLiteral("200"));
+  ComboDesignNM.setText(replacement);
   Cancel = -1;
 }
 
