@@ -94,6 +94,12 @@ void FrmSplash::drawLogo() {
 void FrmSplash::Form_Load() {
   AppState& s = state;
   SetDataPaths(s);
+  if (s.app.DataPath.isEmpty()) {
+    s.dialogs->msgBox(kNoDataFolderMessage, vbOKOnly | vbExclamation);
+    EndProgram(s);
+    unload();
+    return;
+  }
   if (!LockDataFolder(s)) {
     EndProgram(s);
     unload();

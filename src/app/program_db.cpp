@@ -79,8 +79,13 @@ void dropRenameTrigger(db::Database& db) {
 QString ResolveDataPath() {
   QString path = qEnvironmentVariable("VELMORA_DATA_PATH");
   if (!path.isEmpty()) return withoutTrailingSeparator(path);
+  // The XDG rules: a relative XDG_DATA_HOME is invalid and ignored.
   QString base = qEnvironmentVariable("XDG_DATA_HOME");
-  if (base.isEmpty()) base = QDir::homePath() + "/.local/share";
+  if (base.isEmpty() || QDir::isRelativePath(base)) {
+    const QString home = HomeFolder();
+    if (home.isEmpty()) return {};
+    base = home + "/.local/share";
+  }
   return withoutTrailingSeparator(base + "/Velmora");
 }
 

@@ -20,8 +20,14 @@ inline const QString kImagesFolderName = QStringLiteral("Images");
 inline const QString kDataFileAlias = QStringLiteral("lgf");
 
 // The data folder, without a trailing separator: $VELMORA_DATA_PATH when set, else
-// $XDG_DATA_HOME/Velmora, else ~/.local/share/Velmora.
+// $XDG_DATA_HOME/Velmora (an absolute one), else <home>/.local/share/Velmora, the home folder
+// being $HOME or the user database's (HomeFolder); "" when there is no home folder either.
 QString ResolveDataPath();
+
+// The message of a start without a data folder to use.
+inline const QString kNoDataFolderMessage = QStringLiteral(
+    "Velmora cannot tell where its data folder is: set VELMORA_DATA_PATH to the data folder, or HOME to "
+    "your home folder.");
 
 // Sets DataPath (ResolveDataPath) and DbFile (DataPath + "/Velmora.tvl").
 void SetDataPaths(AppState& state);

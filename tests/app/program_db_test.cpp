@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <pwd.h>
+#include <unistd.h>
 #include <cmath>
 
 #include "app/program_db.h"
 #include "platform/db/recordset.h"
 #include "platform/scripted_dialogs.h"
+#include "platform/services.h"
 #include "support/data_folder.h"
 
 using namespace vm;
@@ -48,6 +52,23 @@ TEST(DataPath, ComesFromTheEnvironmentInOrder) {
   SetDataPaths(state);
   EXPECT_EQ(state.app.DataPath, "/tmp/vm-data");
   EXPECT_EQ(state.app.DbFile, "/tmp/vm-data/Velmora.tvl");
+}
+
+TEST(DataPath, WithoutHomeTheUserDatabaseNamesTheHomeFolder) {
+  EnvGuard a("VELMORA_DATA_PATH"), b("XDG_DATA_HOME"), c("HOME");
+  qunsetenv("VELMORA_DATA_PATH");
+  qunsetenv("XDG_DATA_HOME");
+  qunsetenv("HOME");
+  const passwd* me = getpwuid(getuid());
+  ASSERT_NE(me, nullptr);
+  const QString home = QFile::decodeName(me->pw_dir);
+  EXPECT_EQ(HomeFolder(), home);
+  EXPECT_EQ(ResolveDataPath(), QDir::cleanPath(home + "/.local/share/Velmora"));
+  EXPECT_FALSE(ResolveDataPath().startsWith("/.local"));
+  // A relative XDG_DATA_HOME is no folder under the XDG rules.
+  qputenv("HOME", "/home/someone");
+  qputenv("XDG_DATA_HOME", "relative/data");
+  EXPECT_EQ(ResolveDataPath(), "/home/someone/.local/share/Velmora");
 }
 
 TEST(LinkPath, FilesInsideTheDataFolderAreRecordedRelativeToIt) {
