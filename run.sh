@@ -8,6 +8,14 @@ if [ -z "${HOME:-}" ]; then
   HOME=$(getent passwd "$(id -u)" | cut -d: -f6 || true)
   export HOME
 fi
+# Outside a desktop session there is no runtime folder: make the one Qt would fall back on,
+# so that the start says nothing about it.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  rt=/tmp/runtime-$(id -un)
+  if mkdir -p -m 700 "$rt" 2>/dev/null && [ -O "$rt" ] && chmod 700 "$rt"; then
+    export XDG_RUNTIME_DIR=$rt
+  fi
+fi
 scripts/install-deps.sh
 scripts/build.sh
 # The data folder: $VELMORA_DATA_PATH, else $XDG_DATA_HOME/Velmora (an absolute one, as the XDG

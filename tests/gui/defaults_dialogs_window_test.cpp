@@ -30,15 +30,21 @@ QImage render(gui::FormWindow& window) {
   return window.grab().toImage();
 }
 
-TEST(DefaultsDialogWindow, RendersWithTheLockOpenAndTheEntryMasked) {
+// The dialog over a fresh data folder, as a real window.
+struct DefaultsDialogWindow : ::testing::Test {
+  DefaultsDialogWindow() {
+    data.open(st);
+    st.dialogs = &dialogs;
+    dlg.show();
+  }
   test::DataFolder data;
   AppState st;
-  data.open(st);
   ScriptedDialogs dialogs;
-  st.dialogs = &dialogs;
-  app::FrmDefaults dlg(st);
-  gui::FormWindow window(dlg);
-  dlg.show();
+  app::FrmDefaults dlg{st};
+  gui::FormWindow window{dlg};
+};
+
+TEST_F(DefaultsDialogWindow, RendersWithTheLockOpenAndTheEntryMasked) {
   dlg.CommandAuthor.press();
   dlg.PW.userEdit("hidden");
   const QImage shot = render(window);
@@ -55,15 +61,7 @@ TEST(DefaultsDialogWindow, RendersWithTheLockOpenAndTheEntryMasked) {
 
 // Typed into the real dialog and closed as a user does: values that cannot be stored keep the
 // dialog open with a message in the program's words, and nothing is stored.
-TEST(DefaultsDialogWindow, TypedValuesThatCannotBeStoredAreRefusedWithAMessage) {
-  test::DataFolder data;
-  AppState st;
-  data.open(st);
-  ScriptedDialogs dialogs;
-  st.dialogs = &dialogs;
-  app::FrmDefaults dlg(st);
-  gui::FormWindow window(dlg);
-  dlg.show();
+TEST_F(DefaultsDialogWindow, TypedValuesThatCannotBeStoredAreRefusedWithAMessage) {
   render(window);
   window.activateWindow();
   auto typeInto = [&](QWidget* w, const char* keys) {
