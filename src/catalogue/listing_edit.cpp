@@ -52,7 +52,7 @@ void MainForm::GridListing_BeforeColUpdate(int ColIndex, const Value& OldValue, 
     return;
   }
   GridListing.column(kNameColumn).setValue(Value(name));
-  if (!c.CurRxName.isEmpty() && old.trimmed().compare(c.CurRxName, Qt::CaseInsensitive) == 0)
+  if (name != old && !c.CurRxName.isEmpty() && old.trimmed().compare(c.CurRxName, Qt::CaseInsensitive) == 0)
     c.RenamedRxFrom = old;
 }
 
