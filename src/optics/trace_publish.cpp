@@ -2,7 +2,6 @@
 // the drawing with their colours, the caption of LabelD(0), and the ray drawing.
 #include "optics/trace_publish.h"
 
-#include <sqlite3.h>
 
 #include <cmath>
 
@@ -42,7 +41,7 @@ void WriteRayColumns(AppState& state) {
   // current after these updates, so the sweep that often follows a plain trace need not read it
   // again.
   const bool snapshotCurrent =
-      ts.snapshotDb == db && ts.snapshotChanges == sqlite3_total_changes64(db->handle());
+      ts.snapshotDb == db && ts.snapshotChanges == db->totalChanges();
   try {
     db::Transaction tx(*db);
     for (int s = 1; s <= engine::kMaxSurf; ++s) {
@@ -67,7 +66,7 @@ void WriteRayColumns(AppState& state) {
     // A failed update leaves the rows as they were (the transaction is rolled back).
   }
   ts.tracer.clearColumnWrites();
-  if (snapshotCurrent) ts.snapshotChanges = sqlite3_total_changes64(db->handle());
+  if (snapshotCurrent) ts.snapshotChanges = db->totalChanges();
 }
 
 void WriteReadOuts(AppState& state) {

@@ -1,6 +1,5 @@
 #include "optics/trace_rx.h"
 
-#include <sqlite3.h>
 
 #include "optics/trace_publish.h"
 #include "platform/db/recordset.h"
@@ -56,7 +55,7 @@ bool NumberFrom(const QString& text, double& out) {
   return true;
 }
 
-int64_t ChangeCount(db::Database& db) { return sqlite3_total_changes64(db.handle()); }
+int64_t ChangeCount(db::Database& db) { return db.totalChanges(); }
 
 }  // namespace
 
