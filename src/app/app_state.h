@@ -14,6 +14,7 @@
 #include "editing/editing_state.h"
 #include "imaging/imaging_state.h"
 #include "platform/pause.h"
+#include "platform/runtime_error.h"
 #include "platform/screen_info.h"
 #include "optics/trace_state.h"
 #include "display/drawing_state.h"
@@ -59,6 +60,8 @@ struct AppBinding {
 struct AppState {
   AppBinding app;
   Dialogs* dialogs = nullptr;
+  // The run-time errors of steps that the program skipped and carried on after (SkipFailedStep).
+  SkippedSteps skippedSteps;
   ShellState shell;  // program folder and link opener (app/shell_open.h)
   SettingsState settings;    // copied from [Program Defaults] at load (app/settings_state.h)
   CatalogueState catalogue;  // the current prescription (catalogue/catalogue_state.h)

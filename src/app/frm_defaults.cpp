@@ -37,8 +37,8 @@ QString DesignNumberText(const QString& text) {
   double v = 0;
   try {
     v = Val(text);
-  } catch (const std::exception&) {
-    v = 0;
+  } catch (const VbError&) {
+    v = 0;  // too large for a Double
   }
   return CStr(v);
 }
@@ -205,36 +205,31 @@ void FrmDefaults::fillMediumList() {
 void FrmDefaults::Form_Load() {
   // Each step carries on after a failure.
   db::Database* db = st_.app.ProgramDb.get();
-  try {
+  SkipFailedStep(st_.skippedSteps, [&] {
     DataGlass.setDatabase(db);
     DataGlass.setDatabaseName(st_.app.DbFile);
     DataGlass.refresh();
     fillMediumList();
-  } catch (const std::exception&) {
-  }
-  try {
+  });
+  SkipFailedStep(st_.skippedSteps, [&] {
     DataDefaults.setDatabase(db);
     DataDefaults.setDatabaseName(st_.app.DbFile);
     DataDefaults.refresh();
-  } catch (const std::exception&) {
-  }
-  try {
+  });
+  SkipFailedStep(st_.skippedSteps, [&] {
     CheckSuppressHints.setValue(DataDefaults.field(QStringLiteral("Suppress Hints")).toDouble() != 0 ? 1 : 0);
-  } catch (const std::exception&) {
-  }
+  });
   TextObjectDistance_Change();
   PW.setText(QString());
-  try {
+  SkipFailedStep(st_.skippedSteps, [&] {
     StartDialogScaling(scaling_, *this, DialogScreen(st_));
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void FrmDefaults::Form_Resize() {
-  try {
+  SkipFailedStep(st_.skippedSteps, [&] {
     RescaleDialog(scaling_, *this);
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void FrmDefaults::TextObjectDistance_Change() {
@@ -251,7 +246,8 @@ void FrmDefaults::TextObjectDistance_Change() {
       TextObjectAngle.setText(QStringLiteral("0"));
       TextObjectAngle.setEnabled(false);
     }
-  } catch (const std::exception&) {
+  } catch (const RuntimeError& e) {
+    st_.skippedSteps.record(e);
     TextObjectDistance.setText(QStringLiteral("-INF"));
     TextObjectAngle.setEnabled(true);
     TextObjectAngle.setText(QStringLiteral("0"));
@@ -288,11 +284,9 @@ void FrmDefaults::PW_KeyPress(int16_t& KeyAscii) {
   if (KeyAscii != kEnter) return;
   Dialogs* dlg = st_.dialogs;
   QString stored;
-  try {
+  SkipFailedStep(st_.skippedSteps, [&] {
     stored = st_.app.ProgramDb->scalar(QStringLiteral("SELECT Password FROM [Program Defaults]")).toString();
-  } catch (const std::exception&) {
-    stored.clear();
-  }
+  });
   const QString entry = PW.text();
   const bool byStored = password::Verify(entry, stored);
   const QString master = ReadMasterPasswordHash(st_.app.DataPath);
@@ -301,11 +295,10 @@ void FrmDefaults::PW_KeyPress(int16_t& KeyAscii) {
     // A password kept in plain text by an older program database is replaced by its hashed
     // form once it has been entered correctly.
     if (byStored && !stored.isEmpty() && !password::IsHashed(stored)) {
-      try {
+      SkipFailedStep(st_.skippedSteps, [&] {
         st_.app.ProgramDb->execute(QStringLiteral("UPDATE [Program Defaults] SET Password = ?"),
                                    {Value(password::Hash(entry))});
-      } catch (const std::exception&) {
-      }
+      });
     }
     if (dlg) dlg->msgBox(kAuthorUnlocked);
     TextAuthor.setEnabled(true);
@@ -340,7 +333,7 @@ void FrmDefaults::CommandChangePW_Click() {
     try {
       st_.app.ProgramDb->execute(QStringLiteral("UPDATE [Program Defaults] SET Password = ?"),
                                  {Value(password::Hash(answer))});
-    } catch (const std::exception&) {
+    } catch (const RuntimeError&) {
       dlg->msgBox(kPasswordNotStored, vbOKOnly | vbExclamation);
       return;
     }
@@ -355,7 +348,8 @@ bool FrmDefaults::storeFields() {
   try {
     DataDefaults.writeField(QStringLiteral("Suppress Hints"),
                             Value(CheckSuppressHints.value() == 1 ? -1.0 : 0.0));
-  } catch (const std::exception&) {
+  } catch (const RuntimeError& e) {
+    st_.skippedSteps.record(e);
     return false;
   }
   return true;
@@ -363,10 +357,7 @@ bool FrmDefaults::storeFields() {
 
 void FrmDefaults::Form_Unload(int16_t& Cancel) {
   Dialogs* dlg = st_.dialogs;
-  try {
-    ComboDesignNM.setText(DesignNumberText(ComboDesignNM.text()));
-  } catch (const std::exception&) {
-  }
+  SkipFailedStep(st_.skippedSteps, [&] { ComboDesignNM.setText(DesignNumberText(ComboDesignNM.text())); });
   // A value the table refuses (an angle that is no number, say) must not lose the other
   // settings silently: say so and keep the dialog open for a correction.
   if (!storeFields()) {
@@ -375,18 +366,13 @@ void FrmDefaults::Form_Unload(int16_t& Cancel) {
     return;
   }
   // Settings the running program takes at once.
-  try {
-    st_.settings.SuppressHints = CheckSuppressHints.value() == 1 ? -1 : 0;
-  } catch (const std::exception&) {
-    st_.settings.SuppressHints = -1;
-  }
-  try {
+  st_.settings.SuppressHints = CheckSuppressHints.value() == 1 ? -1 : 0;
+  SkipFailedStep(st_.skippedSteps, [&] {
     if (st_.app.printer) {
       st_.app.printer->setFontName(installedFontFamily(TextFontName.text()));
       st_.app.printer->setFontSize(Val(ComboFontSize.text()));
     }
-  } catch (const std::exception&) {
-  }
+  });
   if (!dlg) return;
   const int answer = dlg->msgBox(kDefaultsCloseNow, vbYesNoCancel);
   if (answer == vbCancel) {

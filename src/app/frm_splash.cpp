@@ -139,10 +139,9 @@ void FrmSplash::CommandStart_Click() {
       screenPixels(s.app.screen.widthTwips, s.app.screen.heightTwips, s.app.screen.twipsPerPixelX,
                    s.app.screen.twipsPerPixelY);
   QString formSize;
-  try {
+  SkipFailedStep(s.skippedSteps, [&] {
     formSize = s.app.ProgramDb->scalar(QStringLiteral("SELECT [FormSize] FROM [Program Defaults]")).toString();
-  } catch (const std::exception&) {
-  }
+  });
   LayoutChoice choice = ChooseLayout(formSize, screen);
   if (!choice.message.isEmpty()) s.dialogs->msgBox(choice.message);
   if (choice.endProgram || !choice.size) {
@@ -150,10 +149,9 @@ void FrmSplash::CommandStart_Click() {
     return;
   }
   if (choice.resetToAuto) {
-    try {
+    SkipFailedStep(s.skippedSteps, [&] {
       RunSQL(s, QStringLiteral("UPDATE [Program Defaults] SET [FormSize] = 'Auto'"));
-    } catch (const std::exception&) {
-    }
+    });
   }
   const LayoutInfo& info = layoutInfo(*choice.size);
   auto form = std::make_shared<MainForm>(s, *choice.size);
@@ -186,12 +184,11 @@ void FrmSplash::CommandStart_Click() {
 // bring the object boxes, the design-wavelength box and the drawing in line with it once the
 // window is up, as choosing that prescription in the list does.
 void ShowCurrentPrescription(AppState& s, MainForm& form) {
-  try {
+  SkipFailedStep(s.skippedSteps, [&] {
     if (!s.catalogue.CurRxName.isEmpty() && form.DataListing.recordCount() > 0 &&
         form.GridListing.column(0).value().toString().compare(s.catalogue.CurRxName, Qt::CaseInsensitive) == 0)
       catalogue::LoadRxDetail(s);
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void Main(AppState& s, StartupOptions options) {

@@ -24,22 +24,10 @@ const QString kCrLf = QStringLiteral("\r\n");
 // The seeding of the working copy gives up after this many copies that added no row.
 constexpr int kSeedAttempts = 3;
 
-// Reading a Null field into a text fails, as it did in the original.
+// Reading a Null field into a text is run-time error 94, which ends the load.
 QString textOf(const Value& v) {
   if (v.isNull()) throw VbError(94, QStringLiteral("Invalid use of Null"));
   return v.toString();
-}
-
-int errorNumber(const std::exception& e) {
-  if (auto* d = dynamic_cast<const db::DbError*>(&e)) return d->code();
-  if (auto* v = dynamic_cast<const VbError*>(&e)) return v->number();
-  return 0;
-}
-
-QString errorText(const std::exception& e) {
-  if (auto* d = dynamic_cast<const db::DbError*>(&e)) return d->message();
-  if (auto* v = dynamic_cast<const VbError*>(&e)) return v->message();
-  return QString::fromLocal8Bit(e.what());
 }
 
 // Copies every [Rx Detail] row of one prescription into the working copy, column by name; the
@@ -81,9 +69,11 @@ QString linkedFile(db::Database& db) {
 void MainForm::Form_Load() {
   AppState& s = state;
   Dialogs& dialogs = *s.dialogs;
-  auto fatal = [&](const std::exception& e) {
+  // Every run-time error of the load ends the program; a fault of the program itself goes on to
+  // the gui, which shows it.
+  auto fatal = [&](const RuntimeError& e) {
     app::SetMousePointer(s, app::vbArrow);
-    dialogs.msgBox(QStringLiteral("Error:") + QString::number(errorNumber(e)) + QLatin1Char(' ') + errorText(e));
+    dialogs.msgBox(QStringLiteral("Error:") + QString::number(e.number()) + QLatin1Char(' ') + e.message());
     app::EndProgram(s);
   };
 
@@ -185,7 +175,7 @@ void MainForm::Form_Load() {
       else if (n == 1250) MenuTraceSpotNumber1250_Click();
       else if (n == 2000) MenuTraceSpotNumber2000_Click();
     }
-  } catch (const std::exception& e) {
+  } catch (const RuntimeError& e) {
     fatal(e);
     return;
   }
@@ -193,15 +183,14 @@ void MainForm::Form_Load() {
   // ---- Phase B: the printer font ----
   // Printing goes to PDF, so there is no printer driver to miss; a font that is not installed
   // is replaced by an installed family, and a missing size keeps the printer's own.
-  try {
+  SkipFailedStep(s.skippedSteps, [&] {
     if (!s.app.printer) s.app.printer = std::make_shared<Printer>();
     Value fontName = defaults->value(QStringLiteral("FontName"));
     Value fontSize = defaults->value(QStringLiteral("FontSize"));
     s.app.printer->setFontName(installedFontFamily(fontName.isNull() ? QString() : fontName.toString()));
     if (fontSize.isNumber()) s.app.printer->setFontSize(static_cast<float>(fontSize.number()));
     s.app.printer->setFillStyle(vbFSTransparent);
-  } catch (const std::exception&) {
-  }
+  });
 
   // ---- Phase C: the listing, the per-run state and the window ----
   // The list's row change would load each row the list passes over here, replacing the working
@@ -294,17 +283,14 @@ void MainForm::Form_Load() {
     CommandExpand_Click();
     app::SetMousePointer(s, app::vbArrow);
     MenuPlot.setEnabled(false);
-  } catch (const std::exception& e) {
+  } catch (const RuntimeError& e) {
     fatal(e);
     return;
   }
 
   // A data file that cannot be written (read-only, or a library on a read-only medium) keeps
   // its ReadOnly marks; the program starts all the same.
-  try {
-    app::RunSQL(s, QStringLiteral("UPDATE Rx SET [ReadOnly] = 0"));
-  } catch (const db::DbError&) {
-  }
+  SkipFailedStep(s.skippedSteps, [&] { app::RunSQL(s, QStringLiteral("UPDATE Rx SET [ReadOnly] = 0")); });
 
   s.trace.HintShown = 0;
   const bool library = link.toUpper().contains(QLatin1String("LIBRARY"));

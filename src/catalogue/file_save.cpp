@@ -79,7 +79,7 @@ void MainForm::MenuFileSave_Click() {
                              db.scalar(QStringLiteral("SELECT [Dia(1)] FROM [Rx] WHERE RxName = ?"), {c.CurRxName}));
     }
     c.NewRxMode = 0;
-  } catch (const std::exception&) {
+  } catch (const RuntimeError&) {
     s.dialogs->msgBox(QStringLiteral("An unknown data access error has occurred!"));
   }
   MenuFileSave.setEnabled(false);

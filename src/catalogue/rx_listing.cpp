@@ -41,15 +41,6 @@ class RowChangeGuard {
   CatalogueState& c_;
 };
 
-// A step the program carries on after when it fails.
-template <typename F>
-void resumeNext(F&& step) {
-  try {
-    step();
-  } catch (const std::exception&) {
-  }
-}
-
 QString listName(const MainForm& f) { return f.GridListing.column(0).text().trimmed(); }
 
 // Moves the list to the first record whose RxName equals name (compared as a value).
@@ -106,8 +97,9 @@ void loadCurrentRow(MainForm& f) {
     }
     f.MenuPlot.setEnabled(false);
     f.MenuFile.setEnabled(true);
-  } catch (const std::exception&) {
+  } catch (const RuntimeError& e) {
     // The error step: the row change ends without a message; what was done stays done.
+    s.skippedSteps.record(e);
     c.InsertLibraryMode = 0;
     f.MenuFile.setEnabled(true);
   }
@@ -120,9 +112,9 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
   if (c.InListingRowChange) return;  // raised by this handler's own move of the list
   RowChangeGuard guard(c);
 
-  resumeNext([&] { app::DoEvents(state); });
+  SkipFailedStep(state.skippedSteps, [&] { app::DoEvents(state); });
   c.ListingSelection.clear();
-  resumeNext([&] { TextZone.setText(QStringLiteral("0.707")); });
+  SkipFailedStep(state.skippedSteps, [&] { TextZone.setText(QStringLiteral("0.707")); });
 
   if (c.HeaderClicked == -1) {
     c.HeaderClicked = 0;
@@ -145,29 +137,29 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
       const int answer =
           state.dialogs->msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);
       if (answer == vbYes) {
-        resumeNext([&] { backToCurrent(*this, LastRow); });
-        resumeNext([&] { MenuFileSave_Click(); });
-        resumeNext([&] { findListRow(*this, c.TargetRxName); });
+        SkipFailedStep(state.skippedSteps, [&] { backToCurrent(*this, LastRow); });
+        SkipFailedStep(state.skippedSteps, [&] { MenuFileSave_Click(); });
+        SkipFailedStep(state.skippedSteps, [&] { findListRow(*this, c.TargetRxName); });
       } else if (answer == vbNo && c.NewRxMode == -1) {
         // A prescription never saved is dropped; its surfaces go with its [Rx] row.
-        resumeNext([&] {
+        SkipFailedStep(state.skippedSteps, [&] {
           app::RunSQL(state, QStringLiteral("DELETE FROM [Rx] WHERE RxName = ?"), {c.CurRxName});
         });
-        resumeNext([&] { DataListing.refresh(); });
-        resumeNext([&] {
+        SkipFailedStep(state.skippedSteps, [&] { DataListing.refresh(); });
+        SkipFailedStep(state.skippedSteps, [&] {
           if (!findListRow(*this, c.TargetRxName)) DataListing.moveFirst();
         });
         if (DataListing.hasCurrentRecord()) loadCurrentRow(*this);
         MenuEdit.setEnabled(false);
         return;
       } else if (answer == vbNo) {
-        resumeNext([&] {
+        SkipFailedStep(state.skippedSteps, [&] {
           if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
         });
       } else {
         // Cancel: stay on the current prescription with its edits.
         c.RxModified = -1;
-        resumeNext([&] { backToCurrent(*this, LastRow); });
+        SkipFailedStep(state.skippedSteps, [&] { backToCurrent(*this, LastRow); });
         return;
       }
     }
@@ -179,7 +171,7 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
 void MainForm::GridListing_MouseDown(int16_t Button, int16_t /*Shift*/, float /*X*/, float /*Y*/) {
   if (Button != 2) return;
   CatalogueState& c = state.catalogue;
-  resumeNext([&] { c.ListingSelection = GridListing.selText().trimmed(); });
+  SkipFailedStep(state.skippedSteps, [&] { c.ListingSelection = GridListing.selText().trimmed(); });
   const bool any = !c.ListingSelection.isEmpty();
   const QString suffix = any ? QStringLiteral(" '") + c.ListingSelection + QStringLiteral("'") : QString();
   MenuPopupFilterSelection.setEnabled(any);
@@ -219,7 +211,7 @@ void LoadRxDetail(AppState& state) {
   MainForm* f = state.app.mainForm;
   if (!f) return;
 
-  resumeNext([&] {
+  SkipFailedStep(state.skippedSteps, [&] {
     f->DataDetail.refresh();
     if (f->DataDetail.hasCurrentRecord()) {
       f->DataDetail.moveFirst();
@@ -229,7 +221,7 @@ void LoadRxDetail(AppState& state) {
     }
   });
 
-  resumeNext([&] {
+  SkipFailedStep(state.skippedSteps, [&] {
     const bool infinite = f->TextObjectDistance.text() == QLatin1String("-INF");
     f->TextObjectHeight.setEnabled(!infinite);
     f->TextObjectAngle.setEnabled(infinite);
@@ -237,7 +229,7 @@ void LoadRxDetail(AppState& state) {
 
   // The checked red and blue items show the prescription's Red nm and Blue nm.
   const auto checkMatching = [&](ControlArray<MenuItem>& items, int column) {
-    resumeNext([&] {
+    SkipFailedStep(state.skippedSteps, [&] {
       for (int i = 0; i <= 12; ++i) items[i].setChecked(false);
       const QString stored = f->GridListing.column(column).text();
       for (int i = 0; i <= 12; ++i) {
@@ -253,7 +245,7 @@ void LoadRxDetail(AppState& state) {
 
   if (f->TextObjectDistance.text().isEmpty()) return;
 
-  resumeNext([&] {
+  SkipFailedStep(state.skippedSteps, [&] {
     const QString nmText = f->GridListing.column(6).text();
     f->ComboDesignNM.setText(nmText);
     bool ok = false;
@@ -273,7 +265,7 @@ void LoadRxDetail(AppState& state) {
       f->ComboDesignNM_Click();
   });
 
-  resumeNext([&] {
+  SkipFailedStep(state.skippedSteps, [&] {
     for (int k = 3; k <= 7; ++k) f->GridListing.column(k).setLocked(true);
   });
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
+#include <optional>
 
 #include "app/main_form.h"
 #include "app/program_db.h"
@@ -31,15 +31,6 @@ QString RestoreTiltHint(int q, const QString& angle) {
 
 namespace {
 
-// The program carries on past a step that fails: each step runs in here.
-template <typename F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-  }
-}
-
 // Listing columns the drawing reads and writes.
 enum ListingColumn : int {
   kRxName = 0, kDesignFL = 3, kDia1 = 4, kUnits = 5, kSFactor = 9, kXo = 10, kYo = 11,
@@ -48,12 +39,12 @@ enum ListingColumn : int {
 
 Value ListingValue(MainForm& form, int column) {
   Value v = Value::null();
-  Step([&] { v = form.GridListing.column(column).value(); });
+  SkipFailedStep(form.state.skippedSteps, [&] { v = form.GridListing.column(column).value(); });
   return v;
 }
 
 void SetListing(MainForm& form, int column, const Value& v) {
-  Step([&] { form.GridListing.column(column).setValue(v); });
+  SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.column(column).setValue(v); });
 }
 
 int Message(AppState& state, const QString& text) {
@@ -126,12 +117,12 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   Value objIndex = app::DLookup(state, "No", "Rx Detail Temp", "[Surf] = 1", -2.0);
   if (IsMinusTwo(objIndex)) {
     if (form.ComboDesignNM.text().isEmpty()) {
-      Step([&] {
+      SkipFailedStep(state.skippedSteps, [&] {
         form.ComboDesignNM.setText(
             app::DLookup(state, "NewDesignNM", "Program Defaults", "", QString()).toString());
       });
     }
-    Step([&] { optics::UpdateRxIndices(state); });
+    SkipFailedStep(state.skippedSteps, [&] { optics::UpdateRxIndices(state); });
     objIndex = app::DLookup(state, "No", "Rx Detail Temp", "[Surf] = 1", -2.0);
     if (IsMinusTwo(objIndex)) {
       Message(state, kMsgObjectIndexMissing);
@@ -140,7 +131,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   }
 
   // Step 3.
-  Step([&] { optics::TraceRx(state, 0, 1); });
+  SkipFailedStep(state.skippedSteps, [&] { optics::TraceRx(state, 0, 1); });
   if (ts.TraceStatus() == -4) return;
 
   // Step 4.
@@ -153,7 +144,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   const Value sFactorField = ListingValue(form, kSFactor);
   if (sFactorField.isNull() || sFactorField.isEmpty() ||
       (sFactorField.isText() && sFactorField.toString().isEmpty())) {
-    Step([&] {
+    SkipFailedStep(state.skippedSteps, [&] {
       const double dia = CDbl(form.GridDetail.column(4).value());
       SetListing(form, kSFactor, SFactorFromDiameter(dia, inch));
     });
@@ -166,13 +157,13 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   // Steps 8 and 10: the printed page.
   Printer* printPage = ts.Printing == -1 ? page : nullptr;
   if (printPage) {
-    Step([&] { SetUpPage(ds, *printPage, span); });
-    Step([&] { DrawPageFrame(*printPage, aspect, span); });
+    SkipFailedStep(state.skippedSteps, [&] { SetUpPage(ds, *printPage, span); });
+    SkipFailedStep(state.skippedSteps, [&] { DrawPageFrame(*printPage, aspect, span); });
   }
 
   // Steps 9, 11 to 22: the section.
   SectionInput in;
-  Step([&] { in.rows = ReadRows(state); });
+  SkipFailedStep(state.skippedSteps, [&] { in.rows = ReadRows(state); });
   in.axisAngle = ts.results().axisAngle;
   in.xo = app::NzNum(ListingValue(form, kXo));
   in.yo = app::NzNum(ListingValue(form, kYo));
@@ -185,14 +176,12 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   Canvas scratch(1, 1);  // without a picture box the walk still places the vertices
   CurrentSurfaceValues cur;
   // A failing walk leaves the result of an empty section.
-  const SectionResult res = [&] {
-    try {
-      return DrawSection(plot ? static_cast<Surface&>(*plot) : scratch, printPage, in, ds,
+  std::optional<SectionResult> walked;
+  SkipFailedStep(state.skippedSteps, [&] {
+    walked = DrawSection(plot ? static_cast<Surface&>(*plot) : scratch, printPage, in, ds,
                          ts.tracer.results().direction, cur);
-    } catch (const std::exception&) {
-      return SectionResult{};
-    }
-  }();
+  });
+  const SectionResult res = walked.value_or(SectionResult{});
   ts.TiltedRefractor = res.tiltedRefractor;
   if (res.n > 0 || res.end == WalkEnd::Rows) form.TextSurf.setText(QString::number(curSurf));
   if (res.hasDia1) {
@@ -220,10 +209,10 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
       if (!rx.isEmpty() && rx == ds.TiltedFirstRx) return;
       Message(state, kMsgTiltedFirstSurface);
       ds.InTiltRefusal = true;
-      Step([&] { form.MenuEditUndo_Click(); });
+      SkipFailedStep(state.skippedSteps, [&] { form.MenuEditUndo_Click(); });
       ds.InTiltRefusal = false;
       // Whatever the undo brought back: a surface 1 still tilted is not refused again.
-      Step([&] {
+      SkipFailedStep(state.skippedSteps, [&] {
         if (app::NzNum(app::DLookup(state, "mAxis", "Rx Detail Temp", "[Surf] = 1", 0.0)) != 0)
           ds.TiltedFirstRx = rx;
       });
@@ -235,16 +224,16 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
 
   // Step 23.
   if (res.beyond99) {
-    Step([&] { app::RunSQL(state, "DELETE FROM [Rx Detail Temp] WHERE Surf > 99"); });
-    Step([&] { form.DataDetail.refresh(); });
+    SkipFailedStep(state.skippedSteps, [&] { app::RunSQL(state, "DELETE FROM [Rx Detail Temp] WHERE Surf > 99"); });
+    SkipFailedStep(state.skippedSteps, [&] { form.DataDetail.refresh(); });
     Message(state, kMsgSurfacesAfter99);
-    Step([&] { form.LockControls(0); });
+    SkipFailedStep(state.skippedSteps, [&] { form.LockControls(0); });
   }
 
   // Step 24.
   ds.SurfCount = res.n;
   if (printPage) {
-    Step([&] {
+    SkipFailedStep(state.skippedSteps, [&] {
       printPage->setCurrentX(ds.PrintX0);
       printPage->setCurrentY(ds.PrintY0);
       printPage->Print(ListingValue(form, kRxName).toString());
@@ -254,7 +243,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   // Step 25: a prescription being built by clicks ends at its row under construction, with no
   // focal-length trace, write-back or hint.
   if (state.catalogue.NewRxMode == -1) return;
-  Step([&] { optics::TraceRx(state, 6, 6); });
+  SkipFailedStep(state.skippedSteps, [&] { optics::TraceRx(state, 6, 6); });
 
   // Step 26: the focal length back into the listing, on a white plot only.
   const int16_t status = ts.TraceStatus();

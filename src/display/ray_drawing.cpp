@@ -329,8 +329,8 @@ void DrawRays(AppState& state) {
       bool ok = false;
       const double nm = v.toDouble(&ok);
       if (ok && !v.isNull() && !v.isEmpty()) rs.RayColor = WavelengthRGB(static_cast<float>(nm));
-    } catch (const std::exception&) {
-      // No such column or row: the colour stays.
+    } catch (const RuntimeError&) {
+      // No current row: the colour stays.
     }
   };
   auto pair = [&](int col, int code, double u0) {

@@ -10,7 +10,6 @@
 
 namespace vm {
 
-using optics::CarryOn;
 using optics::LineNumberText;
 
 namespace {
@@ -25,25 +24,25 @@ std::optional<double> CellNumber(const Value& v) {
 
 void MainForm::ComboDesignNM_Click() {
   AppState& state = this->state;
-  CarryOn([&] { optics::UpdateRxIndices(state); });
-  CarryOn([&] { MenuTraceSpotAutoscale.setChecked(true); });
+  SkipFailedStep(state.skippedSteps, [&] { optics::UpdateRxIndices(state); });
+  SkipFailedStep(state.skippedSteps, [&] { MenuTraceSpotAutoscale.setChecked(true); });
   state.trace.tracer.results().traceStatus = 0;
   const QString axis = XAxisLabel.text();
   if (axis == QLatin1String("TAN U'")) {
-    CarryOn([&] { MenuPlotHTanU_Click(); });
+    SkipFailedStep(state.skippedSteps, [&] { MenuPlotHTanU_Click(); });
     return;
   }
   if (axis == QLatin1String("L")) {
-    CarryOn([&] { MenuPlotHL_Click(); });
+    SkipFailedStep(state.skippedSteps, [&] { MenuPlotHL_Click(); });
     return;
   }
-  CarryOn([&] { DrawRx(0); });
+  SkipFailedStep(state.skippedSteps, [&] { DrawRx(0); });
   const QString design = ComboDesignNM.text();
   if (Plot.backColor() == vbBlack && optics::DesignLine(design) >= 0) {
-    CarryOn([&] { MenuTraceAxialOblique_Click(); });
+    SkipFailedStep(state.skippedSteps, [&] { MenuTraceAxialOblique_Click(); });
     return;
   }
-  CarryOn([&] { GridListing.column(6).setValue(Value(Val(design))); });
+  SkipFailedStep(state.skippedSteps, [&] { GridListing.column(6).setValue(Value(Val(design))); });
 }
 
 void MainForm::ComboDesignNM_Validate(int16_t& Cancel) {
@@ -57,7 +56,7 @@ void MainForm::ComboDesignNM_Validate(int16_t& Cancel) {
   }
   if (!tooLarge && nm >= 200 && nm <= 2000) return;
   if (state.dialogs) state.dialogs->msgBox(optics::kCustomRangeMessage, vbOKOnly);
-  CarryOn([&] { ComboDesignNM.setFocus(); });
+  SkipFailedStep(state.skippedSteps, [&] { ComboDesignNM.setFocus(); });
   ComboDesignNM.setText(tooLarge || nm >= 200 ? QStringLiteral("2000") : QStringLiteral("200"));
   Cancel = -1;
 }
@@ -69,8 +68,8 @@ namespace {
 void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int16_t index,
                 int line, int ownColumn, int otherColumn, bool chosenIsBlue) {
   const QString chosen = LineNumberText(line);
-  CarryOn([&] { form.GridListing.column(ownColumn).setValue(Value(chosen)); });
-  CarryOn([&] {
+  SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.column(ownColumn).setValue(Value(chosen)); });
+  SkipFailedStep(form.state.skippedSteps, [&] {
     const Value other = form.GridListing.column(otherColumn).value();
     const auto otherNm = CellNumber(other);
     if (!otherNm) return;
@@ -84,13 +83,13 @@ void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int
     form.state.dialogs->msgBox(text.arg(other.toString()), vbOKOnly,
                                     QStringLiteral("Shorter Wavelength Recommended"));
   });
-  CarryOn([&] {
+  SkipFailedStep(form.state.skippedSteps, [&] {
     for (int k = 0; k <= 12; ++k) items[k].setChecked(false);
     items[index].setChecked(true);
   });
   // The cell was written through to the [Rx] row; the grid only needs to show it.
-  CarryOn([&] { form.GridListing.refresh(); });
-  CarryOn([&] { form.MenuFileSave_Click(); });
+  SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.refresh(); });
+  SkipFailedStep(form.state.skippedSteps, [&] { form.MenuFileSave_Click(); });
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ TEST(DefaultsDialogWindow, RendersWithTheLockOpenAndTheEntryMasked) {
   ScriptedDialogs dialogs;
   st.dialogs = &dialogs;
   app::FrmDefaults dlg(st);
-  gui::FormWindow window(dlg);
+  gui::ErrorBarrier barrier(dialogs);
+  gui::FormWindow window(dlg, barrier);
   dlg.show();
   dlg.CommandAuthor.press();
   dlg.PW.userEdit("hidden");
@@ -53,7 +54,9 @@ TEST(DefaultsDialogWindow, RendersWithTheLockOpenAndTheEntryMasked) {
 TEST(AboutBoxWindow, RendersTheVersionAndThePicture) {
   AppState st;
   app::FrmAbout about(st);
-  gui::FormWindow window(about);
+  ScriptedDialogs dialogs;
+  gui::ErrorBarrier barrier(dialogs);
+  gui::FormWindow window(about, barrier);
   about.show();
   const QImage shot = render(window);
   EXPECT_TRUE(shot.save(test::outputDir() + "/about_box.png"));

@@ -33,7 +33,8 @@ TEST(RxListingWindow, ClickingARowLoadsAndDrawsThePrescription) {
   form.DataListing.setRecordSource("SELECT * FROM Rx ORDER BY RxName");
   form.DataListing.refresh();
 
-  gui::FormWindow window(form);
+  gui::ErrorBarrier barrier(dialogs);
+  gui::FormWindow window(form, barrier);
   const QSize extent = window.controlsExtent();
   window.resize(extent.width() + 4, extent.height() + window.menuBar()->sizeHint().height() + 4);
   window.show();
