@@ -69,7 +69,7 @@ void BM_TraceRxSweep101(benchmark::State& state) {
   }
   state.counters["traces/s"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * 101, benchmark::Counter::kIsRate);
-  state.counters["reads"] = t.state.trace.snapshotReads;
+  state.counters["reads"] = t.state.trace.workingCopy.reads;
 }
 
 BENCHMARK(BM_TraceRxFullTriplet);

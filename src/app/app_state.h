@@ -58,6 +58,9 @@ struct AppBinding {
 };
 
 struct AppState {
+  // The ray drawing takes the traced rays at the end of each plain trace.
+  AppState() { trace.drawRays = display::DrawRays; }
+
   AppBinding app;
   Dialogs* dialogs = nullptr;
   // The run-time errors of steps that the program skipped and carried on after (SkipFailedStep).

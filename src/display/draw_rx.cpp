@@ -10,7 +10,6 @@
 #include "optics/refractive_indices.h"
 #include "optics/trace_rx.h"
 #include "platform/canvas.h"
-#include "platform/db/recordset.h"
 #include "platform/vb.h"
 
 namespace vm::display {
@@ -51,28 +50,10 @@ int Message(AppState& state, const QString& text) {
   return state.dialogs ? state.dialogs->msgBox(text, vbOKOnly) : vbOK;
 }
 
-std::vector<SectionRow> ReadRows(AppState& state) {
-  std::vector<SectionRow> rows;
-  if (!state.app.ProgramDb) return rows;
-  auto rs = state.app.ProgramDb->query("Select * from [Rx Detail Temp] ORDER BY Surf");
-  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-    SectionRow r;
-    r.Surf = rs->value("Surf");
-    r.Type = rs->value("Type");
-    r.Medium = rs->value("Medium");
-    r.Diameter = rs->value("Diameter");
-    r.R_of_C = rs->value("R_of_C");
-    r.Ecc = rs->value("Ecc");
-    r.BVal = rs->value("BVal");
-    r.CVal = rs->value("CVal");
-    r.DVal = rs->value("DVal");
-    r.mAxis = rs->value("mAxis");
-    r.XDist = rs->value("XDist");
-    r.YDist = rs->value("YDist");
-    r.N = rs->value("N");
-    rows.push_back(std::move(r));
-  }
-  return rows;
+// No of surface 1 in the snapshot (the object-space index), -2 without a surface 1.
+Value ObjectIndex(const optics::WorkingCopy& copy) {
+  const optics::WorkingRow* first = copy.surface(1);
+  return first ? first->No : Value(-2.0);
 }
 
 bool IsMinusTwo(const Value& v) {
@@ -113,8 +94,11 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
                       &form.HiXAxisLabel, &form.LoXAxisLabel, &form.XAxisLabel})
     label->setVisible(false);
 
-  // Step 2: the object-space index.
-  Value objIndex = app::DLookup(state, "No", "Rx Detail Temp", "[Surf] = 1", -2.0);
+  // Step 2: the object-space index. The redraw reads the working copy once, afresh as a plain
+  // trace does, and hands that snapshot to its traces and its section; it reads again only
+  // after changing the rows itself.
+  std::shared_ptr<optics::WorkingCopy> copy = optics::ReadWorkingCopyAfresh(state);
+  Value objIndex = ObjectIndex(*copy);
   if (IsMinusTwo(objIndex)) {
     if (form.ComboDesignNM.text().isEmpty()) {
       SkipFailedStep(state.skippedSteps, [&] {
@@ -123,7 +107,8 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
       });
     }
     SkipFailedStep(state.skippedSteps, [&] { optics::UpdateRxIndices(state); });
-    objIndex = app::DLookup(state, "No", "Rx Detail Temp", "[Surf] = 1", -2.0);
+    copy = optics::CurrentWorkingCopy(state);
+    objIndex = ObjectIndex(*copy);
     if (IsMinusTwo(objIndex)) {
       Message(state, kMsgObjectIndexMissing);
       return;
@@ -131,7 +116,8 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   }
 
   // Step 3.
-  SkipFailedStep(state.skippedSteps, [&] { optics::TraceRx(state, 0, 1); });
+  const optics::TraceControls controls = optics::ReadTraceControls(state);
+  SkipFailedStep(state.skippedSteps, [&] { optics::TraceRxOn(state, *copy, controls, 0, 1); });
   if (ts.TraceStatus() == -4) return;
 
   // Step 4.
@@ -163,7 +149,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
 
   // Steps 9, 11 to 22: the section.
   SectionInput in;
-  SkipFailedStep(state.skippedSteps, [&] { in.rows = ReadRows(state); });
+  in.rows = copy->rows;
   in.axisAngle = ts.results().axisAngle;
   in.xo = app::NzNum(ListingValue(form, kXo));
   in.yo = app::NzNum(ListingValue(form, kYo));
@@ -213,7 +199,8 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
       ds.InTiltRefusal = false;
       // Whatever the undo brought back: a surface 1 still tilted is not refused again.
       SkipFailedStep(state.skippedSteps, [&] {
-        if (app::NzNum(app::DLookup(state, "mAxis", "Rx Detail Temp", "[Surf] = 1", 0.0)) != 0)
+        const optics::WorkingRow* first = optics::CurrentWorkingCopy(state)->surface(1);
+        if (first && app::NzNum(first->mAxis) != 0)
           ds.TiltedFirstRx = rx;
       });
       return;
@@ -225,6 +212,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   // Step 23.
   if (res.beyond99) {
     SkipFailedStep(state.skippedSteps, [&] { app::RunSQL(state, "DELETE FROM [Rx Detail Temp] WHERE Surf > 99"); });
+    copy = optics::CurrentWorkingCopy(state);
     SkipFailedStep(state.skippedSteps, [&] { form.DataDetail.refresh(); });
     Message(state, kMsgSurfacesAfter99);
     SkipFailedStep(state.skippedSteps, [&] { form.LockControls(0); });
@@ -243,7 +231,9 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   // Step 25: a prescription being built by clicks ends at its row under construction, with no
   // focal-length trace, write-back or hint.
   if (state.catalogue.NewRxMode == -1) return;
-  SkipFailedStep(state.skippedSteps, [&] { optics::TraceRx(state, 6, 6); });
+  SkipFailedStep(state.skippedSteps, [&] {
+    optics::TraceRxOn(state, *copy, optics::ReadTraceControls(state), 6, 6);
+  });
 
   // Step 26: the focal length back into the listing, on a white plot only.
   const int16_t status = ts.TraceStatus();

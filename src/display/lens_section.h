@@ -16,6 +16,7 @@
 
 #include "display/drawing_state.h"
 #include "display/surface_drawing.h"
+#include "optics/working_copy.h"
 #include "platform/canvas.h"
 #include "platform/value.h"
 
@@ -44,9 +45,7 @@ QPointF FinalAxisEnd(double axisAngle, int direction, QPointF lastVertex, double
 
 // One row of [Rx Detail Temp] as read (each field as the database gave it: a Null field
 // leaves the value it would set as it was).
-struct SectionRow {
-  Value Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal, CVal, DVal, mAxis, XDist, YDist, N;
-};
+using SectionRow = optics::WorkingRow;
 
 // The trace engine's current-surface values as the walk leaves them (those of the last
 // surface read).

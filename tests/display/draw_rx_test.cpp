@@ -204,6 +204,21 @@ TEST_F(DrawRxTest, FocalLengthWrittenBack) {
   EXPECT_DOUBLE_EQ(listing(3).number(), 7.0);
 }
 
+// One redraw reads the working copy once: its two traces and its section share the snapshot;
+// no step was skipped.
+TEST_F(DrawRxTest, ARedrawReadsTheWorkingCopyOnce) {
+  AddRx("Once", "mm", 2.0);
+  AddSurface("Once", 1, "Sphere", "N-BK7", 25.4, 51.68, 0);
+  AddSurface("Once", 2, "Flat", "AIR", 25.4, 0, 4);
+  Load("Once");
+  state_.skippedSteps.clear();
+  const int reads = state_.trace.workingCopy.reads;
+  Draw();
+  EXPECT_EQ(state_.trace.workingCopy.reads, reads + 1);
+  EXPECT_TRUE(state_.skippedSteps.empty());
+  EXPECT_FALSE(listing(3).isNull());  // both traces ran: the focal length was written back
+}
+
 TEST_F(DrawRxTest, NewPrescriptionEndsWithoutTheFocalLengthTrace) {
   AddRx("New lens", "mm", 2.0);
   AddSurface("New lens", 1, "Sphere", "N-BK7", 25.4, 51.68, 0);

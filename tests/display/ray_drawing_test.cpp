@@ -180,14 +180,14 @@ TEST_F(RayDrawingTest, SpotDiagramOnShowDrawsNothing) {
     SCOPED_TRACE(label);
     canvas_.clearDrawn();
     form_.HiYAxisLabel.setText(label);
-    DrawRays(state_);
+    DrawRays(state_, *optics::CurrentWorkingCopy(state_));
     EXPECT_TRUE(canvas_.drawn().empty());
   }
   for (const char* label : {"", "0.25"}) {
     SCOPED_TRACE(label);
     canvas_.clearDrawn();
     form_.HiYAxisLabel.setText(label);
-    DrawRays(state_);
+    DrawRays(state_, *optics::CurrentWorkingCopy(state_));
     EXPECT_FALSE(canvas_.drawn().empty());
   }
 }
@@ -198,7 +198,7 @@ TEST_F(RayDrawingTest, ReadOutWithoutANumberIsNoRealImage) {
     SCOPED_TRACE(text);
     form_.TextD(1).setText(text);
     canvas_.clearDrawn();
-    DrawRays(state_);
+    DrawRays(state_, *optics::CurrentWorkingCopy(state_));
     const auto lines = items(canvas_, DrawnItem::Kind::Line, WavelengthRGB(587.6f));
     ASSERT_EQ(lines.size(), 6u);
     // Drawn on along the exit slope to the right edge, not to an image point.
