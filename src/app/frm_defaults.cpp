@@ -5,19 +5,13 @@
 #include "app/form_host.h"
 #include "app/main_form.h"
 #include "app/master_password.h"
+#include "optics/engine/spectral_lines.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/password.h"
 #include "platform/vb.h"
 
 namespace vm::app {
-
-const char* const kDefaultsDesignNM[15] = {
-    "  334.1 UVA",        "  365.0 Cesium i",  "  404.7 Mercury h",  "  435.8 Mercury g",
-    "  480.0 Cadmium F'", "  486.1 Hydrogen F", "  546.1 Mercury e", "  587.6 Helium d",
-    "  643.8 Cadmium C'", "  656.3 Hydrogen C", "  706.5 Helium r",  "  852.1 Cesium s",
-    "1014.0 Mercury t ",  "1529.6 Hg IR",      "1970.1 Hg IR",
-};
 
 namespace {
 const QString kCRLF = QStringLiteral("\r\n");
@@ -183,7 +177,8 @@ void FrmDefaults::layout() {
   }
   list(ComboUnits, {"mm", "in"}, 2);
   ComboDesignNM.setStyle(0);
-  for (const char* nm : kDefaultsDesignNM) ComboDesignNM.addItem(QString::fromLatin1(nm));
+  for (const engine::SpectralLine& line : engine::kSpectralLines)
+    ComboDesignNM.addItem(QString::fromLatin1(line.defaultsCaption.data(), static_cast<qsizetype>(line.defaultsCaption.size())));
   DBComboMedium.setStyle(0);
   DBComboMedium.setToolTipText(QStringLiteral("Select from list"));
   TextAuthor.setMaxLength(15);

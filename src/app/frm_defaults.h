@@ -14,9 +14,6 @@ struct AppState;
 
 namespace vm::app {
 
-// The dialog's fifteen design wavelengths (two leading blanks where the main window has one).
-extern const char* const kDefaultsDesignNM[15];
-
 // Texts the dialog shows.
 inline const QString kDefaultsCloseNow = QStringLiteral(
     "The program must be closed and restarted for any changes to take effect. Close Now?");

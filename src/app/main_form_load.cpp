@@ -7,6 +7,8 @@
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
+#include "catalogue/catalogue_state.h"
+#include "catalogue/rx_listing.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/format.h"
@@ -28,19 +30,6 @@ constexpr int kSeedAttempts = 3;
 QString textOf(const Value& v) {
   if (v.isNull()) throw VbError(94, QStringLiteral("Invalid use of Null"));
   return v.toString();
-}
-
-// Copies every [Rx Detail] row of one prescription into the working copy, column by name; the
-// index and ray columns of the new rows stay empty. The name is a bound value.
-void copyIntoWorkingCopy(AppState& s, const Value& rxName) {
-  QStringList cols;
-  for (const QString& c : app::kSurfaceColumns) cols << db::quoteName(c);
-  const QString list = cols.join(QStringLiteral(", "));
-  app::RunSQL(s,
-              QStringLiteral("INSERT INTO [Rx Detail Temp] (%1) SELECT %1 FROM [Rx Detail] WHERE [RxName] = ? "
-                             "ORDER BY [Surf]")
-                  .arg(list),
-              {rxName});
 }
 
 // Why a file cannot serve as the lens & glass data file, or "" when it can: an ordinary
@@ -144,7 +133,7 @@ void MainForm::Form_Load() {
         return;
       }
       first->moveFirst();
-      copyIntoWorkingCopy(s, first->value(0));
+      catalogue::CopyRxIntoWorkingCopy(s, first->value(0).toString());
     }
 
     auto working = pdb.query(QStringLiteral("SELECT [RxName] FROM [Rx Detail Temp] ORDER BY rowid LIMIT 1"));
@@ -157,8 +146,7 @@ void MainForm::Form_Load() {
     if (known.isText() && known.toString() == QLatin1String("NO FILE")) {
       Value replacement =
           app::DLookup(s, QStringLiteral("RxName"), QStringLiteral("Rx Detail"), QString(), QString());
-      app::RunSQL(s, QStringLiteral("DELETE FROM [Rx Detail Temp]"));
-      copyIntoWorkingCopy(s, replacement);
+      catalogue::CopyRxIntoWorkingCopy(s, replacement.toString());
       // The listing is positioned on the name below: let it find the prescription now shown.
       s.catalogue.CurRxName = replacement.toString();
     }
@@ -195,13 +183,8 @@ void MainForm::Form_Load() {
   // ---- Phase C: the listing, the per-run state and the window ----
   // The list's row change would load each row the list passes over here, replacing the working
   // copy just seeded; the load only positions the list on the current prescription.
-  struct ListMovesUnhandled {
-    CatalogueState& c;
-    explicit ListMovesUnhandled(CatalogueState& cat) : c(cat) { c.InListingRowChange = true; }
-    ~ListMovesUnhandled() { c.InListingRowChange = false; }
-  };
   try {
-    ListMovesUnhandled quiet(s.catalogue);
+    ListingRowChangeGuard quiet(s.catalogue);
     defaults.reset();
     if (s.settings.CurAuthor == QLatin1String("Administrator")) {
       s.settings.ListingSQL = QStringLiteral("SELECT * from Rx ORDER BY [RxName]");

@@ -18,28 +18,14 @@
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
+#include "optics/optics_util.h"
+#include "platform/vb.h"
 
 namespace vm {
 
 using namespace forms;
 
 namespace {
-
-// The listed design wavelengths in the order of ComboDesignNM's entries.
-constexpr std::array<double, 15> kListedNm = {334.1, 365,   404.7, 435.8,  480,    486.1,  546.1, 587.6,
-                                              643.8, 656.3, 706.5, 852.1, 1014, 1529.6, 1970.1};
-
-// Marks the row change as running for its lifetime, whatever way it ends.
-class RowChangeGuard {
- public:
-  explicit RowChangeGuard(CatalogueState& c) : c_(c) { c_.InListingRowChange = true; }
-  ~RowChangeGuard() { c_.InListingRowChange = false; }
-  RowChangeGuard(const RowChangeGuard&) = delete;
-  RowChangeGuard& operator=(const RowChangeGuard&) = delete;
-
- private:
-  CatalogueState& c_;
-};
 
 QString listName(const MainForm& f) { return f.GridListing.column(0).text().trimmed(); }
 
@@ -110,7 +96,7 @@ void loadCurrentRow(MainForm& f) {
 void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
   CatalogueState& c = state.catalogue;
   if (c.InListingRowChange) return;  // raised by this handler's own move of the list
-  RowChangeGuard guard(c);
+  ListingRowChangeGuard guard(c);
 
   SkipFailedStep(state.skippedSteps, [&] { app::DoEvents(state); });
   c.ListingSelection.clear();
@@ -251,8 +237,8 @@ void LoadRxDetail(AppState& state) {
     bool ok = false;
     const double nm = nmText.trimmed().toDouble(&ok);
     int entry = -1;
-    for (int k = 0; ok && k < static_cast<int>(kListedNm.size()); ++k) {
-      if (nm == kListedNm[static_cast<size_t>(k)]) {
+    for (int k = 0; ok && k < engine::kLineCount; ++k) {
+      if (nm == Val(optics::LineNumberText(k))) {
         entry = k;
         break;
       }
