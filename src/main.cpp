@@ -21,9 +21,8 @@ int main(int argc, char** argv) {
   // The program ends by its own End (File > Exit), never because a window went away.
   qapp.setQuitOnLastWindowClosed(false);
 
-  vm::AppState state;
   vm::gui::QtDialogs dialogs;
-  state.dialogs = &dialogs;
+  vm::AppState state(dialogs);
   state.app.screen = vm::primaryScreenInfo();
   // Every call of the gui into the form models: an error that leaves one is shown, and the
   // program goes on.

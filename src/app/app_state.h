@@ -1,7 +1,8 @@
 #pragma once
-// The program's shared state: what the original kept in module-level variables, grouped by
-// subsystem. One instance is owned by the application and passed by reference; every test
-// starts from a fresh one.
+// The program's shared state: the program's module-level variables, grouped by subsystem. One
+// instance is owned by the application and passed by reference; every test starts from a fresh
+// one. It is built with the services every handler relies on (the dialogs), and the ray drawing
+// registered with the trace; the windows and devices the start-up creates are owned here.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -51,18 +52,21 @@ struct AppBinding {
   std::function<void()> onEnd;
 
   // The windows and devices the start-up creates; they live as long as the program.
-  std::shared_ptr<Printer> printer;
-  std::shared_ptr<Canvas> plotCanvas;  // the drawing of the main window's Plot
-  std::shared_ptr<forms::Form> splash;
-  std::shared_ptr<MainForm> mainFormOwner;
+  std::unique_ptr<Printer> printer;
+  std::unique_ptr<Canvas> plotCanvas;  // the drawing of the main window's Plot
+  std::unique_ptr<forms::Form> splash;
+  std::unique_ptr<MainForm> mainFormOwner;
 };
 
 struct AppState {
   // The ray drawing takes the traced rays at the end of each plain trace.
-  AppState() { trace.drawRays = display::DrawRays; }
+  explicit AppState(Dialogs& dialogs);
+  ~AppState();
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
 
   AppBinding app;
-  Dialogs* dialogs = nullptr;
+  Dialogs* dialogs;  // never null (a test may put other scripted dialogs in its place)
   // The run-time errors of steps that the program skipped and carried on after (SkipFailedStep).
   SkippedSteps skippedSteps;
   ShellState shell;  // program folder and link opener (app/shell_open.h)

@@ -154,11 +154,11 @@ void FrmSplash::CommandStart_Click() {
     });
   }
   const LayoutInfo& info = layoutInfo(*choice.size);
-  auto form = std::make_shared<MainForm>(s, *choice.size);
-  s.app.mainFormOwner = form;
-  s.app.mainForm = form.get();
+  s.app.mainFormOwner = std::make_unique<MainForm>(s, *choice.size);
+  MainForm* form = s.app.mainFormOwner.get();
+  s.app.mainForm = form;
   s.app.PlotAspect = info.plotAspect;
-  s.app.plotCanvas = std::make_shared<Canvas>();
+  s.app.plotCanvas = std::make_unique<Canvas>();
   s.app.plotCanvas->setSizeTwips(form->Plot.width(), form->Plot.height());
   s.app.plotCanvas->setBackColor(form->Plot.backColor());  // white: the editable lens view
   form->Plot.setCanvas(s.app.plotCanvas.get());
@@ -192,8 +192,8 @@ void ShowCurrentPrescription(AppState& s, MainForm& form) {
 }
 
 void Main(AppState& s, StartupOptions options) {
-  auto splash = std::make_shared<FrmSplash>(s, std::move(options));
-  s.app.splash = splash;
+  s.app.splash = std::make_unique<FrmSplash>(s, std::move(options));
+  auto* splash = static_cast<FrmSplash*>(s.app.splash.get());
   if (s.app.makeView) s.app.makeView(*splash);
   splash->show();
   if (s.app.Ended) return;

@@ -172,7 +172,7 @@ void MainForm::Form_Load() {
   // Printing goes to PDF, so there is no printer driver to miss; a font that is not installed
   // is replaced by an installed family, and a missing size keeps the printer's own.
   SkipFailedStep(s.skippedSteps, [&] {
-    if (!s.app.printer) s.app.printer = std::make_shared<Printer>();
+    if (!s.app.printer) s.app.printer = std::make_unique<Printer>();
     Value fontName = defaults->value(QStringLiteral("FontName"));
     Value fontSize = defaults->value(QStringLiteral("FontSize"));
     s.app.printer->setFontName(installedFontFamily(fontName.isNull() ? QString() : fontName.toString()));

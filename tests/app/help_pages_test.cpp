@@ -9,6 +9,7 @@
 
 #include "app/app_state.h"
 #include "app/shell_open.h"
+#include "platform/scripted_dialogs.h"
 
 namespace vm {
 namespace {
@@ -32,7 +33,8 @@ class Recorder : public ShellOpener {
 
 TEST(HelpPages, TheProgramFolderHoldsThePagesTheProgramOpens) {
   Recorder rec;
-  AppState st;
+  ScriptedDialogs dialogs;
+  AppState st{dialogs};
   st.shell.ProgramFolder = VELMORA_PROGRAM_DIR;
   st.shell.opener = &rec;
   struct Case { QString asked, file; } cases[] = {

@@ -44,7 +44,6 @@ class MainFormHelpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     data.open(state);
-    state.dialogs = &dialogs;
     state.shell.opener = &opener;
     state.shell.formHost = &host;
     state.shell.ProgramFolder = VELMORA_PROGRAM_DIR;
@@ -53,7 +52,7 @@ class MainFormHelpTest : public ::testing::Test {
   ScriptedDialogs dialogs;
   Recorder opener;
   ScriptedHost host;
-  AppState state;
+  AppState state{dialogs};
 };
 
 TEST_F(MainFormHelpTest, HelpItemsOpenTheirPagesInTheProgramFolder) {

@@ -34,7 +34,6 @@ void writeFile(const QString& path, const QByteArray& data = "<html></html>") {
 class ShellOpenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    st.dialogs = &dialogs;
     st.shell.opener = &opener;
     st.shell.ProgramFolder = program.path();
     writeFile(program.file("Help/doc.htm"));
@@ -48,7 +47,7 @@ class ShellOpenTest : public ::testing::Test {
   test::TempFolder program, outside;
   RecordingOpener opener;
   ScriptedDialogs dialogs;
-  AppState st;
+  AppState st{dialogs};
 };
 
 TEST_F(ShellOpenTest, OpensWebLinksUnchanged) {

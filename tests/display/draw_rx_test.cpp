@@ -25,7 +25,6 @@ class DrawRxTest : public testing::Test {
  protected:
   void SetUp() override {
     folder_.open(state_);
-    state_.dialogs = &dialogs_;
     form_ = std::make_unique<MainForm>(state_, app::LayoutSize::Medium);
     state_.app.mainForm = form_.get();
     state_.app.PlotAspect = form_->preset.PlotAspect;
@@ -96,8 +95,8 @@ class DrawRxTest : public testing::Test {
   void Draw(int16_t cur = 0) { display::DrawRx(state_, *form_, cur); }
 
   DataFolder folder_;
-  AppState state_;
   ScriptedDialogs dialogs_;
+  AppState state_{dialogs_};
   std::unique_ptr<MainForm> form_;
   Canvas canvas_{852, 600};
   std::map<QString, Value> index_;

@@ -56,7 +56,6 @@ class RayDrawingTest : public testing::Test {
 
   void SetUp() override {
     folder_.open(state_);
-    state_.dialogs = &dialogs_;
     state_.app.mainForm = &form_;
     state_.app.PlotAspect = static_cast<float>(kAspect);
     state_.drawing.PlotSpan = static_cast<float>(kSpan);
@@ -101,8 +100,8 @@ class RayDrawingTest : public testing::Test {
   }
 
   DataFolder folder_;
-  AppState state_;
   ScriptedDialogs dialogs_;
+  AppState state_{dialogs_};
   MainForm form_{state_, app::LayoutSize::Medium};
   Canvas canvas_{852, 600};
 };
@@ -211,7 +210,7 @@ TEST_F(RayDrawingTest, ReadOutWithoutANumberIsNoRealImage) {
 
 TEST_F(RayDrawingTest, PrintedCopyIsMirroredInY) {
   TempFolder tmp;
-  state_.app.printer = std::make_shared<Printer>();
+  state_.app.printer = std::make_unique<Printer>();
   Printer& printer = *state_.app.printer;
   printer.setOutputFile(tmp.file("rays.pdf"));
   state_.trace.Printing = -1;

@@ -29,10 +29,9 @@ QImage render(gui::FormWindow& window) {
 
 TEST(DefaultsDialogWindow, RendersWithTheLockOpenAndTheEntryMasked) {
   test::DataFolder data;
-  AppState st;
-  data.open(st);
   ScriptedDialogs dialogs;
-  st.dialogs = &dialogs;
+  AppState st{dialogs};
+  data.open(st);
   app::FrmDefaults dlg(st);
   gui::ErrorBarrier barrier(dialogs);
   gui::FormWindow window(dlg, barrier);
@@ -52,9 +51,9 @@ TEST(DefaultsDialogWindow, RendersWithTheLockOpenAndTheEntryMasked) {
 }
 
 TEST(AboutBoxWindow, RendersTheVersionAndThePicture) {
-  AppState st;
-  app::FrmAbout about(st);
   ScriptedDialogs dialogs;
+  AppState st{dialogs};
+  app::FrmAbout about(st);
   gui::ErrorBarrier barrier(dialogs);
   gui::FormWindow window(about, barrier);
   about.show();

@@ -28,12 +28,12 @@ struct LayoutCase {
 class MainWindowLayouts : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(MainWindowLayouts, RendersEveryControlAndMenu) {
-  AppState state;
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
   MainForm form(state, GetParam().size);
   Canvas plot;
   form.Plot.setCanvas(&plot);
   plot.setBackColor(form.Plot.backColor());
-  ScriptedDialogs dialogs;
   gui::ErrorBarrier barrier(dialogs);
   gui::FormWindow window(form, barrier);
   const QSize extent = window.controlsExtent();

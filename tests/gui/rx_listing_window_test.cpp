@@ -19,10 +19,9 @@ namespace {
 
 TEST(RxListingWindow, ClickingARowLoadsAndDrawsThePrescription) {
   test::DataFolder folder;
-  AppState state;
-  folder.open(state);
   ScriptedDialogs dialogs;
-  state.dialogs = &dialogs;
+  AppState state{dialogs};
+  folder.open(state);
   MainForm form(state, app::LayoutSize::Large);
   state.app.mainForm = &form;
   Canvas plot;

@@ -281,14 +281,13 @@ class ReadOutReference : public testing::TestWithParam<Design (*)()> {
  protected:
   void SetUp() override {
     folder_.open(state_);
-    state_.dialogs = &dialogs_;
     state_.app.mainForm = &form_;
   }
   void TearDown() override { state_.app.mainForm = nullptr; }
 
   DataFolder folder_;
-  AppState state_;
   ScriptedDialogs dialogs_;
+  AppState state_{dialogs_};
   MainForm form_{state_, app::LayoutSize::Medium};
 };
 

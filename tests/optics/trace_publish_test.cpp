@@ -24,7 +24,6 @@ class TracePublishTest : public testing::Test {
  protected:
   void SetUp() override {
     folder_.open(state_);
-    state_.dialogs = &dialogs_;
     state_.app.mainForm = &form_;
     app::RunSQL(state_, "DELETE FROM [Rx Detail Temp]");
     setUnits("mm");
@@ -63,8 +62,8 @@ class TracePublishTest : public testing::Test {
   }
 
   DataFolder folder_;
-  AppState state_;
   ScriptedDialogs dialogs_;
+  AppState state_{dialogs_};
   MainForm form_{state_, app::LayoutSize::Medium};
 };
 

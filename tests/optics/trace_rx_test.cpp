@@ -22,7 +22,6 @@ class TraceRxTest : public testing::Test {
  protected:
   void SetUp() override {
     folder_.open(state_);
-    state_.dialogs = &dialogs_;
     app::RunSQL(state_, "DELETE FROM [Rx Detail Temp]");
     app::RunSQL(state_, "INSERT INTO [Rx] (RxName, [Dia(1)], Units, [Design nm]) "
                         "VALUES (?, 20, 'mm', 587.6)",
@@ -48,8 +47,8 @@ class TraceRxTest : public testing::Test {
   }
 
   DataFolder folder_;
-  AppState state_;
   ScriptedDialogs dialogs_;
+  AppState state_{dialogs_};
   TraceControls controls_;
 };
 
