@@ -27,8 +27,7 @@
 #include "optics/trace_rx.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/vb.h"
-#include "support/data_folder.h"
-#include "support/prescription_builder.h"
+#include "support/main_window.h"
 
 namespace vm::test {
 namespace {
@@ -279,21 +278,15 @@ const Row kRows[] = {
 
 class ReadOutReference : public testing::TestWithParam<Design (*)()> {
  protected:
-  void SetUp() override {
-    folder_.open(state_);
-    state_.app.mainForm = &form_;
-  }
-  void TearDown() override { state_.app.mainForm = nullptr; }
-
-  DataFolder folder_;
-  ScriptedDialogs dialogs_;
-  AppState state_{dialogs_};
-  MainForm form_{state_, app::LayoutSize::Medium};
+  MainWindow w_;
+  AppState& state_ = w_.state;
+  ScriptedDialogs& dialogs_ = w_.dialogs;
+  MainForm& form_ = w_.form;
 };
 
 TEST_P(ReadOutReference, EveryReadOutMatchesTheIndependentTrace) {
   const Design design = GetParam()();
-  design.rx.loadWorkingCopy(state_);
+  w_.show(design.rx);
   std::vector<RowIndices> n;
   for (const SurfaceSpec& s : design.rx.surfaces()) {
     auto at = [&](const char* column) {

@@ -1,9 +1,10 @@
 #include "support/prescription_builder.h"
 
-#include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
 #include "platform/db/database.h"
+
+#include <stdexcept>
 
 namespace vm::test {
 
@@ -25,11 +26,35 @@ std::optional<double> PrescriptionBuilder::CatalogueIndex(AppState& state, const
   return v.number();
 }
 
+void PrescriptionBuilder::FillCatalogueIndices(AppState& state, const QString& objectMedium,
+                                               const QString& design, const QString& red,
+                                               const QString& blue) {
+  auto column = [](const QString& c) {
+    if (!app::kGlassLineColumns.contains(c)) throw std::invalid_argument("no such line column");
+    return QStringLiteral("coalesce((SELECT g.%1 FROM [Glass Catalog] AS g WHERE g.Medium = "
+                          "[Rx Detail Temp].Medium), -2)").arg(db::quoteName(c));
+  };
+  const double no = CatalogueIndex(state, objectMedium, design).value_or(-2.0);
+  state.app.ProgramDb->execute(QStringLiteral("UPDATE [Rx Detail Temp] SET N = %1, No = ?, Nred = %2, Nblue = %3")
+                                   .arg(column(design), column(red), column(blue)),
+                               {no});
+}
+
 RowIndices PrescriptionBuilder::indicesOf(AppState& state, const SurfaceSpec& s) const {
   if (s.indices) return *s.indices;
   // A medium the catalogue lacks at a line reads -2, as the index update leaves it.
   auto at = [&](const QString& column) { return CatalogueIndex(state, s.medium, column).value_or(-2.0); };
   return {at(designColumn_), at(redColumn_), at(blueColumn_)};
+}
+
+PrescriptionBuilder ReferencePlanoConvex(const QString& units) {
+  SurfaceSpec front = Spherical(QStringLiteral("N-BK7"), 25, 50, 0);
+  front.indices = RowIndices{1.5, 1.5, 1.5};
+  SurfaceSpec back = Plane(QStringLiteral("Flat"), QStringLiteral("AIR"), 25, 5);
+  back.indices = RowIndices{1, 1, 1};
+  PrescriptionBuilder rx(QStringLiteral("PC"));
+  rx.units(units).dia1(20).objectAtInfinity().surface(front).surface(back);
+  return rx;
 }
 
 const PrescriptionBuilder& PrescriptionBuilder::insert(AppState& state) const {
@@ -70,15 +95,6 @@ const PrescriptionBuilder& PrescriptionBuilder::loadWorkingCopy(AppState& state)
                   s.xdist, s.ydist, n.n, no, n.nred, n.nblue});
     }
     tx.commit();
-  }
-  if (MainForm* form = state.app.mainForm) {
-    form->TextUnits.setText(units_);
-    form->TextObjectDistance.setText(objectDist_);
-    form->TextObjectAngle.setText(QString::number(objectAngle_));
-    form->TextObjectHeight.setText(QString::number(objectHeight_));
-    form->TextObjectMedium.setText(objectMedium_);
-    form->TextZone.setText(QStringLiteral("0.707"));
-    form->TextSurf.setText(QStringLiteral("1"));
   }
   return *this;
 }

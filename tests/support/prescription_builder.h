@@ -55,7 +55,7 @@ class PrescriptionBuilder {
 
   PrescriptionBuilder& units(const QString& u) { units_ = u; return *this; }
   PrescriptionBuilder& dia1(double d) { dia1_ = d; return *this; }
-  PrescriptionBuilder& sFactor(double s) { sFactor_ = s; return *this; }
+  PrescriptionBuilder& sFactor(const Value& s) { sFactor_ = s; return *this; }
   PrescriptionBuilder& author(const QString& a) { author_ = a; return *this; }
   // The design wavelength in nm and the [Glass Catalog] column it reads ("587" for 587.6).
   PrescriptionBuilder& design(double nm, const QString& column) { designNm_ = nm; designColumn_ = column; return *this; }
@@ -68,6 +68,8 @@ class PrescriptionBuilder {
   PrescriptionBuilder& surface(const SurfaceSpec& s) { surfaces_.push_back(s); return *this; }
 
   const QString& name() const { return name_; }
+  const QString& units() const { return units_; }
+  const QString& objectMedium() const { return objectMedium_; }
   const QString& objectDistance() const { return objectDist_; }
   double objectAngle() const { return objectAngle_; }
   double objectHeight() const { return objectHeight_; }
@@ -75,9 +77,14 @@ class PrescriptionBuilder {
 
   // Writes [Rx] and [Rx Detail] (replacing a prescription of the same name).
   const PrescriptionBuilder& insert(AppState& state) const;
-  // insert(), then the working copy holds exactly these rows with their indices; the main
-  // window's object, zone and surface boxes show the prescription when there is a main window.
+  // insert(), then the working copy holds exactly these rows with their indices.
   const PrescriptionBuilder& loadWorkingCopy(AppState& state) const;
+  // Sets N, No, Nred and Nblue of every working-copy row from the catalogue at the line columns
+  // given (the object medium's design index in No); a medium it lacks reads -2.
+  static void FillCatalogueIndices(AppState& state, const QString& objectMedium,
+                                   const QString& design = QStringLiteral("587"),
+                                   const QString& red = QStringLiteral("656"),
+                                   const QString& blue = QStringLiteral("486"));
   // The catalogue index of a medium in a line column, or nothing when the catalogue has none.
   static std::optional<double> CatalogueIndex(AppState& state, const QString& medium, const QString& column);
 
@@ -87,7 +94,7 @@ class PrescriptionBuilder {
   QString name_;
   QString units_ = QStringLiteral("mm");
   double dia1_ = 20;
-  double sFactor_ = 0;
+  Value sFactor_ = 0.0;
   QString author_;
   double designNm_ = 587.6;
   QString designColumn_ = QStringLiteral("587");
@@ -98,5 +105,10 @@ class PrescriptionBuilder {
   QString objectMedium_ = QStringLiteral("AIR");
   std::vector<SurfaceSpec> surfaces_;
 };
+
+// The plano-convex reference lens "PC": R 50 of index 1.5 at every line, 5 thick, a 20 mm
+// pupil at 587.6 nm, object at infinity. Its paraxial image lies 96.666667 behind the flat
+// (f = 100, so f/5); the marginal image 95.495765 (l' = f - t/n, and the exact ray).
+PrescriptionBuilder ReferencePlanoConvex(const QString& units = QStringLiteral("mm"));
 
 }  // namespace vm::test
