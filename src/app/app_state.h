@@ -22,13 +22,16 @@
 #include "display/ray_drawing.h"
 
 namespace vm {
-
-class MainForm;
 class Printer;
 class Canvas;
 namespace forms {
 class Form;
 }
+}  // namespace vm
+
+namespace vm::app {
+
+class MainForm;
 
 // The application binding: data folder, program database, active main-window layout.
 struct AppBinding {
@@ -71,12 +74,18 @@ struct AppState {
   SkippedSteps skippedSteps;
   ShellState shell;  // program folder and link opener (app/shell_open.h)
   SettingsState settings;    // copied from [Program Defaults] at load (app/settings_state.h)
-  CatalogueState catalogue;  // the current prescription (catalogue/catalogue_state.h)
-  EditingState editing;      // edit modes (editing/editing_state.h)
-  ImagingState imaging;      // spot and extended-object state (imaging/imaging_state.h)
+  catalogue::CatalogueState catalogue;  // the current prescription (catalogue/catalogue_state.h)
+  editing::EditingState editing;        // edit modes (editing/editing_state.h)
+  imaging::ImagingState imaging;        // spot and extended-object state (imaging/imaging_state.h)
   optics::TraceState trace;  // trace options, sweep inputs and results (optics/trace_state.h)
   display::DrawingState drawing;  // lens drawing scale, vertices, printing (display/drawing_state.h)
   display::RayDrawingState rays;  // pen, colour and printer of the ray drawing (display/ray_drawing.h)
 };
 
+}  // namespace vm::app
+
+namespace vm {
+// Every subsystem's handlers and procedures take these two (app/app_state_fwd.h).
+using app::AppState;
+using app::MainForm;
 }  // namespace vm

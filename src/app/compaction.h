@@ -3,10 +3,7 @@
 // temporary folder, the program database and the linked lens & glass data file are compacted.
 #include <QString>
 #include <functional>
-
-namespace vm {
-struct AppState;
-}
+#include "app/app_state_fwd.h"
 
 namespace vm::app {
 

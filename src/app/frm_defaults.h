@@ -7,10 +7,7 @@
 
 #include "app/dialog_scaling.h"
 #include "platform/forms/forms.h"
-
-namespace vm {
-struct AppState;
-}
+#include "app/app_state_fwd.h"
 
 namespace vm::app {
 

@@ -3,7 +3,7 @@
 #include "optics/engine/spectral_lines.h"
 #include "platform/canvas.h"
 
-namespace vm {
+namespace vm::app {
 
 using namespace forms;
 
@@ -273,4 +273,4 @@ void MainForm::wireEvents() {
   Timer1.Tick.connect([this] { Timer1_Timer(); });
 }
 
-}  // namespace vm
+}  // namespace vm::app

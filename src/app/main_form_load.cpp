@@ -15,7 +15,7 @@
 #include "platform/services.h"
 #include "platform/vb.h"
 
-namespace vm {
+namespace vm::app {
 
 using namespace forms;
 
@@ -184,7 +184,7 @@ void MainForm::Form_Load() {
   // The list's row change would load each row the list passes over here, replacing the working
   // copy just seeded; the load only positions the list on the current prescription.
   try {
-    ListingRowChangeGuard quiet(s.catalogue);
+    catalogue::ListingRowChangeGuard quiet(s.catalogue);
     defaults.reset();
     if (s.settings.CurAuthor == QLatin1String("Administrator")) {
       s.settings.ListingSQL = QStringLiteral("SELECT * from Rx ORDER BY [RxName]");
@@ -323,4 +323,4 @@ void MainForm::LockControls(int16_t lock) {
   }
 }
 
-}  // namespace vm
+}  // namespace vm::app

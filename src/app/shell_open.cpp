@@ -9,11 +9,9 @@
 
 #include "app/app_state.h"
 
-namespace vm {
+namespace vm::app {
 
 bool DesktopShellOpener::open(const QUrl& url) { return QDesktopServices::openUrl(url); }
-
-namespace app {
 
 QString ProgramFolder(const AppState& st) {
   return st.shell.ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : st.shell.ProgramFolder;
@@ -78,8 +76,6 @@ QString ResolveHelpFile(const QString& helpFolder, const QString& path, bool* mi
   return real;
 }
 
-}  // namespace app
-
 void ShellOpen(AppState& st, const QString& pathOrUrl) {
   DesktopShellOpener desktop;
   ShellOpener& opener = st.shell.opener ? *st.shell.opener : desktop;
@@ -92,7 +88,7 @@ void ShellOpen(AppState& st, const QString& pathOrUrl) {
   const QUrl url(text, QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   if (url.isValid() && (scheme == u"http" || scheme == u"https")) {
-    if (url.host().isEmpty()) return refuse(app::kShellOpenRefused);
+    if (url.host().isEmpty()) return refuse(kShellOpenRefused);
     opener.open(url);  // the browser's own failure is not reported
     return;
   }
@@ -101,9 +97,9 @@ void ShellOpen(AppState& st, const QString& pathOrUrl) {
   } else if (text.startsWith(u'/') || text.startsWith(u'\\')) {
     localPath = text;
   } else if (!text.isEmpty() && url.scheme().isEmpty() && !text.contains(u':')) {
-    localPath = app::ProgramFolder(st) + u'/' + text;  // relative to the program folder
+    localPath = ProgramFolder(st) + u'/' + text;  // relative to the program folder
   } else {
-    return refuse(app::kShellOpenRefused);
+    return refuse(kShellOpenRefused);
   }
 
   const QString helpFolder = app::HelpFolderPath(st);
@@ -112,9 +108,9 @@ void ShellOpen(AppState& st, const QString& pathOrUrl) {
   const QString file = app::ResolveHelpFile(helpFolder, normalised, &missing);
   if (file.isEmpty()) {
     if (missing) return refuse(app::ShellOpenMissingHelp(QFileInfo(normalised).fileName()));
-    return refuse(app::kShellOpenRefused);
+    return refuse(kShellOpenRefused);
   }
   opener.open(QUrl::fromLocalFile(file));
 }
 
-}  // namespace vm
+}  // namespace vm::app

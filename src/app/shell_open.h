@@ -7,7 +7,7 @@
 #include <QString>
 #include <QUrl>
 
-namespace vm {
+namespace vm::app {
 
 struct AppState;
 
@@ -32,8 +32,6 @@ struct ShellState {
   FormHost* formHost = nullptr;    // nullptr = forms stay models (app/form_host.h)
 };
 
-namespace app {
-
 inline const QString kHelpFolder = QStringLiteral("Help");
 
 // The folder of the program's executable (ShellState::ProgramFolder when set).
@@ -52,10 +50,8 @@ inline const QString kShellOpenRefused = QStringLiteral(
     "Only web addresses (http:// or https://) and the pages of the program's Help folder can be opened.");
 QString ShellOpenMissingHelp(const QString& name);
 
-}  // namespace app
-
 // Opens a web link or a help page; refuses anything else with a message. Failures of the
 // browser itself are ignored, as the shell's result always was.
 void ShellOpen(AppState& st, const QString& pathOrUrl);
 
-}  // namespace vm
+}  // namespace vm::app

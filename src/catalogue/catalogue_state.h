@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace vm {
+namespace vm::catalogue {
 
 struct CatalogueState {
   QString CurRxName;         // the prescription in the working copy
@@ -45,4 +45,4 @@ class ListingRowChangeGuard {
   bool was_;
 };
 
-}  // namespace vm
+}  // namespace vm::catalogue

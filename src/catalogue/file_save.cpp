@@ -31,7 +31,7 @@ double leadingNumber(const QString& text) {
 
 void MainForm::MenuFileSave_Click() {
   AppState& s = state;
-  CatalogueState& c = s.catalogue;
+  catalogue::CatalogueState& c = s.catalogue;
   c.CurSurfText = TextSurf.text();
   try {
     GridDetail.commitEdit();

@@ -39,7 +39,7 @@ bool findListRow(MainForm& f, const QString& name) {
 // Back to the row that was left, when it still holds the current prescription; otherwise to the
 // current prescription by name.
 void backToCurrent(MainForm& f, int lastRow) {
-  const CatalogueState& c = f.state.catalogue;
+  const catalogue::CatalogueState& c = f.state.catalogue;
   if (lastRow >= 0 && lastRow < f.GridListing.rowCount() &&
       f.GridListing.cellValue(lastRow, 0).toString().trimmed() == c.CurRxName) {
     f.DataListing.setBookmark(lastRow);
@@ -51,7 +51,7 @@ void backToCurrent(MainForm& f, int lastRow) {
 // Steps 4 to 7 of the row change: the list's current row is the prescription to load.
 void loadCurrentRow(MainForm& f) {
   AppState& s = f.state;
-  CatalogueState& c = s.catalogue;
+  catalogue::CatalogueState& c = s.catalogue;
   try {
     const QString name = listName(f);
     if (name != c.CurRxName) {
@@ -94,9 +94,9 @@ void loadCurrentRow(MainForm& f) {
 }  // namespace
 
 void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
-  CatalogueState& c = state.catalogue;
+  catalogue::CatalogueState& c = state.catalogue;
   if (c.InListingRowChange) return;  // raised by this handler's own move of the list
-  ListingRowChangeGuard guard(c);
+  catalogue::ListingRowChangeGuard guard(c);
 
   SkipFailedStep(state.skippedSteps, [&] { app::DoEvents(state); });
   c.ListingSelection.clear();
@@ -156,7 +156,7 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
 
 void MainForm::GridListing_MouseDown(int16_t Button, int16_t /*Shift*/, float /*X*/, float /*Y*/) {
   if (Button != 2) return;
-  CatalogueState& c = state.catalogue;
+  catalogue::CatalogueState& c = state.catalogue;
   SkipFailedStep(state.skippedSteps, [&] { c.ListingSelection = GridListing.selText().trimmed(); });
   const bool any = !c.ListingSelection.isEmpty();
   const QString suffix = any ? QStringLiteral(" '") + c.ListingSelection + QStringLiteral("'") : QString();

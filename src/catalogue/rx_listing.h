@@ -3,10 +3,7 @@
 #include <QString>
 
 #include "app/app_state.h"
-
-namespace vm {
-class MainForm;
-}
+#include "app/app_state_fwd.h"
 
 namespace vm::catalogue {
 

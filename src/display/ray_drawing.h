@@ -4,10 +4,7 @@
 
 #include "optics/working_copy.h"
 #include "platform/colors.h"
-
-namespace vm {
-struct AppState;
-}  // namespace vm
+#include "app/app_state_fwd.h"
 
 namespace vm::display {
 

@@ -7,7 +7,7 @@
 
 namespace vm::gui {
 
-class QtFormHost : public FormHost {
+class QtFormHost : public app::FormHost {
  public:
   explicit QtFormHost(ErrorBarrier& barrier) : barrier_(barrier) {}
   void showModal(forms::Form& form, forms::Form* owner) override;

@@ -12,10 +12,7 @@
 #include "optics/engine/trace_engine.h"
 #include "platform/db/database.h"
 #include "platform/value.h"
-
-namespace vm {
-struct AppState;
-}
+#include "app/app_state_fwd.h"
 
 namespace vm::optics {
 

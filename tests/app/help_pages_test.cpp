@@ -22,7 +22,7 @@ QString readPage(const QString& name) {
   return QString::fromUtf8(f.readAll());
 }
 
-class Recorder : public ShellOpener {
+class Recorder : public app::ShellOpener {
  public:
   bool open(const QUrl& url) override {
     opened.push_back(url);

@@ -17,7 +17,7 @@
 namespace vm {
 namespace {
 
-class Recorder : public ShellOpener {
+class Recorder : public app::ShellOpener {
  public:
   bool open(const QUrl& url) override {
     opened.push_back(url);
@@ -27,7 +27,7 @@ class Recorder : public ShellOpener {
 };
 
 // Plays the user's part in a modal dialog.
-class ScriptedHost : public FormHost {
+class ScriptedHost : public app::FormHost {
  public:
   std::function<void(forms::Form&)> script;
   std::vector<QString> shown;

@@ -464,7 +464,7 @@ TEST(MainFormLayouts, WindowAndConstantsOfEachLayout) {
     EXPECT_EQ(form.caption(), r.caption);
     EXPECT_EQ(form.width(), r.width);
     EXPECT_EQ(form.height(), r.height);
-    const LayoutPreset& p = form.preset;
+    const app::LayoutPreset& p = form.preset;
     EXPECT_FLOAT_EQ(p.PlotAspect, r.plotAspect);
     EXPECT_FLOAT_EQ(p.centringDivisor, r.divisor);
     EXPECT_EQ(p.listingTopCollapsed, r.listingTop);

@@ -14,7 +14,7 @@ namespace vm {
 namespace {
 
 // Records what would have been opened instead of starting a browser.
-class RecordingOpener : public ShellOpener {
+class RecordingOpener : public app::ShellOpener {
  public:
   bool open(const QUrl& url) override {
     opened.push_back(url);

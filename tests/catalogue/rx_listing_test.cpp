@@ -36,7 +36,7 @@ class RxListing : public ::testing::Test {
 
   db::Database& db() { return *state_.app.ProgramDb; }
   MainForm& f() { return *form_; }
-  CatalogueState& cat() { return state_.catalogue; }
+  catalogue::CatalogueState& cat() { return state_.catalogue; }
 
   // The list read as the window's load reads it; its first row is loaded.
   void openList() { f().DataListing.refresh(); }

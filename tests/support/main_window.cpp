@@ -38,7 +38,7 @@ void MoveListTo(MainForm& form, const QString& name) {
 }  // namespace
 
 void MainWindow::showStored(const QString& rxName) {
-  ListingRowChangeGuard quiet(state.catalogue);
+  catalogue::ListingRowChangeGuard quiet(state.catalogue);
   catalogue::CopyRxIntoWorkingCopy(state, rxName);
   const Value medium = state.app.ProgramDb->scalar(QStringLiteral("SELECT [Object Medium] FROM [Rx] WHERE RxName = ?"), {rxName});
   PrescriptionBuilder::FillCatalogueIndices(state, medium.isNull() ? QStringLiteral("AIR") : medium.toString());
@@ -54,7 +54,7 @@ void MainWindow::showStored(const QString& rxName) {
 }
 
 void MainWindow::show(const PrescriptionBuilder& rx) {
-  ListingRowChangeGuard quiet(state.catalogue);
+  catalogue::ListingRowChangeGuard quiet(state.catalogue);
   rx.loadWorkingCopy(state);
   MoveListTo(form, rx.name());
   state.catalogue.CurRxName = rx.name();
