@@ -2,17 +2,15 @@
 // the chosen one into the working copy, the loader of the controls that depend on it, and the
 // list's mouse handlers.
 //
-// Deliberate departures from the historical behaviour:
+// Choices made on purpose:
 // - Cancel on the save prompt keeps the unsaved edits: the list goes back to the current
-//   prescription and nothing is reloaded (reloading dropped the edits the user meant to keep).
+//   prescription and nothing is reloaded (reloading would drop the edits the user meant to keep).
 // - The handler does not handle the row changes raised by its own moves of the list (saving,
 //   repositioning, re-reading): it acts once on the row the list ends on, so a prescription is
 //   never loaded twice and the nesting cannot run away.
 // - Yes on the save prompt saves with the list back on the prescription being saved, so the
 //   bound object boxes hold its own values, not those of the row the user moved to.
 #include "catalogue/rx_listing.h"
-
-#include <array>
 
 #include "app/main_form.h"
 #include "app/program_control.h"

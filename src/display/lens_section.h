@@ -36,7 +36,7 @@ double AxisDistance(double xDist, double prevTilt, double prevN);
 // The tilt (degrees, rounded to 3 decimals, halves to even) that restores the direction of the
 // axis behind the glass in front of a surface: asin(n' sin(previous tilt) / previous index).
 // Nothing when the previous index is not above 1, and nothing when no tilt can restore the
-// axis (the sine would be 1 or more in magnitude: the historical value was meaningless).
+// axis (the sine would be 1 or more in magnitude: no angle would mean anything there).
 std::optional<double> RestoreTilt(double surfN, double prevTilt, double prevN);
 
 // The end of the axis beyond the last vertex, at the edge of the plot.
