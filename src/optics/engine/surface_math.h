@@ -64,13 +64,48 @@ enum class HitStatus : uint8_t {
   Tir,     // the refraction's arc sine failed (-101): total internal reflection
 };
 
+// An angle held as its sine and cosine. The trace carries the slope U of a ray this way from
+// surface to surface: every angle the step needs is a sum or difference of U, the tilt T and
+// the angles of incidence and refraction, so it costs a few multiplications instead of a sin,
+// cos or atan each. The angle itself is worked out (atan2) only where a result needs it.
+struct SinCos {
+  double s = 0, c = 1;
+  static SinCos Of(double angle) {
+    if (angle == 0) return {};  // the common untilted case, exact without a call
+    return {std::sin(angle), std::cos(angle)};
+  }
+  double angle() const { return std::atan2(s, c); }
+  double tan() const { return s / c; }
+};
+inline SinCos Plus(SinCos a, SinCos b) { return {a.s * b.c + a.c * b.s, a.c * b.c - a.s * b.s}; }
+inline SinCos Minus(SinCos a, SinCos b) { return {a.s * b.c - a.c * b.s, a.c * b.c + a.s * b.s}; }
+inline bool operator==(SinCos a, SinCos b) { return a.s == b.s && a.c == b.c; }
+
+// The angle whose tangent is t, as atan(t) gives it (cos >= 0).
+inline SinCos FromTangent(double t) {
+  if (std::abs(t) > 1e150) return {std::copysign(1.0, t), 1 / std::abs(t)};
+  const double k = 1 / std::sqrt(1 + t * t);
+  return {t * k, k};
+}
+
+// A surface's tilt T, with the functions of it the step uses.
+struct Tilt {
+  double angle = 0;
+  SinCos sc;
+  double tan = 0;
+  static Tilt Of(double angle) {
+    if (angle == 0) return {};
+    return {angle, SinCos::Of(angle), std::tan(angle)};
+  }
+};
+
 // What a surface does to a real ray; fields not computed keep the caller's values (the
 // trace's carry-on rule).
 struct RealHit {
   double x = 0, y = 0;  // intersection in the arriving frame
-  double uOut = 0;      // U' after the surface, arriving frame
+  SinCos uOut;          // U' after the surface, arriving frame
   double pOut = 0;      // p' after the surface
-  double refr = 0;      // I', -101 for TIR
+  SinCos refr;          // I'; meaningless when status is Tir (I' = -101)
   double isectH = 0;    // h of the intersection in the surface frame (conics)
   double sagRoot = 1;   // S at the intersection (conics)
   HitStatus status = HitStatus::Ok;
@@ -79,23 +114,125 @@ struct RealHit {
 // Indices before (n) and after (n') the surface; n' = -n reflects.
 struct Media {
   double n = 1, nOut = 1;
+  double ratio() const { return n / nOut; }
 };
 
-// A plane through the vertex ("Flat", "Iris").
-void TracePlane(double u, double p, double tilt, Media md, int16_t curRay, int16_t& traceStatus,
-                RealHit& hit);
-// A sphere of radius r (not 0), in closed form, the intersection nearer the vertex.
-void TraceSphere(double u, double p, double r, double tilt, Media md, int16_t curRay,
-                 int16_t& traceStatus, RealHit& hit);
-// A conic or asphere: at most ten Newton passes on f(h) = h cos(U+T) - z(h) sin(U+T) - p,
-// starting from h = p and stopping at |f| < 1e-8.
-void TraceConic(double u, double p, double r, double ecc, double b, double c, double d,
-                double tilt, Media md, int16_t curRay, int16_t& traceStatus, RealHit& hit);
+// The program's arc sine of x = sin I', as a sine and cosine: for |x| < 1 the angle is
+// atan(x / sqrt(1 - x^2)), so its sine is x and its cosine sqrt(1 - x^2). For |x| >= 1 the
+// rules of ArcSin hold: +/- pi/4 for code 7, 0 with traceStatus = 1 for code 8, and false
+// (total internal reflection, -101) for every other ray.
+inline bool ArcSinSC(double x, int16_t curRay, int16_t& traceStatus, SinCos& out) {
+  const double q = 1.0 - x * x;
+  if (q > 0) {
+    out = {x, std::sqrt(q)};
+    return true;
+  }
+  if (curRay == 7) {
+    const double h = 0.70710678118654752440;  // sin(pi/4)
+    out = {x >= 0 ? h : -h, h};
+    return true;
+  }
+  if (curRay == 8) {
+    traceStatus = 1;
+    out = {0, 1};
+    return true;
+  }
+  return false;
+}
 
-// Paraxial refraction (codes 0, 6, 7): u' at height y; curved false for a plane.
-inline double ParaxialRefract(double y, double u, double r, bool curved, Media md) {
-  if (!curved || r == 0) return u * md.n / md.nOut;
-  return (y / r + u) * md.n / md.nOut - y / r;
+// Snell's law, shared by every surface type: I' from sin I' = n sin I / n', then
+// U' = U + I' - I.
+inline bool Refract(SinCos u, SinCos i, Media md, int16_t curRay, int16_t& traceStatus,
+                    RealHit& hit) {
+  if (!ArcSinSC(md.ratio() * i.s, curRay, traceStatus, hit.refr)) {
+    hit.status = HitStatus::Tir;
+    return false;
+  }
+  hit.uOut = Plus(u, Minus(hit.refr, i));
+  return true;
+}
+
+// A plane through the vertex ("Flat", "Iris"): I = U + T, Y = p cos T / cos(U + T),
+// X = Y tan T.
+inline void TracePlane(SinCos u, double p, const Tilt& t, Media md, int16_t curRay,
+                       int16_t& traceStatus, RealHit& hit) {
+  const SinCos i = Plus(u, t.sc);
+  if (std::abs(i.c) < 1e-12) {  // the ray runs along the plane
+    hit.status = HitStatus::Missed;
+    return;
+  }
+  if (!Refract(u, i, md, curRay, traceStatus, hit)) return;
+  hit.y = p * t.sc.c / i.c;
+  hit.x = hit.y * t.tan;
+  const double den = u.c + Plus(i, t.sc).c;
+  if (den != 0) hit.pOut = (hit.uOut.c + Plus(hit.refr, t.sc).c) * (p / den);
+  hit.status = HitStatus::Ok;
+}
+
+// A sphere of curvature invR (R not 0), in closed form, the intersection nearer the vertex:
+// sin I = p / R + sin(U + T); with q = p / (cos U + cos(I + T)), Y = (1 + cos(I - U + T)) q,
+// X = sin(I - U + T) q and p' = (cos U' + cos(I' + T)) q (the classical meridional trace; see
+// Kingslake & Johnson, Lens Design Fundamentals, ch. 2).
+inline void TraceSphere(SinCos u, double p, double invR, const Tilt& t, Media md,
+                        int16_t curRay, int16_t& traceStatus, RealHit& hit) {
+  const double arg = p * invR + Plus(u, t.sc).s;
+  const double q = 1 - arg * arg;
+  if (q <= 0) {  // the line passes outside the sphere (or grazes it)
+    if (curRay == 8) traceStatus = 1;
+    hit.status = HitStatus::Missed;
+    return;
+  }
+  const SinCos i{arg, std::sqrt(q)};
+  if (!Refract(u, i, md, curRay, traceStatus, hit)) return;
+  const double den = u.c + Plus(i, t.sc).c;
+  if (den != 0) {
+    const double k = p / den;
+    const SinCos w = Minus(i, Minus(u, t.sc));  // I - U + T
+    hit.y = (1 + w.c) * k;
+    hit.x = w.s * k;
+    hit.pOut = (hit.uOut.c + Plus(hit.refr, t.sc).c) * k;
+  }
+  hit.status = HitStatus::Ok;
+}
+
+// A conic or asphere: at most ten Newton passes on f(h) = h cos(U+T) - z(h) sin(U+T) - p,
+// starting from h = p and stopping at |f| < 1e-8; I = atan(m) + U + T at the point found.
+inline void TraceConic(SinCos u, double p, double r, double ecc, double b, double c, double d,
+                       const Tilt& t, Media md, int16_t curRay, int16_t& traceStatus,
+                       RealHit& hit) {
+  const SinCos ut = Plus(u, t.sc);
+  double h = p;
+  SagSlope ss;
+  for (int pass = 0; pass < 10; ++pass) {
+    ss = ConicSagSlope(h, r, ecc, b, c, d);
+    if (!ss.ok) {
+      if (curRay == 8) traceStatus = 1;
+      hit.status = HitStatus::Missed;
+      return;
+    }
+    const double f = h * ut.c - ss.z * ut.s - p;
+    if (std::abs(f) < 1e-08) break;
+    const double fp = ut.c - ss.m * ut.s;
+    if (fp == 0) break;  // a Newton step that cannot be taken keeps h
+    h -= f / fp;
+  }
+  // After the tenth pass the z and m of the last evaluation are used with the last h.
+  hit.isectH = h;
+  hit.sagRoot = ss.s;
+  hit.x = ss.z * t.sc.c + h * t.sc.s;
+  hit.y = -ss.z * t.sc.s + h * t.sc.c;
+  if (!Refract(u, Plus(FromTangent(ss.m), ut), md, curRay, traceStatus, hit)) return;
+  const SinCos uOutT = Plus(hit.uOut, t.sc);
+  hit.pOut = h * uOutT.c - ss.z * uOutT.s;
+  hit.status = HitStatus::Ok;
+}
+
+// Paraxial refraction (codes 0, 6, 7): u' at height y; curved false for a plane; invR is
+// 1 / R, 0 for R = 0.
+inline double ParaxialRefract(double y, double u, double invR, bool curved, Media md) {
+  if (!curved || invR == 0) return u * md.ratio();
+  const double c = y * invR;
+  return (c + u) * md.ratio() - c;
 }
 
 }  // namespace vm::engine

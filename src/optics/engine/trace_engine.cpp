@@ -124,6 +124,7 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
   r.marginalTolerance = r.zonalTolerance = r.colorTolerance = r.comaTolerance = 0;
   r.secondarySpectrum = r.lateralColor = r.effectiveDiameter = r.fNumber = 0;
   r.imageAxisTurn = r.exitPupilZ = r.sineRatio = r.tangentialFocusZ = r.tangentialHeight = 0;
+  imageAxisTurnSC_ = {};
   r.idealImageHeight = 0;
   r.labelSet = false;
   r.pupilScanLWritten = false;
@@ -146,6 +147,7 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
     r.end = TraceEnd::NewRow;
     return;
   }
+  prepareRows(rows);
 
   for (;;) {
     startPass(rows, in, call);
@@ -160,6 +162,7 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
         r.objHeight = in.objectHeight;
       }
       if (ray_ >= 9) r.tracedOblique = true;
+      const int point = std::clamp<int>(call.pointIdx, 0, kMaxPoint + 1);
       bool again;
       do {  // an attempt of the code; a marginal retry or the restart of 0..2 comes back here
         again = false;
@@ -170,19 +173,22 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
         }
         if (call.xParam != Sweep::HTanU) r.pupilDia = r.savedPupilDia;
         r.direction[0] = 1;
+        imageDefined_ = false;
         int lastRowSurf = 0;
         flow = Flow::Next;
-        for (const SurfaceRow& row : rows) {
+        for (size_t k = 0; k < rows.size(); ++k) {
+          const SurfaceRow& row = rows[k];
           if (ray_ == 7 && !row.readFailed && row.type != SurfaceType::New &&
               row.surf < stopSurf_)
             continue;  // the stop-imaging ray starts at the stop
-          flow = readRow(row, in, call, sink);
+          flow = readRow(row, prepared_[k], in, call, sink);
           if (flow != Flow::Next) break;
           const bool isStart = ray_ == 7 ? row.surf == stopSurf_ : row.surf == 1;
           flow = surfaceStep(row, isStart, in, call, sink);
           if (flow != Flow::Next) break;
           lastRowSurf = row.surf;
         }
+        endImageDistance(point);
         if (flow == Flow::Return) return;
         if (flow == Flow::RetryMarginal) {
           again = true;
@@ -216,11 +222,39 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
   }
 }
 
+// The row values that do not depend on the ray, once per call. The tilt's sine, cosine and
+// tangent are kept from the last call while the row's mAxis is unchanged (a sweep traces the
+// same rows 101 times).
+void Tracer::prepareRows(const std::vector<SurfaceRow>& rows) {
+  if (prepared_.size() < rows.size()) prepared_.resize(rows.size());
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const SurfaceRow& row = rows[k];
+    PreparedRow& pr = prepared_[k];
+    if (pr.tiltDeg != row.tiltDeg) {  // a new entry starts right for 0
+      pr.tiltDeg = row.tiltDeg;
+      pr.tilt = Tilt::Of(kQuarterPi * row.tiltDeg / 45);
+    }
+    pr.invR = row.radius == 0 ? 0 : 1 / row.radius;
+    pr.apertureHalf = 0.5001 * row.diameter * pr.tilt.sc.c;
+  }
+}
+
 void Tracer::startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
                        const TraceCall& call) {
   TraceResults& r = r_;
   r.finalU.clear();
-  for (auto& a : r.rayResults) a.fill(0);
+  // Only the points an earlier pass wrote hold anything to clear.
+  for (int w = 0; w < 2; ++w) {
+    for (uint64_t bits = dirtyPoints_[static_cast<size_t>(w)]; bits != 0; bits &= bits - 1) {
+      const int p = w * 64 + __builtin_ctzll(bits);
+      for (auto& a : r.rayResults) a[static_cast<size_t>(p)] = 0;
+      r.marginalSpherical[p] = r.zonalSpherical[p] = r.sineOffense[p] = 0;
+      r.longitudinalColor[p] = r.tangentialComa[p] = r.distortionPct[p] = 0;
+      r.fieldCurvature[p] = 0;
+      r.chiefImageHeight[p] = 0;
+    }
+  }
+  dirtyPoints_ = {};
   // The per-surface arrays are cleared up to the last surface of the prescription (what lies
   // beyond was cleared by an earlier pass and nothing writes there).
   int top = 0;
@@ -235,14 +269,6 @@ void Tracer::startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& i
   clear(r.rayY);
   clear(r.rayLocalZ);
   clear(r.rayLocalY);
-  r.marginalSpherical.fill(0);
-  r.zonalSpherical.fill(0);
-  r.sineOffense.fill(0);
-  r.longitudinalColor.fill(0);
-  r.tangentialComa.fill(0);
-  r.distortionPct.fill(0);
-  r.fieldCurvature.fill(0);
-  r.chiefImageHeight.fill(0);
   retraceDone_ = 0;
   if (in.rxFound) {
     if (call.pointIdx == 0) {
@@ -276,8 +302,8 @@ void Tracer::startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& i
   r.designIndexMissing = false;
 }
 
-Tracer::Flow Tracer::readRow(const SurfaceRow& row, const TraceInputs& in, TraceCall& call,
-                             TraceSink& sink) {
+Tracer::Flow Tracer::readRow(const SurfaceRow& row, const PreparedRow& pr, const TraceInputs& in,
+                             TraceCall& call, TraceSink& sink) {
   TraceResults& r = r_;
   if (row.readFailed || row.type == SurfaceType::New || row.surf < 1 || row.surf > kMaxSurf) {
     r.end = TraceEnd::NewRow;
@@ -292,6 +318,8 @@ Tracer::Flow Tracer::readRow(const SurfaceRow& row, const TraceInputs& in, Trace
   surfC_ = row.c;
   surfD_ = row.d;
   dist_ = row.xdist;
+  invR_ = pr.invR;
+  apertureHalf_ = pr.apertureHalf;
 
   double index;
   if (ray_ == 4 || ray_ == 12) {
@@ -320,17 +348,19 @@ Tracer::Flow Tracer::readRow(const SurfaceRow& row, const TraceInputs& in, Trace
   }
   if (row.reflecting) surfN_ = -objIndex_;
 
-  if (std::abs(row.tiltDeg) > 89 && ray_ == 0) {
+  if (ray_ == 0 && std::abs(row.tiltDeg) > 89) {
     sink.message(TiltLimitMessage());
     r.end = TraceEnd::TiltLimit;
     return Flow::Return;
   }
-  surfTilt_ = kQuarterPi * row.tiltDeg / 45;
+  tilt_ = pr.tilt;
+  surfTilt_ = tilt_.angle;
 
-  // After a tilted refracting surface the gap is measured along the refracted axis.
+  // After a tilted refracting surface the gap is measured along the refracted axis:
+  // Dist / cos(ArcSin(sin T / n)), and with |sin T / n| < 1 that cosine is sqrt(1 - x^2).
   if (prevTilt_ != 0 && prevN_ > 1) {
-    const double a = ArcSin(std::sin(prevTilt_) / prevN_, r.curRay, r.traceStatus);
-    Set(dist_, row.xdist / std::cos(a));
+    const double x = prevSinTilt_ / prevN_;
+    Set(dist_, row.xdist / std::sqrt(1 - x * x));
   }
 
   // The sweep hooks: only a one-character sweep code changes the prescription.
@@ -343,6 +373,7 @@ Tracer::Flow Tracer::readRow(const SurfaceRow& row, const TraceInputs& in, Trace
                 in.holdOppositeDist == -1 || in.holdEqualSurfaces == -1)) {
       applyHolds(row, in, call);
     }
+    if (surfR_ != row.radius) invR_ = surfR_ == 0 ? 0 : 1 / surfR_;
   }
   return Flow::Next;
 }
@@ -403,6 +434,14 @@ void Tracer::applyHolds(const SurfaceRow& row, const TraceInputs& in, const Trac
   }
 }
 
+SinCos Tracer::objAngleSinCos() {
+  if (r_.objAngle != objAngleKey_) {  // the cache starts right for 0
+    objAngleKey_ = r_.objAngle;
+    objAngleSC_ = SinCos::Of(objAngleKey_);
+  }
+  return objAngleSC_;
+}
+
 void Tracer::startRay(const SurfaceRow& row, const TraceInputs& in, TraceCall& call) {
   TraceResults& r = r_;
   const int cur = r.curRay;
@@ -458,29 +497,37 @@ void Tracer::startRay(const SurfaceRow& row, const TraceInputs& in, TraceCall& c
       rayU_ = 0;
     else if (od.isNumber() && od.value == -0.001)
       rayU_ = 2 * kQuarterPi;
-    else if (od.isNumber())
-      Set(rayU_, -rayX0_ / od.value);
+    else if (od.isNumber() && Finite(-rayX0_ / od.value))
+      rayU_ = -rayX0_ / od.value;
     if (cur == 0) paraxialStartU_ = rayU_;
   } else {
-    if (od.isInfinite())
-      rayU_ = ray_ > 5 ? r.objAngle : 0;
-    else if (od.isNumber() && od.value - startSag_ != 0)
-      Set(rayU_, std::atan((r.objHeight - rayX0_) / (od.value - startSag_)));
+    if (od.isInfinite()) {
+      if (ray_ > 5)
+        rayU_.set(r.objAngle, objAngleSinCos());
+      else
+        rayU_ = 0;
+    } else if (od.isNumber() && od.value - startSag_ != 0) {
+      // U = atan(t), carried as its sine and cosine (the angle is worked out if read).
+      const double t = (r.objHeight - rayX0_) / (od.value - startSag_);
+      if (!std::isnan(t)) rayU_.setSinCos(FromTangent(t));
+    }
     if (cur == 2) r.margStartU = rayU_;
     if (cur == 3) r.zoneStartU = rayU_;
+    const SinCos u = rayU_.sinCos();
     if (surfR_ == 0)
       rayH_ = rayX0_;
     else
-      rayH_ = rayX0_ * std::cos(rayU_) - startSag_ * std::sin(rayU_);
+      rayH_ = rayX0_ * u.c - startSag_ * u.s;
   }
 
   // The axial intercept of the start ray (PupilScanL(SubIdx)).
   if (od.isInfinite()) {
-    if (rayU_ == 0) {
+    const SinCos u = rayU_.sinCos();
+    if (u.s == 0) {
       r.pupilScanL = 0;
       r.pupilScanLWritten = true;
-    } else if (Finite(startSag_ - rayX0_ / std::tan(rayU_))) {
-      r.pupilScanL = startSag_ - rayX0_ / std::tan(rayU_);
+    } else if (Finite(startSag_ - rayX0_ * (u.c / u.s))) {
+      r.pupilScanL = startSag_ - rayX0_ * (u.c / u.s);  // X0 / tan U
       r.pupilScanLWritten = true;
     }
   } else if (od.isNumber() && rayX0_ != r.objHeight) {
@@ -496,99 +543,118 @@ Tracer::Flow Tracer::surfaceStep(const SurfaceRow& row, bool isStart, const Trac
   const int rays = (ray_ >= 1 && ray_ <= 5) ? 2 : 1;
   const bool paraxial = ray_ == 0 || ray_ == 6 || ray_ == 7;
   for (int k = 0; k < rays; ++k) {
-    r.curRay = static_cast<Integer>(k == 0 ? ray_ : -ray_);
-    const int ci = r.curRay - kMinCode;
+    const int cur = k == 0 ? ray_ : -ray_;
+    r.curRay = static_cast<Integer>(cur);
+    const int ci = cur - kMinCode;
     if (paraxial) {
       if (isStart) {
         startRay(row, in, call);
       } else {
-        rayU_ = r.finalU[r.curRay];
+        rayU_ = r.finalU[cur];
         Set(r.rayY[ci][s], r.rayY[ci][s - 1] + dist_ * rayU_);
       }
-      Set(r.finalU[r.curRay], ParaxialRefract(r.rayY[ci][s], rayU_, surfR_, IsCurved(surfType_),
-                                              {objIndex_, surfN_}));
+      const double u = ParaxialRefract(r.rayY[ci][s], rayU_, invR_, IsCurved(surfType_),
+                                       {objIndex_, surfN_});
+      if (Finite(u)) r.finalU[cur] = u;
     } else {
       if (isStart) {
         startRay(row, in, call);
       } else {
-        Set(rayU_, r.finalU[r.curRay] - r.axisTurn[s - 1]);
-        Set(rayH_, dist_ * std::sin(rayU_) + r.traceRayWork[r.curRay]);
+        // The transfer: U in the new arriving frame, p from the new vertex.
+        const SinCos u = Minus(r.finalU[cur].sinCos(), axisTurnSC_[s - 1]);
+        rayU_.setSinCos(u);
+        Set(rayH_, dist_ * u.s + r.traceRayWork[cur]);
       }
-      const Flow f = realRayStep(row, in, call, sink);
+      const Flow f = realRayStep(s, in, call, sink);
       if (f != Flow::Next) return f;
     }
-    if (s == r.lastSurf) r.endU[r.curRay] = r.finalU[r.curRay];
-    if (call.pointIdx == 0 && std::abs(r.curRay) > 1 && (r.curRay < 0 || r.curRay > 8))
-      writeColumns(s);
+    if (s == r.lastSurf) r.endU[cur] = r.finalU[cur];
+    if (call.pointIdx == 0 && std::abs(cur) > 1 && (cur < 0 || cur > 8)) writeColumns(s);
   }
   if (r.curRay == -1) {  // both parabasal rays passed: the axis turns with them
-    Set(r.axisTurn[s], (r.finalU[1] + r.finalU[-1]) / 2);
+    // The mean of the two slopes is the direction of the sum of their unit vectors; an
+    // untilted system has a symmetric pair and no turn, found without an atan2.
+    const SinCos t = r.finalU[1].sinCos(), b = r.finalU[-1].sinCos();
+    const double sy = t.s + b.s, cx = t.c + b.c;
+    if (sy == 0 && cx > 0) {
+      r.axisTurn[s] = 0;
+      axisTurnSC_[s] = {};
+    } else if (const double a = std::atan2(sy, cx); Finite(a)) {
+      r.axisTurn[s] = a;
+      const double k = 1 / std::sqrt(sy * sy + cx * cx);
+      axisTurnSC_[s] = {sy * k, cx * k};
+    }
     Set(r.axisAngle[s], r.axisAngle[s - 1] + r.axisTurn[s]);
-    if (s == r.lastSurf) r.lastAxisTurn = r.axisTurn[s];
+    if (s == r.lastSurf) {
+      r.lastAxisTurn = r.axisTurn[s];
+      lastAxisTurnSC_ = axisTurnSC_[s];
+    }
   }
   imageDistance(s, std::clamp<int>(call.pointIdx, 0, kMaxPoint + 1));
   objIndex_ = std::abs(surfN_);
   prevN_ = surfN_;
   prevTilt_ = surfTilt_;
+  prevSinTilt_ = tilt_.sc.s;
   return Flow::Next;
 }
 
-Tracer::Flow Tracer::realRayStep(const SurfaceRow& row, const TraceInputs& in,
-                                 const TraceCall& call, TraceSink& sink) {
+Tracer::Flow Tracer::realRayStep(int s, const TraceInputs& in, const TraceCall& call,
+                                 TraceSink& sink) {
   TraceResults& r = r_;
-  const int s = row.surf;
   const int cur = r.curRay;
   const int ci = cur - kMinCode;
   RealHit hit;
   hit.x = r.rayX[ci][s];
   hit.y = r.rayY[ci][s];
-  hit.uOut = r.finalU[cur];
+  hit.uOut = r.finalU[cur].sinCos();
   hit.pOut = r.traceRayWork[cur];
   hit.isectH = r.isectH;
   hit.sagRoot = r.sagRoot;
   const Media md{objIndex_, surfN_};
+  const SinCos u = rayU_.sinCos();
   switch (surfType_) {
     case SurfaceType::Flat:
     case SurfaceType::Iris:
-      TracePlane(rayU_, rayH_, surfTilt_, md, r.curRay, r.traceStatus, hit);
+      TracePlane(u, rayH_, tilt_, md, r.curRay, r.traceStatus, hit);
       break;
     case SurfaceType::Sphere:
       if (surfR_ == 0)  // a "Sphere" of radius 0 is its vertex plane
-        TracePlane(rayU_, rayH_, surfTilt_, md, r.curRay, r.traceStatus, hit);
+        TracePlane(u, rayH_, tilt_, md, r.curRay, r.traceStatus, hit);
       else
-        TraceSphere(rayU_, rayH_, surfR_, surfTilt_, md, r.curRay, r.traceStatus, hit);
+        TraceSphere(u, rayH_, invR_, tilt_, md, r.curRay, r.traceStatus, hit);
       break;
     default:
       if ((surfType_ == SurfaceType::Parabola || surfType_ == SurfaceType::General) &&
           call.pointIdx == 0)
         surfEcc_ = 1;
-      TraceConic(rayU_, rayH_, surfR_, surfEcc_, surfB_, surfC_, surfD_, surfTilt_, md,
-                 r.curRay, r.traceStatus, hit);
+      TraceConic(u, rayH_, surfR_, surfEcc_, surfB_, surfC_, surfD_, tilt_, md, r.curRay,
+                 r.traceStatus, hit);
       r.isectH = hit.isectH;
       r.sagRoot = hit.sagRoot;
       break;
   }
-  r.refrAngle = hit.refr;
   if (hit.status == HitStatus::Missed) {
+    r.refrAngle = 0;
     if (std::abs(cur) == 2) return blocked(s, in, call, sink);
     if (cur == 8) r.traceStatus = 1;
     return Flow::EndLoop;
   }
   Set(r.rayX[ci][s], hit.x);
   Set(r.rayY[ci][s], hit.y);
-  Set(r.finalU[cur], hit.uOut);
   Set(r.traceRayWork[cur], hit.pOut);
   if (hit.status == HitStatus::Tir) {
+    r.refrAngle = kArcSinFailed;
     if (r.marginalRetries == 0 && call.pointIdx == 0) sink.message(TirMessage(s));
     if (std::abs(cur) != 2) return Flow::EndLoop;
     r.traceStatus = -4;
-  } else if (r.traceStatus == 1) {
-    return Flow::EndLoop;
+  } else {
+    r.refrAngle.setSinCos(hit.refr);
+    if (Finite(hit.uOut.s) && Finite(hit.uOut.c)) r.finalU[cur].setSinCos(hit.uOut);
+    if (r.traceStatus == 1) return Flow::EndLoop;
   }
   // The clear aperture: the pupil scan tests every ray, a plain trace the marginal rays.
   if (call.xParam == Sweep::HTanU || std::abs(cur) == 2) {
-    const bool isBlocked =
-        0.5001 * surfDia_ * std::cos(surfTilt_) < std::abs(r.rayY[ci][s]) || r.traceStatus == -4;
+    const bool isBlocked = apertureHalf_ < std::abs(r.rayY[ci][s]) || r.traceStatus == -4;
     if (isBlocked) {
       if (std::abs(cur) == 2) return blocked(s, in, call, sink);
       r.traceStatus = 1;
@@ -614,26 +680,37 @@ Tracer::Flow Tracer::blocked(int surf, const TraceInputs& in, const TraceCall& c
   return Flow::EndLoop;
 }
 
+// The image distance after surface s (RayResults of the code): codes 1 to 5 at every surface,
+// for the crossing point of the pair that RayLocalZ and RayLocalY keep per surface; every
+// other code only notes the surface's numerator and denominator, and endImageDistance divides
+// once for the last surface that defined it (the value that would have stood at the end).
 void Tracer::imageDistance(int s, int point) {
   TraceResults& r = r_;
   const int code = ray_;
-  double& rr = r.rayResults[code - kMinCode][point];
   const auto& fu = r.finalU;
   const auto& pw = r.traceRayWork;
+  auto note = [this](double num, double den) {
+    imageDefined_ = true;
+    imageNum_ = num;
+    imageDen_ = den;
+  };
   const bool paraxial = code == 0 || code == 6 || code == 7;
   if (paraxial) {
-    if (fu[code] != 0) Set(rr, -r.rayY[code - kMinCode][s] / fu[code]);
+    const double u = fu[code];
+    if (u != 0) note(r.rayY[code - kMinCode][s], u);  // -y / u'
     return;
   }
   if (code < 1) return;
   const bool pair = code <= 5;
+  const SinCos ut = fu[code].sinCos();
   if (surfTilt_ == 0) {
     if (!pair) {
-      if (fu[code] != 0) Set(rr, -pw[code] / std::sin(fu[code]));
+      if (ut.s != 0) note(pw[code], ut.s);  // -p' / sin U'
       return;
     }
-    if (fu[code] != 0) {
-      Set(rr, -pw[code] / std::sin(fu[code]));
+    double& rr = rayResult(code, point);
+    if (ut.s != 0) {
+      Set(rr, -pw[code] / ut.s);
       r.rayLocalZ[code - kMinCode][s] = rr;
       r.rayLocalY[code - kMinCode][s] = 0;
     } else if (s == r.lastSurf && std::abs(rr) > 1e10) {
@@ -642,25 +719,34 @@ void Tracer::imageDistance(int s, int point) {
     return;
   }
   if (!pair) {
-    if (fu[code] != r.axisTurn[s]) Set(rr, -pw[code] / std::sin(fu[code] - r.axisTurn[s]));
+    const double sv = Minus(ut, axisTurnSC_[s]).s;  // sin(U' - AxisTurn)
+    if (sv != 0) note(pw[code], sv);
     return;
   }
-  const double ut = fu[code], ub = fu[-code];
+  double& rr = rayResult(code, point);
+  const SinCos ub = fu[-code].sinCos();
   const int t = code - kMinCode, b = -code - kMinCode;
   double& lz = r.rayLocalZ[t][s];
   double& ly = r.rayLocalY[t][s];
-  if (ub != ut) {
-    const double tb = std::tan(ub), tt = std::tan(ut);
+  const double tt = ut.tan();
+  if (!(ub == ut)) {
+    const double tb = ub.tan();
     Set(lz, (tb * r.rayX[b][s] - tt * r.rayX[t][s] - r.rayY[b][s] + r.rayY[t][s]) / (tb - tt));
   }
-  Set(ly, (lz - r.rayX[t][s]) * std::tan(ut) + r.rayY[t][s]);
+  Set(ly, (lz - r.rayX[t][s]) * tt + r.rayY[t][s]);
   Set(rr, r.direction[s] * std::sqrt(lz * lz + ly * ly));
   if (s == r.lastSurf) {
-    if (ub != r.lastAxisTurn)
-      Set(rr, r.direction[s] * std::abs(pw[-code] / std::sin(ub - r.axisTurn[s])));
+    if (Minus(ub, lastAxisTurnSC_).s != 0)
+      Set(rr, r.direction[s] * std::abs(pw[-code] / Minus(ub, axisTurnSC_[s]).s));
     else
       rr = 0;
   }
+}
+
+void Tracer::endImageDistance(int point) {
+  if (!imageDefined_) return;
+  imageDefined_ = false;
+  Set(rayResult(ray_, point), -imageNum_ / imageDen_);
 }
 
 void Tracer::writeColumns(int s) {
@@ -689,7 +775,9 @@ bool Tracer::endOfCode(int lastRowSurf, const TraceInputs& in) {
   if (ray_ < 6) r.curRay = static_cast<Integer>(-r.curRay);
   if (ray_ == 1) {
     r.lastSurf = static_cast<Integer>(lastRowSurf);
-    r.imageAxisTurn = r.axisTurn[std::clamp(lastRowSurf, 0, kMaxSurf)];
+    const int last = std::clamp(lastRowSurf, 0, kMaxSurf);
+    r.imageAxisTurn = r.axisTurn[last];
+    imageAxisTurnSC_ = axisTurnSC_[last];
   }
   if (ray_ == 2 && r.marginalRetries != 0 && retraceDone_ == 0) {
     retraceDone_ = -1;
