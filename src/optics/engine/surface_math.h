@@ -152,20 +152,26 @@ inline bool Refract(SinCos u, SinCos i, Media md, int16_t curRay, int16_t& trace
   return true;
 }
 
+// The steps below come in two forms: kTilted false for T = 0, where U + T is U and the
+// rotations by T drop out (most surfaces), and kTilted true for a tilted surface. The plain
+// names choose by the tilt.
+
 // A plane through the vertex ("Flat", "Iris"): I = U + T, Y = p cos T / cos(U + T),
 // X = Y tan T.
-inline void TracePlane(SinCos u, double p, const Tilt& t, Media md, int16_t curRay,
-                       int16_t& traceStatus, RealHit& hit) {
-  const SinCos i = Plus(u, t.sc);
+template <bool kTilted>
+inline void TracePlaneT(SinCos u, double p, const Tilt& t, Media md, int16_t curRay,
+                        int16_t& traceStatus, RealHit& hit) {
+  const SinCos i = kTilted ? Plus(u, t.sc) : u;
   if (std::abs(i.c) < 1e-12) {  // the ray runs along the plane
     hit.status = HitStatus::Missed;
     return;
   }
   if (!Refract(u, i, md, curRay, traceStatus, hit)) return;
-  hit.y = p * t.sc.c / i.c;
+  hit.y = kTilted ? p * t.sc.c / i.c : p / i.c;
   hit.x = hit.y * t.tan;
-  const double den = u.c + Plus(i, t.sc).c;
-  if (den != 0) hit.pOut = (hit.uOut.c + Plus(hit.refr, t.sc).c) * (p / den);
+  const double den = u.c + (kTilted ? Plus(i, t.sc).c : i.c);
+  if (den != 0)
+    hit.pOut = (hit.uOut.c + (kTilted ? Plus(hit.refr, t.sc).c : hit.refr.c)) * (p / den);
   hit.status = HitStatus::Ok;
 }
 
@@ -173,9 +179,10 @@ inline void TracePlane(SinCos u, double p, const Tilt& t, Media md, int16_t curR
 // sin I = p / R + sin(U + T); with q = p / (cos U + cos(I + T)), Y = (1 + cos(I - U + T)) q,
 // X = sin(I - U + T) q and p' = (cos U' + cos(I' + T)) q (the classical meridional trace; see
 // Kingslake & Johnson, Lens Design Fundamentals, ch. 2).
-inline void TraceSphere(SinCos u, double p, double invR, const Tilt& t, Media md,
-                        int16_t curRay, int16_t& traceStatus, RealHit& hit) {
-  const double arg = p * invR + Plus(u, t.sc).s;
+template <bool kTilted>
+inline void TraceSphereT(SinCos u, double p, double invR, const Tilt& t, Media md,
+                         int16_t curRay, int16_t& traceStatus, RealHit& hit) {
+  const double arg = p * invR + (kTilted ? Plus(u, t.sc).s : u.s);
   const double q = 1 - arg * arg;
   if (q <= 0) {  // the line passes outside the sphere (or grazes it)
     if (curRay == 8) traceStatus = 1;
@@ -184,23 +191,24 @@ inline void TraceSphere(SinCos u, double p, double invR, const Tilt& t, Media md
   }
   const SinCos i{arg, std::sqrt(q)};
   if (!Refract(u, i, md, curRay, traceStatus, hit)) return;
-  const double den = u.c + Plus(i, t.sc).c;
+  const double den = u.c + (kTilted ? Plus(i, t.sc).c : i.c);
   if (den != 0) {
     const double k = p / den;
-    const SinCos w = Minus(i, Minus(u, t.sc));  // I - U + T
+    const SinCos w = kTilted ? Minus(i, Minus(u, t.sc)) : Minus(i, u);  // I - U + T
     hit.y = (1 + w.c) * k;
     hit.x = w.s * k;
-    hit.pOut = (hit.uOut.c + Plus(hit.refr, t.sc).c) * k;
+    hit.pOut = (hit.uOut.c + (kTilted ? Plus(hit.refr, t.sc).c : hit.refr.c)) * k;
   }
   hit.status = HitStatus::Ok;
 }
 
 // A conic or asphere: at most ten Newton passes on f(h) = h cos(U+T) - z(h) sin(U+T) - p,
 // starting from h = p and stopping at |f| < 1e-8; I = atan(m) + U + T at the point found.
-inline void TraceConic(SinCos u, double p, double r, double ecc, double b, double c, double d,
-                       const Tilt& t, Media md, int16_t curRay, int16_t& traceStatus,
-                       RealHit& hit) {
-  const SinCos ut = Plus(u, t.sc);
+template <bool kTilted>
+inline void TraceConicT(SinCos u, double p, double r, double ecc, double b, double c, double d,
+                        const Tilt& t, Media md, int16_t curRay, int16_t& traceStatus,
+                        RealHit& hit) {
+  const SinCos ut = kTilted ? Plus(u, t.sc) : u;
   double h = p;
   SagSlope ss;
   for (int pass = 0; pass < 10; ++pass) {
@@ -219,12 +227,35 @@ inline void TraceConic(SinCos u, double p, double r, double ecc, double b, doubl
   // After the tenth pass the z and m of the last evaluation are used with the last h.
   hit.isectH = h;
   hit.sagRoot = ss.s;
-  hit.x = ss.z * t.sc.c + h * t.sc.s;
-  hit.y = -ss.z * t.sc.s + h * t.sc.c;
+  hit.x = kTilted ? ss.z * t.sc.c + h * t.sc.s : ss.z;
+  hit.y = kTilted ? -ss.z * t.sc.s + h * t.sc.c : h;
   if (!Refract(u, Plus(FromTangent(ss.m), ut), md, curRay, traceStatus, hit)) return;
-  const SinCos uOutT = Plus(hit.uOut, t.sc);
+  const SinCos uOutT = kTilted ? Plus(hit.uOut, t.sc) : hit.uOut;
   hit.pOut = h * uOutT.c - ss.z * uOutT.s;
   hit.status = HitStatus::Ok;
+}
+
+inline void TracePlane(SinCos u, double p, const Tilt& t, Media md, int16_t curRay,
+                       int16_t& traceStatus, RealHit& hit) {
+  if (t.angle == 0)
+    TracePlaneT<false>(u, p, t, md, curRay, traceStatus, hit);
+  else
+    TracePlaneT<true>(u, p, t, md, curRay, traceStatus, hit);
+}
+inline void TraceSphere(SinCos u, double p, double invR, const Tilt& t, Media md,
+                        int16_t curRay, int16_t& traceStatus, RealHit& hit) {
+  if (t.angle == 0)
+    TraceSphereT<false>(u, p, invR, t, md, curRay, traceStatus, hit);
+  else
+    TraceSphereT<true>(u, p, invR, t, md, curRay, traceStatus, hit);
+}
+inline void TraceConic(SinCos u, double p, double r, double ecc, double b, double c, double d,
+                       const Tilt& t, Media md, int16_t curRay, int16_t& traceStatus,
+                       RealHit& hit) {
+  if (t.angle == 0)
+    TraceConicT<false>(u, p, r, ecc, b, c, d, t, md, curRay, traceStatus, hit);
+  else
+    TraceConicT<true>(u, p, r, ecc, b, c, d, t, md, curRay, traceStatus, hit);
 }
 
 // Paraxial refraction (codes 0, 6, 7): u' at height y; curved false for a plane; invR is

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "optics/engine/trace_engine.h"
 
@@ -47,6 +48,15 @@ inline int Sgn(int v) { return (v > 0) - (v < 0); }
 
 // A number taken as the object distance: exactly 0 becomes -0.001 (see above).
 inline ObjectDistance ObjectAt(double v) { return ObjectDistance::number(v == 0 ? -0.001 : v); }
+
+// The index column a ray code reads: 0 design (N), 1 red (Nred), 2 blue (Nblue).
+inline int Colour(int code) {
+  if (code == 4 || code == 12) return 1;
+  if (code == 5 || code == 13) return 2;
+  return 0;
+}
+
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
@@ -147,7 +157,7 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
     r.end = TraceEnd::NewRow;
     return;
   }
-  prepareRows(rows);
+  prepareRows(rows, in, call);
 
   for (;;) {
     startPass(rows, in, call);
@@ -175,19 +185,9 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
         r.direction[0] = 1;
         imageDefined_ = false;
         int lastRowSurf = 0;
-        flow = Flow::Next;
-        for (size_t k = 0; k < rows.size(); ++k) {
-          const SurfaceRow& row = rows[k];
-          if (ray_ == 7 && !row.readFailed && row.type != SurfaceType::New &&
-              row.surf < stopSurf_)
-            continue;  // the stop-imaging ray starts at the stop
-          flow = readRow(row, prepared_[k], in, call, sink);
-          if (flow != Flow::Next) break;
-          const bool isStart = ray_ == 7 ? row.surf == stopSurf_ : row.surf == 1;
-          flow = surfaceStep(row, isStart, in, call, sink);
-          if (flow != Flow::Next) break;
-          lastRowSurf = row.surf;
-        }
+        const bool paraxial = ray_ == 0 || ray_ == 6 || ray_ == 7;
+        flow = paraxial ? paraxialAttempt(rows, in, call, sink, lastRowSurf)
+                        : realAttempt(rows, in, call, sink, lastRowSurf);
         endImageDistance(point);
         if (flow == Flow::Return) return;
         if (flow == Flow::RetryMarginal) {
@@ -225,8 +225,12 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
 // The row values that do not depend on the ray, once per call. The tilt's sine, cosine and
 // tangent are kept from the last call while the row's mAxis is unchanged (a sweep traces the
 // same rows 101 times).
-void Tracer::prepareRows(const std::vector<SurfaceRow>& rows) {
+void Tracer::prepareRows(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
+                         const TraceCall& call) {
   if (prepared_.size() < rows.size()) prepared_.resize(rows.size());
+  const bool sweeping = call.xParam >= Sweep::R && call.xParam <= Sweep::OtherSingle;
+  const bool holds = in.holdElementCurvature == -1 || in.holdEqualRadii == -1 ||
+                     in.holdOppositeDist == -1 || in.holdEqualSurfaces == -1;
   for (size_t k = 0; k < rows.size(); ++k) {
     const SurfaceRow& row = rows[k];
     PreparedRow& pr = prepared_[k];
@@ -236,6 +240,20 @@ void Tracer::prepareRows(const std::vector<SurfaceRow>& rows) {
     }
     pr.invR = row.radius == 0 ? 0 : 1 / row.radius;
     pr.apertureHalf = 0.5001 * row.diameter * pr.tilt.sc.c;
+    const int s = row.surf;
+    const bool readable = !row.readFailed && row.type != SurfaceType::New && s >= 1 &&
+                          s <= kMaxSurf && std::abs(row.tiltDeg) <= 89;
+    const bool hooked =
+        sweeping && (s == in.sweepSurf || (s > in.sweepSurf && holds));
+    const bool planeOrSphere = row.type == SurfaceType::Flat || row.type == SurfaceType::Iris ||
+                               row.type == SurfaceType::Sphere;
+    const double index[3] = {row.n, row.nred, row.nblue};
+    for (int c = 0; c < 3; ++c) {
+      pr.index[c] = index[c];
+      pr.flip[c] = index[c] == -1;
+      pr.plain[c] = readable && !hooked && index[c] != kNullIndex && index[c] != -2;
+      pr.fastReal[c] = pr.plain[c] && planeOrSphere;
+    }
   }
 }
 
@@ -300,6 +318,33 @@ void Tracer::startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& i
   r.traceStatus = 0;
   r.tracedOblique = false;
   r.designIndexMissing = false;
+}
+
+// A plain row (PreparedRow::plain) read for the colour of the code as readRow reads it: the
+// direction after the surface, the distance from the previous vertex, and the index after
+// the surface (returned). Nothing else of the row is kept: the fast paths take the rest from
+// the prepared row.
+inline double Tracer::fastRead(const SurfaceRow& row, const PreparedRow& pr, int colour,
+                               double& dist) {
+  const int s = row.surf;
+  r_.direction[s] =
+      static_cast<Integer>(pr.flip[colour] ? -r_.direction[s - 1] : r_.direction[s - 1]);
+  dist = row.xdist;
+  if (prevTilt_ != 0 && prevN_ > 1) {
+    const double x = prevSinTilt_ / prevN_;
+    Set(dist, row.xdist / std::sqrt(1 - x * x));
+  }
+  return row.reflecting ? -objIndex_ : pr.index[colour];
+}
+
+// The end of a surface: its index is the index before the next one, and its index and tilt
+// are what the next row's distance rule looks back at.
+inline void Tracer::endSurface(double n, const Tilt& tilt) {
+  surfN_ = n;
+  objIndex_ = std::abs(n);
+  prevN_ = n;
+  prevTilt_ = tilt.angle;
+  prevSinTilt_ = tilt.sc.s;
 }
 
 Tracer::Flow Tracer::readRow(const SurfaceRow& row, const PreparedRow& pr, const TraceInputs& in,
@@ -536,70 +581,237 @@ void Tracer::startRay(const SurfaceRow& row, const TraceInputs& in, TraceCall& c
   }
 }
 
-Tracer::Flow Tracer::surfaceStep(const SurfaceRow& row, bool isStart, const TraceInputs& in,
-                                 TraceCall& call, TraceSink& sink) {
+// One attempt of a paraxial code (0, 6, 7) through the rows: y from the transfer, u' from
+// the paraxial refraction. The stop-imaging ray (7) starts at the stop. A plain row takes the
+// short way (fastRead); any other row, and a step whose arithmetic fails, takes readRow.
+Tracer::Flow Tracer::paraxialAttempt(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
+                                     TraceCall& call, TraceSink& sink, int& lastRowSurf) {
   TraceResults& r = r_;
-  const int s = row.surf;
-  const int rays = (ray_ >= 1 && ray_ <= 5) ? 2 : 1;
-  const bool paraxial = ray_ == 0 || ray_ == 6 || ray_ == 7;
-  for (int k = 0; k < rays; ++k) {
-    const int cur = k == 0 ? ray_ : -ray_;
+  const int cur = ray_;
+  const int colour = Colour(cur);
+  const int startSurf = cur == 7 ? stopSurf_ : 1;
+  auto& y = r.rayY[cur - kMinCode];
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const SurfaceRow& row = rows[k];
+    const PreparedRow& pr = prepared_[k];
+    if (cur == 7 && !row.readFailed && row.type != SurfaceType::New && row.surf < stopSurf_)
+      continue;  // the stop-imaging ray starts at the stop
+    const int s = row.surf;
+    if (pr.plain[colour] && s != startSurf) {
+      double dist;
+      const double n = fastRead(row, pr, colour, dist);
+      const double u = r.finalU[cur];
+      const double ys = y[s - 1] + dist * u;
+      const double uOut =
+          ParaxialRefract(ys, u, pr.invR, IsCurved(row.type), {objIndex_, n});
+      if (Finite(ys) && Finite(uOut)) {
+        r.curRay = static_cast<Integer>(cur);
+        rayU_ = u;
+        y[s] = ys;
+        r.finalU[cur] = uOut;
+        if (s == r.lastSurf) r.endU[cur] = uOut;
+        if (uOut != 0) noteImageDistance(ys, uOut);  // -y / u'
+        endSurface(n, pr.tilt);
+        lastRowSurf = s;
+        continue;
+      }
+    }
+    const Flow flow = readRow(row, pr, in, call, sink);
+    if (flow != Flow::Next) return flow;
     r.curRay = static_cast<Integer>(cur);
-    const int ci = cur - kMinCode;
-    if (paraxial) {
-      if (isStart) {
-        startRay(row, in, call);
-      } else {
-        rayU_ = r.finalU[cur];
-        Set(r.rayY[ci][s], r.rayY[ci][s - 1] + dist_ * rayU_);
-      }
-      const double u = ParaxialRefract(r.rayY[ci][s], rayU_, invR_, IsCurved(surfType_),
-                                       {objIndex_, surfN_});
-      if (Finite(u)) r.finalU[cur] = u;
+    if (s == startSurf) {
+      startRay(row, in, call);
     } else {
-      if (isStart) {
-        startRay(row, in, call);
-      } else {
-        // The transfer: U in the new arriving frame, p from the new vertex.
-        const SinCos u = Minus(r.finalU[cur].sinCos(), axisTurnSC_[s - 1]);
-        rayU_.setSinCos(u);
-        Set(rayH_, dist_ * u.s + r.traceRayWork[cur]);
-      }
-      const Flow f = realRayStep(s, in, call, sink);
-      if (f != Flow::Next) return f;
+      rayU_ = r.finalU[cur];
+      Set(y[s], y[s - 1] + dist_ * rayU_);
     }
+    const double u =
+        ParaxialRefract(y[s], rayU_, invR_, IsCurved(surfType_), {objIndex_, surfN_});
+    if (Finite(u)) r.finalU[cur] = u;
     if (s == r.lastSurf) r.endU[cur] = r.finalU[cur];
-    if (call.pointIdx == 0 && std::abs(cur) > 1 && (cur < 0 || cur > 8)) writeColumns(s);
+    if (r.finalU[cur] != 0) noteImageDistance(y[s], r.finalU[cur]);  // -y / u'
+    endSurface();
+    lastRowSurf = s;
   }
-  if (r.curRay == -1) {  // both parabasal rays passed: the axis turns with them
-    // The mean of the two slopes is the direction of the sum of their unit vectors; an
-    // untilted system has a symmetric pair and no turn, found without an atan2.
-    const SinCos t = r.finalU[1].sinCos(), b = r.finalU[-1].sinCos();
-    const double sy = t.s + b.s, cx = t.c + b.c;
-    if (sy == 0 && cx > 0) {
-      r.axisTurn[s] = 0;
-      axisTurnSC_[s] = {};
-    } else if (const double a = std::atan2(sy, cx); Finite(a)) {
-      r.axisTurn[s] = a;
-      const double k = 1 / std::sqrt(sy * sy + cx * cx);
-      axisTurnSC_[s] = {sy * k, cx * k};
-    }
-    Set(r.axisAngle[s], r.axisAngle[s - 1] + r.axisTurn[s]);
-    if (s == r.lastSurf) {
-      r.lastAxisTurn = r.axisTurn[s];
-      lastAxisTurnSC_ = axisTurnSC_[s];
-    }
-  }
-  imageDistance(s, std::clamp<int>(call.pointIdx, 0, kMaxPoint + 1));
-  objIndex_ = std::abs(surfN_);
-  prevN_ = surfN_;
-  prevTilt_ = surfTilt_;
-  prevSinTilt_ = tilt_.sc.s;
   return Flow::Next;
 }
 
-Tracer::Flow Tracer::realRayStep(int s, const TraceInputs& in, const TraceCall& call,
-                                 TraceSink& sink) {
+// One attempt of a real code through the rows: the pairs 1 to 5 (top ray, then bottom ray at
+// every surface) and the single rays 8 to 13.
+//
+// A plain plane or sphere row after the first takes the short way: both rays of a pair are
+// stepped into local values, and only when each passes cleanly (a real intersection, no total
+// internal reflection, finite results, inside the clear aperture where that is tested) are
+// they committed, with the slope and p' kept in registers from row to row. Anything else
+// leaves the row untouched for the general way (readRow, startRay, realRayStep), which then
+// does exactly what it would have done.
+// realAttempt for one ray (sides 1) or a pair (sides 2), so that the pair's values stay in
+// registers.
+template <int sides>
+Tracer::Flow Tracer::realAttemptOf(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
+                                   TraceCall& call, TraceSink& sink, int& lastRowSurf) {
+  TraceResults& r = r_;
+  const int code = ray_;
+  const bool pair = sides == 2;
+  const int colour = Colour(code);
+  const int point = std::clamp<int>(call.pointIdx, 0, kMaxPoint + 1);
+  // The ray columns of this code: the pairs 2 to 5 after their bottom ray, 9 to 11 alone.
+  const bool columns =
+      call.pointIdx == 0 && ((code >= 2 && code <= 5) || (code >= 9 && code <= 11));
+  // The pupil scan (code 8) reports its failures through TraceStatus: always the general way.
+  const bool fast = code != 8 && call.xParam != Sweep::HTanU;
+  const bool testAperture = code == 2;
+  const int cur[2] = {code, -code};
+
+  // The rays' slope U' and p' after the last surface, ahead of finalU and traceRayWork while
+  // `ahead` is set; and the last transfer and refraction, for rayU_, rayH_ and refrAngle.
+  SinCos u[sides];
+  double p[sides] = {};
+  bool ahead = false;
+  SinCos lastU, lastRefr;
+  double lastH = 0;
+  auto flush = [&] {
+    if (!ahead) return;
+    for (int i = 0; i < sides; ++i) {
+      r.finalU[cur[i]].setSinCos(u[i]);
+      r.traceRayWork[cur[i]] = p[i];
+    }
+    rayU_.setSinCos(lastU);
+    rayH_ = lastH;
+    r.refrAngle.setSinCos(lastRefr);
+    ahead = false;
+  };
+
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const SurfaceRow& row = rows[k];
+    const PreparedRow& pr = prepared_[k];
+    const int s = row.surf;
+    if (fast && pr.fastReal[colour] && s != 1) {
+      if (!ahead) {
+        for (int i = 0; i < sides; ++i) {
+          u[i] = r.finalU[cur[i]].sinCos();
+          p[i] = r.traceRayWork[cur[i]];
+        }
+      }
+      double dist;
+      const double n = fastRead(row, pr, colour, dist);
+      const Media md{objIndex_, n};
+      const bool tilted = pr.tilt.angle != 0;
+      const bool plane = row.type != SurfaceType::Sphere || pr.invR == 0;
+      // One side's step into h, from the ray's slope and p' after the previous surface;
+      // false when the row must take the general way.
+      auto step = [&](SinCos uPrev, double pPrev, int c, SinCos& ua, double& pa, RealHit& h) {
+        ua = Minus(uPrev, axisTurnSC_[s - 1]);
+        pa = dist * ua.s + pPrev;
+        h.x = h.y = h.pOut = kNaN;  // a result the step does not reach stays NaN
+        int16_t status = 0;         // codes other than 7 and 8 never change it
+        const Integer ci = static_cast<Integer>(c);
+        if (plane) {
+          if (tilted)
+            TracePlaneT<true>(ua, pa, pr.tilt, md, ci, status, h);
+          else
+            TracePlaneT<false>(ua, pa, pr.tilt, md, ci, status, h);
+        } else {
+          if (tilted)
+            TraceSphereT<true>(ua, pa, pr.invR, pr.tilt, md, ci, status, h);
+          else
+            TraceSphereT<false>(ua, pa, pr.invR, pr.tilt, md, ci, status, h);
+        }
+        return h.status == HitStatus::Ok && Finite(pa) &&
+               Finite(h.x + h.y + h.pOut + h.uOut.s + h.uOut.c) &&
+               !(testAperture && pr.apertureHalf < std::abs(h.y));
+      };
+      RealHit hit0, hit1;
+      SinCos ua0, ua1;
+      double pa0 = 0, pa1 = 0;
+      bool clean = step(u[0], p[0], cur[0], ua0, pa0, hit0);
+      if (sides == 2) clean = step(u[sides - 1], p[sides - 1], cur[1], ua1, pa1, hit1) && clean;
+      if (clean) {
+        auto commit = [&](int c, const RealHit& h, SinCos& uc, double& pc) {
+          r.rayX[c - kMinCode][s] = h.x;
+          r.rayY[c - kMinCode][s] = h.y;
+          uc = h.uOut;
+          pc = h.pOut;
+          if (s == r.lastSurf) r.endU[c].setSinCos(uc);
+        };
+        commit(cur[0], hit0, u[0], p[0]);
+        if (sides == 2) commit(cur[1], hit1, u[sides - 1], p[sides - 1]);
+        ahead = true;
+        lastU = sides == 2 ? ua1 : ua0;
+        lastH = sides == 2 ? pa1 : pa0;
+        lastRefr = sides == 2 ? hit1.refr : hit0.refr;
+        r.curRay = static_cast<Integer>(cur[sides - 1]);
+        if (columns) writeColumns(s);
+        if (code == 1) axisTurn(s, u[0], u[sides - 1]);
+        imageDistance(s, point, tilted, u[0], u[sides - 1], p[0], p[sides - 1]);
+        endSurface(n, pr.tilt);
+        lastRowSurf = s;
+        continue;
+      }
+    }
+
+    flush();
+    Flow flow = readRow(row, pr, in, call, sink);
+    if (flow != Flow::Next) return flow;
+    for (int i = 0; i < sides; ++i) {
+      r.curRay = static_cast<Integer>(cur[i]);
+      SinCos ui;
+      if (s == 1) {
+        startRay(row, in, call);
+        ui = rayU_.sinCos();
+      } else {
+        // The transfer: U in the new arriving frame, p from the new vertex.
+        ui = Minus(r.finalU[cur[i]].sinCos(), axisTurnSC_[s - 1]);
+        rayU_.setSinCos(ui);
+        Set(rayH_, dist_ * ui.s + r.traceRayWork[cur[i]]);
+      }
+      flow = realRayStep(s, ui, in, call, sink);
+      if (flow != Flow::Next) return flow;
+      if (s == r.lastSurf) r.endU[cur[i]] = r.finalU[cur[i]];
+      if (columns && i == sides - 1) writeColumns(s);
+    }
+    const SinCos ut = r.finalU[code].sinCos();
+    const SinCos ub = pair ? r.finalU[-code].sinCos() : SinCos{};
+    if (code == 1) axisTurn(s, ut, ub);
+    imageDistance(s, point, surfTilt_ != 0, ut, ub, r.traceRayWork[code],
+                  pair ? r.traceRayWork[-code] : 0.0);
+    endSurface();
+    lastRowSurf = s;
+  }
+  flush();
+  return Flow::Next;
+}
+
+Tracer::Flow Tracer::realAttempt(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
+                                 TraceCall& call, TraceSink& sink, int& lastRowSurf) {
+  if (ray_ >= 1 && ray_ <= 5) return realAttemptOf<2>(rows, in, call, sink, lastRowSurf);
+  return realAttemptOf<1>(rows, in, call, sink, lastRowSurf);
+}
+
+// Both parabasal rays passed surface s: the axis turns with them. The mean of the two slopes
+// is the direction of the sum of their unit vectors; an untilted system has a symmetric pair
+// and no turn, found without an atan2.
+void Tracer::axisTurn(int s, SinCos t, SinCos b) {
+  TraceResults& r = r_;
+  const double sy = t.s + b.s, cx = t.c + b.c;
+  if (sy == 0 && cx > 0) {
+    r.axisTurn[s] = 0;
+    axisTurnSC_[s] = {};
+  } else if (const double a = std::atan2(sy, cx); Finite(a)) {
+    r.axisTurn[s] = a;
+    const double k = 1 / std::sqrt(sy * sy + cx * cx);
+    axisTurnSC_[s] = {sy * k, cx * k};
+  }
+  Set(r.axisAngle[s], r.axisAngle[s - 1] + r.axisTurn[s]);
+  if (s == r.lastSurf) {
+    r.lastAxisTurn = r.axisTurn[s];
+    lastAxisTurnSC_ = axisTurnSC_[s];
+  }
+}
+
+// The surface step of the real ray r.curRay, arriving with slope u and distance rayH_.
+inline Tracer::Flow Tracer::realRayStep(int s, SinCos u, const TraceInputs& in,
+                                        const TraceCall& call, TraceSink& sink) {
   TraceResults& r = r_;
   const int cur = r.curRay;
   const int ci = cur - kMinCode;
@@ -608,25 +820,31 @@ Tracer::Flow Tracer::realRayStep(int s, const TraceInputs& in, const TraceCall& 
   hit.y = r.rayY[ci][s];
   hit.uOut = r.finalU[cur].sinCos();
   hit.pOut = r.traceRayWork[cur];
-  hit.isectH = r.isectH;
-  hit.sagRoot = r.sagRoot;
   const Media md{objIndex_, surfN_};
-  const SinCos u = rayU_.sinCos();
+  const bool tilted = surfTilt_ != 0;
   switch (surfType_) {
+    case SurfaceType::Sphere:
+      if (surfR_ != 0) {
+        if (tilted)
+          TraceSphereT<true>(u, rayH_, invR_, tilt_, md, r.curRay, r.traceStatus, hit);
+        else
+          TraceSphereT<false>(u, rayH_, invR_, tilt_, md, r.curRay, r.traceStatus, hit);
+        break;
+      }
+      [[fallthrough]];  // a "Sphere" of radius 0 is its vertex plane
     case SurfaceType::Flat:
     case SurfaceType::Iris:
-      TracePlane(u, rayH_, tilt_, md, r.curRay, r.traceStatus, hit);
-      break;
-    case SurfaceType::Sphere:
-      if (surfR_ == 0)  // a "Sphere" of radius 0 is its vertex plane
-        TracePlane(u, rayH_, tilt_, md, r.curRay, r.traceStatus, hit);
+      if (tilted)
+        TracePlaneT<true>(u, rayH_, tilt_, md, r.curRay, r.traceStatus, hit);
       else
-        TraceSphere(u, rayH_, invR_, tilt_, md, r.curRay, r.traceStatus, hit);
+        TracePlaneT<false>(u, rayH_, tilt_, md, r.curRay, r.traceStatus, hit);
       break;
     default:
       if ((surfType_ == SurfaceType::Parabola || surfType_ == SurfaceType::General) &&
           call.pointIdx == 0)
         surfEcc_ = 1;
+      hit.isectH = r.isectH;
+      hit.sagRoot = r.sagRoot;
       TraceConic(u, rayH_, surfR_, surfEcc_, surfB_, surfC_, surfD_, tilt_, md, r.curRay,
                  r.traceStatus, hit);
       r.isectH = hit.isectH;
@@ -684,33 +902,20 @@ Tracer::Flow Tracer::blocked(int surf, const TraceInputs& in, const TraceCall& c
 // for the crossing point of the pair that RayLocalZ and RayLocalY keep per surface; every
 // other code only notes the surface's numerator and denominator, and endImageDistance divides
 // once for the last surface that defined it (the value that would have stood at the end).
-void Tracer::imageDistance(int s, int point) {
+inline void Tracer::imageDistance(int s, int point, bool tilted, SinCos ut, SinCos ub,
+                                  double pt, double pb) {
   TraceResults& r = r_;
   const int code = ray_;
-  const auto& fu = r.finalU;
-  const auto& pw = r.traceRayWork;
-  auto note = [this](double num, double den) {
-    imageDefined_ = true;
-    imageNum_ = num;
-    imageDen_ = den;
-  };
-  const bool paraxial = code == 0 || code == 6 || code == 7;
-  if (paraxial) {
-    const double u = fu[code];
-    if (u != 0) note(r.rayY[code - kMinCode][s], u);  // -y / u'
-    return;
-  }
   if (code < 1) return;
   const bool pair = code <= 5;
-  const SinCos ut = fu[code].sinCos();
-  if (surfTilt_ == 0) {
+  if (!tilted) {
     if (!pair) {
-      if (ut.s != 0) note(pw[code], ut.s);  // -p' / sin U'
+      if (ut.s != 0) noteImageDistance(pt, ut.s);  // -p' / sin U'
       return;
     }
     double& rr = rayResult(code, point);
     if (ut.s != 0) {
-      Set(rr, -pw[code] / ut.s);
+      Set(rr, -pt / ut.s);
       r.rayLocalZ[code - kMinCode][s] = rr;
       r.rayLocalY[code - kMinCode][s] = 0;
     } else if (s == r.lastSurf && std::abs(rr) > 1e10) {
@@ -720,11 +925,10 @@ void Tracer::imageDistance(int s, int point) {
   }
   if (!pair) {
     const double sv = Minus(ut, axisTurnSC_[s]).s;  // sin(U' - AxisTurn)
-    if (sv != 0) note(pw[code], sv);
+    if (sv != 0) noteImageDistance(pt, sv);
     return;
   }
   double& rr = rayResult(code, point);
-  const SinCos ub = fu[-code].sinCos();
   const int t = code - kMinCode, b = -code - kMinCode;
   double& lz = r.rayLocalZ[t][s];
   double& ly = r.rayLocalY[t][s];
@@ -737,7 +941,7 @@ void Tracer::imageDistance(int s, int point) {
   Set(rr, r.direction[s] * std::sqrt(lz * lz + ly * ly));
   if (s == r.lastSurf) {
     if (Minus(ub, lastAxisTurnSC_).s != 0)
-      Set(rr, r.direction[s] * std::abs(pw[-code] / Minus(ub, axisTurnSC_[s]).s));
+      Set(rr, r.direction[s] * std::abs(pb / Minus(ub, axisTurnSC_[s]).s));
     else
       rr = 0;
   }
@@ -749,7 +953,7 @@ void Tracer::endImageDistance(int point) {
   Set(rayResult(ray_, point), -imageNum_ / imageDen_);
 }
 
-void Tracer::writeColumns(int s) {
+inline void Tracer::writeColumns(int s) {
   TraceResults& r = r_;
   const int cur = r.curRay;
   RowRayColumns& row = r.columns[s];

@@ -301,19 +301,44 @@ class Tracer {
     Tilt tilt;                // mAxis in radians, with its sine, cosine and tangent
     double invR = 0;          // 1 / R_of_C, 0 for a plane
     double apertureHalf = 0;  // 0.5001 x Diameter x cos T, the clear-aperture limit
+    // Per colour (design, red, blue): the index column, whether it turns the direction
+    // (-1), and whether the row reads without any of readRow's rarer branches (a readable
+    // row, an index that is a number other than -2, a tilt within the limit, no sweep hook);
+    // fastReal adds that the surface is a plane or a sphere.
+    double index[3] = {};
+    bool flip[3] = {};
+    bool plain[3] = {};
+    bool fastReal[3] = {};
   };
 
-  void prepareRows(const std::vector<SurfaceRow>& rows);
+  void prepareRows(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
+                   const TraceCall& call);
+  double fastRead(const SurfaceRow& row, const PreparedRow& pr, int colour, double& dist);
+  void endSurface(double n, const Tilt& tilt);
   void startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
                  const TraceCall& call);
   Flow readRow(const SurfaceRow& row, const PreparedRow& pr, const TraceInputs& in,
                TraceCall& call, TraceSink& sink);
   void startRay(const SurfaceRow& row, const TraceInputs& in, TraceCall& call);
-  Flow surfaceStep(const SurfaceRow& row, bool isStart, const TraceInputs& in, TraceCall& call,
+  Flow paraxialAttempt(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
+                       TraceCall& call, TraceSink& sink, int& lastRowSurf);
+  Flow realAttempt(const std::vector<SurfaceRow>& rows, const TraceInputs& in, TraceCall& call,
+                   TraceSink& sink, int& lastRowSurf);
+  template <int sides>
+  Flow realAttemptOf(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
+                     TraceCall& call, TraceSink& sink, int& lastRowSurf);
+  Flow realRayStep(int surf, SinCos u, const TraceInputs& in, const TraceCall& call,
                    TraceSink& sink);
-  Flow realRayStep(int surf, const TraceInputs& in, const TraceCall& call, TraceSink& sink);
+  void axisTurn(int surf, SinCos top, SinCos bottom);
+  void endSurface() { endSurface(surfN_, tilt_); }
+  void noteImageDistance(double num, double den) {
+    imageDefined_ = true;
+    imageNum_ = num;
+    imageDen_ = den;
+  }
   Flow blocked(int surf, const TraceInputs& in, const TraceCall& call, TraceSink& sink);
-  void imageDistance(int surf, int point);
+  void imageDistance(int surf, int point, bool tilted, SinCos ut, SinCos ub, double pt,
+                     double pb);
   void endImageDistance(int point);
   void applySweepValue(TraceCall& call);
   void applyHolds(const SurfaceRow& row, const TraceInputs& in, const TraceCall& call);
