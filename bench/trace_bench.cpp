@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -274,6 +275,48 @@ void BM_Sweep101Points(benchmark::State& state) {
       static_cast<double>(state.iterations()) * 101, benchmark::Counter::kIsRate);
 }
 
+// The two in turns, batch by batch, so that both see the same load on a shared machine: the
+// ratio is taken from the fastest batch of each (the one least disturbed), and from the
+// medians.
+struct Alternating {
+  std::vector<double> yard, engine;  // seconds per pass, one entry per batch
+};
+Alternating gAlternating;
+
+void BM_EngineAgainstYardstick(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto rows = Triplet();
+  const TraceInputs in = Inputs(kTripletField);
+  const YardSet set = MakeYardSet(rows, in);
+  std::vector<double> lastY(set.rays.size());
+  Tracer tracer;
+  QuietSink sink;
+  constexpr int kBatch = 16;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int k = 0; k < kBatch; ++k) {
+      Yardstick(set.surfaces, set.rays, lastY.data());
+      benchmark::DoNotOptimize(lastY.data());
+      benchmark::ClobberMemory();
+    }
+    const auto t1 = Clock::now();
+    for (int k = 0; k < kBatch; ++k) {
+      TraceCall call;
+      call.firstRay = 0;
+      call.lastRay = 13;
+      tracer.trace(rows, in, call, sink);
+      benchmark::DoNotOptimize(tracer.results().efl);
+    }
+    const auto t2 = Clock::now();
+    const double ty = std::chrono::duration<double>(t1 - t0).count() / kBatch;
+    const double te = std::chrono::duration<double>(t2 - t1).count() / kBatch;
+    gAlternating.yard.push_back(ty);
+    gAlternating.engine.push_back(te);
+    state.SetIterationTime(ty + te);
+  }
+}
+
+BENCHMARK(BM_EngineAgainstYardstick)->UseManualTime()->Iterations(20000);
 BENCHMARK(BM_YardstickTriplet)->Repetitions(7);
 BENCHMARK(BM_FullTraceTriplet)->Repetitions(7);
 BENCHMARK(BM_FullTrace40Surfaces);
@@ -291,14 +334,29 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRatio() const {
+    const double perPass = RaySurfaces(Triplet());
     const auto e = rates_.find("BM_FullTraceTriplet"), y = rates_.find("BM_YardstickTriplet");
-    if (e == rates_.end() || y == rates_.end() || y->second == 0) return;
+    if (e != rates_.end() && y != rates_.end() && y->second != 0) {
+      std::printf(
+          "\nCooke triplet, 20 degrees, full trace 0..13, each benchmark alone (medians):\n"
+          "  yardstick      %12.0f ray-surfaces/s\n"
+          "  engine         %12.0f ray-surfaces/s\n"
+          "  engine / yardstick = %.3f\n",
+          y->second, e->second, e->second / y->second);
+    }
+    Alternating a = gAlternating;
+    if (a.yard.empty()) return;
+    std::sort(a.yard.begin(), a.yard.end());
+    std::sort(a.engine.begin(), a.engine.end());
+    const size_t mid = a.yard.size() / 2;
     std::printf(
-        "\nCooke triplet, 20 degrees, full trace 0..13 (medians):\n"
-        "  yardstick      %12.0f ray-surfaces/s\n"
-        "  engine         %12.0f ray-surfaces/s\n"
-        "  engine / yardstick = %.3f\n",
-        y->second, e->second, e->second / y->second);
+        "Taken in turns, %zu batches (fastest batch / median batch):\n"
+        "  yardstick      %12.0f / %12.0f ray-surfaces/s\n"
+        "  engine         %12.0f / %12.0f ray-surfaces/s\n"
+        "  engine / yardstick = %.3f / %.3f\n",
+        a.yard.size(), perPass / a.yard.front(), perPass / a.yard[mid],
+        perPass / a.engine.front(), perPass / a.engine[mid], a.yard.front() / a.engine.front(),
+        a.yard[mid] / a.engine[mid]);
   }
 
  private:
