@@ -17,25 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "bench_systems.h"
 #include "optics/engine/trace_engine.h"
 
 namespace {
 
 using namespace vm::engine;
-
-SurfaceRow Row(int surf, SurfaceType type, double r, double dia, double xdist, double n) {
-  SurfaceRow row;
-  row.surf = static_cast<Integer>(surf);
-  row.type = type;
-  row.radius = r;
-  row.diameter = dia;
-  row.xdist = xdist;
-  row.n = n;
-  row.nred = n - 0.005;
-  row.nblue = n + 0.01;
-  row.no = 1.0;
-  return row;
-}
+using vm::bench::FortySurfaces;
+using vm::bench::Row;
 
 // A Cooke triplet, f about 50, f/5; the Iris between lens 2 and 3.
 std::vector<SurfaceRow> Triplet() {
@@ -46,19 +35,6 @@ std::vector<SurfaceRow> Triplet() {
           Row(5, SurfaceType::Iris, 0, 10, 4.75041, 1.0),
           Row(6, SurfaceType::Sphere, 79.68360, 20, 2.0, 1.6204),
           Row(7, SurfaceType::Sphere, -18.39533, 20, 2.95208, 1.0)};
-}
-
-// Twenty weak singlets in a row, alternately spherical and conic: 40 surfaces.
-std::vector<SurfaceRow> FortySurfaces() {
-  std::vector<SurfaceRow> rows;
-  for (int k = 0; k < 20; ++k) {
-    const SurfaceType front = k % 2 ? SurfaceType::Conic : SurfaceType::Sphere;
-    SurfaceRow a = Row(2 * k + 1, front, 800, 60, k == 0 ? 0 : 5, 1.52);
-    a.ecc = k % 2 ? 0.5 : 0;
-    rows.push_back(a);
-    rows.push_back(Row(2 * k + 2, SurfaceType::Sphere, -800, 60, 3, 1.0));
-  }
-  return rows;
 }
 
 TraceInputs Inputs(double fieldDeg) {

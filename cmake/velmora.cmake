@@ -7,3 +7,10 @@ function(velmora_sources out)
   endforeach()
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
+
+# Compile options of the trace kernels (the skew-ray trace and the meridional trace, and their
+# yardsticks in bench/):
+# square roots vectorise only without errno and selects only without trapping floating point
+# (neither changes a result); no contraction into fused multiply-adds, so that the vectorised
+# batch equals the ray-by-ray trace to the last bit.
+set(VELMORA_KERNEL_OPTIONS -fno-math-errno -fno-trapping-math -ffp-contract=off)

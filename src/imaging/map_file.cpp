@@ -1,0 +1,153 @@
+#include "imaging/map_file.h"
+
+#include <QSaveFile>
+#include <cmath>
+
+#include "imaging/object_file.h"
+
+namespace vm::imaging {
+
+namespace {
+
+constexpr int kFieldWidth = 4;
+const QString kWhat = QStringLiteral("The object map file");
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+QByteArrayView trimRight(QByteArrayView s) {
+  qsizetype n = s.size();
+  while (n > 0 && isBlank(s[n - 1])) --n;
+  return s.first(n);
+}
+
+QByteArrayView trimmed(QByteArrayView s) {
+  s = trimRight(s);
+  qsizetype i = 0;
+  while (i < s.size() && isBlank(s[i])) ++i;
+  return s.sliced(i);
+}
+
+// A field's grey level: blank is 0; otherwise an optional sign, digits with an optional decimal
+// point, rounded to the nearest whole level (halves to even), which must lie in 0..255.
+std::optional<int> greyLevel(QByteArrayView field) {
+  field = trimmed(field);
+  if (field.isEmpty()) return 0;
+  qsizetype i = 0;
+  bool negative = false;
+  if (field[0] == '+' || field[0] == '-') negative = field[i++] == '-';
+  double value = 0, scale = 1;
+  bool digits = false, point = false;
+  for (; i < field.size(); ++i) {
+    char c = field[i];
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digits = true;
+      if (point) scale /= 10;
+      value = value * 10 + (c - '0');
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digits) return std::nullopt;
+  double level = std::nearbyint((negative ? -value : value) * scale);
+  if (level < 0 || level > 255) return std::nullopt;
+  return int(level);
+}
+
+// A field as it may be shown in a message: control and non-ASCII bytes as '?'.
+QString shown(QByteArrayView field) {
+  QString out = QString::fromLatin1(trimmed(field));
+  for (QChar& c : out)
+    if (c.unicode() < 0x20 || c.unicode() >= 0x7f) c = QLatin1Char('?');
+  return out;
+}
+
+// "1 grey level", "41 grey levels".
+QString levels(qsizetype n) { return QString::number(n) + (n == 1 ? " grey level" : " grey levels"); }
+
+void appendRow(QByteArray& out, const ObjectMap& map, int row) {
+  for (int c = 0; c < map.columns; ++c) out += QByteArray::number(map.at(row, c)).leftJustified(kFieldWidth, ' ');
+  out += "\r\n";
+}
+
+}  // namespace
+
+MapRead ParseMapText(QByteArrayView text, const QString& path) {
+  auto refuse = [&](const QString& reason) { return MapRead::failed(MapFailure::Refused, FileMessage(kWhat, path, reason)); };
+  // Blanks and empty lines at the end are no rows.
+  qsizetype end = text.size();
+  while (end > 0 && (isBlank(text[end - 1]) || text[end - 1] == '\n')) --end;
+  text = text.first(end);
+  if (text.isEmpty()) return refuse(QStringLiteral("holds no map rows."));
+
+  ObjectMap map;
+  int row = 0;
+  for (qsizetype start = 0; start <= text.size(); ++row) {
+    qsizetype newline = text.indexOf('\n', start);
+    if (newline < 0) newline = text.size();
+    const QByteArrayView line = trimRight(text.sliced(start, newline - start));
+    start = newline + 1;
+
+    if (row == kMaxMapSide)
+      return refuse(QStringLiteral("has more than %1 rows; an object map has at most %1.").arg(kMaxMapSide));
+    const qsizetype fields = (line.size() + kFieldWidth - 1) / kFieldWidth;
+    if (fields > kMaxMapSide)
+      return refuse(QStringLiteral("has %1 grey levels in line %2; an object map has at most %3 in a row.")
+                        .arg(fields).arg(row + 1).arg(kMaxMapSide));
+    if (row == 0) {
+      if (fields == 0) return refuse(QStringLiteral("has no grey levels in line 1."));
+      map.columns = int(fields);
+    } else if (fields != map.columns) {
+      return refuse(QStringLiteral("has rows of different lengths: %1 in line %2, %3 in line 1; every row of an "
+                                   "object map must have the same number of grey levels.")
+                        .arg(levels(fields), QString::number(row + 1), levels(map.columns)));
+    }
+    for (int c = 0; c < map.columns; ++c) {
+      const QByteArrayView field = line.sliced(c * kFieldWidth).first(std::min<qsizetype>(kFieldWidth, line.size() - c * kFieldWidth));
+      const std::optional<int> level = greyLevel(field);
+      if (!level)
+        return refuse(QStringLiteral("holds \"%1\" in line %2, field %3, which is not a grey level from 0 to 255.")
+                          .arg(shown(field)).arg(row + 1).arg(c + 1));
+      map.levels.push_back(std::uint8_t(*level));
+    }
+    map.rows = row + 1;
+  }
+  return MapRead::ok(std::move(map));
+}
+
+MapRead LoadMapFile(const QString& path) {
+  QByteArray text;
+  if (auto failed = ReadObjectFile(path, kMaxMapFileBytes, kWhat, QStringLiteral("an object map"), text)) return *failed;
+  return ParseMapText(text, path);
+}
+
+QByteArray MapText(const ObjectMap& map) {
+  QByteArray out;
+  out.reserve(qsizetype(map.rows) * (map.columns * kFieldWidth + 2));
+  for (int r = 0; r < map.rows; ++r) appendRow(out, map, r);
+  return out;
+}
+
+MapWrite SaveMapFile(const QString& path, const ObjectMap& map, const std::function<bool(int row)>& beforeRow) {
+  QSaveFile file(path);
+  auto failed = [&] {
+    return MapWrite{MapWrite::Status::Failed,
+                    FileMessage(kWhat, path, QStringLiteral("cannot be written: %1.").arg(file.errorString()))};
+  };
+  if (!file.open(QIODevice::WriteOnly)) return failed();
+  QByteArray line;
+  for (int r = 0; r < map.rows; ++r) {
+    if (beforeRow && !beforeRow(r)) {
+      file.cancelWriting();
+      return {MapWrite::Status::Cancelled, {}};
+    }
+    line.clear();
+    appendRow(line, map, r);
+    if (file.write(line) != line.size()) return failed();
+  }
+  if (!file.commit()) return failed();
+  return {};
+}
+
+}  // namespace vm::imaging
