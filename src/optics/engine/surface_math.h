@@ -140,15 +140,13 @@ inline bool ArcSinSC(double x, int16_t curRay, int16_t& traceStatus, SinCos& out
   return false;
 }
 
-// Snell's law, shared by every surface type: I' from sin I' = n sin I / n', then
-// U' = U + I' - I.
-inline bool Refract(SinCos u, SinCos i, Media md, int16_t curRay, int16_t& traceStatus,
-                    RealHit& hit) {
-  if (!ArcSinSC(md.ratio() * i.s, curRay, traceStatus, hit.refr)) {
+// Snell's law, shared by every surface type: I' from sin I' = n sin I / n'. The caller turns
+// U' = U + I' - I into the cheapest form its I allows.
+inline bool Refract(double sinI, Media md, int16_t curRay, int16_t& traceStatus, RealHit& hit) {
+  if (!ArcSinSC(md.ratio() * sinI, curRay, traceStatus, hit.refr)) {
     hit.status = HitStatus::Tir;
     return false;
   }
-  hit.uOut = Plus(u, Minus(hit.refr, i));
   return true;
 }
 
@@ -166,7 +164,8 @@ inline void TracePlaneT(SinCos u, double p, const Tilt& t, Media md, int16_t cur
     hit.status = HitStatus::Missed;
     return;
   }
-  if (!Refract(u, i, md, curRay, traceStatus, hit)) return;
+  if (!Refract(i.s, md, curRay, traceStatus, hit)) return;
+  hit.uOut = kTilted ? Minus(hit.refr, t.sc) : hit.refr;  // U + I' - I = I' - T
   hit.y = kTilted ? p * t.sc.c / i.c : p / i.c;
   hit.x = hit.y * t.tan;
   const double den = u.c + (kTilted ? Plus(i, t.sc).c : i.c);
@@ -190,11 +189,12 @@ inline void TraceSphereT(SinCos u, double p, double invR, const Tilt& t, Media m
     return;
   }
   const SinCos i{arg, std::sqrt(q)};
-  if (!Refract(u, i, md, curRay, traceStatus, hit)) return;
+  if (!Refract(i.s, md, curRay, traceStatus, hit)) return;
+  const SinCos w = kTilted ? Minus(i, Minus(u, t.sc)) : Minus(i, u);  // I - U + T
+  hit.uOut = kTilted ? Plus(u, Minus(hit.refr, i)) : Minus(hit.refr, w);  // U + I' - I
   const double den = u.c + (kTilted ? Plus(i, t.sc).c : i.c);
   if (den != 0) {
     const double k = p / den;
-    const SinCos w = kTilted ? Minus(i, Minus(u, t.sc)) : Minus(i, u);  // I - U + T
     hit.y = (1 + w.c) * k;
     hit.x = w.s * k;
     hit.pOut = (hit.uOut.c + (kTilted ? Plus(hit.refr, t.sc).c : hit.refr.c)) * k;
@@ -229,7 +229,9 @@ inline void TraceConicT(SinCos u, double p, double r, double ecc, double b, doub
   hit.sagRoot = ss.s;
   hit.x = kTilted ? ss.z * t.sc.c + h * t.sc.s : ss.z;
   hit.y = kTilted ? -ss.z * t.sc.s + h * t.sc.c : h;
-  if (!Refract(u, Plus(FromTangent(ss.m), ut), md, curRay, traceStatus, hit)) return;
+  const SinCos a = FromTangent(ss.m);  // I = atan(m) + U + T
+  if (!Refract(Plus(a, ut).s, md, curRay, traceStatus, hit)) return;
+  hit.uOut = Minus(hit.refr, kTilted ? Plus(a, t.sc) : a);  // U + I' - I = I' - atan(m) - T
   const SinCos uOutT = kTilted ? Plus(hit.uOut, t.sc) : hit.uOut;
   hit.pOut = h * uOutT.c - ss.z * uOutT.s;
   hit.status = HitStatus::Ok;

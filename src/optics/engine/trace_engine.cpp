@@ -636,6 +636,30 @@ Tracer::Flow Tracer::paraxialAttempt(const std::vector<SurfaceRow>& rows, const 
   return Flow::Next;
 }
 
+// The step of a real ray (not 7 or 8) at a plane or sphere row into h, true when it passes
+// cleanly: a real intersection, no total internal reflection, every result finite, inside
+// the clear aperture where that is tested. Changes nothing else.
+inline bool Tracer::cleanStep(const SurfaceRow& row, const PreparedRow& pr, SinCos u, double p,
+                              Media md, int cur, bool testAperture, RealHit& h) {
+  h.x = h.y = h.pOut = kNaN;  // a result the step does not reach stays NaN
+  int16_t status = 0;         // codes other than 7 and 8 never change it
+  const Integer c = static_cast<Integer>(cur);
+  const bool tilted = pr.tilt.angle != 0;
+  if (row.type != SurfaceType::Sphere || pr.invR == 0) {
+    if (tilted)
+      TracePlaneT<true>(u, p, pr.tilt, md, c, status, h);
+    else
+      TracePlaneT<false>(u, p, pr.tilt, md, c, status, h);
+  } else {
+    if (tilted)
+      TraceSphereT<true>(u, p, pr.invR, pr.tilt, md, c, status, h);
+    else
+      TraceSphereT<false>(u, p, pr.invR, pr.tilt, md, c, status, h);
+  }
+  return h.status == HitStatus::Ok && Finite(h.x + h.y + h.pOut + h.uOut.s + h.uOut.c) &&
+         !(testAperture && pr.apertureHalf < std::abs(h.y));
+}
+
 // One attempt of a real code through the rows: the pairs 1 to 5 (top ray, then bottom ray at
 // every surface) and the single rays 8 to 13.
 //
@@ -697,29 +721,11 @@ Tracer::Flow Tracer::realAttemptOf(const std::vector<SurfaceRow>& rows, const Tr
       const double n = fastRead(row, pr, colour, dist);
       const Media md{objIndex_, n};
       const bool tilted = pr.tilt.angle != 0;
-      const bool plane = row.type != SurfaceType::Sphere || pr.invR == 0;
-      // One side's step into h, from the ray's slope and p' after the previous surface;
-      // false when the row must take the general way.
+      // One side's transfer and step into h; false when the row must take the general way.
       auto step = [&](SinCos uPrev, double pPrev, int c, SinCos& ua, double& pa, RealHit& h) {
         ua = Minus(uPrev, axisTurnSC_[s - 1]);
         pa = dist * ua.s + pPrev;
-        h.x = h.y = h.pOut = kNaN;  // a result the step does not reach stays NaN
-        int16_t status = 0;         // codes other than 7 and 8 never change it
-        const Integer ci = static_cast<Integer>(c);
-        if (plane) {
-          if (tilted)
-            TracePlaneT<true>(ua, pa, pr.tilt, md, ci, status, h);
-          else
-            TracePlaneT<false>(ua, pa, pr.tilt, md, ci, status, h);
-        } else {
-          if (tilted)
-            TraceSphereT<true>(ua, pa, pr.invR, pr.tilt, md, ci, status, h);
-          else
-            TraceSphereT<false>(ua, pa, pr.invR, pr.tilt, md, ci, status, h);
-        }
-        return h.status == HitStatus::Ok && Finite(pa) &&
-               Finite(h.x + h.y + h.pOut + h.uOut.s + h.uOut.c) &&
-               !(testAperture && pr.apertureHalf < std::abs(h.y));
+        return Finite(pa) && cleanStep(row, pr, ua, pa, md, c, testAperture, h);
       };
       RealHit hit0, hit1;
       SinCos ua0, ua1;
@@ -759,6 +765,20 @@ Tracer::Flow Tracer::realAttemptOf(const std::vector<SurfaceRow>& rows, const Tr
       if (s == 1) {
         startRay(row, in, call);
         ui = rayU_.sinCos();
+        RealHit h;
+        if (fast && pr.fastReal[colour] &&
+            cleanStep(row, pr, ui, rayH_, {objIndex_, surfN_}, cur[i], testAperture, h)) {
+          // What realRayStep does with a clean step.
+          const int ci = cur[i] - kMinCode;
+          r.rayX[ci][s] = h.x;
+          r.rayY[ci][s] = h.y;
+          r.traceRayWork[cur[i]] = h.pOut;
+          r.refrAngle.setSinCos(h.refr);
+          r.finalU[cur[i]].setSinCos(h.uOut);
+          if (s == r.lastSurf) r.endU[cur[i]] = r.finalU[cur[i]];
+          if (columns && i == sides - 1) writeColumns(s);
+          continue;
+        }
       } else {
         // The transfer: U in the new arriving frame, p from the new vertex.
         ui = Minus(r.finalU[cur[i]].sinCos(), axisTurnSC_[s - 1]);

@@ -329,6 +329,8 @@ class Tracer {
                      TraceCall& call, TraceSink& sink, int& lastRowSurf);
   Flow realRayStep(int surf, SinCos u, const TraceInputs& in, const TraceCall& call,
                    TraceSink& sink);
+  bool cleanStep(const SurfaceRow& row, const PreparedRow& pr, SinCos u, double p, Media md,
+                 int cur, bool testAperture, RealHit& h);
   void axisTurn(int surf, SinCos top, SinCos bottom);
   void endSurface() { endSurface(surfN_, tilt_); }
   void noteImageDistance(double num, double den) {
