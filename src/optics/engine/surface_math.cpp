@@ -30,18 +30,4 @@ SagSlope ConicSagSlope(double h, double r, double ecc, double b, double c, doubl
   return out;
 }
 
-bool StartSag(double h, double r, double ecc, double b, double c, double d, double& sag,
-              double& sagRoot) {
-  if (r == 0) {
-    sag = 0;
-    return true;
-  }
-  const double h2 = h * h;
-  const double rad = 1 - h2 * (1 - ecc * ecc) / (r * r);
-  if (rad < 0) return false;
-  sagRoot = std::sqrt(rad);
-  sag = h2 / r / (sagRoot + 1) + b * h2 * h2 + c * h2 * h2 * h2 + d * h2 * h2 * h2 * h2;
-  return true;
-}
-
 }  // namespace vm::engine

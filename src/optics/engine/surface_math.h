@@ -52,9 +52,22 @@ struct SagSlope {
 };
 SagSlope ConicSagSlope(double h, double r, double ecc, double b, double c, double d);
 
-// Sag alone at the start surface, as the start ray needs it; ok false as above.
-bool StartSag(double h, double r, double ecc, double b, double c, double d, double& sag,
-              double& sagRoot);
+// Sag alone at the start surface, as the start ray needs it; false as above (sag and sagRoot
+// then keep their values).
+inline bool StartSag(double h, double r, double ecc, double b, double c, double d, double& sag,
+                     double& sagRoot) {
+  if (r == 0) {
+    sag = 0;
+    return true;
+  }
+  const double invR = 1 / r;  // apart from the ray's values: one division less on its way
+  const double h2 = h * h;
+  const double rad = 1 - h2 * (1 - ecc * ecc) * (invR * invR);
+  if (rad < 0) return false;
+  sagRoot = std::sqrt(rad);
+  sag = h2 * invR / (sagRoot + 1) + b * h2 * h2 + c * h2 * h2 * h2 + d * h2 * h2 * h2 * h2;
+  return true;
+}
 
 // Outcome of one real ray at one surface.
 enum class HitStatus : uint8_t {

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "optics/engine/trace_engine.h"
@@ -57,6 +58,11 @@ inline int Colour(int code) {
 }
 
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// U - A, the slope in the next arriving frame after an axis turn A: an untilted system has no
+// turn, and leaving out the rotation by (0, 1) (exact) shortens the ray's chain of
+// dependent operations from surface to surface.
+inline SinCos Turned(SinCos u, SinCos a) { return a.s == 0 && a.c == 1 ? u : Minus(u, a); }
 
 }  // namespace
 
@@ -280,8 +286,17 @@ void Tracer::startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& i
   top = std::clamp(top, 0, kMaxSurf);
   const int end = std::max(top, dirtySurfaces_) + 1;
   dirtySurfaces_ = top;
+  // A short prescription clears a fixed 8 or 16 entries per code: stores the compiler lays
+  // out itself, instead of a library call per code and table.
   auto clear = [end](auto& table) {
-    for (auto& a : table) std::fill(a.begin(), a.begin() + end, 0.0);
+    for (auto& a : table) {
+      if (end <= 8)
+        std::memset(a.data(), 0, 8 * sizeof(double));
+      else if (end <= 16)
+        std::memset(a.data(), 0, 16 * sizeof(double));
+      else
+        std::memset(a.data(), 0, static_cast<size_t>(end) * sizeof(double));
+    }
   };
   clear(r.rayX);
   clear(r.rayY);
@@ -639,7 +654,7 @@ Tracer::Flow Tracer::paraxialAttempt(const std::vector<SurfaceRow>& rows, const 
 // The step of a real ray (not 7 or 8) at a plane or sphere row into h, true when it passes
 // cleanly: a real intersection, no total internal reflection, every result finite, inside
 // the clear aperture where that is tested. Changes nothing else.
-inline bool Tracer::cleanStep(const SurfaceRow& row, const PreparedRow& pr, SinCos u, double p,
+[[gnu::always_inline]] inline bool Tracer::cleanStep(const SurfaceRow& row, const PreparedRow& pr, SinCos u, double p,
                               Media md, int cur, bool testAperture, RealHit& h) {
   h.x = h.y = h.pOut = kNaN;  // a result the step does not reach stays NaN
   int16_t status = 0;         // codes other than 7 and 8 never change it
@@ -723,7 +738,7 @@ Tracer::Flow Tracer::realAttemptOf(const std::vector<SurfaceRow>& rows, const Tr
       const bool tilted = pr.tilt.angle != 0;
       // One side's transfer and step into h; false when the row must take the general way.
       auto step = [&](SinCos uPrev, double pPrev, int c, SinCos& ua, double& pa, RealHit& h) {
-        ua = Minus(uPrev, axisTurnSC_[s - 1]);
+        ua = Turned(uPrev, axisTurnSC_[s - 1]);
         pa = dist * ua.s + pPrev;
         return Finite(pa) && cleanStep(row, pr, ua, pa, md, c, testAperture, h);
       };
@@ -781,7 +796,7 @@ Tracer::Flow Tracer::realAttemptOf(const std::vector<SurfaceRow>& rows, const Tr
         }
       } else {
         // The transfer: U in the new arriving frame, p from the new vertex.
-        ui = Minus(r.finalU[cur[i]].sinCos(), axisTurnSC_[s - 1]);
+        ui = Turned(r.finalU[cur[i]].sinCos(), axisTurnSC_[s - 1]);
         rayU_.setSinCos(ui);
         Set(rayH_, dist_ * ui.s + r.traceRayWork[cur[i]]);
       }
