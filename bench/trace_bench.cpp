@@ -4,7 +4,9 @@
 // per second counted the same way (the real rays of the full trace, codes +/-1 to +/-5 and 9
 // to 13, times the surfaces); the engine does more in that time (its paraxial rays, the
 // bookkeeping of every ray and surface and the reduction). The ratio engine / yardstick is
-// printed at the end, from the medians of the repetitions.
+// printed at the end: from the medians of the two benchmarks run one after the other, and from
+// the two taken in turns batch by batch (BM_EngineAgainstYardstick), which a shared machine's
+// load disturbs less.
 //
 // Also: a 40-surface system and a 101-point XY-plot sweep (traces per second).
 #include <benchmark/benchmark.h>
@@ -191,9 +193,8 @@ void BM_YardstickTriplet(benchmark::State& state) {
   state.counters["max |dY|"] = worst;
 }
 
-void BM_FullTraceTriplet(benchmark::State& state) {
-  const auto rows = Triplet();
-  const TraceInputs in = Inputs(kTripletField);
+void FullTrace(benchmark::State& state, const std::vector<SurfaceRow>& rows, double fieldDeg) {
+  const TraceInputs in = Inputs(fieldDeg);
   Tracer tracer;
   QuietSink sink;
   for (auto _ : state) {
@@ -208,22 +209,8 @@ void BM_FullTraceTriplet(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_FullTrace40Surfaces(benchmark::State& state) {
-  const auto rows = FortySurfaces();
-  const TraceInputs in = Inputs(5);
-  Tracer tracer;
-  QuietSink sink;
-  for (auto _ : state) {
-    TraceCall call;
-    call.firstRay = 0;
-    call.lastRay = 13;
-    tracer.trace(rows, in, call, sink);
-    benchmark::DoNotOptimize(tracer.results().efl);
-  }
-  SetRate(state, RaySurfaces(rows));
-  state.counters["traces/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
+void BM_FullTraceTriplet(benchmark::State& state) { FullTrace(state, Triplet(), kTripletField); }
+void BM_FullTrace40Surfaces(benchmark::State& state) { FullTrace(state, FortySurfaces(), 5); }
 
 // One XY-plot sweep: 101 points of the radius of surface 1, +/- 5 %.
 void BM_Sweep101Points(benchmark::State& state) {
