@@ -265,6 +265,8 @@ void MainForm::wireEvents() {
   GridDetail.KeyPress.connect([this](int16_t& key) { GridDetail_KeyPress(key); });
   GridDetail.Change.connect([this] { GridDetail_Change(); });
   GridDetail.Error.connect([this](int16_t err, int16_t& response) { GridDetail_Error(err, response); });
+  GridDetail.BeforeColUpdate.connect(
+      [this](int col, const Value& old, int16_t& cancel) { GridDetail_BeforeColUpdate(col, old, cancel); });
   GridListing.HeadClick.connect([this](int col) { GridListing_HeadClick(col); });
   GridListing.RowColChange.connect([this](int lastRow, int lastCol) { GridListing_RowColChange(lastRow, lastCol); });
   GridListing.BeforeColUpdate.connect(

@@ -281,6 +281,7 @@ class MainForm : public forms::Form {
   void GridDetail_KeyDown(int16_t& KeyCode, int16_t Shift);
   void GridDetail_KeyPress(int16_t& KeyAscii);
   void GridDetail_Change();
+  void GridDetail_BeforeColUpdate(int ColIndex, const Value& OldValue, int16_t& Cancel);
   void GridDetail_Error(int16_t DataError, int16_t& Response);
   void GridListing_HeadClick(int ColIndex);
   void GridListing_RowColChange(int LastRow, int LastCol);

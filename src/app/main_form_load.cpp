@@ -221,7 +221,11 @@ void MainForm::Form_Load() {
     DataListing.setRecordSource(s.settings.ListingSQL, s.settings.ListingParams);
     DataListing.setRecordsetType(1);
     DataListing.refresh();
-    DataDetail.refresh();  // the working copy as seeded above
+    {
+      // The working copy as seeded above; it is drawn once its indices are computed.
+      catalogue::DetailRowChangeGuard notYet(s.catalogue);
+      DataDetail.refresh();
+    }
 
     s.imaging.BlankMapRow = QStringLiteral("0   ").repeated(41);
     s.settings.AirName = QStringLiteral("AIR");

@@ -3,6 +3,9 @@
 // list's row change (see rx_listing.cpp).
 #include <QString>
 #include <cstdint>
+#include <memory>
+
+#include "platform/forms/form.h"
 
 namespace vm::catalogue {
 
@@ -25,6 +28,13 @@ struct CatalogueState {
   int16_t FilterActive = 0;   // -1 once a filter was applied since the last reset
   QString FilterExpr;         // the list's filter, "" for none
   QString RenamedRxFrom;      // the current prescription's name while the list stores a new one
+  // -1 while the glass catalogue is open as a medium picker (catalogue/glass_catalog.h).
+  int16_t PickGlassByIndex = 0;
+  // The glass catalogue window once it was first opened; it is reused.
+  std::unique_ptr<forms::Form> glassCatalog;
+  // True while GridDetail_RowColChange runs: the moves of the surface grid it makes itself (the
+  // cursor put back into a refused cell, Surf skipped) are not checked again.
+  bool InDetailRowChange = false;
   // True while GridListing_RowColChange runs: the row changes its own moves of the list raise
   // are not handled again (each would load a prescription, or ask again).
   bool InListingRowChange = false;
@@ -40,6 +50,21 @@ class ListingRowChangeGuard {
   ~ListingRowChangeGuard() { c_.InListingRowChange = was_; }
   ListingRowChangeGuard(const ListingRowChangeGuard&) = delete;
   ListingRowChangeGuard& operator=(const ListingRowChangeGuard&) = delete;
+
+ private:
+  CatalogueState& c_;
+  bool was_;
+};
+
+// Keeps the surface grid's row change from handling the grid's moves made while it lives (the
+// row change's own moves; the main window's load reading the working copy before its indices
+// exist, which would draw it too early).
+class DetailRowChangeGuard {
+ public:
+  explicit DetailRowChangeGuard(CatalogueState& c) : c_(c), was_(c.InDetailRowChange) { c_.InDetailRowChange = true; }
+  ~DetailRowChangeGuard() { c_.InDetailRowChange = was_; }
+  DetailRowChangeGuard(const DetailRowChangeGuard&) = delete;
+  DetailRowChangeGuard& operator=(const DetailRowChangeGuard&) = delete;
 
  private:
   CatalogueState& c_;

@@ -42,7 +42,7 @@ void MainForm::CommandExpand_Click() {
       MenuEdit.setEnabled(false);
     } else {
       rows = std::min(DataDetail.recordCount(), preset.detailRowsExpanded);
-      if (preset.size != app::LayoutSize::MediumWide || s.settings.LibraryLocked == 0) MenuEdit.setEnabled(true);
+      if (s.settings.LibraryLocked == 0) MenuEdit.setEnabled(true);
     }
     const float gridHeight = static_cast<float>(rows + 1) * preset.detailRowHeightExpanded;
     GridDetail.setHeight(gridHeight);

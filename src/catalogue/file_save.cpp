@@ -1,9 +1,22 @@
-// File > Save: the working copy and the object fields go back to the stored prescription.
-// This is the part of Save that the list's save prompt needs; the redraw and the custom-index
-// refresh that complete it come with the rest of the File menu.
+// File > Save: the working copy and the object fields go back to the stored prescription, the
+// catalogue's custom indices follow the design wavelength, and the prescription is redrawn.
+//
+// Choices made on purpose:
+// - The object fields and the surfaces are written in one transaction: the old surfaces are
+//   deleted and the working copy inserted together or not at all.
+// - A save that did not complete says so and leaves the prescription marked unsaved (Save
+//   enabled, RxModified -1), so that the edits are still offered for saving; the menus and
+//   controls are unlocked on both paths.
+// - Everything is written under CurRxName, the prescription in the working copy, whatever row
+//   the list shows; the list is put back on that prescription first, so that its bound boxes
+//   hold that prescription's object values.
+// - The indices of the working copy are brought up to date before the redraw, so that a medium
+//   changed in the surface grid is traced with its own index.
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
+#include "optics/refractive_indices.h"
+#include "platform/vb.h"
 
 namespace vm {
 
@@ -11,20 +24,27 @@ using namespace forms;
 
 namespace {
 
-// VB's Val: the number at the start of the text (" 587.6 Helium d" gives 587.6), 0 for none.
+// VB's Val that never fails: the number at the start of the text, 0 for none.
 double leadingNumber(const QString& text) {
-  const QString t = text.trimmed();
-  int end = 0;
-  while (end < t.size() && (t[end].isDigit() || t[end] == QLatin1Char('.') ||
-                            ((t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')) && end == 0) ||
-                            ((t[end] == QLatin1Char('E') || t[end] == QLatin1Char('e')) && end > 0)))
-    ++end;
-  for (; end > 0; --end) {
-    bool ok = false;
-    const double v = t.left(end).toDouble(&ok);
-    if (ok) return v;
+  try {
+    return Val(text);
+  } catch (const VbError&) {
+    return 0;
   }
-  return 0;
+}
+
+bool listOn(const MainForm& f, const QString& name) {
+  return f.DataListing.field(QStringLiteral("RxName")).toString().trimmed() == name;
+}
+
+// The list on the prescription of the working copy, without loading anything.
+void listToCurrent(MainForm& f) {
+  const QString& name = f.state.catalogue.CurRxName;
+  if (listOn(f, name)) return;
+  catalogue::ListingRowChangeGuard quiet(f.state.catalogue);
+  f.DataListing.findFirst([&name](const db::Recordset& rs) {
+    return rs.value(QStringLiteral("RxName")).toString().trimmed() == name;
+  });
 }
 
 }  // namespace
@@ -33,9 +53,15 @@ void MainForm::MenuFileSave_Click() {
   AppState& s = state;
   catalogue::CatalogueState& c = s.catalogue;
   c.CurSurfText = TextSurf.text();
+  bool saved = false;
   try {
-    GridDetail.commitEdit();
-    if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
+    // A value still being typed into a cell is stored first; one the working copy refuses (its
+    // message was shown) leaves the save undone.
+    if (!GridDetail.commitEdit()) throw RuntimeError(0, QStringLiteral("The typed value could not be stored."));
+    SkipFailedStep(s.skippedSteps, [&] {
+      if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
+    });
+    listToCurrent(*this);
 
     const QString dist = TextObjectDistance.text() == QLatin1String("-INF")
                              ? QStringLiteral("-INF")
@@ -46,7 +72,6 @@ void MainForm::MenuFileSave_Click() {
     source[0] = QStringLiteral("?");  // every stored row carries the prescription's own name
     db::Database& db = *s.app.ProgramDb;
     {
-      // The header fields and the surfaces are replaced together or not at all.
       db::Transaction t(db);
       db.execute(QStringLiteral("UPDATE [Rx] SET [Object Dist] = ?, [Object Medium] = ?, [Object Height] = ?, "
                                 "[Object Angle] = ?, [Design nm] = ? WHERE RxName = ?"),
@@ -62,14 +87,15 @@ void MainForm::MenuFileSave_Click() {
                  {d.isNumber() ? d.number() : 2.0, c.CurRxName});
       t.commit();
     }
+    saved = true;
 
-    DataDetail.refresh();
-    // The list's copy of the row shows what was stored. Its bound boxes already hold these
-    // values, so writing them leaves nothing pending either.
-    if (DataListing.field(QStringLiteral("RxName")).toString().trimmed() == c.CurRxName ||
-        DataListing.findFirst([&c](const db::Recordset& rs) {
-          return rs.value(QStringLiteral("RxName")).toString().trimmed() == c.CurRxName;
-        })) {
+    // What is stored stays stored: the steps after it carry on past a failure.
+    SkipFailedStep(s.skippedSteps, [&] { DataDetail.refresh(); });
+    SkipFailedStep(s.skippedSteps, [&] {
+      // The list's copy of the row shows what was stored; its bound boxes hold these values
+      // already, so writing them leaves nothing pending either.
+      listToCurrent(*this);
+      if (!listOn(*this, c.CurRxName)) return;
       DataListing.writeField(QStringLiteral("Object Dist"), dist);
       DataListing.writeField(QStringLiteral("Object Medium"), TextObjectMedium.text());
       DataListing.writeField(QStringLiteral("Object Height"), leadingNumber(TextObjectHeight.text()));
@@ -77,13 +103,28 @@ void MainForm::MenuFileSave_Click() {
       DataListing.writeField(QStringLiteral("Design nm"), designNm);
       DataListing.writeField(QStringLiteral("Dia(1)"),
                              db.scalar(QStringLiteral("SELECT [Dia(1)] FROM [Rx] WHERE RxName = ?"), {c.CurRxName}));
-    }
+    });
+    // The catalogue's Calc column is computed for one wavelength at a time (kept in the AIR row).
+    SkipFailedStep(s.skippedSteps, [&] {
+      const Value computed = app::DLookup(s, QStringLiteral("Wavelength"), QStringLiteral("Glass Catalog"),
+                                          QStringLiteral("[Medium] = 'AIR'"), 100.0);
+      if (static_cast<float>(designNm) != static_cast<float>(app::NzNum(computed)))
+        optics::CalcCustomIndex(s, static_cast<float>(designNm));
+    });
+    SkipFailedStep(s.skippedSteps, [&] { optics::UpdateRxIndices(s); });
+    SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
     c.NewRxMode = 0;
-  } catch (const RuntimeError&) {
-    s.dialogs->msgBox(QStringLiteral("The save operation may not have been successfully completed."));
+  } catch (const RuntimeError& e) {
+    s.skippedSteps.record(e);
   }
-  MenuFileSave.setEnabled(false);
-  c.RxModified = 0;
+  if (saved) {
+    MenuFileSave.setEnabled(false);
+    c.RxModified = 0;
+  } else {
+    s.dialogs->msgBox(QStringLiteral("The save operation may not have been successfully completed."));
+    MenuFileSave.setEnabled(true);
+    c.RxModified = -1;
+  }
   MenuEdit.setEnabled(s.settings.LibraryLocked != -1);
   MenuViewvlView.setEnabled(true);
   MenuViewMove.setEnabled(true);

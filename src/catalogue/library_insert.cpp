@@ -7,7 +7,9 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
+#include "catalogue/listing_reset.h"
 #include "catalogue/rx_listing.h"
+#include "optics/refractive_indices.h"
 
 namespace vm::catalogue {
 
@@ -44,6 +46,7 @@ void CompleteLibraryInsert(MainForm& f) {
   if (answer == vbCancel) {
     c.LibInsertAfter = 0;
     if (!c.FilterExpr.isEmpty()) c.FilterExpr = QStringLiteral("Reset");
+    ResetListingFilter(f);
     f.CommandExpand.setEnabled(true);
     findListRow(f, c.CurRxName);  // the list goes back to the prescription being edited
     c.CurRxName = listName(f);
@@ -100,8 +103,10 @@ void CompleteLibraryInsert(MainForm& f) {
   db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET Surf = Surf - 1000 WHERE Surf > ?"), {c.LibInsertAfter});
   db.execute(QStringLiteral("INSERT INTO [Rx Detail Temp] (%1) SELECT %1 FROM [Rx Detail Append]").arg(cols));
 
+  // A full reset of the list's filter: the list shows every prescription again.
   if (!c.FilterExpr.isEmpty()) c.FilterExpr = QStringLiteral("Reset");
-  f.DataDetail.refresh();
+  ResetListingFilter(f);
+  optics::UpdateRxIndices(s);
   findListRow(f, c.CurRxName);
   f.MenuEditMoveTrain_Click();
   c.LibInsertAfter = 0;

@@ -4,31 +4,15 @@
 
 namespace vm {
 
-void MainForm::GridDetail_DblClick() {}
-void MainForm::GridDetail_HeadClick(int) {}
-void MainForm::GridDetail_RowColChange(int, int) {}
-void MainForm::GridDetail_KeyDown(int16_t&, int16_t) {}
-void MainForm::GridDetail_KeyPress(int16_t&) {}
-void MainForm::GridDetail_Change() {}
-void MainForm::GridDetail_Error(int16_t, int16_t&) {}
 void MainForm::GridListing_HeadClick(int) {}
-void MainForm::TextObjectMedium_Change() {}
 void MainForm::TextObjectMedium_KeyDown(int16_t&, int16_t) {}
 void MainForm::TextObjectMedium_LostFocus() {}
-void MainForm::TextObjectDistance_Change() {}
 void MainForm::TextObjectDistance_Validate(int16_t&) {}
-void MainForm::TextObjectAngle_Change() {}
 void MainForm::TextObjectAngle_Validate(int16_t&) {}
-void MainForm::TextObjectHeight_Change() {}
 void MainForm::TextUnits_Click() {}
 void MainForm::TextUnits_Validate(int16_t&) {}
 void MainForm::TextZone_Validate(int16_t&) {}
-void MainForm::MenuFile_Click() {}
-void MainForm::MenuFileNewRx_Click() {}
-void MainForm::MenuFileCopy_Click() {}
 void MainForm::MenuFileFind_Click() {}
-void MainForm::MenuFileDelete_Click() {}
-void MainForm::MenuFileOpenGlassCat_Click() {}
 void MainForm::MenuViewFilter_Click() {}
 void MainForm::MenuViewFilterReset_Click() {}
 void MainForm::MenuViewFilterSelection_Click() {}

@@ -206,7 +206,12 @@ void LoadRxDetail(AppState& state) {
   if (!f) return;
 
   SkipFailedStep(state.skippedSteps, [&] {
-    f->DataDetail.refresh();
+    {
+      // The rows have no indices yet: the design wavelength's Click below computes them and
+      // draws, so the surface grid's row change does not draw them first.
+      catalogue::DetailRowChangeGuard notYet(state.catalogue);
+      f->DataDetail.refresh();
+    }
     if (f->DataDetail.hasCurrentRecord()) {
       f->DataDetail.moveFirst();
       f->TextSurf.setText(f->DataDetail.field(QStringLiteral("Surf")).toString());

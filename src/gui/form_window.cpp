@@ -282,8 +282,6 @@ QWidget* FormWindow::createWidget(Control* c) {
               }));
       connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
               barrier_.guard([g](int section) { g->HeadClick.raise(section); }));
-      connect(view, &QTableView::doubleClicked, this,
-              barrier_.guard([g](const QModelIndex&) { g->DblClick.raise(); }));
       view->installEventFilter(this);
       view->viewport()->installEventFilter(this);
       return view;
@@ -459,6 +457,11 @@ void FormWindow::sync(Control* c, Prop p) {
       if (reload || p == Prop::Row || p == Prop::Col) {
         const QModelIndex at = model->index(g->row(), g->col());
         if (at.isValid() && view->currentIndex() != at) {
+          // An editor still open on the cell the grid left holds nothing the grid waits for (a
+          // handler wrote the cell or moved on while the user typed): it closes unsaved, so that
+          // the view's move does not store its text into the cell left.
+          if (QWidget* editor = view->indexWidget(view->currentIndex()); editor && !g->editing())
+            emit view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
           view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
           view->scrollTo(at);
         }
@@ -633,6 +636,19 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
           }
         }
       }
+      break;
+    }
+    case QEvent::MouseButtonDblClick: {
+      // A double-click on a grid cell: DblClick first. When its handler changed the grid (a
+      // value cycled, a medium picked), the cell shows the result and no editor opens on it.
+      if (!viewport || c->kind() != ControlKind::DataGrid) break;
+      auto* g = static_cast<forms::DataGrid*>(c);
+      auto* view = static_cast<QTableView*>(widgets_.value(c));
+      const QModelIndex at = view->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+      if (!at.isValid()) break;
+      const int before = g->cellChanges();
+      g->DblClick.raise();
+      if (g->cellChanges() != before) return true;
       break;
     }
     case QEvent::KeyRelease: {

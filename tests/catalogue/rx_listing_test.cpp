@@ -28,7 +28,9 @@ class RxListing : public ::testing::Test {
     MainForm& f = *form_;
     f.DataListing.setDatabase(&db());
     f.DataDetail.setDatabase(&db());
-    f.DataListing.setRecordSource(QStringLiteral("SELECT * FROM Rx ORDER BY RxName"));
+    // The listing query, as the window's load builds it for the author "Administrator".
+    state_.settings.ListingSQL = QStringLiteral("SELECT * FROM Rx ORDER BY RxName");
+    f.DataListing.setRecordSource(state_.settings.ListingSQL);
     f.GridListing.column(6).setNumberFormat(QStringLiteral("#####0.0"));  // as the window's load sets it
     f.ComboDesignNM.Click.connect([this] { ++designClicks_; });
   }

@@ -15,7 +15,9 @@ MainWindow::MainWindow(app::LayoutSize size) : form(state, size) {
   form.Plot.setCanvas(&plot);
   form.DataListing.setDatabase(state.app.ProgramDb.get());
   form.DataDetail.setDatabase(state.app.ProgramDb.get());
-  form.DataListing.setRecordSource(QStringLiteral("SELECT * FROM Rx ORDER BY RxName"));
+  // The listing query, as the window's load builds it for the author "Administrator".
+  state.settings.ListingSQL = QStringLiteral("SELECT * FROM Rx ORDER BY RxName");
+  form.DataListing.setRecordSource(state.settings.ListingSQL);
   form.DataDetail.setRecordSource(QStringLiteral("SELECT * FROM [Rx Detail Temp] ORDER BY Surf"));
 }
 
@@ -26,8 +28,10 @@ MainWindow::~MainWindow() {
 
 namespace {
 
-// The list's row of the prescription, found by name (the row change does not run).
+// The list's row of the prescription, found by name (neither the list's row change nor the
+// surface grid's, which would draw it, runs).
 void MoveListTo(MainForm& form, const QString& name) {
+  catalogue::DetailRowChangeGuard quiet(form.state.catalogue);
   form.DataListing.refresh();
   form.DataListing.findFirst([&](const db::Recordset& rs) {
     return rs.value(QStringLiteral("RxName")).toString() == name;

@@ -76,6 +76,7 @@ void GridColumn::setValue(const Value& v) {
   }
   if (grid_->editing_ && grid_->col_ == index_) grid_->editing_ = false;
   if (!grid_->source_) throw db::DbError(0, QStringLiteral("The grid has no data source"));
+  ++grid_->cellChanges_;
   grid_->source_->writeField(dataField(), v);
   grid_->notify(Prop::Data);
 }
@@ -152,7 +153,11 @@ void DataGrid::setCurrentCell(int r, int c) {
     movingSelf_ = false;
   }
   if (row() != lastRow) notify(Prop::Row);
-  if (row() != lastRow || col_ != lastCol) RowColChange.raise(lastRow, lastCol);
+  if (row() != lastRow || col_ != lastCol) {
+    ++cellChanges_;
+    rowsReread_ = false;
+    RowColChange.raise(lastRow, lastCol);
+  }
 }
 
 void DataGrid::sourceMoved(int lastBookmark, bool reread) {
@@ -161,7 +166,12 @@ void DataGrid::sourceMoved(int lastBookmark, bool reread) {
   if (movingSelf_) return;
   if (row() == lastBookmark && !reread) return;
   notify(Prop::Row);
-  if (row() != lastBookmark) RowColChange.raise(lastBookmark, col_);
+  if (row() != lastBookmark) {
+    ++cellChanges_;
+    rowsReread_ = reread;
+    RowColChange.raise(lastBookmark, col_);
+    rowsReread_ = false;
+  }
 }
 
 QString DataGrid::text() const {
@@ -205,7 +215,10 @@ bool DataGrid::userEdit(const QString& text) {
   QString accepted = text.left(common);
   for (qsizetype i = common; i < text.size(); ++i) {
     int16_t key = static_cast<int16_t>(text[i].unicode());
+    const int changesBefore = cellChanges_;
     KeyPress.raise(key);
+    // The handler wrote a cell or moved on: the typing ends there, nothing is pending.
+    if (cellChanges_ != changesBefore) return true;
     if (key != 0) accepted += QChar(static_cast<char16_t>(key));
   }
   if (editing_ && accepted == editText_) return true;
@@ -253,11 +266,13 @@ bool DataGrid::commitEdit() {
   try {
     source_->writeField(field, editText_.isEmpty() ? Value::null() : v);
   } catch (const db::DbError& e) {
+    lastError_ = e.message();
     int16_t response = 1;
     Error.raise(static_cast<int16_t>(e.number()), response);
     notify(Prop::Data);
     return false;
   }
+  ++cellChanges_;
   AfterColUpdate.raise(col);
   return true;
 }

@@ -136,6 +136,15 @@ class DataGrid : public Control {
   bool commitEdit();
   bool editing() const { return editing_; }
   void cancelEdit();
+  // The text of the data source's last error reported through Error (the grid's error text).
+  const QString& lastError() const { return lastError_; }
+  // Counts the moves of the current cell and the writes of cells: a handler of KeyPress that
+  // writes a cell or moves on (a letter that enters a whole word, a key refused with a move to
+  // the next column) ends the typing, and the gui closes an editor whose cell was left so.
+  int cellChanges() const { return cellChanges_; }
+  // True while RowColChange is raised because the data control re-read its records: the row
+  // left belongs to the records before the re-read.
+  bool rowsReread() const { return rowsReread_; }
 
   Event<int, int> RowColChange;   // LastRow (bookmark), LastCol
   Event<int> HeadClick;           // ColIndex
@@ -159,6 +168,9 @@ class DataGrid : public Control {
   bool committing_ = false;  // BeforeColUpdate runs: the column's value is the one to store
   QString editText_;
   bool movingSelf_ = false;
+  QString lastError_;
+  int cellChanges_ = 0;
+  bool rowsReread_ = false;
 };
 
 }  // namespace vm::forms

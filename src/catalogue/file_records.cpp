@@ -1,0 +1,289 @@
+// The File menu's records: opening the menu, New Rx, Save As, Delete Rx and Open Glass Cat.
+// Save is in file_save.cpp, Exit with the expand button in file_exit_expand.cpp.
+//
+// Choices made on purpose:
+// - New Rx, Save As and Delete Rx write their rows in one transaction each: a failure leaves
+//   the data file and the working copy as they were, says so, and ends the command (nothing is
+//   left half made, and CurRxName never names a prescription that was not written).
+// - After the list is re-read, the commands position it on the prescription to show without
+//   loading what it passes over, then run the list's row change once on that row, which loads it.
+#include "app/db_messages.h"
+#include "app/main_form.h"
+#include "app/program_control.h"
+#include "app/program_db.h"
+#include "app/table_columns.h"
+#include "catalogue/glass_catalog.h"
+#include "catalogue/listing_reset.h"
+#include "catalogue/rx_listing.h"
+#include "catalogue/surface_checks.h"
+#include "catalogue/surface_grid.h"
+#include "platform/canvas.h"
+#include "platform/vb.h"
+
+namespace vm {
+
+using namespace forms;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kMaxNameLength = 25;
+const QString kDataErrorMessage = QStringLiteral("An unspecified data error has occurred.");
+
+// As every command that takes a name: the first 25 characters, without blanks at the ends.
+QString typedName(const QString& answer) { return answer.left(kMaxNameLength).trimmed(); }
+
+bool nameTaken(AppState& s, const QString& name) {
+  // The data file compares names without regard to letter case.
+  return s.app.ProgramDb->scalar(QStringLiteral("SELECT count(*) FROM [Rx] WHERE RxName = ? COLLATE NOCASE"), {name})
+             .number() > 0;
+}
+
+QString nameInUseMessage(const QString& name) {
+  return QStringLiteral("An Rx with name '") + name + QStringLiteral("' already exists in this database.") + kCrLf +
+         kCrLf + QStringLiteral("Enter a different name.");
+}
+
+// Re-reads the list, shows its count and puts it on name; then the list's row change loads it.
+void showInList(MainForm& f, const QString& name) {
+  {
+    catalogue::ListingRowChangeGuard quiet(f.state.catalogue);
+    f.DataListing.refresh();
+    f.DataListing.moveLast();
+    catalogue::ShowListingCount(f);
+    f.DataListing.findFirst([&name](const db::Recordset& rs) {
+      return rs.value(QStringLiteral("RxName")).toString().trimmed() == name;
+    });
+  }
+  f.GridListing_RowColChange(-1, 0);
+}
+
+// The working copy emptied and filled with the stored surfaces of rxName, inside the caller's
+// transaction.
+void fillWorkingCopy(db::Database& db, const QString& rxName) {
+  const QString cols = app::kSurfaceColumns.join(QStringLiteral("], ["));
+  db.execute(QStringLiteral("DELETE FROM [Rx Detail Temp]"));
+  db.execute(QStringLiteral("INSERT INTO [Rx Detail Temp] ([%1]) SELECT [%1] FROM [Rx Detail] WHERE RxName = ? "
+                            "ORDER BY Surf")
+                 .arg(cols),
+             {rxName});
+}
+
+}  // namespace
+
+void MainForm::MenuFile_Click() {
+  AppState& s = state;
+  const catalogue::CatalogueState& c = s.catalogue;
+  if (c.RxModified == -1) MenuFileSave.setEnabled(true);
+  for (TextBox* legend : {&LegendParaxial, &LegendDLC, &LegendMidPoint}) legend->setVisible(false);
+  if (s.settings.LibraryLocked == 0) MenuFileDelete.setEnabled(true);
+  if (Plot.backColor() == vbBlack) {
+    for (MenuItem* item : {&MenuFileNewRx, &MenuFileCopy, &MenuFileDelete, &MenuFileImport, &MenuFileFind,
+                           &MenuFileMaintain, &MenuFileLink})
+      item->setEnabled(false);
+  } else {
+    if (c.NewRxMode == -1) {
+      MenuFileNewRx.setEnabled(false);
+      MenuFileCopy.setEnabled(false);
+      MenuEdit.setEnabled(false);
+    } else {
+      MenuFileNewRx.setEnabled(true);
+      MenuFileCopy.setEnabled(true);
+      MenuEdit.setEnabled(s.settings.LibraryLocked != -1);
+    }
+    for (MenuItem* item : {&MenuFileImport, &MenuFileLink, &MenuFileFind, &MenuFileMaintain}) item->setEnabled(true);
+  }
+  // Tracing what is not saved would trace the stored prescription's rays over the edited one.
+  MenuTrace.setEnabled(!MenuFileSave.enabled());
+}
+
+void MainForm::MenuFileNewRx_Click() {
+  AppState& s = state;
+  catalogue::CatalogueState& c = s.catalogue;
+  if (c.RxModified == -1) {
+    const int answer = s.dialogs->msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);
+    if (answer == vbCancel) return;
+    if (answer == vbYes) MenuFileSave_Click();
+    else c.RxModified = 0;
+  }
+
+  QString name;
+  for (;;) {
+    name = typedName(s.dialogs->inputBox(QStringLiteral("Enter a unique name for the New Rx.")));
+    if (name.isEmpty()) return;
+    bool taken = false;
+    try {
+      taken = nameTaken(s, name);
+    } catch (const db::DbError&) {
+      s.dialogs->msgBox(kDataErrorMessage);
+      return;
+    }
+    if (!taken) break;
+    if (s.dialogs->msgBox(nameInUseMessage(name), vbOKCancel | vbExclamation, QStringLiteral("Name Already in Use")) ==
+        vbCancel)
+      return;
+  }
+
+  try {
+    db::Database& db = *s.app.ProgramDb;
+    db::Transaction t(db);
+    db.execute(QStringLiteral("DELETE FROM [Rx Detail Temp]"));
+    auto defaults = db.query(QStringLiteral("SELECT * FROM [Program Defaults] LIMIT 1"));
+    if (defaults->recordCount() == 0) throw db::DbError(3021, QStringLiteral("No current record."));
+    defaults->moveFirst();
+    const auto field = [&](const char* f) { return defaults->value(QString::fromLatin1(f)); };
+    const auto number = [&](const char* f) {
+      const Value v = field(f);
+      return v.isNull() ? Value::null() : Value(Val(v.toString()));
+    };
+    db.execute(QStringLiteral("INSERT INTO [Rx] (RxName, Units, SFactor, [Object Medium], [Design nm], [Object Dist], "
+                              "[Object Angle], [Object Height], Author, ReadOnly, Xo, Yo) "
+                              "VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
+               {name, field("NewRxUnits"), field("NewObjectMedium"), number("NewDesignNM"),
+                field("NewObjectDistance"), number("NewObjectAngle"), number("NewObjectHeight"), field("Author")});
+    db.execute(QStringLiteral("INSERT INTO [Rx Detail] (RxName, Surf, Type, R_of_C, Diameter, XDist, YDist, Ecc, "
+                              "BVal, CVal, DVal, mAxis) VALUES (?, 1, 'New', 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
+               {name});
+    t.commit();
+  } catch (const RuntimeError&) {
+    s.dialogs->msgBox(kDataErrorMessage);
+    return;
+  }
+  c.CurRxName = name;
+
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (Canvas* canvas = Plot.canvas()) canvas->Cls();
+  });
+  if (s.settings.SuppressHints == 0) {
+    s.dialogs->msgBox(
+        QStringLiteral("After setting values for Surface #1 in the Rx Detail Grid, click in the plot area") + kCrLf +
+            QStringLiteral("to set the position of the vertex of Surface # 1.") + kCrLf + kCrLf +
+            QStringLiteral("For subsequent surfaces, click anywhere in the plot area to refresh the Rx Drawing.") +
+            kCrLf + kCrLf + QStringLiteral("When the Rx is saved, the last surface with Surface Type = 'New' will be deleted."),
+        vbOKOnly, QStringLiteral("Velmora Hint #5"));
+  }
+  SkipFailedStep(s.skippedSteps, [&] { showInList(*this, name); });
+
+  CommandExpand.setCaption(QStringLiteral("+"));
+  c.NewRxMode = -1;
+  MenuViewvlView.setEnabled(false);
+  MenuViewMove.setEnabled(false);
+  MenuEdit.setEnabled(false);
+  MenuTrace.setEnabled(false);
+  SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
+  SkipFailedStep(s.skippedSteps, [&] { CommandExpand_Click(); });
+  SkipFailedStep(s.skippedSteps, [&] {
+    GridDetail.refresh();
+    GridDetail.setFocus();
+    app::DoEvents(s);
+    // Two Tabs from the row's first cell: leaving the Type cell of the "New" row asks for a
+    // surface type and puts the cursor there.
+    GridDetail.setCol(catalogue::detail_col::kSurf);
+    catalogue::TabToNextCell(GridDetail);
+    catalogue::TabToNextCell(GridDetail);
+    app::DoEvents(s);
+  });
+}
+
+void MainForm::MenuFileCopy_Click() {
+  AppState& s = state;
+  catalogue::CatalogueState& c = s.catalogue;
+  const QString from = c.CurRxName;
+  QString name;
+  for (;;) {
+    name = typedName(s.dialogs->inputBox(QStringLiteral("Enter a new name for a copy of '") + from +
+                                         QStringLiteral("'.")));
+    if (name.isEmpty() || name == from) {
+      s.dialogs->beep();
+      return;
+    }
+    bool taken = false;
+    SkipFailedStep(s.skippedSteps, [&] { taken = nameTaken(s, name); });
+    if (!taken) break;
+    s.dialogs->msgBox(nameInUseMessage(name), vbOKOnly | vbExclamation, QStringLiteral("Name Already in Use"));
+  }
+
+  try {
+    db::Database& db = *s.app.ProgramDb;
+    db::Transaction t(db);
+    // The stored header, field by field in table order; the surfaces as the working copy holds them.
+    QStringList fields = app::kRxFields;
+    for (QString& f : fields) f = QStringLiteral("[") + f + QStringLiteral("]");
+    QStringList source = fields;
+    source[0] = QStringLiteral("?");
+    db.execute(QStringLiteral("INSERT INTO [Rx] (%1) SELECT %2 FROM [Rx] WHERE RxName = ?")
+                   .arg(fields.join(QStringLiteral(", ")), source.join(QStringLiteral(", "))),
+               {name, from});
+    db.execute(QStringLiteral("UPDATE [Rx] SET Mfg = '', ReadOnly = 0 WHERE RxName = ?"), {name});
+    const QString& author = s.settings.CurAuthor;
+    if (!author.isEmpty() && author != QLatin1String("Administrator"))
+      db.execute(QStringLiteral("UPDATE [Rx] SET Author = ? WHERE RxName = ?"), {author, name});
+    db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET RxName = ?"), {name});
+    const QString cols = QStringLiteral("[") + app::kSurfaceColumns.join(QStringLiteral("], [")) + QStringLiteral("]");
+    db.execute(QStringLiteral("INSERT INTO [Rx Detail] (%1) SELECT %1 FROM [Rx Detail Temp] ORDER BY Surf").arg(cols));
+    t.commit();
+  } catch (const RuntimeError&) {
+    s.dialogs->msgBox(kDataErrorMessage);
+    return;
+  }
+
+  c.RxModified = 0;
+  SkipFailedStep(s.skippedSteps, [&] { showInList(*this, name); });
+  c.CurRxName = name;
+  c.RxModified = 0;
+}
+
+void MainForm::MenuFileDelete_Click() {
+  AppState& s = state;
+  catalogue::CatalogueState& c = s.catalogue;
+  if (DataListing.recordCount() == 1) {
+    s.dialogs->msgBox(QStringLiteral("You may not delete the last Rx in the database!"));
+    return;
+  }
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
+  });
+  if (GridDetail.column(2).value().toString() != QLatin1String("New")) {
+    if (s.dialogs->msgBox(QStringLiteral("Are you sure you want to permanently delete '") + c.CurRxName +
+                              QStringLiteral("' ?"),
+                          vbYesNo | vbQuestion, QStringLiteral("Delete Current Rx")) != vbYes)
+      return;
+  }
+  c.RxModified = 0;
+
+  // The prescription shown next: the row before the current one, or after it for the first row.
+  const auto rowName = [&](int row) { return GridListing.cellValue(row, 0).toString().trimmed(); };
+  int row = -1;
+  for (int r = 0; r < GridListing.rowCount() && row < 0; ++r)
+    if (rowName(r) == c.CurRxName) row = r;
+  if (row < 0) row = GridListing.row();
+  const QString next = rowName(row > 0 ? row - 1 : row + 1);
+
+  try {
+    db::Database& db = *s.app.ProgramDb;
+    db::Transaction t(db);
+    db.execute(QStringLiteral("DELETE FROM [Rx] WHERE RxName = ?"), {c.CurRxName});  // its surfaces go with it
+    fillWorkingCopy(db, next);
+    t.commit();
+  } catch (const db::DbError& e) {
+    s.dialogs->msgBox(QStringLiteral("'") + c.CurRxName + QStringLiteral("' could not be deleted: ") +
+                          app::PlainDbReason(e.number(), e.message()) + QStringLiteral("."),
+                      vbOKOnly | vbExclamation);
+    return;
+  }
+  SkipFailedStep(s.skippedSteps, [&] { showInList(*this, next); });
+  MenuEdit.setEnabled(false);
+}
+
+void MainForm::MenuFileOpenGlassCat_Click() {
+  AppState& s = state;
+  if (CommandExpand.caption() == QLatin1String("-") && Plot.backColor() != vbBlack && s.settings.SuppressHints == 0) {
+    s.dialogs->msgBox(QStringLiteral("Double-click in Medium field to select glass type from Glass Catalog. After the "
+                                     "Glass Catalog opens, highlight the glass type desired, then close the Glass "
+                                     "Catalog."),
+                      vbOKOnly, QStringLiteral("Velmora Hint #8"));
+  }
+  SkipFailedStep(s.skippedSteps, [&] { catalogue::OpenGlassCatalog(*this); });
+}
+
+}  // namespace vm

@@ -1,0 +1,92 @@
+#include "catalogue/surface_checks.h"
+
+#include <array>
+
+namespace vm::catalogue {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct TypeLetter {
+  char letter;
+  const char* type;
+};
+constexpr std::array<TypeLetter, 7> kTypeLetters = {{{'S', "Sphere"},
+                                                     {'F', "Flat"},
+                                                     {'I', "Iris"},
+                                                     {'E', "Ellipse"},
+                                                     {'P', "Parabola"},
+                                                     {'H', "Hyperbola"},
+                                                     {'G', "General"}}};
+
+// A number as a whole text, blanks at both ends allowed.
+std::optional<double> wholeNumber(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return std::nullopt;
+  bool ok = false;
+  const double v = t.toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+QString SurfaceTypeOfLetter(QChar letter) {
+  for (const TypeLetter& t : kTypeLetters)
+    if (letter == QLatin1Char(t.letter)) return QString::fromLatin1(t.type);
+  return {};
+}
+
+SurfaceWrites TypeRule(const QString& type, double ecc) {
+  if (type == QLatin1String("Sphere")) return {std::nullopt, 0.0};
+  if (type == QLatin1String("Flat") || type == QLatin1String("Iris")) return {0.0, 0.0};
+  if (type == QLatin1String("Ellipse")) return {std::nullopt, ecc == 0 || ecc > 1 ? std::optional(1.0) : std::nullopt};
+  if (type == QLatin1String("Parabola") || type == QLatin1String("General")) return {std::nullopt, 1.0};
+  if (type == QLatin1String("Hyperbola")) return {std::nullopt, ecc < 1 ? std::optional(1.0) : std::nullopt};
+  return {};
+}
+
+std::optional<TypeCycleStep> NextInTypeCycle(const QString& type) {
+  if (type.isEmpty() || type == QLatin1String("New")) return TypeCycleStep{QStringLiteral("Sphere"), {}};
+  if (type == QLatin1String("Sphere")) return TypeCycleStep{QStringLiteral("Flat"), {0.0, std::nullopt}};
+  if (type == QLatin1String("Flat")) return TypeCycleStep{QStringLiteral("Iris"), {}};
+  if (type == QLatin1String("Iris")) return TypeCycleStep{QStringLiteral("Ellipse"), {}};
+  if (type == QLatin1String("Ellipse")) return TypeCycleStep{QStringLiteral("Parabola"), {std::nullopt, 1.0}};
+  if (type == QLatin1String("Parabola")) return TypeCycleStep{QStringLiteral("Hyperbola"), {}};
+  if (type == QLatin1String("Hyperbola")) return TypeCycleStep{QStringLiteral("General"), {}};
+  if (type == QLatin1String("General")) return TypeCycleStep{QStringLiteral("Sphere"), {std::nullopt, 0.0}};
+  return std::nullopt;
+}
+
+std::optional<double> FractionValue(const QString& text) {
+  const qsizetype slash = text.indexOf(QLatin1Char('/'));
+  if (slash < 0) return std::nullopt;
+  const std::optional<double> numerator = wholeNumber(text.left(slash));
+  const std::optional<double> divisor = wholeNumber(text.mid(slash + 1));
+  if (!numerator || !divisor || *divisor == 0) return std::nullopt;
+  return *numerator / *divisor;
+}
+
+const QString kMsgSelectSurfaceType = QStringLiteral("Select a Surface Type: S,F,I,E,P,H,G");
+const QString kMsgKeyInMedium = QStringLiteral(
+    "Key-in a Medium Name or Double-click in this field to select a medium from the glass catalog.");
+const QString kMsgEnterDiameter = QStringLiteral("You must enter a diameter for this surface!");
+const QString kMsgEccentricityRules =
+    QStringLiteral("Select value for eccentricity by Surface Type as follows:") + kCrLf + kCrLf +
+    QStringLiteral("Sphere, Flat or Iris: e = 0") + kCrLf + QStringLiteral("Ellipse: 0 < e < 1") + kCrLf +
+    QStringLiteral("Hyperbola: e > 1") + kCrLf + QStringLiteral("Parabola or General: e = 1");
+const QString kMsgTiltLimit = QStringLiteral("Tilt Angle cannot exceed +/- 89 Degrees.");
+const QString kMsgTiltSurface1 =
+    QStringLiteral("Velmora does not permit a non-zero tilt angle for Surface 1.") + kCrLf + kCrLf +
+    QStringLiteral("Change the Surface Type for Surface 1 to 'Iris' with Tilt = 0 and make Surface 2 your "
+                   "first tilted surface.");
+const QString kMsgDistanceSurface1 =
+    QStringLiteral("Distance field for Surface 1 is always zero!") + kCrLf + kCrLf +
+    QStringLiteral("This field is used to specify the distance to the current surface from the previous surface.");
+const QString kMsgFlatIrisRc = QStringLiteral("Leave Rc = 0 for Flats and Iris!");
+const QString kMsgDiameterOnlyInVlView = QStringLiteral("Surface 1 Diameter can be changed only in vlView");
+const QString kMsgNameInUse = QStringLiteral("Name already in use or is invalid! Enter a different name.");
+const QString kMsgBlankField = QStringLiteral("You must make an entry in the blank field.");
+
+}  // namespace vm::catalogue

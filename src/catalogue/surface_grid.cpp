@@ -1,0 +1,281 @@
+// The surface grid GridDetail: the type letters and the type cycle, the checks that run when the
+// cursor leaves a cell and the values they write back, the keys it refuses, the hand-over to the
+// glass catalogue for the Medium cell, the marking of the prescription as modified, the redraw
+// when the current surface changes, and the grid's data errors.
+//
+// Choices made on purpose:
+// - The checks look at the cell just left, in the row it belongs to. When the cursor left it for
+//   another row, the check still judges (and corrects) that cell, and a refused value brings the
+//   cursor back to it: checking the row arrived at instead would let a wrong value through and
+//   name a cell the user never touched.
+// - The working copy holds numbers only in its number columns, so a cell is stored when it is
+//   left: a radius typed as a fraction ("1/4") becomes its value before it is stored, and text
+//   that is no number is refused with a message, the stored value staying.
+#include <cmath>
+
+#include "app/db_messages.h"
+#include "app/main_form.h"
+#include "app/program_control.h"
+#include "app/program_db.h"
+#include "catalogue/glass_catalog.h"
+#include "catalogue/surface_checks.h"
+#include "catalogue/surface_grid.h"
+#include "platform/vb.h"
+
+namespace vm {
+
+using namespace forms;
+using namespace catalogue::detail_col;
+
+namespace {
+
+bool isNew(const Value& type) { return type.toString() == QLatin1String("New"); }
+
+// Runs fn with row as the grid's current row (so that its cells can be written), then goes back
+// to the row that was current. The surface grid's row change ignores these moves.
+template <class Fn>
+void onRow(MainForm& f, int row, Fn fn) {
+  const int now = f.GridDetail.row();
+  if (row == now) {
+    fn();
+    return;
+  }
+  f.DataDetail.setBookmark(row);
+  fn();
+  f.DataDetail.setBookmark(now);
+}
+
+// Writes v into cell col of the current row when it holds another value.
+void writeCell(DataGrid& g, int col, double v) {
+  const Value now = g.column(col).value();
+  if (now.isNumber() && now.number() == v) return;
+  g.column(col).setValue(Value(v));
+}
+
+// The check of the cell (row, col) just left. Returns the message of a refusal, with what it
+// writes when the cursor is back in the cell; nothing when the cell passes (its corrections
+// written).
+struct Refusal {
+  QString message;
+  std::optional<double> write;  // the refused cell's new value
+};
+
+std::optional<Refusal> checkCellLeft(MainForm& f, int row, int col) {
+  DataGrid& g = f.GridDetail;
+  const auto at = [&](int k) { return g.cellValue(row, k); };
+  const Value type = at(kType);
+  switch (col) {
+    case kType: {
+      if (isNew(type)) return Refusal{catalogue::kMsgSelectSurfaceType, {}};
+      const catalogue::SurfaceWrites w = catalogue::TypeRule(type.toString(), app::NzNum(at(kEcc)));
+      onRow(f, row, [&] {
+        if (w.rc) writeCell(g, kRc, *w.rc);
+        if (w.ecc) writeCell(g, kEcc, *w.ecc);
+      });
+      f.MenuFileSave.setEnabled(true);
+      return std::nullopt;
+    }
+    case kMedium:
+      if (at(kMedium).toString().trimmed().isEmpty() && !isNew(type)) return Refusal{catalogue::kMsgKeyInMedium, {}};
+      return std::nullopt;
+    case kDiameter:
+      if (app::NzNum(at(kDiameter)) == 0 && !isNew(type)) return Refusal{catalogue::kMsgEnterDiameter, {}};
+      return std::nullopt;
+    case kEcc:
+      if (app::NzNum(at(kEcc)) < 0) return Refusal{catalogue::kMsgEccentricityRules, {}};
+      return std::nullopt;
+    case kTilt: {
+      const double tilt = app::NzNum(at(kTilt));
+      if (std::fabs(tilt) > 89) return Refusal{catalogue::kMsgTiltLimit, {}};
+      if (app::NzNum(at(kSurf)) == 1 && tilt != 0) return Refusal{catalogue::kMsgTiltSurface1, 0.0};
+      return std::nullopt;
+    }
+    default: return std::nullopt;  // Distance and B-, C-, D-Val have no check; Rc is read when stored
+  }
+}
+
+}  // namespace
+
+void MainForm::GridDetail_RowColChange(int LastRow, int LastCol) {
+  AppState& s = state;
+  catalogue::CatalogueState& c = s.catalogue;
+  if (c.InDetailRowChange) return;  // the handler's own moves
+  catalogue::DetailRowChangeGuard guard(c);
+  const bool reread = GridDetail.rowsReread();
+
+  // The surface number is never edited in the grid: on to Type.
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (GridDetail.col() == kSurf) GridDetail.setCol(kType);
+  });
+
+  // After a re-read the row left belongs to the records before it: there is no cell to check.
+  if (!reread && LastRow >= 0 && LastRow < GridDetail.rowCount()) {
+    std::optional<Refusal> refusal;
+    SkipFailedStep(s.skippedSteps, [&] { refusal = checkCellLeft(*this, LastRow, LastCol); });
+    if (refusal) {
+      s.dialogs->msgBox(refusal->message);
+      SkipFailedStep(s.skippedSteps, [&] { GridDetail.setCurrentCell(LastRow, LastCol); });
+      if (refusal->write) SkipFailedStep(s.skippedSteps, [&] { writeCell(GridDetail, LastCol, *refusal->write); });
+      return;
+    }
+  }
+
+  if (GridDetail.row() == LastRow) return;  // only the column changed
+  if (GridDetail.rowCount() == 0) return;
+
+  const auto showCurrentSurface = [&] {
+    SkipFailedStep(s.skippedSteps, [&] {
+      TextSurf.setText(GridDetail.column(kSurf).text());
+      if (TextSurf.text().isEmpty()) TextSurf.setText(QStringLiteral("1"));
+    });
+  };
+  const auto redraw = [&] {
+    SkipFailedStep(s.skippedSteps, [&] { DrawRx(static_cast<int16_t>(Val(TextSurf.text()))); });
+  };
+  if (MenuTrace.enabled()) {
+    showCurrentSurface();
+    if (Plot.backColor() != vbBlack) redraw();
+    return;
+  }
+  // The Trace menu is disabled after a change of the working copy: the redraw marks it modified.
+  if (s.drawing.SkipRowRedraw == -1) {
+    s.drawing.SkipRowRedraw = 0;
+    return;
+  }
+  showCurrentSurface();
+  redraw();
+  c.RxModified = -1;
+}
+
+void MainForm::GridDetail_KeyPress(int16_t& KeyAscii) {
+  AppState& s = state;
+  if (KeyAscii > 0) KeyAscii = static_cast<int16_t>(QChar(static_cast<char16_t>(KeyAscii)).toUpper().unicode());
+  SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
+  SkipFailedStep(s.skippedSteps, [&] {
+    const int col = GridDetail.col();
+    const auto refuseWithMove = [&](const QString& message) {
+      KeyAscii = 0;
+      s.dialogs->msgBox(message);
+      GridDetail.column(col).setValue(Value(0.0));  // shown as "0.000"
+      catalogue::TabToNextCell(GridDetail);
+    };
+    if (col == kType) {
+      const QString type = catalogue::SurfaceTypeOfLetter(QChar(static_cast<char16_t>(KeyAscii)));
+      KeyAscii = 0;
+      app::DoEvents(s);
+      if (!type.isEmpty()) GridDetail.column(kType).setValue(Value(type));
+      catalogue::TabToNextCell(GridDetail);  // the Type check runs at once
+    } else if (col == kDistance && KeyAscii != 8 && app::NzNum(GridDetail.column(kSurf).value()) == 1) {
+      refuseWithMove(catalogue::kMsgDistanceSurface1);
+    } else if (col == kRc && KeyAscii != 8) {
+      const QString type = GridDetail.column(kType).value().toString();
+      if (type == QLatin1String("Flat") || type == QLatin1String("Iris")) refuseWithMove(catalogue::kMsgFlatIrisRc);
+    }
+  });
+  s.catalogue.RxModified = -1;
+}
+
+void MainForm::GridDetail_DblClick() {
+  AppState& s = state;
+  const int col = GridDetail.col();
+  if (col == kMedium) {
+    if (Plot.backColor() == vbBlack) return;
+    s.catalogue.PickGlassByIndex = -1;
+    SkipFailedStep(s.skippedSteps, [&] { catalogue::OpenGlassCatalog(*this); });
+  } else if (col == kType) {
+    SkipFailedStep(s.skippedSteps, [&] {
+      const auto step = catalogue::NextInTypeCycle(GridDetail.column(kType).value().toString());
+      if (!step) return;
+      GridDetail.column(kType).setValue(Value(step->type));
+      if (step->writes.rc) writeCell(GridDetail, kRc, *step->writes.rc);
+      if (step->writes.ecc) writeCell(GridDetail, kEcc, *step->writes.ecc);
+    });
+  }
+}
+
+// The surface grid is never sorted.
+void MainForm::GridDetail_HeadClick(int /*ColIndex*/) {}
+
+void MainForm::GridDetail_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
+  AppState& s = state;
+  SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
+  // While a new prescription is built its rows are made by clicks on the drawing.
+  if (s.catalogue.NewRxMode == -1 && KeyCode >= 37 && KeyCode <= 40) KeyCode = 0;
+  SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
+}
+
+void MainForm::GridDetail_Change() {
+  AppState& s = state;
+  catalogue::CatalogueState& c = s.catalogue;
+  bool refused = false;
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (Plot.backColor() == vbBlack && c.RxModified == 0 && GridDetail.col() == kDiameter &&
+        app::NzNum(GridDetail.column(kSurf).value()) == 1) {
+      refused = true;
+      const Value dia1 = GridListing.column(4).value();
+      s.dialogs->msgBox(catalogue::kMsgDiameterOnlyInVlView);
+      GridDetail.column(kDiameter).setValue(dia1);
+    }
+  });
+  if (refused) return;
+  c.RxModified = -1;
+  MenuPlot.setEnabled(false);
+  MenuEditUndo.setEnabled(true);
+  MenuFileSave.setEnabled(true);
+}
+
+void MainForm::GridDetail_BeforeColUpdate(int ColIndex, const Value& /*OldValue*/, int16_t& /*Cancel*/) {
+  if (ColIndex != kRc) return;
+  SkipFailedStep(state.skippedSteps, [&] {
+    if (const auto v = catalogue::FractionValue(GridDetail.column(kRc).text()))
+      GridDetail.column(kRc).setValue(Value(*v));
+  });
+}
+
+void MainForm::GridDetail_Error(int16_t DataError, int16_t& Response) {
+  AppState& s = state;
+  const QString text = GridDetail.lastError();
+  if (text.contains(QLatin1String("cascading"))) {
+    s.dialogs->msgBox(catalogue::kMsgNameInUse);
+    Response = 0;
+  } else if (text.contains(QLatin1String("zero-length"))) {
+    s.dialogs->msgBox(catalogue::kMsgBlankField);
+    Response = 0;
+    SkipFailedStep(s.skippedSteps, [&] {
+      if (Control* active = activeControl()) active->setFocus();
+    });
+  } else if (text.contains(QLatin1String("associated object"))) {
+    Response = 0;
+  } else {
+    // The grid's own message: what was refused, in plain words. The stored value stays.
+    Response = -1;
+    const db::ErrorKind kind = db::KindOf(DataError);
+    const QString caption = GridDetail.column(GridDetail.col()).caption();
+    s.dialogs->msgBox(kind == db::ErrorKind::ValueRefused
+                          ? QStringLiteral("Please enter a number for ") + caption + QStringLiteral(".")
+                          : QStringLiteral("The change could not be stored: ") + app::PlainDbReason(kind, text) +
+                                QStringLiteral("."));
+  }
+}
+
+namespace catalogue {
+
+void TabToNextCell(DataGrid& g) {
+  for (int k = g.col() + 1; k < g.columnCount(); ++k) {
+    if (g.column(k).visible()) {
+      g.setCol(k);
+      return;
+    }
+  }
+  if (g.row() + 1 >= g.rowCount()) return;
+  for (int k = 0; k < g.columnCount(); ++k) {
+    if (g.column(k).visible()) {
+      g.setCurrentCell(g.row() + 1, k);
+      return;
+    }
+  }
+}
+
+}  // namespace catalogue
+
+}  // namespace vm
