@@ -12,6 +12,9 @@ namespace vm::catalogue {
 struct CatalogueState {
   QString CurRxName;         // the prescription in the working copy
   int16_t RxModified = 0;    // -1 once the working copy differs from the stored prescription
+  // RxModified as it was before the last key typed into the surface grid (its change handler
+  // refuses a change of surface 1's diameter only on an unmodified prescription).
+  int16_t RxModifiedBeforeKey = 0;
   int16_t NewRxMode = 0;     // -1 from File > New Rx until the first save
   QString SortOrder;         // the list's sort, empty for the listing's own order
   QString CurSurfText;       // the current surface number as text

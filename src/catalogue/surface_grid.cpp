@@ -172,6 +172,7 @@ void MainForm::GridDetail_KeyPress(int16_t& KeyAscii) {
       if (type == QLatin1String("Flat") || type == QLatin1String("Iris")) refuseWithMove(catalogue::kMsgFlatIrisRc);
     }
   });
+  s.catalogue.RxModifiedBeforeKey = s.catalogue.RxModified;
   s.catalogue.RxModified = -1;
 }
 
@@ -209,9 +210,12 @@ void MainForm::GridDetail_Change() {
   catalogue::CatalogueState& c = s.catalogue;
   bool refused = false;
   SkipFailedStep(s.skippedSteps, [&] {
-    if (Plot.backColor() == vbBlack && c.RxModified == 0 && GridDetail.col() == kDiameter &&
+    // The key that made the change has marked the prescription already: what counts is the mark
+    // before it, which the refusal puts back.
+    if (Plot.backColor() == vbBlack && c.RxModifiedBeforeKey == 0 && GridDetail.col() == kDiameter &&
         app::NzNum(GridDetail.column(kSurf).value()) == 1) {
       refused = true;
+      c.RxModified = c.RxModifiedBeforeKey;
       const Value dia1 = GridListing.column(4).value();
       s.dialogs->msgBox(catalogue::kMsgDiameterOnlyInVlView);
       GridDetail.column(kDiameter).setValue(dia1);
