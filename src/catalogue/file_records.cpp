@@ -15,7 +15,6 @@
 #include "catalogue/glass_catalog.h"
 #include "catalogue/listing_reset.h"
 #include "catalogue/rx_listing.h"
-#include "catalogue/surface_checks.h"
 #include "catalogue/surface_grid.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
@@ -176,9 +175,13 @@ void MainForm::MenuFileNewRx_Click() {
     GridDetail.refresh();
     GridDetail.setFocus();
     app::DoEvents(s);
-    // Two Tabs from the row's first cell: leaving the Type cell of the "New" row asks for a
-    // surface type and puts the cursor there.
-    GridDetail.setCol(catalogue::detail_col::kSurf);
+    // Two Tabs from the start of the re-read row: the first lands in Type (Surf is skipped), the
+    // second leaves the Type cell of the "New" row, which asks for a surface type and puts the
+    // cursor back there.
+    {
+      catalogue::DetailRowChangeGuard quiet(c);
+      GridDetail.setCol(0);
+    }
     catalogue::TabToNextCell(GridDetail);
     catalogue::TabToNextCell(GridDetail);
     app::DoEvents(s);

@@ -472,6 +472,39 @@ TEST_F(RxListing, CancellingTheInsertLeavesTheWorkingCopy) {
   EXPECT_EQ(cat().RxModified, 0);
 }
 
+TEST_F(RxListing, ACompletedInsertShowsTheWholeListAgain) {
+  addRx("Six", 6, "mm");
+  addRx("Two", 2, "in");
+  openList();
+  const int all = f().DataListing.recordCount();
+  click("Six");
+  // A filter applied since: the list shows two rows.
+  cat().FilterExpr = "[RxName] IN ('Six', 'Two')";
+  cat().FilterActive = 0;
+  f().DataListing.setRecordSource("SELECT * FROM Rx WHERE RxName IN ('Six', 'Two') ORDER BY RxName");
+  {
+    catalogue::ListingRowChangeGuard quiet(cat());
+    f().DataListing.refresh();
+    f().DataListing.findFirst([](const db::Recordset& rs) { return rs.value("RxName").toString() == "Six"; });
+  }
+  ASSERT_EQ(f().DataListing.recordCount(), 2);
+  cat().InsertLibraryMode = -1;
+  cat().LibInsertAfter = 3;
+  cat().RxModified = -1;
+  f().TextSurf.setText("3");
+  dialogs_.queueMsgBox(vbYes);
+  click("Two");
+  EXPECT_EQ(workingSurfs().size(), 8u);
+  EXPECT_EQ(f().DataListing.recordSource(), state_.settings.ListingSQL);
+  EXPECT_EQ(f().DataListing.recordCount(), all);
+  EXPECT_EQ(f().GridListing.toolTipText(), QString::number(all) + " Rx Record(s)");
+  EXPECT_TRUE(cat().FilterExpr.isEmpty());
+  EXPECT_EQ(cat().FilterActive, 0);
+  EXPECT_EQ(listName(), "Six");
+  // The inserted surfaces have their indices.
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM [Rx Detail Temp] WHERE N IS NULL").number(), 0);
+}
+
 // The tables behind the list.
 TEST_F(RxListing, NamesAreUniqueWithoutRegardToCase) {
   EXPECT_THROW(app::RunSQL(state_, "INSERT INTO [Rx] (RxName) VALUES (?)", {"COOKE TRIPLET F/4 50MM"}), db::DbError);
