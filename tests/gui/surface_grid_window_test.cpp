@@ -1,0 +1,200 @@
+// The surface grid and the File menu in the real window, offscreen, with clicks and keys: an
+// edit marks the prescription unsaved and enables Save, Save redraws it with its new focal
+// length, a click on a row makes that surface current and moves the marker, and choosing another
+// prescription after an edit asks to save. Pictures are left for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <cmath>
+
+#include "app/app_state.h"
+#include "app/frm_splash.h"
+#include "app/main_form.h"
+#include "app/program_db.h"
+#include "display/surface_drawing.h"
+#include "gui/form_window.h"
+#include "platform/canvas.h"
+#include "platform/screen_info.h"
+#include "platform/scripted_dialogs.h"
+#include "support/data_folder.h"
+#include "support/qt_print.h"
+
+namespace vm {
+namespace {
+
+const QString kLens = "LA1509 Plano-Convex";  // R 51.5 N-BK7, flat behind, 3.6 thick
+// Lensmaker's equation for a plano-convex lens, curved face first: f = R / (n - 1) whatever its
+// thickness; N-BK7 nd = 1.51680 (Schott data sheet).
+constexpr double kNdBk7 = 1.51680;
+
+class SurfaceGridWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state.app.screen = ScreenInfo::fromPixels(1920, 1080);
+    app::SetDataPaths(state);
+    app::OpenProgramDb(state);
+    form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
+    state.app.mainForm = form.get();
+    state.app.PlotAspect = form->preset.PlotAspect;
+    form->Plot.setCanvas(&plot);
+    form->load();
+    ASSERT_FALSE(state.app.Ended) << dialogs.messages().join("|").toStdString();
+    window = std::make_unique<gui::FormWindow>(*form, barrier);
+    const QSize extent = window->controlsExtent();
+    window->resize(extent.width() + 4, extent.height() + window->menuBar()->sizeHint().height() + 4);
+    window->show();
+    window->activateWindow();
+    QApplication::processEvents();
+    list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
+    grid = qobject_cast<QTableView*>(window->widgetFor(&form->GridDetail));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(grid, nullptr);
+    // The lens, chosen in the list; then the surface grid shown with the expand button.
+    click(list, rowOf(kLens), 1);
+    ASSERT_EQ(state.catalogue.CurRxName, kLens);
+    auto* expand = qobject_cast<QPushButton*>(window->widgetFor(&form->CommandExpand));
+    ASSERT_NE(expand, nullptr);
+    QTest::mouseClick(expand, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(form->CommandExpand.caption(), "-");
+    ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+  }
+  void TearDown() override {
+    window.reset();
+    state.app.mainForm = nullptr;
+  }
+  int rowOf(const QString& name) {
+    for (int r = 0; r < form->GridListing.rowCount(); ++r)
+      if (form->GridListing.cellValue(r, 0).toString() == name) return r;
+    return -1;
+  }
+  void click(QTableView* view, int row, int col) {
+    const QModelIndex at = view->model()->index(row, col);
+    view->scrollTo(at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+    QApplication::processEvents();
+  }
+  void doubleClick(QTableView* view, int row, int col) {
+    const QPoint p = view->visualRect(view->model()->index(row, col)).center();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, p);
+    QApplication::processEvents();
+  }
+  // Keys as a keyboard sends them, each to the widget that has the focus.
+  void keys(const QString& text) {
+    for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    QApplication::processEvents();
+  }
+  void key(Qt::Key k) {
+    QTest::keyClick(QApplication::focusWidget(), k);
+    QApplication::processEvents();
+  }
+  double stored(const char* sql) { return state.app.ProgramDb->scalar(sql, {kLens}).number(); }
+  bool saveEnabled() { return window->actionFor(&form->MenuFileSave)->isEnabled(); }
+  QString textSurf() { return qobject_cast<QLineEdit*>(window->widgetFor(&form->TextSurf))->text(); }
+  // The grey marker lines of the current surface, by their mean x.
+  double markerX() {
+    double sum = 0;
+    int n = 0;
+    for (const DrawnItem& it : plot.drawn()) {
+      if (it.kind != DrawnItem::Kind::Line || it.colour != display::kGrey || it.style != 0) continue;
+      sum += it.x1 + it.x2;
+      n += 2;
+    }
+    return n ? sum / n : std::nan("");
+  }
+  void save(const char* name) { EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/" + name)); }
+
+  test::DataFolder folder;
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
+  gui::ErrorBarrier barrier{dialogs};
+  Canvas plot;
+  std::unique_ptr<MainForm> form;
+  std::unique_ptr<gui::FormWindow> window;
+  QTableView* list = nullptr;
+  QTableView* grid = nullptr;
+};
+
+TEST_F(SurfaceGridWindow, AnEditMarksTheRxUnsavedAndSaveRedrawsItWithItsNewFocalLength) {
+  EXPECT_FALSE(saveEnabled());
+  EXPECT_NEAR(stored("SELECT [Design FL] FROM [Rx] WHERE RxName = ?"), 51.5 / (kNdBk7 - 1), 1e-3);
+  click(grid, 0, 6);  // Rc of surface 1
+  keys("60");
+  key(Qt::Key_Tab);
+  EXPECT_EQ(state.catalogue.RxModified, -1);
+  EXPECT_TRUE(saveEnabled());
+  EXPECT_EQ(form->GridDetail.col(), 7);
+  save("surface_grid_edited.png");
+  const QImage before = plot.image();
+
+  window->actionFor(&form->MenuFileSave)->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+  EXPECT_EQ(stored("SELECT R_of_C FROM [Rx Detail] WHERE RxName = ? AND Surf = 1"), 60);
+  EXPECT_NEAR(stored("SELECT [Design FL] FROM [Rx] WHERE RxName = ?"), 60 / (kNdBk7 - 1), 1e-3);
+  EXPECT_FALSE(saveEnabled());
+  EXPECT_EQ(state.catalogue.RxModified, 0);
+  EXPECT_NE(plot.image(), before);  // drawn again, with the flatter surface
+  EXPECT_TRUE(plot.image().save(test::outputDir() + "/surface_grid_saved_drawing.png"));
+  save("surface_grid_saved.png");
+}
+
+TEST_F(SurfaceGridWindow, AClickOnARowMakesItTheCurrentSurfaceWithTheMarker) {
+  click(grid, 0, 4);
+  EXPECT_EQ(textSurf(), "1");
+  click(grid, 1, 4);
+  EXPECT_EQ(textSurf(), "2");
+  EXPECT_EQ(form->TextSurf.text(), "2");
+  EXPECT_NEAR(markerX(), state.drawing.VertexX[2], 0.5);
+  EXPECT_EQ(state.catalogue.RxModified, 0);
+  EXPECT_FALSE(saveEnabled());
+  save("surface_grid_row2.png");
+}
+
+TEST_F(SurfaceGridWindow, ChoosingAnotherRxAfterAnEditAsksToSave) {
+  click(grid, 1, 5);  // Distance of surface 2
+  keys("4.5");
+  key(Qt::Key_Return);
+  ASSERT_TRUE(saveEnabled());
+  dialogs.queueMsgBox(vbNo);
+  const int other = rowOf("Cooke Triplet f/4 50mm");
+  click(list, other, 1);
+  EXPECT_EQ(dialogs.messages(), QStringList{"Save changes to currently displayed Rx?"});
+  EXPECT_EQ(dialogs.calls()[0].flags, vbYesNoCancel);
+  EXPECT_EQ(state.catalogue.CurRxName, "Cooke Triplet f/4 50mm");
+  EXPECT_EQ(stored("SELECT XDist FROM [Rx Detail] WHERE RxName = ? AND Surf = 2"), 3.6);  // No: not saved
+}
+
+TEST_F(SurfaceGridWindow, ALetterEntersTheTypeAndDoubleClicksCycleIt) {
+  click(grid, 0, 2);
+  keys("e");
+  EXPECT_EQ(form->GridDetail.cellValue(0, 2).toString(), "Ellipse");
+  EXPECT_EQ(grid->currentIndex().column(), 3);
+  EXPECT_EQ(stored("SELECT Ecc FROM [Rx Detail Temp] WHERE RxName = ? AND Surf = 1"), 1);  // Ecc 0 is no ellipse
+  EXPECT_EQ(grid->indexWidget(grid->model()->index(0, 2)), nullptr);
+  // A key that names no type moves on all the same, and leaves no editor behind.
+  click(grid, 1, 2);
+  keys("x");
+  EXPECT_EQ(form->GridDetail.cellValue(1, 2).toString(), "Flat");
+  EXPECT_EQ(grid->currentIndex().column(), 3);
+  EXPECT_EQ(grid->indexWidget(grid->model()->index(1, 2)), nullptr);
+  EXPECT_FALSE(form->GridDetail.editing());
+  click(grid, 0, 2);
+  QStringList seen;
+  for (int k = 0; k < 7; ++k) {
+    doubleClick(grid, 0, 2);
+    seen << grid->model()->index(0, 2).data().toString();
+  }
+  EXPECT_EQ(seen, (QStringList{"Parabola", "Hyperbola", "General", "Sphere", "Flat", "Iris", "Ellipse"}));
+  EXPECT_EQ(grid->indexWidget(grid->model()->index(0, 2)), nullptr);  // no editor over the cycled cell
+  EXPECT_EQ(stored("SELECT R_of_C FROM [Rx Detail Temp] WHERE RxName = ? AND Surf = 1"), 0);
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+}
+
+}  // namespace
+}  // namespace vm
