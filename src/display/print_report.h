@@ -5,8 +5,12 @@
 // the trace display an aberration block taken from the read-outs, and the date.
 //
 // It prints on the printer in the user scale that DrawRx set for the page (DrawingState's
-// PlotSpan, PrintX0, PrintY0), one line of the printer font per line end; a table too long for
-// the page continues on the next one.
+// PlotSpan, PrintX0, PrintY0), one line of the printer font per line end. The table breaks
+// before surface 21 in landscape and 40 in portrait, and the aberration block starts a page of
+// its own where the table has filled the page; the layout is made for an 8-point font of
+// Arial's metrics, and with a larger font a line that would fall below the page starts the
+// next one instead. Widths are measured with the font's metrics at the page's scale: nothing
+// unseen is printed to measure them.
 #include <QDate>
 #include <QString>
 #include <array>
@@ -44,7 +48,9 @@ struct ReportInput {
 };
 
 // The report's input from the main window, the working copy and the drawing state, dated today.
-// A part that cannot be read stays empty.
+// The surface rows are read from [Rx Detail Temp] in Surf order without moving the surface
+// grid, so its row change does not redraw the lens while the page is printed and the user's
+// current row stays. A part that cannot be read stays empty.
 ReportInput GatherReport(AppState& state, MainForm& form);
 
 // Prints the report on the page that DrawRx has set up. Uses and resets ds.DecimalTabs.

@@ -177,19 +177,25 @@ class PrintReportTest : public LensFixture {
       AddSurface(rx, s, "Flat", s % 2 ? "N-BK7" : "AIR", 20, 0, s == 1 ? 0 : 2);
   }
 
-  // Prints one lens copy of the loaded prescription; the texts printed, in order.
+  // Prints one lens copy of the loaded prescription, the lens drawn by `draw` (by default as
+  // the print chooses); the texts printed, in order.
   std::vector<PrintedText> PrintCopy(int16_t orientation, const std::function<void()>& draw = {}) {
     printer().setOrientation(orientation);
     printer().clearDrawn();
-    display::PrintLensCopy(state_, *form_, draw ? draw : [this] {
-      int16_t surf = 0;
-      display::DrawRx(state_, *form_, surf);
-    });
+    display::PrintLensCopy(state_, *form_, draw);
     std::vector<PrintedText> texts;
     for (const DrawnItem& it : printer().drawn())
       if (it.kind == DrawnItem::Kind::Text && !it.text.isEmpty())
         texts.push_back({it.text, it.x1, it.y1, it.page, it.colour});
     return texts;
+  }
+
+  // The lens drawn on the page without rays, for the trace display whose read-outs are given.
+  std::function<void()> LensOnly() {
+    return [this] {
+      int16_t surf = 0;
+      display::DrawRx(state_, *form_, surf);
+    };
   }
 
   // Read-outs as a full trace leaves them, for reports that need only their layout.
@@ -286,7 +292,13 @@ TEST_F(PrintReportTest, PageBreaks) {
     Load(rx);
     canvas_.setBackColor(c.traceDisplay ? vbBlack : vbWhite);
     FillReadouts();
-    const auto texts = PrintCopy(c.orientation);
+    // The lens view is drawn by the print's own choice (DrawRx); the trace display by DrawRx
+    // alone, its read-outs being given.
+    const auto texts = PrintCopy(c.orientation, c.traceDisplay ? LensOnly() : std::function<void()>());
+    int frames = 0;
+    for (const DrawnItem& it : printer().drawn())
+      if (it.kind == DrawnItem::Kind::Box && it.width == 6 && it.page == 1) ++frames;
+    EXPECT_EQ(frames, 1);  // the drawing's frame
     const Layout l = LayoutOf(texts, state_.drawing.PrintX0, printer().pageCount());
     ASSERT_EQ(static_cast<int>(l.rowPage.size()), c.surfaces);
     for (const auto& [surf, page] : l.rowPage) {
@@ -320,7 +332,7 @@ TEST_F(PrintReportTest, LargerFontLosesNoLineOffThePage) {
     Load(rx);
     canvas_.setBackColor(vbBlack);
     FillReadouts();
-    const auto texts = PrintCopy(orientation);
+    const auto texts = PrintCopy(orientation, LensOnly());
     const double bottom = printer().ScaleTop() + printer().ScaleHeight();
     const double line = printer().TextHeight();
     for (const PrintedText& t : texts) EXPECT_LE(t.y + line, bottom + 1e-9) << t.text.toStdString();
@@ -353,7 +365,7 @@ TEST_F(PrintReportTest, ObjectLinesOfTheAberrationBlock) {
   Load("Near object");
   TraceDisplay();
   FillReadouts();
-  auto texts = PrintCopy(vbPRORPortrait);
+  auto texts = PrintCopy(vbPRORPortrait, LensOnly());
   std::vector<QString> lines;
   for (const PrintedText& t : texts)
     if (t.text.startsWith("Object ")) lines.push_back(t.text);
@@ -361,7 +373,7 @@ TEST_F(PrintReportTest, ObjectLinesOfTheAberrationBlock) {
 
   Load("Cooke Triplet f/4 50mm");
   FillReadouts();
-  texts = PrintCopy(vbPRORPortrait);
+  texts = PrintCopy(vbPRORPortrait, LensOnly());
   lines.clear();
   for (const PrintedText& t : texts)
     if (t.text.startsWith("Object ")) lines.push_back(t.text);
