@@ -7,6 +7,7 @@
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
+#include "catalogue/listing_sql.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/format.h"
@@ -214,15 +215,10 @@ void MainForm::Form_Load() {
   try {
     ListMovesUnhandled quiet(s.catalogue);
     defaults.reset();
-    if (s.settings.CurAuthor == QLatin1String("Administrator")) {
-      s.settings.ListingSQL = QStringLiteral("SELECT * from Rx ORDER BY [RxName]");
-      s.settings.ListingParams = {};
-    } else {
-      // The author is a bound value, never part of the statement's text.
-      s.settings.ListingSQL = QStringLiteral(
-          "SELECT * FROM Rx WHERE [Author] IS NULL OR length([Author]) = 0 OR [Author] = ? ORDER BY [RxName]");
-      s.settings.ListingParams = {s.settings.CurAuthor};
-    }
+    // The author is a bound value, never part of the statement's text.
+    const catalogue::SqlCondition own = catalogue::AllOf({catalogue::ListingAuthorCondition(s.settings.CurAuthor)});
+    s.settings.ListingSQL = catalogue::SelectRx(own, QStringLiteral("[RxName]"));
+    s.settings.ListingParams = own.params;
     DataListing.setRecordSource(s.settings.ListingSQL, s.settings.ListingParams);
     DataListing.setRecordsetType(1);
     DataListing.refresh();

@@ -12,6 +12,11 @@ inline const QStringList kRxFields = {
     "Object Dist", "Object Medium", "SFactor", "Xo", "Yo", "RelF", "RelD", "ReadOnly",
     "Author", "Object Angle", "Object Height", "Link", "Red nm", "Blue nm"};
 
+// The [Rx] fields that hold numbers (ReadOnly as 0 or -1); the others hold text.
+inline const QStringList kRxNumberFields = {
+    "Design FL", "Dia(1)", "Design nm", "SFactor", "Xo", "Yo", "RelF", "RelD", "ReadOnly",
+    "Object Angle", "Object Height"};
+
 // [Rx Detail] and [Rx Detail Append]: one surface (SurfaceRow).
 inline const QStringList kSurfaceColumns = {
     "RxName", "Surf", "Type", "Medium", "Diameter", "R_of_C", "Ecc",

@@ -84,7 +84,7 @@ TEST_F(LoadTest, FreshStartSeedsTheWorkingCopyAndListsEveryPrescription) {
                 .number(),
             0);
   EXPECT_EQ(s.settings.CurAuthor, "Administrator");
-  EXPECT_EQ(s.settings.ListingSQL, "SELECT * from Rx ORDER BY [RxName]");
+  EXPECT_EQ(s.settings.ListingSQL, "SELECT * FROM [Rx] ORDER BY [RxName]");
   EXPECT_EQ(listed().size(), 8);
   EXPECT_EQ(f.GridListing.toolTipText(), "8 Rx Record(s)");
   EXPECT_EQ(f.DataListing.field("RxName").toString(), first);
@@ -232,7 +232,7 @@ TEST_F(LoadTest, AdministratorInAnotherCaseIsAnOrdinaryAuthor) {
   dataFile()->execute("UPDATE Rx SET Author = 'Smith'");
   setDefault("Author", "administrator");
   load();
-  EXPECT_NE(s.settings.ListingSQL, "SELECT * from Rx ORDER BY [RxName]");
+  EXPECT_NE(s.settings.ListingSQL, "SELECT * FROM [Rx] ORDER BY [RxName]");
   EXPECT_EQ(listed().size(), 0);
 }
 

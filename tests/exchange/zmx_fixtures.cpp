@@ -52,7 +52,8 @@ const exchange::GlassCatalogue& DeliveredCatalogue() {
 }
 
 std::string ZmxFixtureBytes(std::string_view name) {
-  const auto path = std::filesystem::path(__FILE__).parent_path() / "zmx" / std::string(name);
+  // Not __FILE__: a compiler cache with a base folder makes it relative to the build folder.
+  const auto path = std::filesystem::path(VELMORA_TESTS_DIR) / "exchange" / "zmx" / std::string(name);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot open " + path.string());
   std::ostringstream s;
