@@ -19,6 +19,8 @@
 #include "display/drawing_state.h"
 #include "display/ray_drawing.h"
 
+class QLockFile;
+
 namespace vm {
 
 class MainForm;
@@ -33,6 +35,8 @@ struct AppBinding {
   QString DataPath;  // the data folder (no trailing separator)
   QString DbFile;    // DataPath + "/Velmora.tvl"
   std::unique_ptr<db::Database> ProgramDb;
+  // The data folder's lock, held from the start to the end of the program (app/data_folder_lock.h).
+  std::shared_ptr<QLockFile> dataFolderLock;
   MainForm* mainForm = nullptr;  // the active layout
   float PlotAspect = 1.0f;
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/app_state.h"
+#include "app/program_db.h"
 #include "platform/db/database.h"
 
 namespace vm::app {
@@ -117,7 +118,7 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
     QString linked;
     if (s.app.ProgramDb) {
       Value v = s.app.ProgramDb->scalar(QStringLiteral("SELECT [LinkFilePath] FROM [Program Defaults]"));
-      linked = v.toString();
+      linked = ResolveLinkPath(s.app.DataPath, v.toString());
     }
     s.app.ProgramDb.reset();
 

@@ -2,12 +2,14 @@
 
 
 #include "app/app_state.h"
+#include "app/db_messages.h"
 #include "app/form_host.h"
 #include "app/main_form.h"
 #include "app/master_password.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/password.h"
+#include "optics/refractive_indices.h"
 #include "platform/vb.h"
 
 namespace vm::app {
@@ -31,6 +33,10 @@ ScreenTwips DialogScreen(const AppState& st) {
   s.twipsPerPixelX = st.app.screen.twipsPerPixelX;
   s.twipsPerPixelY = st.app.screen.twipsPerPixelY;
   return s;
+}
+
+QString DefaultsNumberNeeded(const QString& caption) {
+  return QStringLiteral("Please enter a number for %1.").arg(caption);
 }
 
 QString DesignNumberText(const QString& text) {
@@ -108,6 +114,11 @@ FrmDefaults::FrmDefaults(AppState& st)
   CommandChangePW.Click.connect([this] { CommandChangePW_Click(); });
   TextObjectDistance.Change.connect([this] { TextObjectDistance_Change(); });
   TextObjectDistance.Validate.connect([this](int16_t& cancel) { TextObjectDistance_Validate(cancel); });
+  ComboDesignNM.Validate.connect([this](int16_t& cancel) { ComboDesignNM_Validate(cancel); });
+  DataDefaults.Error.connect([this](int16_t code, int16_t& response) {
+    storeError_ = code;
+    response = 0;  // the dialog words the message itself
+  });
 }
 
 // The design: 800 x 600 pixels basis (twips at 15 per pixel), scaled to the screen on load.
@@ -274,6 +285,17 @@ void FrmDefaults::TextObjectDistance_Validate(int16_t& Cancel) {
   }
 }
 
+// A typed wavelength obeys the rule of the main window's design-wavelength box, with its message.
+void FrmDefaults::ComboDesignNM_Validate(int16_t& Cancel) {
+  if (ComboDesignNM.listIndex() != -1) return;
+  const QString replacement = optics::CustomWavelengthReplacement(ComboDesignNM.text());
+  if (replacement.isEmpty()) return;
+  if (st_.dialogs) st_.dialogs->msgBox(optics::kCustomRangeMessage, vbOKOnly);
+  ComboDesignNM.setFocus();
+  ComboDesignNM.setText(replacement);
+  Cancel = -1;
+}
+
 void FrmDefaults::CommandAuthor_Click() {
   LabelPW.setVisible(true);
   PW.setVisible(true);
@@ -349,6 +371,23 @@ void FrmDefaults::CommandChangePW_Click() {
   }
 }
 
+// The number boxes hold numbers, or the dialog says which box needs one and keeps it.
+bool FrmDefaults::numbersToStore() {
+  const std::pair<forms::TextBox*, QString> boxes[] = {{&TextObjectAngle, QStringLiteral("Obj Angle")},
+                                                       {&TextObjectHeight, QStringLiteral("Obj Height")}};
+  for (const auto& [box, caption] : boxes) {
+    double v = 0;
+    if (parseNumber(box->text(), &v) == NumberParse::Ok) continue;
+    if (st_.dialogs) st_.dialogs->msgBox(DefaultsNumberNeeded(caption), vbOKOnly | vbExclamation);
+    try {
+      box->setFocus();
+    } catch (const std::exception&) {
+    }
+    return false;
+  }
+  return true;
+}
+
 bool FrmDefaults::storeFields() {
   if (!DataDefaults.hasCurrentRecord()) return true;  // nothing loaded, nothing to store
   if (!DataDefaults.updateRecord()) return false;
@@ -363,14 +402,23 @@ bool FrmDefaults::storeFields() {
 
 void FrmDefaults::Form_Unload(int16_t& Cancel) {
   Dialogs* dlg = st_.dialogs;
+  // Values that cannot be stored keep the dialog open for a correction, with a message, and
+  // lose none of the other settings.
+  int16_t refused = 0;
+  ComboDesignNM_Validate(refused);
+  if (refused != 0 || !numbersToStore()) {
+    Cancel = -1;
+    return;
+  }
   try {
     ComboDesignNM.setText(DesignNumberText(ComboDesignNM.text()));
   } catch (const std::exception&) {
   }
-  // A value the table refuses (an angle that is no number, say) must not lose the other
-  // settings silently: say so and keep the dialog open for a correction.
+  storeError_ = 0;
   if (!storeFields()) {
-    if (dlg) dlg->msgBox(kDefaultsNotStored + kCRLF + DataDefaults.lastError(), vbOKOnly | vbExclamation);
+    QString reason = PlainDbReason(storeError_, DataDefaults.lastError());
+    if (!reason.isEmpty()) reason = reason.left(1).toUpper() + reason.mid(1) + QLatin1Char('.');
+    if (dlg) dlg->msgBox(kDefaultsNotStored + kCRLF + reason, vbOKOnly | vbExclamation);
     Cancel = -1;
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/data_folder_lock.h"
 #include "app/decimal_check.h"
 #include "app/layout_choice.h"
 #include "app/main_form.h"
@@ -93,6 +94,17 @@ void FrmSplash::drawLogo() {
 void FrmSplash::Form_Load() {
   AppState& s = state;
   SetDataPaths(s);
+  if (s.app.DataPath.isEmpty()) {
+    s.dialogs->msgBox(kNoDataFolderMessage, vbOKOnly | vbExclamation);
+    EndProgram(s);
+    unload();
+    return;
+  }
+  if (!LockDataFolder(s)) {
+    EndProgram(s);
+    unload();
+    return;
+  }
   if (!openProgramDbOrEnd()) return;
   if (!DecimalSeparatorTest(*s.dialogs, options_.numberFormat)) {
     EndProgram(s);

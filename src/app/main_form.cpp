@@ -266,6 +266,10 @@ void MainForm::wireEvents() {
   GridDetail.Error.connect([this](int16_t err, int16_t& response) { GridDetail_Error(err, response); });
   GridListing.HeadClick.connect([this](int col) { GridListing_HeadClick(col); });
   GridListing.RowColChange.connect([this](int lastRow, int lastCol) { GridListing_RowColChange(lastRow, lastCol); });
+  GridListing.BeforeColUpdate.connect(
+      [this](int col, const Value& old, int16_t& cancel) { GridListing_BeforeColUpdate(col, old, cancel); });
+  GridListing.AfterColUpdate.connect([this](int col) { GridListing_AfterColUpdate(col); });
+  GridListing.Error.connect([this](int16_t err, int16_t& response) { GridListing_Error(err, response); });
   GridListing.MouseDown.connect([this](int16_t b, int16_t s, float x, float y) { GridListing_MouseDown(b, s, x, y); });
   GridListing.MouseMove.connect([this](int16_t b, int16_t s, float x, float y) { GridListing_MouseMove(b, s, x, y); });
 

@@ -1,8 +1,10 @@
 // The main window's load (linking the lens & glass data file, seeding the working copy,
 // copying the defaults, building the listing), its unload, and the locking of its controls.
+#include <QFileInfo>
 #include <QStringList>
 #include <stdexcept>
 
+#include "app/db_messages.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
@@ -56,16 +58,20 @@ void copyIntoWorkingCopy(AppState& s, const Value& rxName) {
               {rxName});
 }
 
-// Why a file cannot serve as the lens & glass data file, or "" when it can: an ordinary
-// database file holding [Rx], [Rx Detail] and [Glass Catalog].
+// Why a file cannot serve as the lens & glass data file, or "" when it can: an undamaged
+// database file holding [Rx], [Rx Detail] and [Glass Catalog], which no other program holds.
 QString dataFileProblem(const QString& path) {
   if (!FileExists(path)) return QStringLiteral("the file does not exist");
+  if (QFileInfo(path).size() == 0) return QStringLiteral("the file is empty");
   try {
     auto db = db::Database::open(path);
     for (const QString& t : {QStringLiteral("Rx"), QStringLiteral("Rx Detail"), QStringLiteral("Glass Catalog")})
       if (!db->hasTable(t)) return QStringLiteral("it has no table [%1]").arg(t);
+    // A truncated or overwritten file may still show its tables; its pages tell.
+    if (db->scalar(QStringLiteral("PRAGMA quick_check(1)")).toString() != QLatin1String("ok"))
+      return app::PlainDbReason(db::ErrorKind::Damaged);
   } catch (const db::DbError& e) {
-    return e.message();
+    return app::PlainDbReason(e.code(), e.message());
   }
   return {};
 }
@@ -119,15 +125,27 @@ void MainForm::Form_Load() {
 
     defaults = pdb.openTable(QStringLiteral("Program Defaults"));
     defaults->moveFirst();
-    link = textOf(defaults->value(QStringLiteral("LinkFilePath")));
+    const QString stored = textOf(defaults->value(QStringLiteral("LinkFilePath")));
+    link = app::ResolveLinkPath(s.app.DataPath, stored);
     const QString defaultFile = s.app.DataPath + QLatin1Char('/') + app::kDataFileName;
     auto storeLink = [&](const QString& path) {
       defaults->edit();
-      defaults->setValue(QStringLiteral("LinkFilePath"), path);
+      defaults->setValue(QStringLiteral("LinkFilePath"), app::LinkPathToStore(s.app.DataPath, path));
       defaults->update();
-      link = textOf(defaults->value(QStringLiteral("LinkFilePath")));
+      link = app::ResolveLinkPath(s.app.DataPath, textOf(defaults->value(QStringLiteral("LinkFilePath"))));
     };
-    if (!FileExists(link)) storeLink(defaultFile);
+    if (!FileExists(link)) {
+      storeLink(defaultFile);
+    } else if (app::LinkPathToStore(s.app.DataPath, link) != stored) {
+      // An absolute record of a file inside the data folder, from before such files were
+      // recorded relative to it: recorded anew, so that a copy of the folder links its own file.
+      // A program database that cannot be written keeps the old record.
+      try {
+        storeLink(link);
+      } catch (const db::DbError&) {
+        defaults->cancelUpdate();
+      }
+    }
 
     // The new file is checked before the old link is given up: a file that cannot serve would
     // otherwise leave the program without data, unable to start again. The link in use (or the
@@ -135,6 +153,15 @@ void MainForm::Form_Load() {
     if (QString problem = dataFileProblem(link); !problem.isEmpty()) {
       QString current = linkedFile(pdb);
       QString fallback = (!current.isEmpty() && dataFileProblem(current).isEmpty()) ? current : defaultFile;
+      if (app::SamePathNoCase(fallback, link) || !dataFileProblem(fallback).isEmpty()) {
+        // Nothing to fall back on: the program cannot go on without its data; say why, once.
+        app::SetMousePointer(s, app::vbArrow);
+        dialogs.msgBox(QStringLiteral("The lens and glass data file '%1' cannot be opened: %2.").arg(link, problem) +
+                           kCrLf + kCrLf + QStringLiteral("This application will terminate. . ."),
+                       vbOKOnly | vbExclamation);
+        app::EndProgram(s);
+        return;
+      }
       dialogs.msgBox(QStringLiteral("The lens and glass data file '%1' cannot be linked: %2.").arg(link, problem) +
                          kCrLf + kCrLf + QStringLiteral("Velmora links '%1' instead.").arg(fallback),
                      vbOKOnly | vbExclamation);

@@ -54,13 +54,38 @@ void dropGlassQuery(db::Database& db) {
   db.executeScript(QStringLiteral("DROP VIEW IF EXISTS temp.%1;").arg(db::quoteName(kGlassQuery)));
 }
 
+const QString kRenameTrigger = QStringLiteral("Rx Rename Detail");
+
+// A prescription renamed in [Rx] takes its surface rows along, in the data file and in the working
+// copy, in the same statement: the list lets the user type a new name, and a name that its rows
+// no longer carry would leave the prescription without surfaces. The trigger lives in the
+// connection, so it serves every data file linked, also one made elsewhere; the bodies name their
+// tables unqualified, as a trigger must, and they resolve to the data file and the program database.
+QString renameTriggerScript() {
+  return QStringLiteral("CREATE TEMP TRIGGER %1 AFTER UPDATE OF RxName ON %2.%3 "
+                        "WHEN NEW.RxName IS NOT OLD.RxName BEGIN "
+                        "UPDATE %4 SET RxName = NEW.RxName WHERE RxName = OLD.RxName; "
+                        "UPDATE %5 SET RxName = NEW.RxName WHERE RxName = OLD.RxName; END;\n")
+      .arg(db::quoteName(kRenameTrigger), db::quoteName(kDataFileAlias), db::quoteName("Rx"),
+           db::quoteName("Rx Detail"), db::quoteName("Rx Detail Temp"));
+}
+
+void dropRenameTrigger(db::Database& db) {
+  db.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1;").arg(db::quoteName(kRenameTrigger)));
+}
+
 }  // namespace
 
 QString ResolveDataPath() {
   QString path = qEnvironmentVariable("VELMORA_DATA_PATH");
   if (!path.isEmpty()) return withoutTrailingSeparator(path);
+  // The XDG rules: a relative XDG_DATA_HOME is invalid and ignored.
   QString base = qEnvironmentVariable("XDG_DATA_HOME");
-  if (base.isEmpty()) base = QDir::homePath() + "/.local/share";
+  if (base.isEmpty() || QDir::isRelativePath(base)) {
+    const QString home = HomeFolder();
+    if (home.isEmpty()) return {};
+    base = home + "/.local/share";
+  }
   return withoutTrailingSeparator(base + "/Velmora");
 }
 
@@ -76,6 +101,7 @@ void OpenProgramDb(AppState& state) {
 
 void AttachDataFile(db::Database& db, const QString& path) {
   dropGlassQuery(db);
+  dropRenameTrigger(db);
   if (db.isAttached(kDataFileAlias)) db.detach(kDataFileAlias);
   // ATTACH would make an empty database of a missing file; a missing link is an error instead.
   if (!FileExists(path))
@@ -86,9 +112,11 @@ void AttachDataFile(db::Database& db, const QString& path) {
       if (!db.hasTable(t, kDataFileAlias))
         throw db::DbError(SQLITE_ERROR, QStringLiteral("Could not find the table '%1' in '%2'.").arg(t, path));
     db.executeScript(glassQueryScript());
+    db.executeScript(renameTriggerScript());
   } catch (const db::DbError& e) {
     try {
       dropGlassQuery(db);
+      dropRenameTrigger(db);
       db.detach(kDataFileAlias);
     } catch (const db::DbError&) {
     }
@@ -144,6 +172,19 @@ double NzNum(const Value& v) {
   // "INF" and "NaN" read as numbers to the C++ parser but are no numbers to the program.
   if (!ok || !std::isfinite(d)) return 0;
   return d;
+}
+
+QString LinkPathToStore(const QString& dataPath, const QString& file) {
+  const QString folder = withoutTrailingSeparator(dataPath);
+  const QString path = QDir::cleanPath(file);
+  if (!QDir::isAbsolutePath(path)) return path;
+  if (path.startsWith(folder + QLatin1Char('/'))) return path.mid(folder.size() + 1);
+  return path;
+}
+
+QString ResolveLinkPath(const QString& dataPath, const QString& stored) {
+  if (stored.isEmpty() || QDir::isAbsolutePath(stored)) return stored;
+  return withoutTrailingSeparator(dataPath) + QLatin1Char('/') + stored;
 }
 
 bool SamePathNoCase(const QString& a, const QString& b) {

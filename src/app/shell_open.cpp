@@ -3,15 +3,47 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <optional>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "app/app_state.h"
 
 namespace vm {
 
-bool DesktopShellOpener::open(const QUrl& url) { return QDesktopServices::openUrl(url); }
+namespace {
+int runningOpeners = 0;
+}  // namespace
+
+int DesktopShellOpener::running() { return runningOpeners; }
+
+bool DesktopShellOpener::open(const QUrl& url) {
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) return false;
+  // Not parented: a process still running when the program ends (a browser that xdg-open waits
+  // for) is left alone rather than killed with it.
+  auto* process = new QProcess;
+  process->setProgram(opener);
+  process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  ++runningOpeners;
+  auto failed = failed_;
+  QObject::connect(process, &QProcess::finished, process, [process, url, failed](int code, QProcess::ExitStatus status) {
+    --runningOpeners;
+    process->deleteLater();
+    // 3: no program found for the URL; 4: the program found failed.
+    if (status == QProcess::NormalExit && (code == 3 || code == 4) && failed) failed(url);
+  });
+  process->start();
+  if (!process->waitForStarted()) {
+    --runningOpeners;
+    process->deleteLater();
+    return false;
+  }
+  return true;
+}
 
 namespace app {
 
@@ -20,6 +52,11 @@ QString ProgramFolder(const AppState& st) {
 }
 
 QString HelpFolderPath(const AppState& st) { return ProgramFolder(st) + u'/' + kHelpFolder; }
+
+QString NoBrowserMessage(const QUrl& url) {
+  return QStringLiteral("No web browser could be started to open '%1'.")
+      .arg(url.isLocalFile() ? url.toLocalFile() : url.toString());
+}
 
 QString ShellOpenMissingHelp(const QString& name) {
   return "The help page \"" + name + "\" could not be found in the program's Help folder.";
@@ -81,10 +118,17 @@ QString ResolveHelpFile(const QString& helpFolder, const QString& path, bool* mi
 }  // namespace app
 
 void ShellOpen(AppState& st, const QString& pathOrUrl) {
-  DesktopShellOpener desktop;
+  // The program's state outlives every page it opens.
+  auto noBrowser = [&st](const QUrl& url) {
+    if (st.dialogs) st.dialogs->msgBox(app::NoBrowserMessage(url), vbOKOnly | vbExclamation);
+  };
+  DesktopShellOpener desktop(noBrowser);
   ShellOpener& opener = st.shell.opener ? *st.shell.opener : desktop;
   auto refuse = [&](const QString& text) {
     if (st.dialogs) st.dialogs->msgBox(text, vbOKOnly | vbExclamation);
+  };
+  auto show = [&](const QUrl& url) {
+    if (!opener.open(url)) noBrowser(url);
   };
 
   const QString text = pathOrUrl.trimmed();
@@ -93,7 +137,7 @@ void ShellOpen(AppState& st, const QString& pathOrUrl) {
   const QString scheme = url.scheme().toLower();
   if (url.isValid() && (scheme == u"http" || scheme == u"https")) {
     if (url.host().isEmpty()) return refuse(app::kShellOpenRefused);
-    opener.open(url);  // the browser's own failure is not reported
+    show(url);
     return;
   }
   if (url.isValid() && scheme == u"file") {
@@ -114,7 +158,7 @@ void ShellOpen(AppState& st, const QString& pathOrUrl) {
     if (missing) return refuse(app::ShellOpenMissingHelp(QFileInfo(normalised).fileName()));
     return refuse(app::kShellOpenRefused);
   }
-  opener.open(QUrl::fromLocalFile(file));
+  show(QUrl::fromLocalFile(file));
 }
 
 }  // namespace vm

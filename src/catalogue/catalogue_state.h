@@ -24,6 +24,7 @@ struct CatalogueState {
   int16_t HeaderClicked = 0;  // -1: the next row change comes from a column sort
   int16_t FilterActive = 0;   // -1 once a filter was applied since the last reset
   QString FilterExpr;         // the list's filter, "" for none
+  QString RenamedRxFrom;      // the current prescription's name while the list stores a new one
   // True while GridListing_RowColChange runs: the row changes its own moves of the list raise
   // are not handled again (each would load a prescription, or ask again).
   bool InListingRowChange = false;

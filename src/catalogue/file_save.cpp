@@ -80,7 +80,7 @@ void MainForm::MenuFileSave_Click() {
     }
     c.NewRxMode = 0;
   } catch (const std::exception&) {
-    s.dialogs->msgBox(QStringLiteral("An unknown data access error has occurred!"));
+    s.dialogs->msgBox(QStringLiteral("The save operation may not have been successfully completed."));
   }
   MenuFileSave.setEnabled(false);
   c.RxModified = 0;

@@ -202,6 +202,16 @@ QString WavelengthValueText(const QString& caption) {
   return ok ? Value(nm).toString() : QString();
 }
 
+void CheckItemOfValue(ControlArray<MenuItem>& items, int count, const QString& value) {
+  for (int i = 0; i < count; ++i) items[i].setChecked(false);
+  for (int i = 0; i < count; ++i) {
+    if (WavelengthValueText(items[i].caption()) == value) {
+      items[i].setChecked(true);
+      return;
+    }
+  }
+}
+
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName) {
   db::Database& db = *state.app.ProgramDb;
   const QString cols = app::kSurfaceColumns.join(QStringLiteral("], ["));
@@ -237,16 +247,7 @@ void LoadRxDetail(AppState& state) {
 
   // The checked red and blue items show the prescription's Red nm and Blue nm.
   const auto checkMatching = [&](ControlArray<MenuItem>& items, int column) {
-    resumeNext([&] {
-      for (int i = 0; i <= 12; ++i) items[i].setChecked(false);
-      const QString stored = f->GridListing.column(column).text();
-      for (int i = 0; i <= 12; ++i) {
-        if (WavelengthValueText(items[i].caption()) == stored) {
-          items[i].setChecked(true);
-          break;
-        }
-      }
-    });
+    resumeNext([&] { CheckItemOfValue(items, 13, f->GridListing.column(column).text()); });
   };
   checkMatching(f->MenuViewOptionsCadmiumBlue, 20);
   checkMatching(f->MenuViewOptionsHydrogenRed, 19);

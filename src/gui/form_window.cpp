@@ -254,10 +254,19 @@ QWidget* FormWindow::createWidget(Control* c) {
       auto* view = new QTableView(client_);
       auto* model = new GridModel(*g, view);
       view->setModel(model);
-      view->setItemDelegate(new GridDelegate(*g, view));
+      auto* delegate = new GridDelegate(*g, view);
+      view->setItemDelegate(delegate);
+      // Esc in the cell drops what was typed; the cell shows its stored value again.
+      connect(delegate, &QAbstractItemDelegate::closeEditor, this,
+              [g](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::RevertModelCache) g->cancelEdit();
+              });
       view->setSelectionMode(QAbstractItemView::SingleSelection);
       view->setSelectionBehavior(QAbstractItemView::SelectItems);
-      view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+      // Typing opens the current cell, as do F2 and a double-click. A click on the current cell
+      // does not: Qt opens it only after the double-click interval and drops the keys typed
+      // before that.
+      view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
       view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
       view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -429,18 +438,23 @@ void FormWindow::sync(Control* c, Prop p) {
       auto* g = static_cast<forms::DataGrid*>(c);
       auto* view = static_cast<QTableView*>(w);
       auto* model = static_cast<GridModel*>(view->model());
-      if (all || p == Prop::Data || p == Prop::Columns) {
+      const bool reload = all || p == Prop::Data || p == Prop::Columns;
+      if (reload) {
         model->reload();
         for (int k = 0; k < g->columnCount(); ++k) {
           view->setColumnWidth(k, twipsToPixels(g->column(k).width()));
           view->setColumnHidden(k, !g->column(k).visible());
         }
       }
+      // The pending edit of the current cell: its editor shows it already; repaint the cell for
+      // the case that no editor is open (typing sent by code).
+      if (p == Prop::Text) view->viewport()->update();
       if (all || p == Prop::Other) {
         view->verticalHeader()->setDefaultSectionSize(std::max(8, twipsToPixels(g->rowHeight())));
         view->horizontalHeader()->setFixedHeight(std::max(8, twipsToPixels(g->rowHeight())));
       }
-      if (all || p == Prop::Data || p == Prop::Row || p == Prop::Col) {
+      // A reload forgets the view's current cell: the grid's is set again.
+      if (reload || p == Prop::Row || p == Prop::Col) {
         const QModelIndex at = model->index(g->row(), g->col());
         if (at.isValid() && view->currentIndex() != at) {
           view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "platform/db/error_kind.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 
@@ -33,7 +34,13 @@ std::unique_ptr<Database> Database::open(const QString& path, bool create) {
   try {
     out->scalar("SELECT count(*) FROM sqlite_schema");
   } catch (const DbError& e) {
-    throw DbError(e.code(), QStringLiteral("'%1' is not a Velmora database: %2").arg(path, e.message()));
+    switch (KindOf(e.code())) {
+      case ErrorKind::Damaged:
+        throw DbError(e.code(), QStringLiteral("'%1' is not a Velmora database: %2").arg(path, e.message()));
+      case ErrorKind::InUse:
+        throw DbError(e.code(), QStringLiteral("'%1' is in use by another program: %2").arg(path, e.message()));
+      default: throw DbError(e.code(), QStringLiteral("Could not open '%1': %2").arg(path, e.message()));
+    }
   }
   return out;
 }
