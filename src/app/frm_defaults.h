@@ -7,15 +7,9 @@
 
 #include "app/dialog_scaling.h"
 #include "platform/forms/forms.h"
-
-namespace vm {
-struct AppState;
-}
+#include "app/app_state_fwd.h"
 
 namespace vm::app {
-
-// The dialog's fifteen design wavelengths (two leading blanks where the main window has one).
-extern const char* const kDefaultsDesignNM[15];
 
 // Texts the dialog shows.
 inline const QString kDefaultsCloseNow = QStringLiteral(

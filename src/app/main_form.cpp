@@ -1,8 +1,9 @@
 #include "app/main_form.h"
 
+#include "optics/engine/spectral_lines.h"
 #include "platform/canvas.h"
 
-namespace vm {
+namespace vm::app {
 
 using namespace forms;
 
@@ -24,12 +25,12 @@ constexpr OleColor kLegendTeal = 0x00808000;
 }  // namespace
 
 const QStringList& MainForm::wavelengthCaptions() {
-  static const QStringList captions = {
-      " 334.1 UVA",        " 365.0 Cesium i",   " 404.7 Mercury h",  " 435.8 Mercury g",
-      " 480.0 Cadmium F'", " 486.1 Hydrogen F", " 546.1 Mercury e",  " 587.6 Helium d",
-      " 643.8 Cadmium C'", " 656.3 Hydrogen C", " 706.5 Helium r",   " 852.1 Cesium s",
-      "1014.0 Mercury t ", "1529.6 Mercury IR", "1970.1 Mercury IR",
-  };
+  static const QStringList captions = [] {
+    QStringList out;
+    for (const engine::SpectralLine& line : engine::kSpectralLines)
+      out << QString::fromLatin1(line.caption.data(), static_cast<qsizetype>(line.caption.size()));
+    return out;
+  }();
   return captions;
 }
 
@@ -276,4 +277,4 @@ void MainForm::wireEvents() {
   Timer1.Tick.connect([this] { Timer1_Timer(); });
 }
 
-}  // namespace vm
+}  // namespace vm::app

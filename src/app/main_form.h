@@ -9,7 +9,7 @@
 #include "app/layout_preset.h"
 #include "platform/forms/forms.h"
 
-namespace vm {
+namespace vm::app {
 
 class MainForm : public forms::Form {
  public:
@@ -424,4 +424,4 @@ class MainForm : public forms::Form {
   void wireEvents();
 };
 
-}  // namespace vm
+}  // namespace vm::app

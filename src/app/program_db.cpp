@@ -1,7 +1,5 @@
 #include "app/program_db.h"
 
-#include <sqlite3.h>
-
 #include <QDir>
 #include <cmath>
 
@@ -105,12 +103,12 @@ void AttachDataFile(db::Database& db, const QString& path) {
   if (db.isAttached(kDataFileAlias)) db.detach(kDataFileAlias);
   // ATTACH would make an empty database of a missing file; a missing link is an error instead.
   if (!FileExists(path))
-    throw db::DbError(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
+    throw db::DbError(db::kErrCantOpen, QStringLiteral("Could not find file '%1'.").arg(path));
   db.attach(path, kDataFileAlias);
   try {
     for (const QString& t : {QStringLiteral("Rx"), QStringLiteral("Rx Detail"), QStringLiteral("Glass Catalog")})
       if (!db.hasTable(t, kDataFileAlias))
-        throw db::DbError(SQLITE_ERROR, QStringLiteral("Could not find the table '%1' in '%2'.").arg(t, path));
+        throw db::DbError(db::kErrError, QStringLiteral("Could not find the table '%1' in '%2'.").arg(t, path));
     db.executeScript(glassQueryScript());
     db.executeScript(renameTriggerScript());
   } catch (const db::DbError& e) {
@@ -121,8 +119,8 @@ void AttachDataFile(db::Database& db, const QString& path) {
     } catch (const db::DbError&) {
     }
     // A file that is no database shows up at the first read of its schema.
-    if (e.code() == SQLITE_NOTADB)
-      throw db::DbError(e.code(), QStringLiteral("'%1' is not a Velmora database: %2").arg(path, e.message()));
+    if (e.number() == db::kErrNotADb)
+      throw db::DbError(e.number(), QStringLiteral("'%1' is not a Velmora database: %2").arg(path, e.message()));
     throw;
   }
 }
@@ -130,7 +128,7 @@ void AttachDataFile(db::Database& db, const QString& path) {
 namespace {
 
 db::Database& programDb(AppState& state) {
-  if (!state.app.ProgramDb) throw db::DbError(SQLITE_MISUSE, QStringLiteral("The program database is not open."));
+  if (!state.app.ProgramDb) throw db::DbError(db::kErrMisuse, QStringLiteral("The program database is not open."));
   return *state.app.ProgramDb;
 }
 
@@ -158,7 +156,7 @@ Value DLookup(AppState& state, const QString& field, const QString& table, const
     return rs->value(field);
   } catch (const db::DbError& e) {
     if (state.dialogs)
-      state.dialogs->msgBox(QStringLiteral("Error (%1): %2 in DLookup").arg(e.code()).arg(e.message()),
+      state.dialogs->msgBox(QStringLiteral("Error (%1): %2 in DLookup").arg(e.number()).arg(e.message()),
                             vbInformation);
     return Value();
   }

@@ -10,7 +10,7 @@
 
 #include "app/app_state.h"
 
-namespace vm {
+namespace vm::app {
 
 namespace {
 int runningOpeners = 0;
@@ -44,8 +44,6 @@ bool DesktopShellOpener::open(const QUrl& url) {
   }
   return true;
 }
-
-namespace app {
 
 QString ProgramFolder(const AppState& st) {
   return st.shell.ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : st.shell.ProgramFolder;
@@ -115,8 +113,6 @@ QString ResolveHelpFile(const QString& helpFolder, const QString& path, bool* mi
   return real;
 }
 
-}  // namespace app
-
 void ShellOpen(AppState& st, const QString& pathOrUrl) {
   // The program's state outlives every page it opens.
   auto noBrowser = [&st](const QUrl& url) {
@@ -136,7 +132,7 @@ void ShellOpen(AppState& st, const QString& pathOrUrl) {
   const QUrl url(text, QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   if (url.isValid() && (scheme == u"http" || scheme == u"https")) {
-    if (url.host().isEmpty()) return refuse(app::kShellOpenRefused);
+    if (url.host().isEmpty()) return refuse(kShellOpenRefused);
     show(url);
     return;
   }
@@ -145,9 +141,9 @@ void ShellOpen(AppState& st, const QString& pathOrUrl) {
   } else if (text.startsWith(u'/') || text.startsWith(u'\\')) {
     localPath = text;
   } else if (!text.isEmpty() && url.scheme().isEmpty() && !text.contains(u':')) {
-    localPath = app::ProgramFolder(st) + u'/' + text;  // relative to the program folder
+    localPath = ProgramFolder(st) + u'/' + text;  // relative to the program folder
   } else {
-    return refuse(app::kShellOpenRefused);
+    return refuse(kShellOpenRefused);
   }
 
   const QString helpFolder = app::HelpFolderPath(st);
@@ -156,9 +152,9 @@ void ShellOpen(AppState& st, const QString& pathOrUrl) {
   const QString file = app::ResolveHelpFile(helpFolder, normalised, &missing);
   if (file.isEmpty()) {
     if (missing) return refuse(app::ShellOpenMissingHelp(QFileInfo(normalised).fileName()));
-    return refuse(app::kShellOpenRefused);
+    return refuse(kShellOpenRefused);
   }
   show(QUrl::fromLocalFile(file));
 }
 
-}  // namespace vm
+}  // namespace vm::app

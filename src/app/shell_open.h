@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <functional>
 
-namespace vm {
+namespace vm::app {
 
 struct AppState;
 
@@ -43,8 +43,6 @@ struct ShellState {
   FormHost* formHost = nullptr;    // nullptr = forms stay models (app/form_host.h)
 };
 
-namespace app {
-
 inline const QString kHelpFolder = QStringLiteral("Help");
 
 // The folder of the program's executable (ShellState::ProgramFolder when set).
@@ -65,10 +63,8 @@ QString ShellOpenMissingHelp(const QString& name);
 // No program could be started to show a page or link.
 QString NoBrowserMessage(const QUrl& url);
 
-}  // namespace app
-
 // Opens a web link or a help page; refuses anything else with a message. When no browser can be
 // started for it, the user is told so (NoBrowserMessage), also when that is found out later.
 void ShellOpen(AppState& st, const QString& pathOrUrl);
 
-}  // namespace vm
+}  // namespace vm::app

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace vm {
+namespace vm::catalogue {
 
 struct CatalogueState {
   QString CurRxName;         // the prescription in the working copy
@@ -30,4 +30,20 @@ struct CatalogueState {
   bool InListingRowChange = false;
 };
 
-}  // namespace vm
+// Keeps the list's row change from handling the moves of the list made while it lives (the row
+// change's own moves, the main window's load positioning the list), whatever way it ends.
+class ListingRowChangeGuard {
+ public:
+  explicit ListingRowChangeGuard(CatalogueState& c) : c_(c), was_(c.InListingRowChange) {
+    c_.InListingRowChange = true;
+  }
+  ~ListingRowChangeGuard() { c_.InListingRowChange = was_; }
+  ListingRowChangeGuard(const ListingRowChangeGuard&) = delete;
+  ListingRowChangeGuard& operator=(const ListingRowChangeGuard&) = delete;
+
+ private:
+  CatalogueState& c_;
+  bool was_;
+};
+
+}  // namespace vm::catalogue

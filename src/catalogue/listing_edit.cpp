@@ -18,7 +18,7 @@ constexpr int kMaxNameLength = 25;
 
 void MainForm::GridListing_BeforeColUpdate(int ColIndex, const Value& OldValue, int16_t& Cancel) {
   if (ColIndex != kNameColumn) return;
-  CatalogueState& c = state.catalogue;
+  catalogue::CatalogueState& c = state.catalogue;
   c.RenamedRxFrom.clear();
   // As every command that takes a name: the first 25 characters, without blanks at the ends.
   const QString name = GridListing.column(kNameColumn).text().left(kMaxNameLength).trimmed();
@@ -39,7 +39,7 @@ void MainForm::GridListing_BeforeColUpdate(int ColIndex, const Value& OldValue, 
                 .number() > 0;
   } catch (const db::DbError& e) {
     int16_t response = 0;
-    GridListing_Error(static_cast<int16_t>(e.code()), response);
+    GridListing_Error(static_cast<int16_t>(e.number()), response);
     Cancel = -1;
     return;
   }
@@ -57,18 +57,17 @@ void MainForm::GridListing_BeforeColUpdate(int ColIndex, const Value& OldValue, 
 }
 
 void MainForm::GridListing_AfterColUpdate(int ColIndex) {
-  CatalogueState& c = state.catalogue;
+  catalogue::CatalogueState& c = state.catalogue;
   if (ColIndex != kNameColumn || c.RenamedRxFrom.isEmpty()) return;
   c.RenamedRxFrom.clear();
   // The working copy's rows carry the new name already; the program follows.
   c.CurRxName = GridListing.column(kNameColumn).value().toString().trimmed();
   setCaption(QStringLiteral("Velmora ") + c.CurRxName);
-  try {
+  SkipFailedStep(state.skippedSteps, [&] {
     const int row = DataDetail.bookmark();
     DataDetail.refresh();
     if (row >= 0 && row < DataDetail.recordCount()) DataDetail.setBookmark(row);
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void MainForm::GridListing_Error(int16_t DataError, int16_t& Response) {

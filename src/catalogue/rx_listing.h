@@ -3,11 +3,8 @@
 #include <QString>
 
 #include "app/app_state.h"
+#include "app/app_state_fwd.h"
 #include "platform/forms/forms.h"
-
-namespace vm {
-class MainForm;
-}
 
 namespace vm::catalogue {
 

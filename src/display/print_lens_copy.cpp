@@ -1,23 +1,14 @@
 #include "display/print_lens_copy.h"
 
-#include <exception>
-
 #include "app/main_form.h"
 #include "display/draw_rx.h"
 #include "display/print_report.h"
 #include "platform/canvas.h"
+#include "platform/runtime_error.h"
 
 namespace vm::display {
 
 namespace {
-
-template <typename F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-  }
-}
 
 // The lens as the screen shows it: the trace display with its rays, or the plain drawing.
 void DrawLensForPrint(AppState& state, MainForm& form) {
@@ -43,21 +34,29 @@ void BlankOutsideBand(Printer& page, double span) {
 void PrintLensCopy(AppState& state, MainForm& form, const std::function<void()>& drawLens) {
   Printer* page = state.app.printer.get();
   if (!page) return;
+  // However the copy ends, its document is ended and Printing cleared, so that no later drawing
+  // goes on printing.
+  struct CopyInProgress {
+    int16_t& printing;
+    Printer& page;
+    ~CopyInProgress() {
+      page.EndDoc();
+      printing = 0;
+    }
+  } copy{state.trace.Printing, *page};
   state.trace.Printing = -1;
-  Step([&] {
+  SkipFailedStep(state.skippedSteps, [&] {
     if (drawLens) {
       drawLens();
     } else {
       DrawLensForPrint(state, form);
     }
   });
-  Step([&] { BlankOutsideBand(*page, state.drawing.PlotSpan); });
-  Step([&] {
+  SkipFailedStep(state.skippedSteps, [&] { BlankOutsideBand(*page, state.drawing.PlotSpan); });
+  SkipFailedStep(state.skippedSteps, [&] {
     page->setForeColor(QBColor(0));
-    PrintReport(*page, state.drawing, GatherReport(state, form));
+    PrintReport(*page, state.drawing, GatherReport(state, form), state.skippedSteps);
   });
-  Step([&] { page->EndDoc(); });
-  state.trace.Printing = 0;
 }
 
 }  // namespace vm::display

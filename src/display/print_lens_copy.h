@@ -5,10 +5,7 @@
 // when no plot is on the screen.
 #include <functional>
 
-namespace vm {
-struct AppState;
-class MainForm;
-}  // namespace vm
+#include "app/app_state_fwd.h"
 
 namespace vm::display {
 

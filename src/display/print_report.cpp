@@ -1,15 +1,15 @@
 #include "display/print_report.h"
 
 #include <cmath>
-#include <exception>
 
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "display/drawing_state.h"
 #include "display/report_columns.h"
+#include "optics/working_copy.h"
 #include "platform/canvas.h"
-#include "platform/db/recordset.h"
 #include "platform/format.h"
+#include "platform/runtime_error.h"
 
 namespace vm::display {
 
@@ -18,15 +18,6 @@ const QString kReportCredit = QStringLiteral("Velmora by Tolvane Labs");
 QString ReportDate(const QDate& date) { return FormatDate(date, QStringLiteral("d-mmm-yyyy")); }
 
 namespace {
-
-// A part of the report that cannot be read or printed is left out and the rest goes on.
-template <typename F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-  }
-}
 
 // The em dash of the rule (character 151 of the Windows ANSI code page).
 constexpr QChar kEmDash(0x2014);
@@ -233,14 +224,14 @@ void AberrationBlock(Page& pg, DecimalTabArray& tabs, const ReportInput& in) {
 
 }  // namespace
 
-void PrintReport(Printer& printer, DrawingState& ds, const ReportInput& in) {
+void PrintReport(Printer& printer, DrawingState& ds, const ReportInput& in, SkippedSteps& skipped) {
   const float S = ds.PlotSpan;
   Page pg{printer, S, ds.PrintX0, ds.PrintY0, std::abs(3.22f * S), std::abs(ds.PrintX0)};
-  Step([&] { TitleLine(pg, in); });
-  Step([&] { HeaderFields(pg, in); });
-  Step([&] { SurfaceTable(pg, ds.DecimalTabs, in); });
-  if (in.traceDisplay) Step([&] { AberrationBlock(pg, ds.DecimalTabs, in); });
-  Step([&] {
+  SkipFailedStep(skipped, [&] { TitleLine(pg, in); });
+  SkipFailedStep(skipped, [&] { HeaderFields(pg, in); });
+  SkipFailedStep(skipped, [&] { SurfaceTable(pg, ds.DecimalTabs, in); });
+  if (in.traceDisplay) SkipFailedStep(skipped, [&] { AberrationBlock(pg, ds.DecimalTabs, in); });
+  SkipFailedStep(skipped, [&] {
     if (!pg.fits(kDateLines)) {
       printer.NewPage();
       TitleLine(pg, in);
@@ -254,29 +245,27 @@ void PrintReport(Printer& printer, DrawingState& ds, const ReportInput& in) {
 ReportInput GatherReport(AppState& state, MainForm& form) {
   ReportInput in;
   in.date = QDate::currentDate();
-  for (int c = 0; c < static_cast<int>(in.listing.size()); ++c)
-    Step([&] { in.listing[static_cast<size_t>(c)] = form.GridListing.column(c).value().toString(); });
-  Step([&] {
-    if (!state.app.ProgramDb) return;
-    auto rs = state.app.ProgramDb->query(
-        "SELECT Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal, CVal, DVal, mAxis, XDist, YDist "
-        "FROM [Rx Detail Temp] ORDER BY Surf");
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+  for (int c = 0; c < static_cast<int>(in.listing.size()); ++c) {
+    SkipFailedStep(state.skippedSteps, [&] {
+      in.listing[static_cast<size_t>(c)] = form.GridListing.column(c).value().toString();
+    });
+  }
+  if (const auto copy = optics::CurrentWorkingCopy(state)) {
+    for (const optics::WorkingRow& r : copy->rows) {
       std::array<QString, 12> row;
-      for (int k = 0; k < 12; ++k) row[static_cast<size_t>(k)] = rs->value(k).toString().trimmed();
+      const Value* fields[12] = {&r.Surf,  &r.Type, &r.Medium, &r.Diameter, &r.R_of_C, &r.Ecc,
+                                 &r.BVal,  &r.CVal, &r.DVal,   &r.mAxis,    &r.XDist,  &r.YDist};
+      for (size_t k = 0; k < row.size(); ++k) row[k] = fields[k]->toString().trimmed();
       in.rows.push_back(std::move(row));
     }
-  });
+  }
   in.objectAngle = form.TextObjectAngle.text();
   in.objectHeight = form.TextObjectHeight.text();
   for (int i = 0; i < 24; ++i) {
-    Step([&] {
-      in.readouts[static_cast<size_t>(i)] = form.TextD(i).text();
-      in.readoutBack[static_cast<size_t>(i)] = form.TextD(i).backColor();
-    });
+    in.readouts[static_cast<size_t>(i)] = form.TextD(i).text();
+    in.readoutBack[static_cast<size_t>(i)] = form.TextD(i).backColor();
   }
-  for (int i = 0; i < 18; ++i)
-    Step([&] { in.captions[static_cast<size_t>(i)] = form.LabelD(i).caption(); });
+  for (int i = 0; i < 18; ++i) in.captions[static_cast<size_t>(i)] = form.LabelD(i).caption();
   in.surfCount = static_cast<int>(app::NzNum(state.drawing.SurfCount));
   in.fanMode = state.trace.FanMode == -1;
   const Canvas* plot = form.Plot.canvas();

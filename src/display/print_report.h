@@ -16,12 +16,12 @@
 #include <array>
 #include <vector>
 
+#include "app/app_state_fwd.h"
 #include "platform/colors.h"
 
 namespace vm {
-struct AppState;
-class MainForm;
 class Printer;
+class SkippedSteps;
 }  // namespace vm
 
 namespace vm::display {
@@ -48,13 +48,14 @@ struct ReportInput {
 };
 
 // The report's input from the main window, the working copy and the drawing state, dated today.
-// The surface rows are read from [Rx Detail Temp] in Surf order without moving the surface
-// grid, so its row change does not redraw the lens while the page is printed and the user's
-// current row stays. A part that cannot be read stays empty.
+// The surface rows come from the working-copy snapshot (Surf order), not from a walk of the
+// surface grid, so its row change does not redraw the lens while the page is printed and the
+// user's current row stays. A part that cannot be read stays empty.
 ReportInput GatherReport(AppState& state, MainForm& form);
 
-// Prints the report on the page that DrawRx has set up. Uses and resets ds.DecimalTabs.
-void PrintReport(Printer& page, DrawingState& ds, const ReportInput& in);
+// Prints the report on the page that DrawRx has set up. Uses and resets ds.DecimalTabs. A part
+// that fails is skipped (and recorded in `skipped`); the rest is printed.
+void PrintReport(Printer& page, DrawingState& ds, const ReportInput& in, SkippedSteps& skipped);
 
 // The date as the report prints it: "5-Mar-2026".
 QString ReportDate(const QDate& date);

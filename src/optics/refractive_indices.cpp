@@ -35,10 +35,10 @@ bool CalcCustomIndex(AppState& state, float nm) {
   if (nm < engine::kCustomMinNm || nm > engine::kCustomMaxNm) {
     if (state.dialogs) state.dialogs->msgBox(kCustomRangeMessage, vbOKOnly);
     // Selecting the line runs the design box's Click, which updates every index for it.
-    CarryOn([&] { state.app.mainForm->ComboDesignNM.setListIndex(engine::kDesignFallbackLine); });
+    SkipFailedStep(state.skippedSteps, [&] { state.app.mainForm->ComboDesignNM.setListIndex(engine::kDesignFallbackLine); });
     return false;
   }
-  CarryOn([&] { detail::StoreCustomIndices(state, nm); });
+  SkipFailedStep(state.skippedSteps, [&] { detail::StoreCustomIndices(state, nm); });
   return true;
 }
 
@@ -60,7 +60,7 @@ void UpdateRxIndices(AppState& state) {
   // the cell is written through at once, so the grid only needs to show it.
   if (blue < 0) {
     blue = engine::kDefaultBlueItem;
-    CarryOn([&] {
+    SkipFailedStep(state.skippedSteps, [&] {
       form.MenuViewOptionsCadmiumBlue[blue].setChecked(true);
       form.GridListing.column(20).setValue(Value(LineNumberText(blue)));
       form.GridListing.refresh();
@@ -68,7 +68,7 @@ void UpdateRxIndices(AppState& state) {
   }
   if (red < 0) {
     red = engine::kDefaultRedItem;
-    CarryOn([&] {
+    SkipFailedStep(state.skippedSteps, [&] {
       form.MenuViewOptionsHydrogenRed[red].setChecked(true);
       form.GridListing.column(19).setValue(Value(LineNumberText(red + engine::kRedFirstLine)));
       form.GridListing.refresh();
@@ -76,7 +76,7 @@ void UpdateRxIndices(AppState& state) {
   }
   detail::WriteLineIndex(state, QStringLiteral("Nblue"), blue);
   detail::WriteLineIndex(state, QStringLiteral("Nred"), red + engine::kRedFirstLine);
-  CarryOn([&] { form.DataDetail.refresh(); });
+  SkipFailedStep(state.skippedSteps, [&] { form.DataDetail.refresh(); });
 }
 
 }  // namespace vm::optics

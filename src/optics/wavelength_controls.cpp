@@ -11,7 +11,6 @@
 
 namespace vm {
 
-using optics::CarryOn;
 using optics::LineNumberText;
 
 namespace {
@@ -26,25 +25,25 @@ std::optional<double> CellNumber(const Value& v) {
 
 void MainForm::ComboDesignNM_Click() {
   AppState& state = this->state;
-  CarryOn([&] { optics::UpdateRxIndices(state); });
-  CarryOn([&] { MenuTraceSpotAutoscale.setChecked(true); });
+  SkipFailedStep(state.skippedSteps, [&] { optics::UpdateRxIndices(state); });
+  SkipFailedStep(state.skippedSteps, [&] { MenuTraceSpotAutoscale.setChecked(true); });
   state.trace.tracer.results().traceStatus = 0;
   const QString axis = XAxisLabel.text();
   if (axis == QLatin1String("TAN U'")) {
-    CarryOn([&] { MenuPlotHTanU_Click(); });
+    SkipFailedStep(state.skippedSteps, [&] { MenuPlotHTanU_Click(); });
     return;
   }
   if (axis == QLatin1String("L")) {
-    CarryOn([&] { MenuPlotHL_Click(); });
+    SkipFailedStep(state.skippedSteps, [&] { MenuPlotHL_Click(); });
     return;
   }
-  CarryOn([&] { DrawRx(0); });
+  SkipFailedStep(state.skippedSteps, [&] { DrawRx(0); });
   const QString design = ComboDesignNM.text();
   if (Plot.backColor() == vbBlack && optics::DesignLine(design) >= 0) {
-    CarryOn([&] { MenuTraceAxialOblique_Click(); });
+    SkipFailedStep(state.skippedSteps, [&] { MenuTraceAxialOblique_Click(); });
     return;
   }
-  CarryOn([&] { GridListing.column(6).setValue(Value(Val(design))); });
+  SkipFailedStep(state.skippedSteps, [&] { GridListing.column(6).setValue(Value(Val(design))); });
 }
 
 void MainForm::ComboDesignNM_Validate(int16_t& Cancel) {
@@ -52,7 +51,7 @@ void MainForm::ComboDesignNM_Validate(int16_t& Cancel) {
   const QString replacement = optics::CustomWavelengthReplacement(ComboDesignNM.text());
   if (replacement.isEmpty()) return;
   if (state.dialogs) state.dialogs->msgBox(optics::kCustomRangeMessage, vbOKOnly);
-  CarryOn([&] { ComboDesignNM.setFocus(); });
+  SkipFailedStep(state.skippedSteps, [&] { ComboDesignNM.setFocus(); });
   ComboDesignNM.setText(replacement);
   Cancel = -1;
 }
@@ -64,8 +63,8 @@ namespace {
 void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int line, int ownColumn,
                 int otherColumn, bool chosenIsBlue) {
   const QString chosen = LineNumberText(line);
-  CarryOn([&] { form.GridListing.column(ownColumn).setValue(Value(chosen)); });
-  CarryOn([&] {
+  SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.column(ownColumn).setValue(Value(chosen)); });
+  SkipFailedStep(form.state.skippedSteps, [&] {
     const Value other = form.GridListing.column(otherColumn).value();
     const auto otherNm = CellNumber(other);
     if (!otherNm) return;
@@ -81,10 +80,11 @@ void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int
   });
   // The tick shows what the prescription holds: the chosen line once it is stored, the old one
   // when the data file refused it (held by another program, say).
-  CarryOn([&] { catalogue::CheckItemOfValue(items, 13, form.GridListing.column(ownColumn).text()); });
+  SkipFailedStep(form.state.skippedSteps,
+                 [&] { catalogue::CheckItemOfValue(items, 13, form.GridListing.column(ownColumn).text()); });
   // The cell was written through to the [Rx] row; the grid only needs to show it.
-  CarryOn([&] { form.GridListing.refresh(); });
-  CarryOn([&] { form.MenuFileSave_Click(); });
+  SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.refresh(); });
+  SkipFailedStep(form.state.skippedSteps, [&] { form.MenuFileSave_Click(); });
 }
 
 }  // namespace

@@ -28,9 +28,8 @@ namespace {
 struct Start {
   ScriptedDialogs dialogs;
   test::FakeClock clock;
-  AppState s;
+  AppState s{dialogs};
   explicit Start(const StartupOptions& options) {
-    s.dialogs = &dialogs;
     s.app.clock = &clock;
     s.app.screen = ScreenInfo::fromPixels(1024, 768);
     Main(s, options);

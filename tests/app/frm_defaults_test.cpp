@@ -40,7 +40,6 @@ class FrmDefaultsTest : public ::testing::Test {
     st.app.DbFile = data.file("Velmora.tvl");
     st.app.ProgramDb = db::Database::open(st.app.DbFile, true);
     st.app.ProgramDb->executeScript(QString::fromLatin1(kSchema));
-    st.dialogs = &dialogs;
   }
   Value stored(const QString& field) {
     return st.app.ProgramDb->scalar("SELECT [" + field + "] FROM [Program Defaults]");
@@ -64,7 +63,7 @@ class FrmDefaultsTest : public ::testing::Test {
 
   test::TempFolder data;
   ScriptedDialogs dialogs;
-  AppState st;
+  AppState st{dialogs};
 };
 
 TEST_F(FrmDefaultsTest, LoadShowsTheStoredRowAndLocksTheAuthor) {
@@ -439,7 +438,7 @@ namespace vm::app {
 namespace {
 
 TEST_F(FrmDefaultsTest, ClosingHandsHintsAndPrinterFontToTheRunningProgram) {
-  st.app.printer = std::make_shared<Printer>();
+  st.app.printer = std::make_unique<Printer>();
   st.settings.SuppressHints = 0;
   auto f = open();
   f->CheckSuppressHints.setValue(1);

@@ -25,12 +25,11 @@ struct LoadTest : ::testing::Test {
   test::DataFolder folder;
   ScriptedDialogs dialogs;
   test::FakeClock clock;
-  AppState s;
+  AppState s{dialogs};
   Canvas canvas;
   std::unique_ptr<MainForm> form;
 
   void SetUp() override {
-    s.dialogs = &dialogs;
     s.app.clock = &clock;
     s.app.screen = ScreenInfo::fromPixels(1280, 1024);
     app::SetDataPaths(s);

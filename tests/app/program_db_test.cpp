@@ -20,9 +20,8 @@ namespace {
 struct ProgramDbTest : ::testing::Test {
   test::DataFolder folder;
   ScriptedDialogs dialogs;
-  AppState state;
+  AppState state{dialogs};
   void SetUp() override {
-    state.dialogs = &dialogs;
     folder.open(state);
   }
 };
@@ -48,7 +47,8 @@ TEST(DataPath, ComesFromTheEnvironmentInOrder) {
   EXPECT_EQ(ResolveDataPath(), "/xdg/data/Velmora");
   qputenv("VELMORA_DATA_PATH", "/tmp/vm-data/");
   EXPECT_EQ(ResolveDataPath(), "/tmp/vm-data");
-  AppState state;
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
   SetDataPaths(state);
   EXPECT_EQ(state.app.DataPath, "/tmp/vm-data");
   EXPECT_EQ(state.app.DbFile, "/tmp/vm-data/Velmora.tvl");
@@ -95,7 +95,8 @@ TEST_F(ProgramDbTest, OpensTheProgramDatabaseOfTheDataFolder) {
 
 TEST(ProgramDb, AMissingProgramDatabaseIsAnErrorAndMakesNoFile) {
   test::TempFolder dir;
-  AppState state;
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
   state.app.DbFile = dir.file("Velmora.tvl");
   EXPECT_THROW(OpenProgramDb(state), db::DbError);
   EXPECT_FALSE(QFileInfo::exists(dir.file("Velmora.tvl")));
@@ -240,8 +241,7 @@ TEST_F(ProgramDbTest, DLookupReportsEngineErrorsAndReturnsEmpty) {
 
 TEST(ProgramDb, WithoutAnOpenDatabaseTheProceduresFailCleanly) {
   ScriptedDialogs dialogs;
-  AppState state;
-  state.dialogs = &dialogs;
+  AppState state{dialogs};
   EXPECT_THROW(RunSQL(state, "DELETE FROM [Rx Detail Temp]"), db::DbError);
   EXPECT_TRUE(DLookup(state, "Author", "Program Defaults", "", "").isEmpty());
   EXPECT_EQ(dialogs.messages(), QStringList{"Error (21): The program database is not open. in DLookup"});

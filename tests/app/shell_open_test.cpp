@@ -16,7 +16,7 @@ namespace vm {
 namespace {
 
 // Records what would have been opened instead of starting a browser.
-class RecordingOpener : public ShellOpener {
+class RecordingOpener : public app::ShellOpener {
  public:
   bool open(const QUrl& url) override {
     opened.push_back(url);
@@ -36,7 +36,6 @@ void writeFile(const QString& path, const QByteArray& data = "<html></html>") {
 class ShellOpenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    st.dialogs = &dialogs;
     st.shell.opener = &opener;
     st.shell.ProgramFolder = program.path();
     writeFile(program.file("Help/doc.htm"));
@@ -50,7 +49,7 @@ class ShellOpenTest : public ::testing::Test {
   test::TempFolder program, outside;
   RecordingOpener opener;
   ScriptedDialogs dialogs;
-  AppState st;
+  AppState st{dialogs};
 };
 
 TEST_F(ShellOpenTest, OpensWebLinksUnchanged) {
@@ -149,13 +148,13 @@ class DesktopOpenerTest : public ::testing::Test {
   // Runs the opener and waits (bounded) until its xdg-open has ended.
   QStringList open(const QUrl& url, bool* started = nullptr) {
     QStringList failures;
-    DesktopShellOpener opener([&](const QUrl& u) { failures << u.toString(); });
+    app::DesktopShellOpener opener([&](const QUrl& u) { failures << u.toString(); });
     const bool ok = opener.open(url);
     if (started) *started = ok;
     QDeadlineTimer deadline(20000);
-    while (DesktopShellOpener::running() > 0 && !deadline.hasExpired())
+    while (app::DesktopShellOpener::running() > 0 && !deadline.hasExpired())
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(DesktopShellOpener::running(), 0);
+    EXPECT_EQ(app::DesktopShellOpener::running(), 0);
     return failures;
   }
   test::TempFolder bin;

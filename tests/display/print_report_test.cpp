@@ -13,16 +13,17 @@
 #include <map>
 #include <set>
 
+#include "app/main_form.h"
 #include "app/program_db.h"
 #include "display/draw_rx.h"
 #include "display/print_lens_copy.h"
 #include "display/print_report.h"
 #include "display/report_columns.h"
-#include "lens_fixture.h"
 #include "optics/trace_rx.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/vb.h"
+#include "support/main_window.h"
 #include "support/temp_folder.h"
 
 namespace vm::test {
@@ -155,11 +156,10 @@ struct PrintedText {
   OleColor colour;
 };
 
-class PrintReportTest : public LensFixture {
+class PrintReportTest : public testing::Test {
  protected:
   void SetUp() override {
-    LensFixture::SetUp();
-    state_.app.printer = std::make_shared<Printer>();
+    state_.app.printer = std::make_unique<Printer>();
     Printer& pr = *state_.app.printer;
     // The printer font as the main window's load sets it from the program defaults.
     pr.setFontName(installedFontFamily(
@@ -170,11 +170,18 @@ class PrintReportTest : public LensFixture {
 
   Printer& printer() { return *state_.app.printer; }
 
-  // A prescription of n surfaces: plates of N-BK7 in air.
-  void AddPlates(const QString& rx, int n) {
-    AddRx(rx, "mm", 2.0);
-    for (int s = 1; s <= n; ++s)
-      AddSurface(rx, s, "Flat", s % 2 ? "N-BK7" : "AIR", 20, 0, s == 1 ? 0 : 2);
+  // A prescription of n surfaces, plates of N-BK7 in air, in the working copy.
+  void ShowPlates(const QString& rx, int n) {
+    PrescriptionBuilder b(rx);
+    b.sFactor(2.0);
+    for (int s = 1; s <= n; ++s) b.surface(Plane("Flat", s % 2 ? "N-BK7" : "AIR", 20, s == 1 ? 0 : 2));
+    w_.show(b);
+  }
+  // A lens whose radii print -12.500 and 3.250 in one column.
+  void ShowTabs() {
+    w_.show(PrescriptionBuilder("Tabs").sFactor(2.0)
+                .surface(Spherical("N-BK7", 20, -12.5, 0))
+                .surface(Spherical("AIR", 20, 3.25, 2)));
   }
 
   // Prints one lens copy of the loaded prescription, the lens drawn by `draw` (by default as
@@ -182,7 +189,7 @@ class PrintReportTest : public LensFixture {
   std::vector<PrintedText> PrintCopy(int16_t orientation, const std::function<void()>& draw = {}) {
     printer().setOrientation(orientation);
     printer().clearDrawn();
-    display::PrintLensCopy(state_, *form_, draw);
+    display::PrintLensCopy(state_, form_, draw);
     std::vector<PrintedText> texts;
     for (const DrawnItem& it : printer().drawn())
       if (it.kind == DrawnItem::Kind::Text && !it.text.isEmpty())
@@ -194,21 +201,21 @@ class PrintReportTest : public LensFixture {
   std::function<void()> LensOnly() {
     return [this] {
       int16_t surf = 0;
-      display::DrawRx(state_, *form_, surf);
+      display::DrawRx(state_, form_, surf);
     };
   }
 
   // Read-outs as a full trace leaves them, for reports that need only their layout.
   void FillReadouts() {
-    for (int i = 0; i < 24; ++i) form_->TextD(i).setText(QString::number(10 + i) + ".5");
-    form_->TextD(5).setText("INF");
+    for (int i = 0; i < 24; ++i) form_.TextD(i).setText(QString::number(10 + i) + ".5");
+    form_.TextD(5).setText("INF");
   }
 
   // The trace display as Trace > Axial & Oblique leaves it: the lens drawn, the pupil scanned
   // for the oblique rays, every ray code traced. It stands in for that command while printing.
   void AxialOblique() {
     int16_t surf = 0;
-    display::DrawRx(state_, *form_, surf);
+    display::DrawRx(state_, form_, surf);
     auto& ts = state_.trace;
     ts.HTanUData.redim(-5, 13, 0, 101);
     ts.PlotData.redim(0, 101, 0, 13);
@@ -225,17 +232,21 @@ class PrintReportTest : public LensFixture {
     ts.ObliqueTopPct = top;
     ts.ObliqueBotPct = bottom;
     ts.ChiefPct = static_cast<int16_t>((top + bottom) / 2);
-    if (ts.ChiefPct) ts.ChiefPct = static_cast<int16_t>(ts.ChiefPct - Sgn(Val(form_->TextObjectAngle.text())));
+    if (ts.ChiefPct) ts.ChiefPct = static_cast<int16_t>(ts.ChiefPct - Sgn(Val(form_.TextObjectAngle.text())));
     optics::TraceRx(state_, 0, ts.ChiefPct ? 13 : 7);
   }
 
   void TraceDisplay() {
     canvas_.setBackColor(vbBlack);
-    for (auto* item : {&form_->MenuTraceDrawMarginal, &form_->MenuTraceDrawOblique,
-                       &form_->MenuTraceDrawChromatic})
+    for (auto* item : {&form_.MenuTraceDrawMarginal, &form_.MenuTraceDrawOblique,
+                       &form_.MenuTraceDrawChromatic})
       item->setChecked(true);
   }
 
+  MainWindow w_;
+  AppState& state_ = w_.state;
+  MainForm& form_ = w_.form;
+  Canvas& canvas_ = w_.plot;
   TempFolder out_;
 };
 
@@ -288,8 +299,7 @@ TEST_F(PrintReportTest, PageBreaks) {
   for (const Case& c : cases) {
     const QString rx = QString("Plates %1 %2 %3").arg(c.surfaces).arg(c.orientation).arg(c.traceDisplay);
     SCOPED_TRACE(rx.toStdString());
-    AddPlates(rx, c.surfaces);
-    Load(rx);
+    ShowPlates(rx, c.surfaces);
     canvas_.setBackColor(c.traceDisplay ? vbBlack : vbWhite);
     FillReadouts();
     // The lens view is drawn by the print's own choice (DrawRx); the trace display by DrawRx
@@ -316,6 +326,7 @@ TEST_F(PrintReportTest, PageBreaks) {
     EXPECT_EQ(l.headPages, headPages);
     EXPECT_EQ(texts.back().text, display::ReportDate(QDate::currentDate()));
     EXPECT_EQ(state_.trace.Printing, 0);
+    EXPECT_TRUE(state_.skippedSteps.empty());
   }
   EXPECT_EQ(static_cast<size_t>(printer().documents().size()), std::size(cases));  // a document a copy
 }
@@ -328,8 +339,7 @@ TEST_F(PrintReportTest, LargerFontLosesNoLineOffThePage) {
   for (int16_t orientation : {vbPRORPortrait, vbPRORLandscape}) {
     SCOPED_TRACE(orientation);
     const QString rx = QString("Plates big font %1").arg(orientation);
-    AddPlates(rx, 41);
-    Load(rx);
+    ShowPlates(rx, 41);
     canvas_.setBackColor(vbBlack);
     FillReadouts();
     const auto texts = PrintCopy(orientation, LensOnly());
@@ -345,8 +355,7 @@ TEST_F(PrintReportTest, LargerFontLosesNoLineOffThePage) {
 }
 
 TEST_F(PrintReportTest, ContinuedTableUnderTitleAndHead) {
-  AddPlates("Plates 25", 25);
-  Load("Plates 25");
+  ShowPlates("Plates 25", 25);
   const auto texts = PrintCopy(vbPRORLandscape);
   const double line = printer().TextHeight();
   const float Y0 = state_.drawing.PrintY0;
@@ -360,9 +369,9 @@ TEST_F(PrintReportTest, ContinuedTableUnderTitleAndHead) {
 }
 
 TEST_F(PrintReportTest, ObjectLinesOfTheAberrationBlock) {
-  AddPlates("Near object", 3);
-  app::RunSQL(state_, "UPDATE [Rx] SET [Object Dist] = '100', [Object Height] = 2.5 WHERE RxName = 'Near object'");
-  Load("Near object");
+  w_.show(PrescriptionBuilder("Near object").sFactor(2.0).object(100, 2.5)
+              .surface(Spherical("N-BK7", 20, 50, 0))
+              .surface(Plane("Flat", "AIR", 20, 4)));
   TraceDisplay();
   FillReadouts();
   auto texts = PrintCopy(vbPRORPortrait, LensOnly());
@@ -371,7 +380,7 @@ TEST_F(PrintReportTest, ObjectLinesOfTheAberrationBlock) {
     if (t.text.startsWith("Object ")) lines.push_back(t.text);
   EXPECT_EQ(lines, (std::vector<QString>{"Object Distance: 100.", "Object Height: 2.5"}));
 
-  Load("Cooke Triplet f/4 50mm");
+  w_.showStored("Cooke Triplet f/4 50mm");
   FillReadouts();
   texts = PrintCopy(vbPRORPortrait, LensOnly());
   lines.clear();
@@ -381,15 +390,15 @@ TEST_F(PrintReportTest, ObjectLinesOfTheAberrationBlock) {
 }
 
 TEST_F(PrintReportTest, AberrationValuesInTheirToleranceColours) {
-  Load("Cooke Triplet f/4 50mm");
+  w_.showStored("Cooke Triplet f/4 50mm");
   TraceDisplay();
   const auto texts = PrintCopy(vbPRORPortrait, [this] { AxialOblique(); });
-  ASSERT_FALSE(form_->TextD(6).text().isEmpty());
+  ASSERT_FALSE(form_.TextD(6).text().isEmpty());
   int coloured = 0;
   for (int i = 6; i <= 11; ++i) {
-    const QString value = form_->TextD(i).text();
+    const QString value = form_.TextD(i).text();
     if (value.isEmpty()) continue;
-    const OleColor back = form_->TextD(i).backColor();
+    const OleColor back = form_.TextD(i).backColor();
     ASSERT_TRUE(back == QBColor(12) || back == QBColor(2)) << i;
     for (const PrintedText& t : texts)
       if (t.text == value && t.colour == back) ++coloured;
@@ -403,10 +412,7 @@ TEST_F(PrintReportTest, AberrationValuesInTheirToleranceColours) {
 }
 
 TEST_F(PrintReportTest, DecimalPointsOfTheTableLineUp) {
-  AddRx("Tabs", "mm", 2.0);
-  AddSurface("Tabs", 1, "Sphere", "N-BK7", 20, -12.5, 0);
-  AddSurface("Tabs", 2, "Sphere", "AIR", 20, 3.25, 2);
-  Load("Tabs");
+  ShowTabs();
   const auto texts = PrintCopy(vbPRORPortrait);
   double xA = 0, xB = 0;
   for (const PrintedText& t : texts) {
@@ -432,10 +438,7 @@ QString PdfText(const QString& pdf) {
 
 TEST_F(PrintReportTest, NoHiddenTextOnThePage) {
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext missing";
-  AddRx("Tabs", "mm", 2.0);
-  AddSurface("Tabs", 1, "Sphere", "N-BK7", 20, -12.5, 0);
-  AddSurface("Tabs", 2, "Sphere", "AIR", 20, 3.25, 2);
-  Load("Tabs");
+  ShowTabs();
   TraceDisplay();
   const auto texts = PrintCopy(vbPRORPortrait, [this] { AxialOblique(); });
   for (const PrintedText& t : texts) EXPECT_NE(resolveColor(t.colour), vbWhite) << t.text.toStdString();
@@ -470,6 +473,7 @@ class ReportPicturesTest : public PrintReportTest {
     PrintCopy(orientation, draw);
     EXPECT_EQ(printer().pageCount(), pages);
     ASSERT_EQ(printer().documents().back(), dir + "/" + name + ".pdf");
+    EXPECT_TRUE(state_.skippedSteps.empty());
     const int rendered = RenderPages(dir + "/" + name + ".pdf", dir + "/" + name);
     if (rendered >= 0) {
       EXPECT_EQ(rendered, pages);
@@ -478,7 +482,7 @@ class ReportPicturesTest : public PrintReportTest {
 };
 
 TEST_F(ReportPicturesTest, CookeTriplet) {
-  Load("Cooke Triplet f/4 50mm");
+  w_.showStored("Cooke Triplet f/4 50mm");
   PrintTo("cooke-triplet-lens-view-portrait", vbPRORPortrait, 1);
   TraceDisplay();
   PrintTo("cooke-triplet-trace-landscape", vbPRORLandscape, 1, [this] { AxialOblique(); });
@@ -487,25 +491,25 @@ TEST_F(ReportPicturesTest, CookeTriplet) {
 
 TEST_F(ReportPicturesTest, FortyFiveSurfaces) {
   // Fifteen cemented doublets of N-BK7 and N-SF5 relaying the image along a tube, with an
-  // ellipsoidal, a hyperboloidal and a general asphere, a small tilted window and a decentred
-  // iris, so that every column of the table has values.
-  AddRx("Relay 45", "mm", 4.2);
-  app::RunSQL(state_, "UPDATE [Rx] SET Description = 'Relay of fifteen cemented doublets', "
-                      "Mfg = 'Test bench', Xo = -145, [Object Angle] = 0.5, "
-                      "Author = 'Report test', Link = 'https://example.org/relay' WHERE RxName = 'Relay 45'");
-  int s = 0;
+  // ellipsoidal, a hyperboloidal and a general asphere, a slightly tilted and a decentred
+  // surface, so that every column of the table has values.
+  PrescriptionBuilder relay("Relay 45");
+  relay.sFactor(4.2).dia1(16).objectAtInfinity(0.5).author("Report test");
   for (int k = 0; k < 15; ++k) {
-    const bool first = k == 0;
-    const char* t1 = k == 4 ? "Ellipse" : k == 9 ? "Hyperbola" : "Sphere";
-    AddRow("Relay 45", {++s, t1, "N-BK7", 16, 30, k == 4 ? 0.5 : k == 9 ? 1.2 : 0, 0, 0, 0, 0,
-                        first ? 0.0 : 14.0, 0});
-    AddRow("Relay 45", {++s, "Sphere", "N-SF5", 16, -22, 0, 0, 0, 0, 0, 4, 0});
-    const bool general = k == 12;
-    AddRow("Relay 45", {++s, general ? "General" : "Sphere", "AIR", 16, -120, 0,
-                        general ? 1.5e-6 : 0, general ? -2.25e-9 : 0, general ? 3e-12 : 0,
-                        k == 7 ? 0.5 : 0, 2, k == 10 ? 0.25 : 0});
+    SurfaceSpec crown = Spherical("N-BK7", 16, 30, k == 0 ? 0 : 14);
+    if (k == 4) crown.type = "Ellipse", crown.ecc = 0.5;
+    if (k == 9) crown.type = "Hyperbola", crown.ecc = 1.2;
+    SurfaceSpec back = Spherical("AIR", 16, -120, 2);
+    if (k == 12) back.type = "General", back.b = 1.5e-6, back.c = -2.25e-9, back.d = 3e-12;
+    if (k == 7) back.tilt = 0.5;
+    if (k == 10) back.ydist = 0.25;
+    relay.surface(crown).surface(Spherical("N-SF5", 16, -22, 4)).surface(back);
   }
-  Load("Relay 45");
+  relay.insert(state_);
+  app::RunSQL(state_, "UPDATE [Rx] SET Description = 'Relay of fifteen cemented doublets', "
+                      "Mfg = 'Test bench', Xo = -145, Link = 'https://example.org/relay' "
+                      "WHERE RxName = 'Relay 45'");
+  w_.showStored("Relay 45");
   PrintTo("relay-45-lens-view-portrait", vbPRORPortrait, 2);
   TraceDisplay();
   PrintTo("relay-45-trace-portrait", vbPRORPortrait, 2, [this] { AxialOblique(); });

@@ -38,10 +38,11 @@ struct DefaultsDialogWindow : ::testing::Test {
     dlg.show();
   }
   test::DataFolder data;
-  AppState st;
   ScriptedDialogs dialogs;
+  AppState st{dialogs};
   app::FrmDefaults dlg{st};
-  gui::FormWindow window{dlg};
+  gui::ErrorBarrier barrier{dialogs};
+  gui::FormWindow window{dlg, barrier};
 };
 
 TEST_F(DefaultsDialogWindow, RendersWithTheLockOpenAndTheEntryMasked) {
@@ -105,9 +106,11 @@ TEST_F(DefaultsDialogWindow, TypedValuesThatCannotBeStoredAreRefusedWithAMessage
 }
 
 TEST(AboutBoxWindow, RendersTheVersionAndThePicture) {
-  AppState st;
+  ScriptedDialogs dialogs;
+  AppState st{dialogs};
   app::FrmAbout about(st);
-  gui::FormWindow window(about);
+  gui::ErrorBarrier barrier(dialogs);
+  gui::FormWindow window(about, barrier);
   about.show();
   const QImage shot = render(window);
   EXPECT_TRUE(shot.save(test::outputDir() + "/about_box.png"));

@@ -18,6 +18,8 @@
 #include "gui/widgets.h"
 #include "platform/canvas.h"
 #include "platform/db/database.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/vb.h"
 #include "support/temp_folder.h"
 
 using namespace vm;
@@ -79,7 +81,7 @@ class Binding : public ::testing::Test {
     f.Grid1.setDataSource(&f.Data1);
     f.Grid1.setColumns({{"RxName", {}}, {"Surf", {}}, {"Type", {}}, {"Diameter", {}}});
     f.Data1.refresh();
-    window = std::make_unique<gui::FormWindow>(f);
+    window = std::make_unique<gui::FormWindow>(f, barrier);
     window->show();
     QApplication::processEvents();
   }
@@ -89,6 +91,8 @@ class Binding : public ::testing::Test {
   }
   test::TempFolder dir;
   std::unique_ptr<db::Database> db;
+  ScriptedDialogs dialogs;
+  gui::ErrorBarrier barrier{dialogs};
   SmallForm f;
   std::unique_ptr<gui::FormWindow> window;
 };
@@ -177,6 +181,34 @@ TEST_F(Binding, ButtonsCombosAndMenusRaiseClick) {
   EXPECT_TRUE(window->actionFor(&f.MenuFileDiv)->isSeparator());
   f.MenuFileExit.setChecked(true);
   EXPECT_TRUE(window->actionFor(&f.MenuFileExit)->isChecked());
+}
+
+// A handler that fails shows its error through Dialogs, and the window goes on working: the
+// program's run-time errors with their number and text, a fault of the program as such.
+TEST_F(Binding, AnErrorLeavingAHandlerIsShownAndTheWindowGoesOn) {
+  int clicks = 0;
+  f.Command1.Click.connect([&] {
+    if (++clicks == 1) CDbl(Value::null());  // run-time error 94
+  });
+  f.MenuFileExit.Click.connect([] { throw std::out_of_range("control array element does not exist: TextD(24)"); });
+  QTest::mouseClick(widget<QPushButton>(f.Command1), Qt::LeftButton);
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_EQ(dialogs.messages()[0], "Run-time error '94':\r\n\r\nInvalid use of Null");
+  EXPECT_EQ(dialogs.calls()[0].flags, vbOKOnly | vbCritical);
+
+  window->actionFor(&f.MenuFileExit)->trigger();
+  ASSERT_EQ(dialogs.messages().size(), 2);
+  EXPECT_EQ(dialogs.messages()[1],
+            "Velmora met an internal error and did not finish the last action:\r\n\r\n"
+            "control array element does not exist: TextD(24)");
+
+  // The window still takes the user's actions.
+  QTest::mouseClick(widget<QPushButton>(f.Command1), Qt::LeftButton);
+  EXPECT_EQ(clicks, 2);
+  QTest::keyClicks(widget<QLineEdit>(f.Text1), "ok");
+  EXPECT_EQ(f.Text1.text(), "ok");
+  EXPECT_EQ(dialogs.messages().size(), 2);
+  EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(Binding, PictureBoxShowsItsCanvasAndSendsTheMouseInUserUnits) {

@@ -22,10 +22,9 @@ namespace {
 
 TEST(RxListingWindow, ClickingARowLoadsAndDrawsThePrescription) {
   test::DataFolder folder;
-  AppState state;
-  folder.open(state);
   ScriptedDialogs dialogs;
-  state.dialogs = &dialogs;
+  AppState state{dialogs};
+  folder.open(state);
   MainForm form(state, app::LayoutSize::Large);
   state.app.mainForm = &form;
   Canvas plot;
@@ -36,7 +35,8 @@ TEST(RxListingWindow, ClickingARowLoadsAndDrawsThePrescription) {
   form.DataListing.setRecordSource("SELECT * FROM Rx ORDER BY RxName");
   form.DataListing.refresh();
 
-  gui::FormWindow window(form);
+  gui::ErrorBarrier barrier(dialogs);
+  gui::FormWindow window(form, barrier);
   const QSize extent = window.controlsExtent();
   window.resize(extent.width() + 4, extent.height() + window.menuBar()->sizeHint().height() + 4);
   window.show();
@@ -85,7 +85,6 @@ namespace {
 class ListingWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    state.dialogs = &dialogs;
     state.app.screen = ScreenInfo::fromPixels(1920, 1080);
     app::SetDataPaths(state);
     app::OpenProgramDb(state);
@@ -95,7 +94,7 @@ class ListingWindow : public ::testing::Test {
     form->Plot.setCanvas(&plot);
     form->load();
     ASSERT_FALSE(state.app.Ended) << dialogs.messages().join("|").toStdString();
-    window = std::make_unique<gui::FormWindow>(*form);
+    window = std::make_unique<gui::FormWindow>(*form, barrier);
     const QSize extent = window->controlsExtent();
     window->resize(extent.width() + 4, extent.height() + window->menuBar()->sizeHint().height() + 4);
     window->show();
@@ -142,7 +141,8 @@ class ListingWindow : public ::testing::Test {
 
   test::DataFolder folder;
   ScriptedDialogs dialogs;
-  AppState state;
+  AppState state{dialogs};
+  gui::ErrorBarrier barrier{dialogs};
   Canvas plot;
   std::unique_ptr<MainForm> form;
   std::unique_ptr<gui::FormWindow> window;

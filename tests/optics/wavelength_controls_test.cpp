@@ -26,7 +26,6 @@ class WavelengthControls : public ::testing::Test {
  protected:
   void SetUp() override {
     folder.open(state);
-    state.dialogs = &dialogs;
     QString cols = "Medium", marks = "?";
     db::Params params{Value("SYNTH")};
     for (const auto& line : engine::kSpectralLines) {
@@ -84,8 +83,8 @@ class WavelengthControls : public ::testing::Test {
   }
 
   test::DataFolder folder;
-  AppState state;
   ScriptedDialogs dialogs;
+  AppState state{dialogs};
   std::unique_ptr<MainForm> form;
 };
 

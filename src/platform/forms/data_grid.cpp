@@ -179,14 +179,8 @@ Value DataGrid::cellValue(int r, int c) const {
   if (r == row()) return column(c).value();
   const db::Recordset* rs = source_->recordset();
   if (r < 0 || r >= rs->recordCount()) return Value::null();
-  // Read another row without moving the data control: a copy of the position is restored.
-  auto* mrs = const_cast<db::Recordset*>(rs);
-  const int keep = mrs->bookmark();
-  mrs->setBookmark(r);
-  const int f = mrs->fieldIndex(column(c).dataField());
-  Value v = f >= 0 ? mrs->value(f) : Value::null();
-  mrs->setBookmark(keep);
-  return v;
+  // Another row, read without moving the data control.
+  return rs->valueAt(r, rs->fieldIndex(column(c).dataField()));
 }
 
 QString DataGrid::cellText(int r, int c) const {
@@ -260,7 +254,7 @@ bool DataGrid::commitEdit() {
     source_->writeField(field, editText_.isEmpty() ? Value::null() : v);
   } catch (const db::DbError& e) {
     int16_t response = 1;
-    Error.raise(static_cast<int16_t>(e.code()), response);
+    Error.raise(static_cast<int16_t>(e.number()), response);
     notify(Prop::Data);
     return false;
   }
