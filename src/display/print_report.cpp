@@ -55,7 +55,7 @@ void TitleLine(Page& pg, const ReportInput& in) {
   pg.line(kReportCredit);
 }
 
-// A line of em dashes from P to 0.98 W on, as many as the loop "while x <= end" prints.
+// A line of em dashes from P on, as many as "while x <= P + 0.98 W, print one" prints.
 void Rule(Page& pg) {
   pg.at(pg.P);
   const double dash = pg.pr.TextWidth(QString(kEmDash));
