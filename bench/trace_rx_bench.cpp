@@ -7,6 +7,7 @@
 #include "app/data_setup.h"
 #include "app/program_db.h"
 #include "optics/trace_rx.h"
+#include "platform/scripted_dialogs.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ using namespace vm;
 
 struct Triplet {
   QTemporaryDir dir;
-  AppState state;
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
   optics::TraceControls controls{"-INF", "5", "0", "0.707", "1"};
 
   Triplet() {
@@ -69,7 +71,7 @@ void BM_TraceRxSweep101(benchmark::State& state) {
   }
   state.counters["traces/s"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * 101, benchmark::Counter::kIsRate);
-  state.counters["reads"] = t.state.trace.snapshotReads;
+  state.counters["reads"] = t.state.trace.workingCopy.reads;
 }
 
 BENCHMARK(BM_TraceRxFullTriplet);

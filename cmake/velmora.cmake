@@ -8,7 +8,8 @@ function(velmora_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# Compile options of the vectorised kernels (the skew-ray trace, and its yardstick in bench/):
+# Compile options of the trace kernels (the skew-ray trace and the meridional trace, and their
+# yardsticks in bench/):
 # square roots vectorise only without errno and selects only without trapping floating point
 # (neither changes a result); no contraction into fused multiply-adds, so that the vectorised
 # batch equals the ray-by-ray trace to the last bit.

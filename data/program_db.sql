@@ -30,7 +30,7 @@ CREATE TABLE [Program Defaults] (
 
 INSERT INTO [Program Defaults] VALUES (
   'Auto',              -- FormSize: chosen from the screen size at each start
-  NULL,                -- LinkFilePath: the full path of Velmora_data.lgf, written by the setup step
+  NULL,                -- LinkFilePath: "Velmora_data.lgf" (relative to the data folder), written by the setup step
   'Administrator',     -- Author: lists every prescription until an author name is set
   NULL,                -- Password: none set
   0,                   -- Suppress Hints

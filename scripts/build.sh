@@ -9,4 +9,6 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${launcher[@]}" "$@" >/dev/null
-cmake --build build
+# A build with nothing to do says nothing: ninja's glob check and its "no work" line are dropped.
+cmake --build build | sed -u -e '/^\[[0-9]*\/[0-9]*\] Re-checking globbed directories\.\.\.$/d' \
+  -e '/^ninja: no work to do\.$/d'

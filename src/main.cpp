@@ -21,17 +21,19 @@ int main(int argc, char** argv) {
   // The program ends by its own End (File > Exit), never because a window went away.
   qapp.setQuitOnLastWindowClosed(false);
 
-  vm::AppState state;
   vm::gui::QtDialogs dialogs;
-  state.dialogs = &dialogs;
+  vm::AppState state(dialogs);
   state.app.screen = vm::primaryScreenInfo();
-  vm::gui::QtFormHost formHost;  // shows the dialogs the handlers open
+  // Every call of the gui into the form models: an error that leaves one is shown, and the
+  // program goes on.
+  vm::gui::ErrorBarrier barrier(dialogs);
+  vm::gui::QtFormHost formHost(barrier);  // shows the dialogs the handlers open
   state.shell.formHost = &formHost;
 
   // Declared after the state, so the windows go before the form models they show.
   std::vector<std::unique_ptr<vm::gui::FormWindow>> windows;
   state.app.makeView = [&](vm::forms::Form& form) {
-    windows.push_back(std::make_unique<vm::gui::FormWindow>(form));
+    windows.push_back(std::make_unique<vm::gui::FormWindow>(form, barrier));
     dialogs.setParent(windows.back().get());
   };
   state.app.onMousePointer = [](int16_t pointer) {
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
   };
   state.app.onEnd = [] { QCoreApplication::exit(0); };
 
-  vm::app::Main(state);
+  barrier.run([&] { vm::app::Main(state); });
   if (state.app.Ended || !state.app.mainForm) return 0;
   return qapp.exec();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The program's shared state: what the original kept in module-level variables, grouped by
-// subsystem. One instance is owned by the application and passed by reference; every test
-// starts from a fresh one.
+// The program's shared state: the program's module-level variables, grouped by subsystem. One
+// instance is owned by the application and passed by reference; every test starts from a fresh
+// one. It is built with the services every handler relies on (the dialogs), and the ray drawing
+// registered with the trace; the windows and devices the start-up creates are owned here.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -14,25 +15,33 @@
 #include "editing/editing_state.h"
 #include "imaging/imaging_state.h"
 #include "platform/pause.h"
+#include "platform/runtime_error.h"
 #include "platform/screen_info.h"
 #include "optics/trace_state.h"
 #include "display/drawing_state.h"
 #include "display/ray_drawing.h"
 
-namespace vm {
+class QLockFile;
 
-class MainForm;
+namespace vm {
 class Printer;
 class Canvas;
 namespace forms {
 class Form;
 }
+}  // namespace vm
+
+namespace vm::app {
+
+class MainForm;
 
 // The application binding: data folder, program database, active main-window layout.
 struct AppBinding {
   QString DataPath;  // the data folder (no trailing separator)
   QString DbFile;    // DataPath + "/Velmora.tvl"
   std::unique_ptr<db::Database> ProgramDb;
+  // The data folder's lock, held from the start to the end of the program (app/data_folder_lock.h).
+  std::shared_ptr<QLockFile> dataFolderLock;
   MainForm* mainForm = nullptr;  // the active layout
   float PlotAspect = 1.0f;
 
@@ -50,23 +59,37 @@ struct AppBinding {
   std::function<void()> onEnd;
 
   // The windows and devices the start-up creates; they live as long as the program.
-  std::shared_ptr<Printer> printer;
-  std::shared_ptr<Canvas> plotCanvas;  // the drawing of the main window's Plot
-  std::shared_ptr<forms::Form> splash;
-  std::shared_ptr<MainForm> mainFormOwner;
+  std::unique_ptr<Printer> printer;
+  std::unique_ptr<Canvas> plotCanvas;  // the drawing of the main window's Plot
+  std::unique_ptr<forms::Form> splash;
+  std::unique_ptr<MainForm> mainFormOwner;
 };
 
 struct AppState {
+  // The ray drawing takes the traced rays at the end of each plain trace.
+  explicit AppState(Dialogs& dialogs);
+  ~AppState();
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
   AppBinding app;
-  Dialogs* dialogs = nullptr;
+  Dialogs* dialogs;  // never null (a test may put other scripted dialogs in its place)
+  // The run-time errors of steps that the program skipped and carried on after (SkipFailedStep).
+  SkippedSteps skippedSteps;
   ShellState shell;  // program folder and link opener (app/shell_open.h)
   SettingsState settings;    // copied from [Program Defaults] at load (app/settings_state.h)
-  CatalogueState catalogue;  // the current prescription (catalogue/catalogue_state.h)
-  EditingState editing;      // edit modes (editing/editing_state.h)
-  ImagingState imaging;      // spot and extended-object state (imaging/imaging_state.h)
+  catalogue::CatalogueState catalogue;  // the current prescription (catalogue/catalogue_state.h)
+  editing::EditingState editing;        // edit modes (editing/editing_state.h)
+  imaging::ImagingState imaging;        // spot and extended-object state (imaging/imaging_state.h)
   optics::TraceState trace;  // trace options, sweep inputs and results (optics/trace_state.h)
   display::DrawingState drawing;  // lens drawing scale, vertices, printing (display/drawing_state.h)
   display::RayDrawingState rays;  // pen, colour and printer of the ray drawing (display/ray_drawing.h)
 };
 
+}  // namespace vm::app
+
+namespace vm {
+// Every subsystem's handlers and procedures take these two (app/app_state_fwd.h).
+using app::AppState;
+using app::MainForm;
 }  // namespace vm

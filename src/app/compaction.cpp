@@ -1,19 +1,16 @@
 #include "app/compaction.h"
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
-#include <chrono>
 #include <cstdio>
-#include <stdexcept>
-#include <thread>
 
 #include "app/app_state.h"
+#include "app/program_db.h"
 #include "platform/db/database.h"
 
 namespace vm::app {
@@ -22,10 +19,13 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// A failure of the file system: run-time error 75, "Path/File access error".
+RuntimeError FileError(const QString& what) { return RuntimeError(75, what); }
+
 // The data file path of the request: its first line, without a line end.
 bool readFirstLine(const QString& file, QString* line) {
   QFile f(file);
-  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) throw std::runtime_error("cannot read the request");
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) throw FileError(QStringLiteral("cannot read the request"));
   QTextStream in(&f);
   if (in.atEnd()) return false;
   *line = in.readLine();
@@ -34,21 +34,10 @@ bool readFirstLine(const QString& file, QString* line) {
 
 void syncPath(const QString& path, int flags) {
   int fd = ::open(QFile::encodeName(path).constData(), flags);
-  if (fd < 0) throw std::runtime_error("cannot open " + path.toStdString());
+  if (fd < 0) throw FileError(QStringLiteral("cannot open ") + path);
   int rc = ::fsync(fd);
   ::close(fd);
-  if (rc != 0) throw std::runtime_error("cannot sync " + path.toStdString());
-}
-
-// The compact operation returns once its copy is written; the program still waits for the
-// copy to show before it replaces anything, and gives up after the time limit.
-bool waitForFile(const QString& path, int seconds) {
-  auto start = std::chrono::steady_clock::now();
-  while (!QFileInfo::exists(path)) {
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(seconds)) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
+  if (rc != 0) throw FileError(QStringLiteral("cannot sync ") + path);
 }
 
 bool samePath(const QString& a, const QString& b) {
@@ -58,16 +47,15 @@ bool samePath(const QString& a, const QString& b) {
   return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
-struct CompactionFailed : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+// A refused request. Its text is not shown: the user reads the one compaction message.
+RuntimeError CompactionFailed(const char* why) { return RuntimeError(0, QString::fromLatin1(why)); }
 
 }  // namespace
 
 bool DatabaseInUse(const QString& path) {
   try {
     auto db = db::Database::open(path);
-    sqlite3_busy_timeout(db->handle(), 0);
+    db->setBusyTimeout(0);
     db->execute(QStringLiteral("BEGIN EXCLUSIVE"));
     db->execute(QStringLiteral("ROLLBACK"));
     return false;
@@ -79,7 +67,7 @@ bool DatabaseInUse(const QString& path) {
 void CompactInto(const QString& source, const QString& target) {
   // A copy left over from an earlier run is not ours to remove or to overwrite.
   if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-    throw std::runtime_error("the compaction target already exists");
+    throw FileError(QStringLiteral("the compaction target already exists"));
   try {
     auto db = db::Database::open(source);
     db->vacuumInto(target);
@@ -96,7 +84,7 @@ void ReplaceAtomically(const QString& target, const QString& file) {
   // Not "delete the original, then rename the copy": a crash between the two would leave no
   // file under the name at all. rename() replaces the old file in one step.
   if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(file).constData()) != 0)
-    throw std::runtime_error("cannot rename " + target.toStdString());
+    throw FileError(QStringLiteral("cannot rename ") + target);
   syncPath(QFileInfo(file).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
 
@@ -117,7 +105,7 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
     QString linked;
     if (s.app.ProgramDb) {
       Value v = s.app.ProgramDb->scalar(QStringLiteral("SELECT [LinkFilePath] FROM [Program Defaults]"));
-      linked = v.toString();
+      linked = ResolveLinkPath(s.app.DataPath, v.toString());
     }
     s.app.ProgramDb.reset();
 
@@ -131,16 +119,13 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
 
     dialogs.msgBox(QStringLiteral("Application database compacting will proceed. . ."));
     if (DatabaseInUse(s.app.DbFile)) throw CompactionFailed("the program database is in use");
+    // VACUUM INTO has written and synced the whole copy when CompactInto returns.
     CompactInto(s.app.DbFile, target);
     step(CompactStep::ProgramCopied);
-    if (!waitForFile(target, 120)) {
-      dialogs.msgBox(QStringLiteral("The application database could not be compacted at this time."));
-    } else {
-      ReplaceAtomically(target, s.app.DbFile);
-      step(CompactStep::ProgramReplaced);
-      dialogs.msgBox(QStringLiteral(
-          "Compaction Complete! Compacting of the linked database file will now proceed. . ."));
-    }
+    ReplaceAtomically(target, s.app.DbFile);
+    step(CompactStep::ProgramReplaced);
+    dialogs.msgBox(QStringLiteral(
+        "Compaction Complete! Compacting of the linked database file will now proceed. . ."));
     QFile::remove(request);
 
     if (dataInfo.exists() && dataInfo.isFile()) {
@@ -150,15 +135,11 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
       }
       CompactInto(dataFile, target);
       step(CompactStep::DataCopied);
-      if (!waitForFile(target, 300)) {
-        dialogs.msgBox(QStringLiteral("The linked database could not be compacted at this time."));
-      } else {
-        ReplaceAtomically(target, dataFile);
-        step(CompactStep::DataReplaced);
-        dialogs.msgBox(QStringLiteral("Compaction Complete!"));
-      }
+      ReplaceAtomically(target, dataFile);
+      step(CompactStep::DataReplaced);
+      dialogs.msgBox(QStringLiteral("Compaction Complete!"));
     }
-  } catch (const std::exception&) {
+  } catch (const RuntimeError&) {
     // db::DbError, file-system failures and refused requests alike: drop the request so the
     // next start does not try again, and tell the user.
     if (QFileInfo::exists(request)) QFile::remove(request);

@@ -3,10 +3,7 @@
 // temporary folder, the program database and the linked lens & glass data file are compacted.
 #include <QString>
 #include <functional>
-
-namespace vm {
-struct AppState;
-}
+#include "app/app_state_fwd.h"
 
 namespace vm::app {
 
@@ -28,11 +25,11 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
 bool DatabaseInUse(const QString& path);
 
 // Compacts source into target (which must not exist yet) and makes the copy durable, without
-// touching source. Throws db::DbError or std::runtime_error.
+// touching source. Throws db::DbError, or RuntimeError 75 for the file system.
 void CompactInto(const QString& source, const QString& target);
 
 // Puts target in the place of file in one atomic step, so that at every moment one complete
-// file, old or new, has the name. Throws std::runtime_error.
+// file, old or new, has the name. Throws RuntimeError 75.
 void ReplaceAtomically(const QString& target, const QString& file);
 
 }  // namespace vm::app

@@ -169,7 +169,8 @@ void CreateDataFolder(const QString& folder, const QString& dataDir) {
   buildFile(dir + "/" + kStructureFileName, [&](db::Database& db) { db.executeScript(lensTables); });
   buildFile(dir + "/" + kProgramDbName, [&](db::Database& db) {
     db.executeScript(programTables);
-    db.execute("UPDATE [Program Defaults] SET LinkFilePath = ?", {dataFile});
+    // Relative to the data folder: a copy of the folder links its own data file.
+    db.execute("UPDATE [Program Defaults] SET LinkFilePath = ?", {kDataFileName});
   });
 
   const QString images = dir + "/" + kImagesFolderName;

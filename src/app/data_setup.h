@@ -1,17 +1,15 @@
 #pragma once
 // The setup step: turns the schema and seed data under data/ into the files of the data folder.
 #include <QString>
-#include <stdexcept>
+
+#include "platform/runtime_error.h"
 
 namespace vm::app {
 
-class SetupError : public std::runtime_error {
+// A delivered file that cannot be made: its message names the file (and line) at fault.
+class SetupError : public RuntimeError {
  public:
-  explicit SetupError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
-  const QString& message() const { return message_; }
-
- private:
-  QString message_;
+  explicit SetupError(const QString& message) : RuntimeError(0, message) {}
 };
 
 // Makes the data folder and, for each of its delivered files that is missing, the file:

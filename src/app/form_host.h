@@ -7,7 +7,7 @@ namespace vm::forms {
 class Form;
 }
 
-namespace vm {
+namespace vm::app {
 
 struct AppState;
 
@@ -18,9 +18,6 @@ class FormHost {
   virtual void showModal(forms::Form& form, forms::Form* owner) = 0;
 };
 
-namespace app {
 // form.Show vbModal, owner: through the installed host, else as a model only.
 void ShowModal(AppState& st, forms::Form& form, forms::Form* owner);
-}  // namespace app
-
-}  // namespace vm
+}  // namespace vm::app

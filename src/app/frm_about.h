@@ -6,10 +6,10 @@
 
 #include "app/dialog_scaling.h"
 #include "platform/forms/forms.h"
+#include "app/app_state_fwd.h"
 
 namespace vm {
 class Canvas;
-struct AppState;
 }
 
 namespace vm::app {

@@ -2,22 +2,18 @@
 
 
 #include "app/app_state.h"
+#include "app/db_messages.h"
 #include "app/form_host.h"
 #include "app/main_form.h"
 #include "app/master_password.h"
+#include "optics/engine/spectral_lines.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/password.h"
+#include "optics/refractive_indices.h"
 #include "platform/vb.h"
 
 namespace vm::app {
-
-const char* const kDefaultsDesignNM[15] = {
-    "  334.1 UVA",        "  365.0 Cesium i",  "  404.7 Mercury h",  "  435.8 Mercury g",
-    "  480.0 Cadmium F'", "  486.1 Hydrogen F", "  546.1 Mercury e", "  587.6 Helium d",
-    "  643.8 Cadmium C'", "  656.3 Hydrogen C", "  706.5 Helium r",  "  852.1 Cesium s",
-    "1014.0 Mercury t ",  "1529.6 Hg IR",      "1970.1 Hg IR",
-};
 
 namespace {
 const QString kCRLF = QStringLiteral("\r\n");
@@ -33,12 +29,16 @@ ScreenTwips DialogScreen(const AppState& st) {
   return s;
 }
 
+QString DefaultsNumberNeeded(const QString& caption) {
+  return QStringLiteral("Please enter a number for %1.").arg(caption);
+}
+
 QString DesignNumberText(const QString& text) {
   double v = 0;
   try {
     v = Val(text);
-  } catch (const std::exception&) {
-    v = 0;
+  } catch (const VbError&) {
+    v = 0;  // too large for a Double
   }
   return CStr(v);
 }
@@ -108,6 +108,11 @@ FrmDefaults::FrmDefaults(AppState& st)
   CommandChangePW.Click.connect([this] { CommandChangePW_Click(); });
   TextObjectDistance.Change.connect([this] { TextObjectDistance_Change(); });
   TextObjectDistance.Validate.connect([this](int16_t& cancel) { TextObjectDistance_Validate(cancel); });
+  ComboDesignNM.Validate.connect([this](int16_t& cancel) { ComboDesignNM_Validate(cancel); });
+  DataDefaults.Error.connect([this](int16_t code, int16_t& response) {
+    storeError_ = code;
+    response = 0;  // the dialog words the message itself
+  });
 }
 
 // The design: 800 x 600 pixels basis (twips at 15 per pixel), scaled to the screen on load.
@@ -183,7 +188,8 @@ void FrmDefaults::layout() {
   }
   list(ComboUnits, {"mm", "in"}, 2);
   ComboDesignNM.setStyle(0);
-  for (const char* nm : kDefaultsDesignNM) ComboDesignNM.addItem(QString::fromLatin1(nm));
+  for (const engine::SpectralLine& line : engine::kSpectralLines)
+    ComboDesignNM.addItem(QString::fromLatin1(line.defaultsCaption.data(), static_cast<qsizetype>(line.defaultsCaption.size())));
   DBComboMedium.setStyle(0);
   DBComboMedium.setToolTipText(QStringLiteral("Select from list"));
   TextAuthor.setMaxLength(15);
@@ -205,36 +211,31 @@ void FrmDefaults::fillMediumList() {
 void FrmDefaults::Form_Load() {
   // Each step carries on after a failure.
   db::Database* db = st_.app.ProgramDb.get();
-  try {
+  SkipFailedStep(st_.skippedSteps, [&] {
     DataGlass.setDatabase(db);
     DataGlass.setDatabaseName(st_.app.DbFile);
     DataGlass.refresh();
     fillMediumList();
-  } catch (const std::exception&) {
-  }
-  try {
+  });
+  SkipFailedStep(st_.skippedSteps, [&] {
     DataDefaults.setDatabase(db);
     DataDefaults.setDatabaseName(st_.app.DbFile);
     DataDefaults.refresh();
-  } catch (const std::exception&) {
-  }
-  try {
+  });
+  SkipFailedStep(st_.skippedSteps, [&] {
     CheckSuppressHints.setValue(DataDefaults.field(QStringLiteral("Suppress Hints")).toDouble() != 0 ? 1 : 0);
-  } catch (const std::exception&) {
-  }
+  });
   TextObjectDistance_Change();
   PW.setText(QString());
-  try {
+  SkipFailedStep(st_.skippedSteps, [&] {
     StartDialogScaling(scaling_, *this, DialogScreen(st_));
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void FrmDefaults::Form_Resize() {
-  try {
+  SkipFailedStep(st_.skippedSteps, [&] {
     RescaleDialog(scaling_, *this);
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void FrmDefaults::TextObjectDistance_Change() {
@@ -251,7 +252,8 @@ void FrmDefaults::TextObjectDistance_Change() {
       TextObjectAngle.setText(QStringLiteral("0"));
       TextObjectAngle.setEnabled(false);
     }
-  } catch (const std::exception&) {
+  } catch (const RuntimeError& e) {
+    st_.skippedSteps.record(e);
     TextObjectDistance.setText(QStringLiteral("-INF"));
     TextObjectAngle.setEnabled(true);
     TextObjectAngle.setText(QStringLiteral("0"));
@@ -274,6 +276,17 @@ void FrmDefaults::TextObjectDistance_Validate(int16_t& Cancel) {
   }
 }
 
+// A typed wavelength obeys the rule of the main window's design-wavelength box, with its message.
+void FrmDefaults::ComboDesignNM_Validate(int16_t& Cancel) {
+  if (ComboDesignNM.listIndex() != -1) return;
+  const QString replacement = optics::CustomWavelengthReplacement(ComboDesignNM.text());
+  if (replacement.isEmpty()) return;
+  if (st_.dialogs) st_.dialogs->msgBox(optics::kCustomRangeMessage, vbOKOnly);
+  ComboDesignNM.setFocus();
+  ComboDesignNM.setText(replacement);
+  Cancel = -1;
+}
+
 void FrmDefaults::CommandAuthor_Click() {
   LabelPW.setVisible(true);
   PW.setVisible(true);
@@ -288,11 +301,9 @@ void FrmDefaults::PW_KeyPress(int16_t& KeyAscii) {
   if (KeyAscii != kEnter) return;
   Dialogs* dlg = st_.dialogs;
   QString stored;
-  try {
+  SkipFailedStep(st_.skippedSteps, [&] {
     stored = st_.app.ProgramDb->scalar(QStringLiteral("SELECT Password FROM [Program Defaults]")).toString();
-  } catch (const std::exception&) {
-    stored.clear();
-  }
+  });
   const QString entry = PW.text();
   const bool byStored = password::Verify(entry, stored);
   const QString master = ReadMasterPasswordHash(st_.app.DataPath);
@@ -301,11 +312,10 @@ void FrmDefaults::PW_KeyPress(int16_t& KeyAscii) {
     // A password kept in plain text by an older program database is replaced by its hashed
     // form once it has been entered correctly.
     if (byStored && !stored.isEmpty() && !password::IsHashed(stored)) {
-      try {
+      SkipFailedStep(st_.skippedSteps, [&] {
         st_.app.ProgramDb->execute(QStringLiteral("UPDATE [Program Defaults] SET Password = ?"),
                                    {Value(password::Hash(entry))});
-      } catch (const std::exception&) {
-      }
+      });
     }
     if (dlg) dlg->msgBox(kAuthorUnlocked);
     TextAuthor.setEnabled(true);
@@ -340,7 +350,7 @@ void FrmDefaults::CommandChangePW_Click() {
     try {
       st_.app.ProgramDb->execute(QStringLiteral("UPDATE [Program Defaults] SET Password = ?"),
                                  {Value(password::Hash(answer))});
-    } catch (const std::exception&) {
+    } catch (const RuntimeError&) {
       dlg->msgBox(kPasswordNotStored, vbOKOnly | vbExclamation);
       return;
     }
@@ -349,13 +359,28 @@ void FrmDefaults::CommandChangePW_Click() {
   }
 }
 
+// The number boxes hold numbers, or the dialog says which box needs one and keeps it.
+bool FrmDefaults::numbersToStore() {
+  const std::pair<forms::TextBox*, QString> boxes[] = {{&TextObjectAngle, QStringLiteral("Obj Angle")},
+                                                       {&TextObjectHeight, QStringLiteral("Obj Height")}};
+  for (const auto& [box, caption] : boxes) {
+    double v = 0;
+    if (parseNumber(box->text(), &v) == NumberParse::Ok) continue;
+    if (st_.dialogs) st_.dialogs->msgBox(DefaultsNumberNeeded(caption), vbOKOnly | vbExclamation);
+    SkipFailedStep(st_.skippedSteps, [&] { box->setFocus(); });
+    return false;
+  }
+  return true;
+}
+
 bool FrmDefaults::storeFields() {
   if (!DataDefaults.hasCurrentRecord()) return true;  // nothing loaded, nothing to store
   if (!DataDefaults.updateRecord()) return false;
   try {
     DataDefaults.writeField(QStringLiteral("Suppress Hints"),
                             Value(CheckSuppressHints.value() == 1 ? -1.0 : 0.0));
-  } catch (const std::exception&) {
+  } catch (const RuntimeError& e) {
+    st_.skippedSteps.record(e);
     return false;
   }
   return true;
@@ -363,30 +388,31 @@ bool FrmDefaults::storeFields() {
 
 void FrmDefaults::Form_Unload(int16_t& Cancel) {
   Dialogs* dlg = st_.dialogs;
-  try {
-    ComboDesignNM.setText(DesignNumberText(ComboDesignNM.text()));
-  } catch (const std::exception&) {
+  // Values that cannot be stored keep the dialog open for a correction, with a message, and
+  // lose none of the other settings.
+  int16_t refused = 0;
+  ComboDesignNM_Validate(refused);
+  if (refused != 0 || !numbersToStore()) {
+    Cancel = -1;
+    return;
   }
-  // A value the table refuses (an angle that is no number, say) must not lose the other
-  // settings silently: say so and keep the dialog open for a correction.
+  SkipFailedStep(st_.skippedSteps, [&] { ComboDesignNM.setText(DesignNumberText(ComboDesignNM.text())); });
+  storeError_ = 0;
   if (!storeFields()) {
-    if (dlg) dlg->msgBox(kDefaultsNotStored + kCRLF + DataDefaults.lastError(), vbOKOnly | vbExclamation);
+    QString reason = PlainDbReason(storeError_, DataDefaults.lastError());
+    if (!reason.isEmpty()) reason = reason.left(1).toUpper() + reason.mid(1) + QLatin1Char('.');
+    if (dlg) dlg->msgBox(kDefaultsNotStored + kCRLF + reason, vbOKOnly | vbExclamation);
     Cancel = -1;
     return;
   }
   // Settings the running program takes at once.
-  try {
-    st_.settings.SuppressHints = CheckSuppressHints.value() == 1 ? -1 : 0;
-  } catch (const std::exception&) {
-    st_.settings.SuppressHints = -1;
-  }
-  try {
+  st_.settings.SuppressHints = CheckSuppressHints.value() == 1 ? -1 : 0;
+  SkipFailedStep(st_.skippedSteps, [&] {
     if (st_.app.printer) {
       st_.app.printer->setFontName(installedFontFamily(TextFontName.text()));
       st_.app.printer->setFontSize(Val(ComboFontSize.text()));
     }
-  } catch (const std::exception&) {
-  }
+  });
   if (!dlg) return;
   const int answer = dlg->msgBox(kDefaultsCloseNow, vbYesNoCancel);
   if (answer == vbCancel) {

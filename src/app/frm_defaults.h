@@ -7,15 +7,9 @@
 
 #include "app/dialog_scaling.h"
 #include "platform/forms/forms.h"
-
-namespace vm {
-struct AppState;
-}
+#include "app/app_state_fwd.h"
 
 namespace vm::app {
-
-// The dialog's fifteen design wavelengths (two leading blanks where the main window has one).
-extern const char* const kDefaultsDesignNM[15];
 
 // Texts the dialog shows.
 inline const QString kDefaultsCloseNow = QStringLiteral(
@@ -30,6 +24,8 @@ inline const QString kPasswordLength =
 inline const QString kPasswordChanged = QStringLiteral("Password Successfully Changed!");
 inline const QString kPasswordNotStored = QStringLiteral("The new password could not be stored.");
 inline const QString kDefaultsNotStored = QStringLiteral("The program defaults could not be stored.");
+// A box of the dialog whose field holds a number, with something else in it.
+QString DefaultsNumberNeeded(const QString& caption);
 
 // The number at the start of a design-wavelength text, written as a plain number:
 // "  587.6 Helium d" -> "587.6", "1014.0 Mercury t " -> "1014", "" or "abc" -> "0".
@@ -76,6 +72,7 @@ class FrmDefaults : public forms::Form {
   void CommandChangePW_Click();
   void TextObjectDistance_Change();
   void TextObjectDistance_Validate(int16_t& Cancel);
+  void ComboDesignNM_Validate(int16_t& Cancel);
 
   // Set when the user answered Yes to the closing question and File > Exit ran.
   bool exitRequested() const { return exitRequested_; }
@@ -84,7 +81,9 @@ class FrmDefaults : public forms::Form {
   void layout();
   void fillMediumList();
   bool storeFields();
+  bool numbersToStore();
   AppState& st_;
+  int storeError_ = 0;  // the database's code of the last failed store
   DialogScaling scaling_;  // the resize state of this dialog
   bool exitRequested_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/data_folder_lock.h"
 #include "app/decimal_check.h"
 #include "app/layout_choice.h"
 #include "app/main_form.h"
@@ -93,6 +94,17 @@ void FrmSplash::drawLogo() {
 void FrmSplash::Form_Load() {
   AppState& s = state;
   SetDataPaths(s);
+  if (s.app.DataPath.isEmpty()) {
+    s.dialogs->msgBox(kNoDataFolderMessage, vbOKOnly | vbExclamation);
+    EndProgram(s);
+    unload();
+    return;
+  }
+  if (!LockDataFolder(s)) {
+    EndProgram(s);
+    unload();
+    return;
+  }
   if (!openProgramDbOrEnd()) return;
   if (!DecimalSeparatorTest(*s.dialogs, options_.numberFormat)) {
     EndProgram(s);
@@ -139,10 +151,9 @@ void FrmSplash::CommandStart_Click() {
       screenPixels(s.app.screen.widthTwips, s.app.screen.heightTwips, s.app.screen.twipsPerPixelX,
                    s.app.screen.twipsPerPixelY);
   QString formSize;
-  try {
+  SkipFailedStep(s.skippedSteps, [&] {
     formSize = s.app.ProgramDb->scalar(QStringLiteral("SELECT [FormSize] FROM [Program Defaults]")).toString();
-  } catch (const std::exception&) {
-  }
+  });
   LayoutChoice choice = ChooseLayout(formSize, screen);
   if (!choice.message.isEmpty()) s.dialogs->msgBox(choice.message);
   if (choice.endProgram || !choice.size) {
@@ -150,17 +161,16 @@ void FrmSplash::CommandStart_Click() {
     return;
   }
   if (choice.resetToAuto) {
-    try {
+    SkipFailedStep(s.skippedSteps, [&] {
       RunSQL(s, QStringLiteral("UPDATE [Program Defaults] SET [FormSize] = 'Auto'"));
-    } catch (const std::exception&) {
-    }
+    });
   }
   const LayoutInfo& info = layoutInfo(*choice.size);
-  auto form = std::make_shared<MainForm>(s, *choice.size);
-  s.app.mainFormOwner = form;
-  s.app.mainForm = form.get();
+  s.app.mainFormOwner = std::make_unique<MainForm>(s, *choice.size);
+  MainForm* form = s.app.mainFormOwner.get();
+  s.app.mainForm = form;
   s.app.PlotAspect = info.plotAspect;
-  s.app.plotCanvas = std::make_shared<Canvas>();
+  s.app.plotCanvas = std::make_unique<Canvas>();
   s.app.plotCanvas->setSizeTwips(form->Plot.width(), form->Plot.height());
   s.app.plotCanvas->setBackColor(form->Plot.backColor());  // white: the editable lens view
   form->Plot.setCanvas(s.app.plotCanvas.get());
@@ -186,17 +196,16 @@ void FrmSplash::CommandStart_Click() {
 // bring the object boxes, the design-wavelength box and the drawing in line with it once the
 // window is up, as choosing that prescription in the list does.
 void ShowCurrentPrescription(AppState& s, MainForm& form) {
-  try {
+  SkipFailedStep(s.skippedSteps, [&] {
     if (!s.catalogue.CurRxName.isEmpty() && form.DataListing.recordCount() > 0 &&
         form.GridListing.column(0).value().toString().compare(s.catalogue.CurRxName, Qt::CaseInsensitive) == 0)
       catalogue::LoadRxDetail(s);
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void Main(AppState& s, StartupOptions options) {
-  auto splash = std::make_shared<FrmSplash>(s, std::move(options));
-  s.app.splash = splash;
+  s.app.splash = std::make_unique<FrmSplash>(s, std::move(options));
+  auto* splash = static_cast<FrmSplash*>(s.app.splash.get());
   if (s.app.makeView) s.app.makeView(*splash);
   splash->show();
   if (s.app.Ended) return;

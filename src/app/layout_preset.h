@@ -9,7 +9,7 @@
 #include "app/layout_choice.h"
 #include "platform/forms/control.h"
 
-namespace vm {
+namespace vm::app {
 
 // A control's place in twips; index -1 outside a control array.
 struct ControlPlace {
@@ -73,4 +73,4 @@ struct LayoutPreset {
 
 const LayoutPreset& layoutPreset(app::LayoutSize size);
 
-}  // namespace vm
+}  // namespace vm::app

@@ -3,7 +3,7 @@
 
 #include "app/layout_preset.h"
 
-namespace vm {
+namespace vm::app {
 
 namespace {
 
@@ -203,4 +203,4 @@ const LayoutPreset& layoutPreset(app::LayoutSize size) {
   return presets[static_cast<int>(size)];
 }
 
-}  // namespace vm
+}  // namespace vm::app

@@ -1,8 +1,9 @@
 #include "app/main_form.h"
 
+#include "optics/engine/spectral_lines.h"
 #include "platform/canvas.h"
 
-namespace vm {
+namespace vm::app {
 
 using namespace forms;
 
@@ -24,12 +25,12 @@ constexpr OleColor kLegendTeal = 0x00808000;
 }  // namespace
 
 const QStringList& MainForm::wavelengthCaptions() {
-  static const QStringList captions = {
-      " 334.1 UVA",        " 365.0 Cesium i",   " 404.7 Mercury h",  " 435.8 Mercury g",
-      " 480.0 Cadmium F'", " 486.1 Hydrogen F", " 546.1 Mercury e",  " 587.6 Helium d",
-      " 643.8 Cadmium C'", " 656.3 Hydrogen C", " 706.5 Helium r",   " 852.1 Cesium s",
-      "1014.0 Mercury t ", "1529.6 Mercury IR", "1970.1 Mercury IR",
-  };
+  static const QStringList captions = [] {
+    QStringList out;
+    for (const engine::SpectralLine& line : engine::kSpectralLines)
+      out << QString::fromLatin1(line.caption.data(), static_cast<qsizetype>(line.caption.size()));
+    return out;
+  }();
   return captions;
 }
 
@@ -266,10 +267,14 @@ void MainForm::wireEvents() {
   GridDetail.Error.connect([this](int16_t err, int16_t& response) { GridDetail_Error(err, response); });
   GridListing.HeadClick.connect([this](int col) { GridListing_HeadClick(col); });
   GridListing.RowColChange.connect([this](int lastRow, int lastCol) { GridListing_RowColChange(lastRow, lastCol); });
+  GridListing.BeforeColUpdate.connect(
+      [this](int col, const Value& old, int16_t& cancel) { GridListing_BeforeColUpdate(col, old, cancel); });
+  GridListing.AfterColUpdate.connect([this](int col) { GridListing_AfterColUpdate(col); });
+  GridListing.Error.connect([this](int16_t err, int16_t& response) { GridListing_Error(err, response); });
   GridListing.MouseDown.connect([this](int16_t b, int16_t s, float x, float y) { GridListing_MouseDown(b, s, x, y); });
   GridListing.MouseMove.connect([this](int16_t b, int16_t s, float x, float y) { GridListing_MouseMove(b, s, x, y); });
 
   Timer1.Tick.connect([this] { Timer1_Timer(); });
 }
 
-}  // namespace vm
+}  // namespace vm::app

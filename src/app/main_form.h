@@ -9,7 +9,7 @@
 #include "app/layout_preset.h"
 #include "platform/forms/forms.h"
 
-namespace vm {
+namespace vm::app {
 
 class MainForm : public forms::Form {
  public:
@@ -284,6 +284,9 @@ class MainForm : public forms::Form {
   void GridDetail_Error(int16_t DataError, int16_t& Response);
   void GridListing_HeadClick(int ColIndex);
   void GridListing_RowColChange(int LastRow, int LastCol);
+  void GridListing_BeforeColUpdate(int ColIndex, const Value& OldValue, int16_t& Cancel);
+  void GridListing_AfterColUpdate(int ColIndex);
+  void GridListing_Error(int16_t DataError, int16_t& Response);
   void GridListing_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
   void GridListing_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
   void TextObjectMedium_Change();
@@ -421,4 +424,4 @@ class MainForm : public forms::Form {
   void wireEvents();
 };
 
-}  // namespace vm
+}  // namespace vm::app

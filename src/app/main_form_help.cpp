@@ -5,7 +5,7 @@
 #include "app/main_form.h"
 #include "app/shell_open.h"
 
-namespace vm {
+namespace vm::app {
 
 namespace {
 void openHelpPage(AppState& st, const QString& page) {
@@ -24,4 +24,4 @@ void MainForm::MenuHelpDocumentation_Click() { openHelpPage(state, QStringLitera
 
 void MainForm::MenuViewOptionsReset_Click() { app::ShowDefaultsDialog(state, this); }
 
-}  // namespace vm
+}  // namespace vm::app

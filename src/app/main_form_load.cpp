@@ -1,20 +1,24 @@
 // The main window's load (linking the lens & glass data file, seeding the working copy,
 // copying the defaults, building the listing), its unload, and the locking of its controls.
+#include <QFileInfo>
 #include <QStringList>
 #include <stdexcept>
 
+#include "app/db_messages.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/listing_sql.h"
+#include "catalogue/rx_listing.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/format.h"
 #include "platform/services.h"
 #include "platform/vb.h"
 
-namespace vm {
+namespace vm::app {
 
 using namespace forms;
 
@@ -25,47 +29,26 @@ const QString kCrLf = QStringLiteral("\r\n");
 // The seeding of the working copy gives up after this many copies that added no row.
 constexpr int kSeedAttempts = 3;
 
-// Reading a Null field into a text fails, as it did in the original.
+// Reading a Null field into a text is run-time error 94, which ends the load.
 QString textOf(const Value& v) {
   if (v.isNull()) throw VbError(94, QStringLiteral("Invalid use of Null"));
   return v.toString();
 }
 
-int errorNumber(const std::exception& e) {
-  if (auto* d = dynamic_cast<const db::DbError*>(&e)) return d->code();
-  if (auto* v = dynamic_cast<const VbError*>(&e)) return v->number();
-  return 0;
-}
-
-QString errorText(const std::exception& e) {
-  if (auto* d = dynamic_cast<const db::DbError*>(&e)) return d->message();
-  if (auto* v = dynamic_cast<const VbError*>(&e)) return v->message();
-  return QString::fromLocal8Bit(e.what());
-}
-
-// Copies every [Rx Detail] row of one prescription into the working copy, column by name; the
-// index and ray columns of the new rows stay empty. The name is a bound value.
-void copyIntoWorkingCopy(AppState& s, const Value& rxName) {
-  QStringList cols;
-  for (const QString& c : app::kSurfaceColumns) cols << db::quoteName(c);
-  const QString list = cols.join(QStringLiteral(", "));
-  app::RunSQL(s,
-              QStringLiteral("INSERT INTO [Rx Detail Temp] (%1) SELECT %1 FROM [Rx Detail] WHERE [RxName] = ? "
-                             "ORDER BY [Surf]")
-                  .arg(list),
-              {rxName});
-}
-
-// Why a file cannot serve as the lens & glass data file, or "" when it can: an ordinary
-// database file holding [Rx], [Rx Detail] and [Glass Catalog].
+// Why a file cannot serve as the lens & glass data file, or "" when it can: an undamaged
+// database file holding [Rx], [Rx Detail] and [Glass Catalog], which no other program holds.
 QString dataFileProblem(const QString& path) {
   if (!FileExists(path)) return QStringLiteral("the file does not exist");
+  if (QFileInfo(path).size() == 0) return QStringLiteral("the file is empty");
   try {
     auto db = db::Database::open(path);
     for (const QString& t : {QStringLiteral("Rx"), QStringLiteral("Rx Detail"), QStringLiteral("Glass Catalog")})
       if (!db->hasTable(t)) return QStringLiteral("it has no table [%1]").arg(t);
+    // A truncated or overwritten file may still show its tables; its pages tell.
+    if (db->scalar(QStringLiteral("PRAGMA quick_check(1)")).toString() != QLatin1String("ok"))
+      return app::PlainDbReason(db::ErrorKind::Damaged);
   } catch (const db::DbError& e) {
-    return e.message();
+    return app::PlainDbReason(e.number(), e.message());
   }
   return {};
 }
@@ -82,9 +65,11 @@ QString linkedFile(db::Database& db) {
 void MainForm::Form_Load() {
   AppState& s = state;
   Dialogs& dialogs = *s.dialogs;
-  auto fatal = [&](const std::exception& e) {
+  // Every run-time error of the load ends the program; a fault of the program itself goes on to
+  // the gui, which shows it.
+  auto fatal = [&](const RuntimeError& e) {
     app::SetMousePointer(s, app::vbArrow);
-    dialogs.msgBox(QStringLiteral("Error:") + QString::number(errorNumber(e)) + QLatin1Char(' ') + errorText(e));
+    dialogs.msgBox(QStringLiteral("Error:") + QString::number(e.number()) + QLatin1Char(' ') + e.message());
     app::EndProgram(s);
   };
 
@@ -119,15 +104,27 @@ void MainForm::Form_Load() {
 
     defaults = pdb.openTable(QStringLiteral("Program Defaults"));
     defaults->moveFirst();
-    link = textOf(defaults->value(QStringLiteral("LinkFilePath")));
+    const QString stored = textOf(defaults->value(QStringLiteral("LinkFilePath")));
+    link = app::ResolveLinkPath(s.app.DataPath, stored);
     const QString defaultFile = s.app.DataPath + QLatin1Char('/') + app::kDataFileName;
     auto storeLink = [&](const QString& path) {
       defaults->edit();
-      defaults->setValue(QStringLiteral("LinkFilePath"), path);
+      defaults->setValue(QStringLiteral("LinkFilePath"), app::LinkPathToStore(s.app.DataPath, path));
       defaults->update();
-      link = textOf(defaults->value(QStringLiteral("LinkFilePath")));
+      link = app::ResolveLinkPath(s.app.DataPath, textOf(defaults->value(QStringLiteral("LinkFilePath"))));
     };
-    if (!FileExists(link)) storeLink(defaultFile);
+    if (!FileExists(link)) {
+      storeLink(defaultFile);
+    } else if (app::LinkPathToStore(s.app.DataPath, link) != stored) {
+      // An absolute record of a file inside the data folder, from before such files were
+      // recorded relative to it: recorded anew, so that a copy of the folder links its own file.
+      // A program database that cannot be written keeps the old record.
+      try {
+        storeLink(link);
+      } catch (const db::DbError&) {
+        defaults->cancelUpdate();
+      }
+    }
 
     // The new file is checked before the old link is given up: a file that cannot serve would
     // otherwise leave the program without data, unable to start again. The link in use (or the
@@ -135,6 +132,15 @@ void MainForm::Form_Load() {
     if (QString problem = dataFileProblem(link); !problem.isEmpty()) {
       QString current = linkedFile(pdb);
       QString fallback = (!current.isEmpty() && dataFileProblem(current).isEmpty()) ? current : defaultFile;
+      if (app::SamePathNoCase(fallback, link) || !dataFileProblem(fallback).isEmpty()) {
+        // Nothing to fall back on: the program cannot go on without its data; say why, once.
+        app::SetMousePointer(s, app::vbArrow);
+        dialogs.msgBox(QStringLiteral("The lens and glass data file '%1' cannot be opened: %2.").arg(link, problem) +
+                           kCrLf + kCrLf + QStringLiteral("This application will terminate. . ."),
+                       vbOKOnly | vbExclamation);
+        app::EndProgram(s);
+        return;
+      }
       dialogs.msgBox(QStringLiteral("The lens and glass data file '%1' cannot be linked: %2.").arg(link, problem) +
                          kCrLf + kCrLf + QStringLiteral("Velmora links '%1' instead.").arg(fallback),
                      vbOKOnly | vbExclamation);
@@ -155,7 +161,7 @@ void MainForm::Form_Load() {
         return;
       }
       first->moveFirst();
-      copyIntoWorkingCopy(s, first->value(0));
+      catalogue::CopyRxIntoWorkingCopy(s, first->value(0).toString());
     }
 
     auto working = pdb.query(QStringLiteral("SELECT [RxName] FROM [Rx Detail Temp] ORDER BY rowid LIMIT 1"));
@@ -168,8 +174,7 @@ void MainForm::Form_Load() {
     if (known.isText() && known.toString() == QLatin1String("NO FILE")) {
       Value replacement =
           app::DLookup(s, QStringLiteral("RxName"), QStringLiteral("Rx Detail"), QString(), QString());
-      app::RunSQL(s, QStringLiteral("DELETE FROM [Rx Detail Temp]"));
-      copyIntoWorkingCopy(s, replacement);
+      catalogue::CopyRxIntoWorkingCopy(s, replacement.toString());
       // The listing is positioned on the name below: let it find the prescription now shown.
       s.catalogue.CurRxName = replacement.toString();
     }
@@ -186,7 +191,7 @@ void MainForm::Form_Load() {
       else if (n == 1250) MenuTraceSpotNumber1250_Click();
       else if (n == 2000) MenuTraceSpotNumber2000_Click();
     }
-  } catch (const std::exception& e) {
+  } catch (const RuntimeError& e) {
     fatal(e);
     return;
   }
@@ -194,26 +199,20 @@ void MainForm::Form_Load() {
   // ---- Phase B: the printer font ----
   // Printing goes to PDF, so there is no printer driver to miss; a font that is not installed
   // is replaced by an installed family, and a missing size keeps the printer's own.
-  try {
-    if (!s.app.printer) s.app.printer = std::make_shared<Printer>();
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (!s.app.printer) s.app.printer = std::make_unique<Printer>();
     Value fontName = defaults->value(QStringLiteral("FontName"));
     Value fontSize = defaults->value(QStringLiteral("FontSize"));
     s.app.printer->setFontName(installedFontFamily(fontName.isNull() ? QString() : fontName.toString()));
     if (fontSize.isNumber()) s.app.printer->setFontSize(static_cast<float>(fontSize.number()));
     s.app.printer->setFillStyle(vbFSTransparent);
-  } catch (const std::exception&) {
-  }
+  });
 
   // ---- Phase C: the listing, the per-run state and the window ----
   // The list's row change would load each row the list passes over here, replacing the working
   // copy just seeded; the load only positions the list on the current prescription.
-  struct ListMovesUnhandled {
-    CatalogueState& c;
-    explicit ListMovesUnhandled(CatalogueState& cat) : c(cat) { c.InListingRowChange = true; }
-    ~ListMovesUnhandled() { c.InListingRowChange = false; }
-  };
   try {
-    ListMovesUnhandled quiet(s.catalogue);
+    catalogue::ListingRowChangeGuard quiet(s.catalogue);
     defaults.reset();
     // The author is a bound value, never part of the statement's text.
     const catalogue::SqlCondition own = catalogue::AllOf({catalogue::ListingAuthorCondition(s.settings.CurAuthor)});
@@ -290,17 +289,14 @@ void MainForm::Form_Load() {
     CommandExpand_Click();
     app::SetMousePointer(s, app::vbArrow);
     MenuPlot.setEnabled(false);
-  } catch (const std::exception& e) {
+  } catch (const RuntimeError& e) {
     fatal(e);
     return;
   }
 
   // A data file that cannot be written (read-only, or a library on a read-only medium) keeps
   // its ReadOnly marks; the program starts all the same.
-  try {
-    app::RunSQL(s, QStringLiteral("UPDATE Rx SET [ReadOnly] = 0"));
-  } catch (const db::DbError&) {
-  }
+  SkipFailedStep(s.skippedSteps, [&] { app::RunSQL(s, QStringLiteral("UPDATE Rx SET [ReadOnly] = 0")); });
 
   s.trace.HintShown = 0;
   const bool library = link.toUpper().contains(QLatin1String("LIBRARY"));
@@ -350,4 +346,4 @@ void MainForm::LockControls(int16_t lock) {
   }
 }
 
-}  // namespace vm
+}  // namespace vm::app

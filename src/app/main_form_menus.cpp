@@ -2,7 +2,7 @@
 // and the wiring of each menu item to its handler.
 #include "app/main_form.h"
 
-namespace vm {
+namespace vm::app {
 
 namespace {
 
@@ -329,4 +329,4 @@ void MainForm::buildMenus() {
   MenuPopupFilterCancel.Click.connect([this] { MenuPopupFilterCancel_Click(); });
 }
 
-}  // namespace vm
+}  // namespace vm::app

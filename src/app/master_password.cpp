@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/password.h"
+#include "platform/runtime_error.h"
 
 namespace vm::app {
 
@@ -35,8 +36,8 @@ bool WriteMasterPassword(const QString& dataPath, const QString& plain, QString*
   QString hash;
   try {
     hash = password::Hash(plain);
-  } catch (const std::exception& e) {
-    return fail(QString::fromUtf8(e.what()));
+  } catch (const RuntimeError& e) {
+    return fail(e.message());
   }
   // Written beside the target with 0600 from the start (never briefly readable by others),
   // then renamed over it, so a crash leaves the old setting or the new one.

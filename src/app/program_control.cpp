@@ -9,6 +9,7 @@ namespace vm::app {
 void EndProgram(AppState& s) {
   if (s.app.Ended) return;
   s.app.Ended = true;
+  s.app.dataFolderLock.reset();  // the data folder is free for the next start
   if (s.app.onEnd) s.app.onEnd();
 }
 

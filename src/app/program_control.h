@@ -2,10 +2,7 @@
 // The program-wide services of the shell: End, DoEvents, the screen's mouse pointer and Pause
 // on the state's clock.
 #include <cstdint>
-
-namespace vm {
-struct AppState;
-}
+#include "app/app_state_fwd.h"
 
 namespace vm::app {
 

@@ -1,7 +1,5 @@
 #include "app/program_db.h"
 
-#include <sqlite3.h>
-
 #include <QDir>
 #include <cmath>
 
@@ -54,13 +52,38 @@ void dropGlassQuery(db::Database& db) {
   db.executeScript(QStringLiteral("DROP VIEW IF EXISTS temp.%1;").arg(db::quoteName(kGlassQuery)));
 }
 
+const QString kRenameTrigger = QStringLiteral("Rx Rename Detail");
+
+// A prescription renamed in [Rx] takes its surface rows along, in the data file and in the working
+// copy, in the same statement: the list lets the user type a new name, and a name that its rows
+// no longer carry would leave the prescription without surfaces. The trigger lives in the
+// connection, so it serves every data file linked, also one made elsewhere; the bodies name their
+// tables unqualified, as a trigger must, and they resolve to the data file and the program database.
+QString renameTriggerScript() {
+  return QStringLiteral("CREATE TEMP TRIGGER %1 AFTER UPDATE OF RxName ON %2.%3 "
+                        "WHEN NEW.RxName IS NOT OLD.RxName BEGIN "
+                        "UPDATE %4 SET RxName = NEW.RxName WHERE RxName = OLD.RxName; "
+                        "UPDATE %5 SET RxName = NEW.RxName WHERE RxName = OLD.RxName; END;\n")
+      .arg(db::quoteName(kRenameTrigger), db::quoteName(kDataFileAlias), db::quoteName("Rx"),
+           db::quoteName("Rx Detail"), db::quoteName("Rx Detail Temp"));
+}
+
+void dropRenameTrigger(db::Database& db) {
+  db.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1;").arg(db::quoteName(kRenameTrigger)));
+}
+
 }  // namespace
 
 QString ResolveDataPath() {
   QString path = qEnvironmentVariable("VELMORA_DATA_PATH");
   if (!path.isEmpty()) return withoutTrailingSeparator(path);
+  // The XDG rules: a relative XDG_DATA_HOME is invalid and ignored.
   QString base = qEnvironmentVariable("XDG_DATA_HOME");
-  if (base.isEmpty()) base = QDir::homePath() + "/.local/share";
+  if (base.isEmpty() || QDir::isRelativePath(base)) {
+    const QString home = HomeFolder();
+    if (home.isEmpty()) return {};
+    base = home + "/.local/share";
+  }
   return withoutTrailingSeparator(base + "/Velmora");
 }
 
@@ -76,25 +99,28 @@ void OpenProgramDb(AppState& state) {
 
 void AttachDataFile(db::Database& db, const QString& path) {
   dropGlassQuery(db);
+  dropRenameTrigger(db);
   if (db.isAttached(kDataFileAlias)) db.detach(kDataFileAlias);
   // ATTACH would make an empty database of a missing file; a missing link is an error instead.
   if (!FileExists(path))
-    throw db::DbError(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
+    throw db::DbError(db::kErrCantOpen, QStringLiteral("Could not find file '%1'.").arg(path));
   db.attach(path, kDataFileAlias);
   try {
     for (const QString& t : {QStringLiteral("Rx"), QStringLiteral("Rx Detail"), QStringLiteral("Glass Catalog")})
       if (!db.hasTable(t, kDataFileAlias))
-        throw db::DbError(SQLITE_ERROR, QStringLiteral("Could not find the table '%1' in '%2'.").arg(t, path));
+        throw db::DbError(db::kErrError, QStringLiteral("Could not find the table '%1' in '%2'.").arg(t, path));
     db.executeScript(glassQueryScript());
+    db.executeScript(renameTriggerScript());
   } catch (const db::DbError& e) {
     try {
       dropGlassQuery(db);
+      dropRenameTrigger(db);
       db.detach(kDataFileAlias);
     } catch (const db::DbError&) {
     }
     // A file that is no database shows up at the first read of its schema.
-    if (e.code() == SQLITE_NOTADB)
-      throw db::DbError(e.code(), QStringLiteral("'%1' is not a Velmora database: %2").arg(path, e.message()));
+    if (e.number() == db::kErrNotADb)
+      throw db::DbError(e.number(), QStringLiteral("'%1' is not a Velmora database: %2").arg(path, e.message()));
     throw;
   }
 }
@@ -102,7 +128,7 @@ void AttachDataFile(db::Database& db, const QString& path) {
 namespace {
 
 db::Database& programDb(AppState& state) {
-  if (!state.app.ProgramDb) throw db::DbError(SQLITE_MISUSE, QStringLiteral("The program database is not open."));
+  if (!state.app.ProgramDb) throw db::DbError(db::kErrMisuse, QStringLiteral("The program database is not open."));
   return *state.app.ProgramDb;
 }
 
@@ -130,7 +156,7 @@ Value DLookup(AppState& state, const QString& field, const QString& table, const
     return rs->value(field);
   } catch (const db::DbError& e) {
     if (state.dialogs)
-      state.dialogs->msgBox(QStringLiteral("Error (%1): %2 in DLookup").arg(e.code()).arg(e.message()),
+      state.dialogs->msgBox(QStringLiteral("Error (%1): %2 in DLookup").arg(e.number()).arg(e.message()),
                             vbInformation);
     return Value();
   }
@@ -144,6 +170,19 @@ double NzNum(const Value& v) {
   // "INF" and "NaN" read as numbers to the C++ parser but are no numbers to the program.
   if (!ok || !std::isfinite(d)) return 0;
   return d;
+}
+
+QString LinkPathToStore(const QString& dataPath, const QString& file) {
+  const QString folder = withoutTrailingSeparator(dataPath);
+  const QString path = QDir::cleanPath(file);
+  if (!QDir::isAbsolutePath(path)) return path;
+  if (path.startsWith(folder + QLatin1Char('/'))) return path.mid(folder.size() + 1);
+  return path;
+}
+
+QString ResolveLinkPath(const QString& dataPath, const QString& stored) {
+  if (stored.isEmpty() || QDir::isAbsolutePath(stored)) return stored;
+  return withoutTrailingSeparator(dataPath) + QLatin1Char('/') + stored;
 }
 
 bool SamePathNoCase(const QString& a, const QString& b) {

@@ -20,8 +20,14 @@ inline const QString kImagesFolderName = QStringLiteral("Images");
 inline const QString kDataFileAlias = QStringLiteral("lgf");
 
 // The data folder, without a trailing separator: $VELMORA_DATA_PATH when set, else
-// $XDG_DATA_HOME/Velmora, else ~/.local/share/Velmora.
+// $XDG_DATA_HOME/Velmora (an absolute one), else <home>/.local/share/Velmora, the home folder
+// being $HOME or the user database's (HomeFolder); "" when there is no home folder either.
 QString ResolveDataPath();
+
+// The message of a start without a data folder to use.
+inline const QString kNoDataFolderMessage = QStringLiteral(
+    "Velmora cannot tell where its data folder is: set VELMORA_DATA_PATH to the data folder, or HOME to "
+    "your home folder.");
 
 // Sets DataPath (ResolveDataPath) and DbFile (DataPath + "/Velmora.tvl").
 void SetDataPaths(AppState& state);
@@ -33,7 +39,8 @@ void OpenProgramDb(AppState& state);
 // Attaches the lens & glass data file at path under kDataFileAlias, in place of any file attached
 // before, and makes the updatable query [Glass Catalog Query] over its [Glass Catalog]. The query
 // lives in the connection (a stored view cannot refer to an attached file), so it is made again at
-// every attach. Throws db::DbError when the file is missing, is no database or lacks one of the
+// every attach, with the trigger that carries a renamed prescription's surface rows along
+// ([Rx Detail] and the working copy). Throws db::DbError when the file is missing, is no database or lacks one of the
 // three tables; nothing is left attached then.
 void AttachDataFile(db::Database& db, const QString& path);
 
@@ -54,6 +61,14 @@ Value DLookup(AppState& state, const QString& field, const QString& table, const
 
 // 0 for Null, Empty, empty text and anything that is no number; otherwise the number.
 double NzNum(const Value& v);
+
+// [Program Defaults].[LinkFilePath] names the linked lens & glass data file. A file inside the data
+// folder (the default Velmora_data.lgf above all) is recorded relative to the data folder, so a
+// copied or moved data folder links its own copy; a file elsewhere keeps its absolute path.
+// The form to store for a file:
+QString LinkPathToStore(const QString& dataPath, const QString& file);
+// The file a stored LinkFilePath names: a relative one is taken in the data folder.
+QString ResolveLinkPath(const QString& dataPath, const QString& stored);
 
 // Two paths naming one file, compared without regard to letter case: the program spells its own
 // default data file both "Velmora_data.lgf" and "Velmora_Data.lgf".

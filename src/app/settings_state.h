@@ -6,7 +6,7 @@
 
 #include "platform/db/database.h"
 
-namespace vm {
+namespace vm::app {
 
 struct SettingsState {
   QString CurAuthor;            // [Author]; "Administrator" lists every prescription
@@ -17,4 +17,4 @@ struct SettingsState {
   QString AirName, MirrorName, TirName;  // "AIR", "MIRROR", "TIR"
 };
 
-}  // namespace vm
+}  // namespace vm::app

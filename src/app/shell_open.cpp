@@ -3,23 +3,58 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <optional>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "app/app_state.h"
 
-namespace vm {
+namespace vm::app {
 
-bool DesktopShellOpener::open(const QUrl& url) { return QDesktopServices::openUrl(url); }
+namespace {
+int runningOpeners = 0;
+}  // namespace
 
-namespace app {
+int DesktopShellOpener::running() { return runningOpeners; }
+
+bool DesktopShellOpener::open(const QUrl& url) {
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) return false;
+  // Not parented: a process still running when the program ends (a browser that xdg-open waits
+  // for) is left alone rather than killed with it.
+  auto* process = new QProcess;
+  process->setProgram(opener);
+  process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  ++runningOpeners;
+  auto failed = failed_;
+  QObject::connect(process, &QProcess::finished, process, [process, url, failed](int code, QProcess::ExitStatus status) {
+    --runningOpeners;
+    process->deleteLater();
+    // 3: no program found for the URL; 4: the program found failed.
+    if (status == QProcess::NormalExit && (code == 3 || code == 4) && failed) failed(url);
+  });
+  process->start();
+  if (!process->waitForStarted()) {
+    --runningOpeners;
+    process->deleteLater();
+    return false;
+  }
+  return true;
+}
 
 QString ProgramFolder(const AppState& st) {
   return st.shell.ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : st.shell.ProgramFolder;
 }
 
 QString HelpFolderPath(const AppState& st) { return ProgramFolder(st) + u'/' + kHelpFolder; }
+
+QString NoBrowserMessage(const QUrl& url) {
+  return QStringLiteral("No web browser could be started to open '%1'.")
+      .arg(url.isLocalFile() ? url.toLocalFile() : url.toString());
+}
 
 QString ShellOpenMissingHelp(const QString& name) {
   return "The help page \"" + name + "\" could not be found in the program's Help folder.";
@@ -78,13 +113,18 @@ QString ResolveHelpFile(const QString& helpFolder, const QString& path, bool* mi
   return real;
 }
 
-}  // namespace app
-
 void ShellOpen(AppState& st, const QString& pathOrUrl) {
-  DesktopShellOpener desktop;
+  // The program's state outlives every page it opens.
+  auto noBrowser = [&st](const QUrl& url) {
+    if (st.dialogs) st.dialogs->msgBox(app::NoBrowserMessage(url), vbOKOnly | vbExclamation);
+  };
+  DesktopShellOpener desktop(noBrowser);
   ShellOpener& opener = st.shell.opener ? *st.shell.opener : desktop;
   auto refuse = [&](const QString& text) {
     if (st.dialogs) st.dialogs->msgBox(text, vbOKOnly | vbExclamation);
+  };
+  auto show = [&](const QUrl& url) {
+    if (!opener.open(url)) noBrowser(url);
   };
 
   const QString text = pathOrUrl.trimmed();
@@ -92,8 +132,8 @@ void ShellOpen(AppState& st, const QString& pathOrUrl) {
   const QUrl url(text, QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   if (url.isValid() && (scheme == u"http" || scheme == u"https")) {
-    if (url.host().isEmpty()) return refuse(app::kShellOpenRefused);
-    opener.open(url);  // the browser's own failure is not reported
+    if (url.host().isEmpty()) return refuse(kShellOpenRefused);
+    show(url);
     return;
   }
   if (url.isValid() && scheme == u"file") {
@@ -101,9 +141,9 @@ void ShellOpen(AppState& st, const QString& pathOrUrl) {
   } else if (text.startsWith(u'/') || text.startsWith(u'\\')) {
     localPath = text;
   } else if (!text.isEmpty() && url.scheme().isEmpty() && !text.contains(u':')) {
-    localPath = app::ProgramFolder(st) + u'/' + text;  // relative to the program folder
+    localPath = ProgramFolder(st) + u'/' + text;  // relative to the program folder
   } else {
-    return refuse(app::kShellOpenRefused);
+    return refuse(kShellOpenRefused);
   }
 
   const QString helpFolder = app::HelpFolderPath(st);
@@ -112,9 +152,9 @@ void ShellOpen(AppState& st, const QString& pathOrUrl) {
   const QString file = app::ResolveHelpFile(helpFolder, normalised, &missing);
   if (file.isEmpty()) {
     if (missing) return refuse(app::ShellOpenMissingHelp(QFileInfo(normalised).fileName()));
-    return refuse(app::kShellOpenRefused);
+    return refuse(kShellOpenRefused);
   }
-  opener.open(QUrl::fromLocalFile(file));
+  show(QUrl::fromLocalFile(file));
 }
 
-}  // namespace vm
+}  // namespace vm::app

@@ -6,21 +6,32 @@
 // prescription's reference link, that is from a file of unknown origin.
 #include <QString>
 #include <QUrl>
+#include <functional>
 
-namespace vm {
+namespace vm::app {
 
 struct AppState;
 
-// Hands a URL to the desktop. The real one uses QDesktopServices; tests record the calls.
+// Hands a URL to the desktop; tests record the calls. open returns false when nothing could be
+// started for the URL.
 class ShellOpener {
  public:
   virtual ~ShellOpener() = default;
   virtual bool open(const QUrl& url) = 0;
 };
 
+// The desktop's opener, xdg-open: it starts the user's browser, or ends with its code 3 when it
+// finds none (4 when the one it found failed). That end comes later, from the event loop, so it
+// is told through failed; a missing xdg-open makes open return false at once.
 class DesktopShellOpener final : public ShellOpener {
  public:
+  explicit DesktopShellOpener(std::function<void(const QUrl&)> failed = {}) : failed_(std::move(failed)) {}
   bool open(const QUrl& url) override;
+  // The openers still waiting for their xdg-open to end (tests wait for 0).
+  static int running();
+
+ private:
+  std::function<void(const QUrl&)> failed_;
 };
 
 class FormHost;
@@ -31,8 +42,6 @@ struct ShellState {
   ShellOpener* opener = nullptr;   // nullptr = the desktop
   FormHost* formHost = nullptr;    // nullptr = forms stay models (app/form_host.h)
 };
-
-namespace app {
 
 inline const QString kHelpFolder = QStringLiteral("Help");
 
@@ -51,11 +60,11 @@ QString ResolveHelpFile(const QString& helpFolder, const QString& path, bool* mi
 inline const QString kShellOpenRefused = QStringLiteral(
     "Only web addresses (http:// or https://) and the pages of the program's Help folder can be opened.");
 QString ShellOpenMissingHelp(const QString& name);
+// No program could be started to show a page or link.
+QString NoBrowserMessage(const QUrl& url);
 
-}  // namespace app
-
-// Opens a web link or a help page; refuses anything else with a message. Failures of the
-// browser itself are ignored, as the shell's result always was.
+// Opens a web link or a help page; refuses anything else with a message. When no browser can be
+// started for it, the user is told so (NoBrowserMessage), also when that is found out later.
 void ShellOpen(AppState& st, const QString& pathOrUrl);
 
-}  // namespace vm
+}  // namespace vm::app

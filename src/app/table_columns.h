@@ -4,6 +4,8 @@
 // data/*.sql and the tests hold the two together.
 #include <QStringList>
 
+#include "optics/engine/spectral_lines.h"
+
 namespace vm::app {
 
 // [Rx]: one prescription header (RxRecord).
@@ -36,11 +38,14 @@ inline const QStringList kRayColumns = {
 // [Rx Detail Temp]: the working copy (WorkingSurfaceRow).
 inline const QStringList kWorkingSurfaceColumns = kSurfaceColumns + kIndexColumns + kRayColumns;
 
-// The fifteen line columns of [Glass Catalog], short wavelength first. SQL that picks one of them
-// by program logic takes the name from this list, never from elsewhere.
-inline const QStringList kGlassLineColumns = {
-    "334", "365", "404", "435", "480", "486", "546", "587",
-    "643", "656", "706", "852", "1014", "1529", "1970"};
+// The fifteen line columns of [Glass Catalog], short wavelength first, from the table of the
+// spectral lines. SQL that picks one of them by program logic takes the name from there.
+inline const QStringList kGlassLineColumns = [] {
+  QStringList out;
+  for (const engine::SpectralLine& line : engine::kSpectralLines)
+    out << QString::fromLatin1(line.column.data(), static_cast<qsizetype>(line.column.size()));
+  return out;
+}();
 
 // [Glass Catalog] and [Glass Catalog Query] (GlassRow).
 inline const QStringList kGlassColumns =

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace vm {
+namespace vm::catalogue {
 
 struct CatalogueState {
   QString CurRxName;         // the prescription in the working copy
@@ -24,9 +24,26 @@ struct CatalogueState {
   int16_t HeaderClicked = 0;  // -1: the next row change comes from a column sort
   int16_t FilterActive = 0;   // -1 once a filter was applied since the last reset
   QString FilterExpr;         // the list's filter, "" for none
+  QString RenamedRxFrom;      // the current prescription's name while the list stores a new one
   // True while GridListing_RowColChange runs: the row changes its own moves of the list raise
   // are not handled again (each would load a prescription, or ask again).
   bool InListingRowChange = false;
 };
 
-}  // namespace vm
+// Keeps the list's row change from handling the moves of the list made while it lives (the row
+// change's own moves, the main window's load positioning the list), whatever way it ends.
+class ListingRowChangeGuard {
+ public:
+  explicit ListingRowChangeGuard(CatalogueState& c) : c_(c), was_(c.InListingRowChange) {
+    c_.InListingRowChange = true;
+  }
+  ~ListingRowChangeGuard() { c_.InListingRowChange = was_; }
+  ListingRowChangeGuard(const ListingRowChangeGuard&) = delete;
+  ListingRowChangeGuard& operator=(const ListingRowChangeGuard&) = delete;
+
+ private:
+  CatalogueState& c_;
+  bool was_;
+};
+
+}  // namespace vm::catalogue

@@ -11,15 +11,13 @@ void MainForm::MenuFileExit_Click() {
   if (s.dialogs->msgBox(QStringLiteral("Are you sure you want to exit this application?"), vbYesNo | vbQuestion) !=
       vbYes)
     return;
-  try {
+  SkipFailedStep(s.skippedSteps, [&] {
     if (s.catalogue.RxModified == -1) MenuFileSave_Click();
-  } catch (const std::exception&) {
-  }
-  try {
+  });
+  SkipFailedStep(s.skippedSteps, [&] {
     // A prescription still under construction is dropped; Delete Rx asks nothing for it.
     if (DataDetail.field(QStringLiteral("Type")).toString() == QLatin1String("New")) MenuFileDelete_Click();
-  } catch (const std::exception&) {
-  }
+  });
   // The data controls must not reach the closed database afterwards.
   DataDetail.setDatabase(nullptr);
   DataListing.setDatabase(nullptr);
@@ -32,13 +30,12 @@ void MainForm::CommandExpand_Click() {
   if (Plot.backColor() == vbBlack) return;  // the trace display
   if (CommandExpand.caption() == QLatin1String("+")) {
     CommandExpand.setCaption(QStringLiteral("-"));
-    try {
+    SkipFailedStep(s.skippedSteps, [&] {
       const QString surf = s.catalogue.CurSurfText;
       DataDetail.findFirst([&surf](const db::Recordset& rs) {
         return rs.value(QStringLiteral("Surf")).toString() == surf;
       });
-    } catch (const std::exception&) {
-    }
+    });
     int rows = 0;
     if (s.catalogue.NewRxMode == -1) {
       rows = 3;

@@ -31,7 +31,7 @@ double leadingNumber(const QString& text) {
 
 void MainForm::MenuFileSave_Click() {
   AppState& s = state;
-  CatalogueState& c = s.catalogue;
+  catalogue::CatalogueState& c = s.catalogue;
   c.CurSurfText = TextSurf.text();
   try {
     GridDetail.commitEdit();
@@ -79,8 +79,8 @@ void MainForm::MenuFileSave_Click() {
                              db.scalar(QStringLiteral("SELECT [Dia(1)] FROM [Rx] WHERE RxName = ?"), {c.CurRxName}));
     }
     c.NewRxMode = 0;
-  } catch (const std::exception&) {
-    s.dialogs->msgBox(QStringLiteral("An unknown data access error has occurred!"));
+  } catch (const RuntimeError&) {
+    s.dialogs->msgBox(QStringLiteral("The save operation may not have been successfully completed."));
   }
   MenuFileSave.setEnabled(false);
   c.RxModified = 0;

@@ -27,7 +27,7 @@ bool findListRow(MainForm& f, const QString& name) {
 
 void CompleteLibraryInsert(MainForm& f) {
   AppState& s = f.state;
-  CatalogueState& c = s.catalogue;
+  catalogue::CatalogueState& c = s.catalogue;
   db::Database& db = *s.app.ProgramDb;
 
   const QString picked = listName(f);

@@ -2,9 +2,9 @@
 // the chosen one into the working copy, the loader of the controls that depend on it, and the
 // list's mouse handlers.
 //
-// Deliberate departures from the historical behaviour:
+// Choices made on purpose:
 // - Cancel on the save prompt keeps the unsaved edits: the list goes back to the current
-//   prescription and nothing is reloaded (reloading dropped the edits the user meant to keep).
+//   prescription and nothing is reloaded (reloading would drop the edits the user meant to keep).
 // - The handler does not handle the row changes raised by its own moves of the list (saving,
 //   repositioning, re-reading): it acts once on the row the list ends on, so a prescription is
 //   never loaded twice and the nesting cannot run away.
@@ -12,43 +12,18 @@
 //   bound object boxes hold its own values, not those of the row the user moved to.
 #include "catalogue/rx_listing.h"
 
-#include <array>
-
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
+#include "optics/optics_util.h"
+#include "platform/vb.h"
 
 namespace vm {
 
 using namespace forms;
 
 namespace {
-
-// The listed design wavelengths in the order of ComboDesignNM's entries.
-constexpr std::array<double, 15> kListedNm = {334.1, 365,   404.7, 435.8,  480,    486.1,  546.1, 587.6,
-                                              643.8, 656.3, 706.5, 852.1, 1014, 1529.6, 1970.1};
-
-// Marks the row change as running for its lifetime, whatever way it ends.
-class RowChangeGuard {
- public:
-  explicit RowChangeGuard(CatalogueState& c) : c_(c) { c_.InListingRowChange = true; }
-  ~RowChangeGuard() { c_.InListingRowChange = false; }
-  RowChangeGuard(const RowChangeGuard&) = delete;
-  RowChangeGuard& operator=(const RowChangeGuard&) = delete;
-
- private:
-  CatalogueState& c_;
-};
-
-// A step the program carries on after when it fails.
-template <typename F>
-void resumeNext(F&& step) {
-  try {
-    step();
-  } catch (const std::exception&) {
-  }
-}
 
 QString listName(const MainForm& f) { return f.GridListing.column(0).text().trimmed(); }
 
@@ -62,7 +37,7 @@ bool findListRow(MainForm& f, const QString& name) {
 // Back to the row that was left, when it still holds the current prescription; otherwise to the
 // current prescription by name.
 void backToCurrent(MainForm& f, int lastRow) {
-  const CatalogueState& c = f.state.catalogue;
+  const catalogue::CatalogueState& c = f.state.catalogue;
   if (lastRow >= 0 && lastRow < f.GridListing.rowCount() &&
       f.GridListing.cellValue(lastRow, 0).toString().trimmed() == c.CurRxName) {
     f.DataListing.setBookmark(lastRow);
@@ -74,7 +49,7 @@ void backToCurrent(MainForm& f, int lastRow) {
 // Steps 4 to 7 of the row change: the list's current row is the prescription to load.
 void loadCurrentRow(MainForm& f) {
   AppState& s = f.state;
-  CatalogueState& c = s.catalogue;
+  catalogue::CatalogueState& c = s.catalogue;
   try {
     const QString name = listName(f);
     if (name != c.CurRxName) {
@@ -106,8 +81,9 @@ void loadCurrentRow(MainForm& f) {
     }
     f.MenuPlot.setEnabled(false);
     f.MenuFile.setEnabled(true);
-  } catch (const std::exception&) {
+  } catch (const RuntimeError& e) {
     // The error step: the row change ends without a message; what was done stays done.
+    s.skippedSteps.record(e);
     c.InsertLibraryMode = 0;
     f.MenuFile.setEnabled(true);
   }
@@ -116,13 +92,13 @@ void loadCurrentRow(MainForm& f) {
 }  // namespace
 
 void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
-  CatalogueState& c = state.catalogue;
+  catalogue::CatalogueState& c = state.catalogue;
   if (c.InListingRowChange) return;  // raised by this handler's own move of the list
-  RowChangeGuard guard(c);
+  catalogue::ListingRowChangeGuard guard(c);
 
-  resumeNext([&] { app::DoEvents(state); });
+  SkipFailedStep(state.skippedSteps, [&] { app::DoEvents(state); });
   c.ListingSelection.clear();
-  resumeNext([&] { TextZone.setText(QStringLiteral("0.707")); });
+  SkipFailedStep(state.skippedSteps, [&] { TextZone.setText(QStringLiteral("0.707")); });
 
   if (c.HeaderClicked == -1) {
     c.HeaderClicked = 0;
@@ -145,29 +121,29 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
       const int answer =
           state.dialogs->msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);
       if (answer == vbYes) {
-        resumeNext([&] { backToCurrent(*this, LastRow); });
-        resumeNext([&] { MenuFileSave_Click(); });
-        resumeNext([&] { findListRow(*this, c.TargetRxName); });
+        SkipFailedStep(state.skippedSteps, [&] { backToCurrent(*this, LastRow); });
+        SkipFailedStep(state.skippedSteps, [&] { MenuFileSave_Click(); });
+        SkipFailedStep(state.skippedSteps, [&] { findListRow(*this, c.TargetRxName); });
       } else if (answer == vbNo && c.NewRxMode == -1) {
         // A prescription never saved is dropped; its surfaces go with its [Rx] row.
-        resumeNext([&] {
+        SkipFailedStep(state.skippedSteps, [&] {
           app::RunSQL(state, QStringLiteral("DELETE FROM [Rx] WHERE RxName = ?"), {c.CurRxName});
         });
-        resumeNext([&] { DataListing.refresh(); });
-        resumeNext([&] {
+        SkipFailedStep(state.skippedSteps, [&] { DataListing.refresh(); });
+        SkipFailedStep(state.skippedSteps, [&] {
           if (!findListRow(*this, c.TargetRxName)) DataListing.moveFirst();
         });
         if (DataListing.hasCurrentRecord()) loadCurrentRow(*this);
         MenuEdit.setEnabled(false);
         return;
       } else if (answer == vbNo) {
-        resumeNext([&] {
+        SkipFailedStep(state.skippedSteps, [&] {
           if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
         });
       } else {
         // Cancel: stay on the current prescription with its edits.
         c.RxModified = -1;
-        resumeNext([&] { backToCurrent(*this, LastRow); });
+        SkipFailedStep(state.skippedSteps, [&] { backToCurrent(*this, LastRow); });
         return;
       }
     }
@@ -178,8 +154,8 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
 
 void MainForm::GridListing_MouseDown(int16_t Button, int16_t /*Shift*/, float /*X*/, float /*Y*/) {
   if (Button != 2) return;
-  CatalogueState& c = state.catalogue;
-  resumeNext([&] { c.ListingSelection = GridListing.selText().trimmed(); });
+  catalogue::CatalogueState& c = state.catalogue;
+  SkipFailedStep(state.skippedSteps, [&] { c.ListingSelection = GridListing.selText().trimmed(); });
   const bool any = !c.ListingSelection.isEmpty();
   const QString suffix = any ? QStringLiteral(" '") + c.ListingSelection + QStringLiteral("'") : QString();
   MenuPopupFilterSelection.setEnabled(any);
@@ -202,6 +178,16 @@ QString WavelengthValueText(const QString& caption) {
   return ok ? Value(nm).toString() : QString();
 }
 
+void CheckItemOfValue(ControlArray<MenuItem>& items, int count, const QString& value) {
+  for (int i = 0; i < count; ++i) items[i].setChecked(false);
+  for (int i = 0; i < count; ++i) {
+    if (WavelengthValueText(items[i].caption()) == value) {
+      items[i].setChecked(true);
+      return;
+    }
+  }
+}
+
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName) {
   db::Database& db = *state.app.ProgramDb;
   const QString cols = app::kSurfaceColumns.join(QStringLiteral("], ["));
@@ -219,7 +205,7 @@ void LoadRxDetail(AppState& state) {
   MainForm* f = state.app.mainForm;
   if (!f) return;
 
-  resumeNext([&] {
+  SkipFailedStep(state.skippedSteps, [&] {
     f->DataDetail.refresh();
     if (f->DataDetail.hasCurrentRecord()) {
       f->DataDetail.moveFirst();
@@ -229,7 +215,7 @@ void LoadRxDetail(AppState& state) {
     }
   });
 
-  resumeNext([&] {
+  SkipFailedStep(state.skippedSteps, [&] {
     const bool infinite = f->TextObjectDistance.text() == QLatin1String("-INF");
     f->TextObjectHeight.setEnabled(!infinite);
     f->TextObjectAngle.setEnabled(infinite);
@@ -237,30 +223,21 @@ void LoadRxDetail(AppState& state) {
 
   // The checked red and blue items show the prescription's Red nm and Blue nm.
   const auto checkMatching = [&](ControlArray<MenuItem>& items, int column) {
-    resumeNext([&] {
-      for (int i = 0; i <= 12; ++i) items[i].setChecked(false);
-      const QString stored = f->GridListing.column(column).text();
-      for (int i = 0; i <= 12; ++i) {
-        if (WavelengthValueText(items[i].caption()) == stored) {
-          items[i].setChecked(true);
-          break;
-        }
-      }
-    });
+    SkipFailedStep(state.skippedSteps, [&] { CheckItemOfValue(items, 13, f->GridListing.column(column).text()); });
   };
   checkMatching(f->MenuViewOptionsCadmiumBlue, 20);
   checkMatching(f->MenuViewOptionsHydrogenRed, 19);
 
   if (f->TextObjectDistance.text().isEmpty()) return;
 
-  resumeNext([&] {
+  SkipFailedStep(state.skippedSteps, [&] {
     const QString nmText = f->GridListing.column(6).text();
     f->ComboDesignNM.setText(nmText);
     bool ok = false;
     const double nm = nmText.trimmed().toDouble(&ok);
     int entry = -1;
-    for (int k = 0; ok && k < static_cast<int>(kListedNm.size()); ++k) {
-      if (nm == kListedNm[static_cast<size_t>(k)]) {
+    for (int k = 0; ok && k < engine::kLineCount; ++k) {
+      if (nm == Val(optics::LineNumberText(k))) {
         entry = k;
         break;
       }
@@ -273,7 +250,7 @@ void LoadRxDetail(AppState& state) {
       f->ComboDesignNM_Click();
   });
 
-  resumeNext([&] {
+  SkipFailedStep(state.skippedSteps, [&] {
     for (int k = 3; k <= 7; ++k) f->GridListing.column(k).setLocked(true);
   });
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
+#include <optional>
 
 #include "app/main_form.h"
 #include "app/program_db.h"
@@ -10,7 +10,6 @@
 #include "optics/refractive_indices.h"
 #include "optics/trace_rx.h"
 #include "platform/canvas.h"
-#include "platform/db/recordset.h"
 #include "platform/vb.h"
 
 namespace vm::display {
@@ -31,15 +30,6 @@ QString RestoreTiltHint(int q, const QString& angle) {
 
 namespace {
 
-// The program carries on past a step that fails: each step runs in here.
-template <typename F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-  }
-}
-
 // Listing columns the drawing reads and writes.
 enum ListingColumn : int {
   kRxName = 0, kDesignFL = 3, kDia1 = 4, kUnits = 5, kSFactor = 9, kXo = 10, kYo = 11,
@@ -48,40 +38,22 @@ enum ListingColumn : int {
 
 Value ListingValue(MainForm& form, int column) {
   Value v = Value::null();
-  Step([&] { v = form.GridListing.column(column).value(); });
+  SkipFailedStep(form.state.skippedSteps, [&] { v = form.GridListing.column(column).value(); });
   return v;
 }
 
 void SetListing(MainForm& form, int column, const Value& v) {
-  Step([&] { form.GridListing.column(column).setValue(v); });
+  SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.column(column).setValue(v); });
 }
 
 int Message(AppState& state, const QString& text) {
   return state.dialogs ? state.dialogs->msgBox(text, vbOKOnly) : vbOK;
 }
 
-std::vector<SectionRow> ReadRows(AppState& state) {
-  std::vector<SectionRow> rows;
-  if (!state.app.ProgramDb) return rows;
-  auto rs = state.app.ProgramDb->query("Select * from [Rx Detail Temp] ORDER BY Surf");
-  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-    SectionRow r;
-    r.Surf = rs->value("Surf");
-    r.Type = rs->value("Type");
-    r.Medium = rs->value("Medium");
-    r.Diameter = rs->value("Diameter");
-    r.R_of_C = rs->value("R_of_C");
-    r.Ecc = rs->value("Ecc");
-    r.BVal = rs->value("BVal");
-    r.CVal = rs->value("CVal");
-    r.DVal = rs->value("DVal");
-    r.mAxis = rs->value("mAxis");
-    r.XDist = rs->value("XDist");
-    r.YDist = rs->value("YDist");
-    r.N = rs->value("N");
-    rows.push_back(std::move(r));
-  }
-  return rows;
+// No of surface 1 in the snapshot (the object-space index), -2 without a surface 1.
+Value ObjectIndex(const optics::WorkingCopy& copy) {
+  const optics::WorkingRow* first = copy.surface(1);
+  return first ? first->No : Value(-2.0);
 }
 
 bool IsMinusTwo(const Value& v) {
@@ -122,17 +94,21 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
                       &form.HiXAxisLabel, &form.LoXAxisLabel, &form.XAxisLabel})
     label->setVisible(false);
 
-  // Step 2: the object-space index.
-  Value objIndex = app::DLookup(state, "No", "Rx Detail Temp", "[Surf] = 1", -2.0);
+  // Step 2: the object-space index. The redraw reads the working copy once, afresh as a plain
+  // trace does, and hands that snapshot to its traces and its section; it reads again only
+  // after changing the rows itself.
+  std::shared_ptr<optics::WorkingCopy> copy = optics::ReadWorkingCopyAfresh(state);
+  Value objIndex = ObjectIndex(*copy);
   if (IsMinusTwo(objIndex)) {
     if (form.ComboDesignNM.text().isEmpty()) {
-      Step([&] {
+      SkipFailedStep(state.skippedSteps, [&] {
         form.ComboDesignNM.setText(
             app::DLookup(state, "NewDesignNM", "Program Defaults", "", QString()).toString());
       });
     }
-    Step([&] { optics::UpdateRxIndices(state); });
-    objIndex = app::DLookup(state, "No", "Rx Detail Temp", "[Surf] = 1", -2.0);
+    SkipFailedStep(state.skippedSteps, [&] { optics::UpdateRxIndices(state); });
+    copy = optics::CurrentWorkingCopy(state);
+    objIndex = ObjectIndex(*copy);
     if (IsMinusTwo(objIndex)) {
       Message(state, kMsgObjectIndexMissing);
       return;
@@ -140,7 +116,8 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   }
 
   // Step 3.
-  Step([&] { optics::TraceRx(state, 0, 1); });
+  const optics::TraceControls controls = optics::ReadTraceControls(state);
+  SkipFailedStep(state.skippedSteps, [&] { optics::TraceRxOn(state, *copy, controls, 0, 1); });
   if (ts.TraceStatus() == -4) return;
 
   // Step 4.
@@ -153,7 +130,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   const Value sFactorField = ListingValue(form, kSFactor);
   if (sFactorField.isNull() || sFactorField.isEmpty() ||
       (sFactorField.isText() && sFactorField.toString().isEmpty())) {
-    Step([&] {
+    SkipFailedStep(state.skippedSteps, [&] {
       const double dia = CDbl(form.GridDetail.column(4).value());
       SetListing(form, kSFactor, SFactorFromDiameter(dia, inch));
     });
@@ -166,13 +143,13 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   // Steps 8 and 10: the printed page.
   Printer* printPage = ts.Printing == -1 ? page : nullptr;
   if (printPage) {
-    Step([&] { SetUpPage(ds, *printPage, span); });
-    Step([&] { DrawPageFrame(*printPage, aspect, span); });
+    SkipFailedStep(state.skippedSteps, [&] { SetUpPage(ds, *printPage, span); });
+    SkipFailedStep(state.skippedSteps, [&] { DrawPageFrame(*printPage, aspect, span); });
   }
 
   // Steps 9, 11 to 22: the section.
   SectionInput in;
-  Step([&] { in.rows = ReadRows(state); });
+  in.rows = copy->rows;
   in.axisAngle = ts.results().axisAngle;
   in.xo = app::NzNum(ListingValue(form, kXo));
   in.yo = app::NzNum(ListingValue(form, kYo));
@@ -185,14 +162,12 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   Canvas scratch(1, 1);  // without a picture box the walk still places the vertices
   CurrentSurfaceValues cur;
   // A failing walk leaves the result of an empty section.
-  const SectionResult res = [&] {
-    try {
-      return DrawSection(plot ? static_cast<Surface&>(*plot) : scratch, printPage, in, ds,
+  std::optional<SectionResult> walked;
+  SkipFailedStep(state.skippedSteps, [&] {
+    walked = DrawSection(plot ? static_cast<Surface&>(*plot) : scratch, printPage, in, ds,
                          ts.tracer.results().direction, cur);
-    } catch (const std::exception&) {
-      return SectionResult{};
-    }
-  }();
+  });
+  const SectionResult res = walked.value_or(SectionResult{});
   ts.TiltedRefractor = res.tiltedRefractor;
   if (res.n > 0 || res.end == WalkEnd::Rows) form.TextSurf.setText(QString::number(curSurf));
   if (res.hasDia1) {
@@ -220,11 +195,12 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
       if (!rx.isEmpty() && rx == ds.TiltedFirstRx) return;
       Message(state, kMsgTiltedFirstSurface);
       ds.InTiltRefusal = true;
-      Step([&] { form.MenuEditUndo_Click(); });
+      SkipFailedStep(state.skippedSteps, [&] { form.MenuEditUndo_Click(); });
       ds.InTiltRefusal = false;
       // Whatever the undo brought back: a surface 1 still tilted is not refused again.
-      Step([&] {
-        if (app::NzNum(app::DLookup(state, "mAxis", "Rx Detail Temp", "[Surf] = 1", 0.0)) != 0)
+      SkipFailedStep(state.skippedSteps, [&] {
+        const optics::WorkingRow* first = optics::CurrentWorkingCopy(state)->surface(1);
+        if (first && app::NzNum(first->mAxis) != 0)
           ds.TiltedFirstRx = rx;
       });
       return;
@@ -235,16 +211,17 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
 
   // Step 23.
   if (res.beyond99) {
-    Step([&] { app::RunSQL(state, "DELETE FROM [Rx Detail Temp] WHERE Surf > 99"); });
-    Step([&] { form.DataDetail.refresh(); });
+    SkipFailedStep(state.skippedSteps, [&] { app::RunSQL(state, "DELETE FROM [Rx Detail Temp] WHERE Surf > 99"); });
+    copy = optics::CurrentWorkingCopy(state);
+    SkipFailedStep(state.skippedSteps, [&] { form.DataDetail.refresh(); });
     Message(state, kMsgSurfacesAfter99);
-    Step([&] { form.LockControls(0); });
+    SkipFailedStep(state.skippedSteps, [&] { form.LockControls(0); });
   }
 
   // Step 24.
   ds.SurfCount = res.n;
   if (printPage) {
-    Step([&] {
+    SkipFailedStep(state.skippedSteps, [&] {
       printPage->setCurrentX(ds.PrintX0);
       printPage->setCurrentY(ds.PrintY0);
       printPage->Print(ListingValue(form, kRxName).toString());
@@ -254,7 +231,9 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   // Step 25: a prescription being built by clicks ends at its row under construction, with no
   // focal-length trace, write-back or hint.
   if (state.catalogue.NewRxMode == -1) return;
-  Step([&] { optics::TraceRx(state, 6, 6); });
+  SkipFailedStep(state.skippedSteps, [&] {
+    optics::TraceRxOn(state, *copy, optics::ReadTraceControls(state), 6, 6);
+  });
 
   // Step 26: the focal length back into the listing, on a white plot only.
   const int16_t status = ts.TraceStatus();

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "app/app_state.h"
+#include "app/app_state_fwd.h"
 
 namespace vm {
-class MainForm;
 class Printer;
 }
 

@@ -12,8 +12,8 @@ namespace {
 // The program takes pi from the arctangent of 1.
 const double kPi = 4.0 * std::atan(1.0);
 
-// Assigns the field's number to out; a Null or non-numeric field leaves out as it was, as the
-// failing assignment of the historical drawing did.
+// Assigns the field's number to out; a Null or non-numeric field leaves out as it was (the
+// walk carries on with the value of the row before).
 void Take(const Value& v, double& out) {
   bool ok = false;
   const double d = v.toDouble(&ok);

@@ -16,6 +16,7 @@
 
 #include "display/drawing_state.h"
 #include "display/surface_drawing.h"
+#include "optics/working_copy.h"
 #include "platform/canvas.h"
 #include "platform/value.h"
 
@@ -35,7 +36,7 @@ double AxisDistance(double xDist, double prevTilt, double prevN);
 // The tilt (degrees, rounded to 3 decimals, halves to even) that restores the direction of the
 // axis behind the glass in front of a surface: asin(n' sin(previous tilt) / previous index).
 // Nothing when the previous index is not above 1, and nothing when no tilt can restore the
-// axis (the sine would be 1 or more in magnitude: the historical value was meaningless).
+// axis (the sine would be 1 or more in magnitude: no angle would mean anything there).
 std::optional<double> RestoreTilt(double surfN, double prevTilt, double prevN);
 
 // The end of the axis beyond the last vertex, at the edge of the plot.
@@ -44,9 +45,7 @@ QPointF FinalAxisEnd(double axisAngle, int direction, QPointF lastVertex, double
 
 // One row of [Rx Detail Temp] as read (each field as the database gave it: a Null field
 // leaves the value it would set as it was).
-struct SectionRow {
-  Value Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal, CVal, DVal, mAxis, XDist, YDist, N;
-};
+using SectionRow = optics::WorkingRow;
 
 // The trace engine's current-surface values as the walk leaves them (those of the last
 // surface read).

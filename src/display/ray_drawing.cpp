@@ -8,7 +8,6 @@
 #include "app/app_state.h"
 #include "app/main_form.h"
 #include "platform/canvas.h"
-#include "platform/db/recordset.h"
 #include "platform/vb.h"
 
 namespace vm::display {
@@ -19,15 +18,10 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr OleColor kPinGrey = RGB(192, 192, 192);
 constexpr OleColor kMarkMagenta = RGB(255, 0, 255);
 
-// The 22 ray columns, in the order the families below index them.
-const char* const kColumns[22] = {
-    "XmTop", "YmTop", "XmBot", "YmBot", "XzTop", "YzTop", "XzBot", "YzBot",
-    "XrTop", "YrTop", "XrBot", "YrBot", "XbTop", "YbTop", "XbBot", "YbBot",
-    "XoTop", "YoTop", "XoBot", "YoBot", "XoChief", "YoChief"};
-
+// A row's surface number and ray columns (app::kRayColumns order) as the drawing uses them.
 struct Row {
   int surf = 0;
-  std::array<std::optional<double>, 22> v{};  // empty where the column holds no number
+  std::array<std::optional<double>, optics::kRayColumnCount> v{};  // empty where no number
 };
 
 struct Point2 {
@@ -47,7 +41,7 @@ int Clamp(int s) { return s < 0 ? 0 : (s > kMaxDrawnSurf ? kMaxDrawnSurf : s); }
 // One ray of a family: its code, its column pair, its start slope and its rules.
 struct RaySpec {
   int code;
-  int col;        // index of its X column in kColumns
+  int col;        // index of its X column in app::kRayColumns
   double u0;      // start slope for a virtual object
   bool oblique;   // of the oblique family
   bool bottom;    // ends where the ray before it ended when the image is real
@@ -235,19 +229,14 @@ class RayPainter {
   int lastRow_ = 0;
 };
 
-std::vector<Row> ReadRows(db::Database& db) {
+std::vector<Row> RowsOf(const optics::WorkingCopy& copy) {
   std::vector<Row> rows;
-  auto rs = db.query(QStringLiteral("Select * FROM [Rx Detail Temp] ORDER BY [Surf]"));
-  std::array<int, 22> f{};
-  for (int k = 0; k < 22; ++k) f[static_cast<size_t>(k)] = rs->fieldIndex(kColumns[k]);
-  const int fSurf = rs->fieldIndex("Surf");
-  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+  rows.reserve(copy.rows.size());
+  for (const optics::WorkingRow& w : copy.rows) {
     Row row;
-    row.surf = fSurf < 0 ? 0 : static_cast<int>(rs->value(fSurf).toDouble());
-    for (int k = 0; k < 22; ++k) {
-      const int fi = f[static_cast<size_t>(k)];
-      if (fi < 0) continue;
-      const Value v = rs->value(fi);
+    row.surf = static_cast<int>(w.Surf.toDouble());
+    for (int k = 0; k < optics::kRayColumnCount; ++k) {
+      const Value& v = w.ray[static_cast<size_t>(k)];
       bool ok = false;
       const double d = v.toDouble(&ok);
       if (ok && !v.isNull() && !v.isEmpty()) row.v[static_cast<size_t>(k)] = d;
@@ -288,10 +277,9 @@ OleColor WavelengthRGB(float nm) {
   return c;
 }
 
-void DrawRays(AppState& state) {
+void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
   MainForm* form = state.app.mainForm;
-  db::Database* db = state.app.ProgramDb.get();
-  if (!form || !db) return;
+  if (!form) return;
 
   // A spot diagram on show keeps the picture.
   const QString label = form->HiYAxisLabel.text();
@@ -309,12 +297,7 @@ void DrawRays(AppState& state) {
     pr->setDrawWidth(3);
   }
 
-  std::vector<Row> rows;
-  try {
-    rows = ReadRows(*db);
-  } catch (const db::DbError&) {
-    rows.clear();
-  }
+  const std::vector<Row> rows = RowsOf(copy);
   const auto& r = state.trace.results();
   auto& rs = state.rays;
   const int L = rows.empty() ? 0 : rows.back().surf;
@@ -329,8 +312,8 @@ void DrawRays(AppState& state) {
       bool ok = false;
       const double nm = v.toDouble(&ok);
       if (ok && !v.isNull() && !v.isEmpty()) rs.RayColor = WavelengthRGB(static_cast<float>(nm));
-    } catch (const std::exception&) {
-      // No such column or row: the colour stays.
+    } catch (const RuntimeError&) {
+      // No current row: the colour stays.
     }
   };
   auto pair = [&](int col, int code, double u0) {

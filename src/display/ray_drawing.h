@@ -2,11 +2,9 @@
 // The rays of the last trace drawn over the lens drawing, and the colour of a wavelength.
 #include <cstdint>
 
+#include "optics/working_copy.h"
 #include "platform/colors.h"
-
-namespace vm {
-struct AppState;
-}  // namespace vm
+#include "app/app_state_fwd.h"
 
 namespace vm::display {
 
@@ -23,7 +21,8 @@ OleColor WavelengthRGB(float nm);
 // Draws the traced rays on Plot of the active main window by the Trace > Options > Draw Rays
 // check marks, with the object and image pins and the paraxial image-plane mark; while
 // Printing is -1 a second copy goes to the program's printer with y negated. It draws on the
-// scale the lens drawing set and reads the ray columns of [Rx Detail Temp].
-void DrawRays(AppState& state);
+// scale the lens drawing set, from the ray columns of the snapshot the trace handed on (what
+// the trace also wrote to [Rx Detail Temp]). AppState registers it as TraceState::drawRays.
+void DrawRays(AppState& state, const optics::WorkingCopy& copy);
 
 }  // namespace vm::display

@@ -56,10 +56,9 @@ struct OutlineRims {
 // Draws surface s on plot, and on page when it is not null (y negated). Leaves plot solid
 // with pen width 1 and page solid with pen width 4, in the surface's colour.
 //
-// Departure from the historical drawing: an outline that ends early (its conic does not reach
-// the rim) keeps no rims, so no element edge joins it or the next surface (they used to run
-// to the plot's origin), and it gets no marker (the historical one borrowed an arrowhead of
-// another surface).
+// An outline that ends early (its conic does not reach the rim) keeps no rims, so no element
+// edge joins it or the next surface (an edge to a rim never reached would run to the plot's
+// origin), and it gets no marker (there is no rim to put one on).
 void DrawSurface(Surface& plot, Surface* page, const SurfaceToDraw& surf, double plotSpan,
                  const MarkerContext& marker, OutlineRims& rims);
 

@@ -2,7 +2,7 @@
 // Edit modes that a menu arms and the next click on the drawing completes.
 #include <cstdint>
 
-namespace vm {
+namespace vm::editing {
 
 struct EditingState {
   int16_t MeasurePending = 0;
@@ -12,4 +12,4 @@ struct EditingState {
   int16_t MoveSurfArmed = 0;
 };
 
-}  // namespace vm
+}  // namespace vm::editing

@@ -102,7 +102,7 @@ std::vector<ImportedRx> ReadLensFile(const db::TableSource& source, LensFileKind
   const db::SourceTable rx = source.readTable("Rx");
   const db::SourceTable detail = source.readTable("Rx Detail");
   if (!rx.rows.empty() && detail.rows.empty())
-    throw db::DbError(db::kSourceDamaged,
+    throw db::DbError(db::kErrCorrupt,
                       QStringLiteral("'%1' holds prescriptions but no surfaces in [Rx Detail].").arg(source.path()));
   // The surface rows of each text name, in table order: a library holds thousands of each.
   QHash<QString, std::vector<size_t>> byName;

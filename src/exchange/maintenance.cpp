@@ -22,7 +22,7 @@ void MainForm::MenuFileMaintain_Click() {
   QFile request(GetTempDir() + QStringLiteral("compact.tmp"));
   if (!request.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
   QTextStream out(&request);
-  out << link.toString() << '\n';
+  out << app::ResolveLinkPath(state.app.DataPath, link.toString()) << '\n';
 }
 
 }  // namespace vm

@@ -76,7 +76,8 @@ void quietly(W* w, F f) {
 
 }  // namespace
 
-FormWindow::FormWindow(forms::Form& form, QWidget* parent) : QMainWindow(parent), form_(form) {
+FormWindow::FormWindow(forms::Form& form, ErrorBarrier& barrier, QWidget* parent)
+    : QMainWindow(parent), form_(form), barrier_(barrier) {
   setObjectName(form.name());
   build();
 }
@@ -187,24 +188,24 @@ QWidget* FormWindow::createWidget(Control* c) {
         w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         w->document()->setDocumentMargin(1);
-        connect(w, &QPlainTextEdit::textChanged, this, [this, tb, w] {
+        connect(w, &QPlainTextEdit::textChanged, this, barrier_.guard([this, tb, w] {
           if (syncing_) return;
           if (!tb->userEdit(w->toPlainText()) || tb->text() != w->toPlainText()) {
             quietly(w, [&] { w->setPlainText(tb->text()); });
           }
-        });
+        }));
         w->installEventFilter(this);
         return w;
       }
       auto* w = new QLineEdit(client_);
       w->setTextMargins(1, 0, 1, 0);
-      connect(w, &QLineEdit::textEdited, this, [tb, w](const QString& t) {
+      connect(w, &QLineEdit::textEdited, this, barrier_.guard([tb, w](const QString& t) {
         if (!tb->userEdit(t) || tb->text() != t) {
           const int pos = w->cursorPosition();
           quietly(w, [&] { w->setText(tb->text()); });
           w->setCursorPosition(std::min<int>(pos, static_cast<int>(tb->text().size())));
         }
-      });
+      }));
       w->installEventFilter(this);
       return w;
     }
@@ -219,11 +220,11 @@ QWidget* FormWindow::createWidget(Control* c) {
       auto* w = new QComboBox(client_);
       w->setEditable(cb->style() == 0);
       w->setInsertPolicy(QComboBox::NoInsert);
-      connect(w, &QComboBox::activated, this, [cb](int index) { cb->userSelect(index); });
+      connect(w, &QComboBox::activated, this, barrier_.guard([cb](int index) { cb->userSelect(index); }));
       if (QLineEdit* le = w->lineEdit()) {
-        connect(le, &QLineEdit::textEdited, this, [cb, le](const QString& t) {
+        connect(le, &QLineEdit::textEdited, this, barrier_.guard([cb, le](const QString& t) {
           if (!cb->userEdit(t)) le->setText(cb->text());
-        });
+        }));
       }
       w->installEventFilter(this);
       return w;
@@ -231,33 +232,42 @@ QWidget* FormWindow::createWidget(Control* c) {
     case ControlKind::CommandButton: {
       auto* b = static_cast<forms::CommandButton*>(c);
       auto* w = new QPushButton(client_);
-      connect(w, &QPushButton::clicked, this, [b] { b->press(); });
+      connect(w, &QPushButton::clicked, this, barrier_.guard([b] { b->press(); }));
       w->installEventFilter(this);
       return w;
     }
     case ControlKind::CheckBox: {
       auto* cb = static_cast<forms::CheckBox*>(c);
       auto* w = new QCheckBox(client_);
-      connect(w, &QCheckBox::clicked, this, [cb](bool on) { cb->setValue(on ? 1 : 0); });
+      connect(w, &QCheckBox::clicked, this, barrier_.guard([cb](bool on) { cb->setValue(on ? 1 : 0); }));
       w->installEventFilter(this);
       return w;
     }
     case ControlKind::Frame: return new QGroupBox(client_);
     case ControlKind::Line: return new LineWidget(*static_cast<forms::Line*>(c), client_);
     case ControlKind::PictureBox: {
-      auto* w = new PictureWidget(*static_cast<forms::PictureBox*>(c), client_);
+      auto* w = new PictureWidget(*static_cast<forms::PictureBox*>(c), barrier_, client_);
       w->installEventFilter(this);
       return w;
     }
     case ControlKind::DataGrid: {
       auto* g = static_cast<forms::DataGrid*>(c);
       auto* view = new QTableView(client_);
-      auto* model = new GridModel(*g, view);
+      auto* model = new GridModel(*g, barrier_, view);
       view->setModel(model);
-      view->setItemDelegate(new GridDelegate(*g, view));
+      auto* delegate = new GridDelegate(*g, barrier_, view);
+      view->setItemDelegate(delegate);
+      // Esc in the cell drops what was typed; the cell shows its stored value again.
+      connect(delegate, &QAbstractItemDelegate::closeEditor, this,
+              [g](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::RevertModelCache) g->cancelEdit();
+              });
       view->setSelectionMode(QAbstractItemView::SingleSelection);
       view->setSelectionBehavior(QAbstractItemView::SelectItems);
-      view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+      // Typing opens the current cell, as do F2 and a double-click. A click on the current cell
+      // does not: Qt opens it only after the double-click interval and drops the keys typed
+      // before that.
+      view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
       view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
       view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -266,13 +276,14 @@ QWidget* FormWindow::createWidget(Control* c) {
       view->horizontalHeader()->setHighlightSections(false);
       view->setWordWrap(false);
       connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-              [this, g](const QModelIndex& now, const QModelIndex&) {
+              barrier_.guard([this, g](const QModelIndex& now, const QModelIndex&) {
                 if (syncing_ || !now.isValid()) return;
                 g->userMove(now.row(), now.column());
-              });
+              }));
       connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
-              [g](int section) { g->HeadClick.raise(section); });
-      connect(view, &QTableView::doubleClicked, this, [g](const QModelIndex&) { g->DblClick.raise(); });
+              barrier_.guard([g](int section) { g->HeadClick.raise(section); }));
+      connect(view, &QTableView::doubleClicked, this,
+              barrier_.guard([g](const QModelIndex&) { g->DblClick.raise(); }));
       view->installEventFilter(this);
       view->viewport()->installEventFilter(this);
       return view;
@@ -280,7 +291,7 @@ QWidget* FormWindow::createWidget(Control* c) {
     case ControlKind::Timer: {
       auto* t = static_cast<forms::Timer*>(c);
       auto* timer = new QTimer(this);
-      connect(timer, &QTimer::timeout, this, [t] { t->fire(); });
+      connect(timer, &QTimer::timeout, this, barrier_.guard([t] { t->fire(); }));
       helpers_.insert(c, timer);
       return nullptr;
     }
@@ -429,18 +440,23 @@ void FormWindow::sync(Control* c, Prop p) {
       auto* g = static_cast<forms::DataGrid*>(c);
       auto* view = static_cast<QTableView*>(w);
       auto* model = static_cast<GridModel*>(view->model());
-      if (all || p == Prop::Data || p == Prop::Columns) {
+      const bool reload = all || p == Prop::Data || p == Prop::Columns;
+      if (reload) {
         model->reload();
         for (int k = 0; k < g->columnCount(); ++k) {
           view->setColumnWidth(k, twipsToPixels(g->column(k).width()));
           view->setColumnHidden(k, !g->column(k).visible());
         }
       }
+      // The pending edit of the current cell: its editor shows it already; repaint the cell for
+      // the case that no editor is open (typing sent by code).
+      if (p == Prop::Text) view->viewport()->update();
       if (all || p == Prop::Other) {
         view->verticalHeader()->setDefaultSectionSize(std::max(8, twipsToPixels(g->rowHeight())));
         view->horizontalHeader()->setFixedHeight(std::max(8, twipsToPixels(g->rowHeight())));
       }
-      if (all || p == Prop::Data || p == Prop::Row || p == Prop::Col) {
+      // A reload forgets the view's current cell: the grid's is set again.
+      if (reload || p == Prop::Row || p == Prop::Col) {
         const QModelIndex at = model->index(g->row(), g->col());
         if (at.isValid() && view->currentIndex() != at) {
           view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
@@ -483,7 +499,7 @@ void FormWindow::addMenuItem(QMenu* into, forms::MenuItem* item) {
     actions_.insert(item, menu->menuAction());
     // VB raises a menu's Click when it is opened, before its items show: the handler sets
     // their Enabled and Checked first, and the bindings copy that before the menu appears.
-    connect(menu, &QMenu::aboutToShow, this, [item] { item->open(); });
+    connect(menu, &QMenu::aboutToShow, this, barrier_.guard([item] { item->open(); }));
     for (forms::MenuItem* child : item->items()) addMenuItem(menu, child);
   } else if (item->isSeparator()) {
     QAction* sep = into->addSeparator();
@@ -492,8 +508,8 @@ void FormWindow::addMenuItem(QMenu* into, forms::MenuItem* item) {
     QAction* a = into->addAction(item->caption());
     a->setObjectName(item->displayName());
     actions_.insert(item, a);
-    connect(a, &QAction::triggered, this, [item, a] {
-      item->choose();
+    connect(a, &QAction::triggered, this, [this, item, a] {
+      barrier_.run([item] { item->choose(); });
       // Qt toggles a checkable action by itself; the model decides.
       quietly(a, [&] {
         a->setCheckable(item->checked());
@@ -523,8 +539,8 @@ void FormWindow::syncMenu(forms::MenuItem* m) {
       if (!sc) {
         sc = new QShortcut(this);
         sc->setContext(Qt::WindowShortcut);
-        connect(sc, &QShortcut::activated, this, [m] { runShortcut(m); });
-        connect(sc, &QShortcut::activatedAmbiguously, this, [m] { runShortcut(m); });
+        connect(sc, &QShortcut::activated, this, barrier_.guard([m] { runShortcut(m); }));
+        connect(sc, &QShortcut::activatedAmbiguously, this, barrier_.guard([m] { runShortcut(m); }));
         shortcuts_.insert(m, sc);
       }
       sc->setKey(QKeySequence(m->shortcut()));
@@ -556,7 +572,7 @@ void FormWindow::runShortcut(forms::MenuItem* item) {
 
 void FormWindow::closeEvent(QCloseEvent* e) {
   // Closing the window is the form's unload; a handler may cancel it.
-  if (!form_.loaded() || form_.unload()) {
+  if (!form_.loaded() || barrier_.call([this] { return form_.unload(); }, false)) {
     e->accept();
   } else {
     e->ignore();
@@ -564,6 +580,10 @@ void FormWindow::closeEvent(QCloseEvent* e) {
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
+  return barrier_.call([&] { return filterEvent(watched, e); }, false);
+}
+
+bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
   if (watched == client_ && e->type() == QEvent::MouseMove) {
     // The pointer over the form itself, between the controls (twips from the client's corner).
     auto* me = static_cast<QMouseEvent*>(e);

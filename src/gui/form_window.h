@@ -6,12 +6,14 @@
 // userSelect, press, choose...) and mouse and key events, so the model raises the program's
 // events in VB's order. No program logic lives here.
 //
-// The form model must outlive the window.
+// Every call into the models goes through the window's ErrorBarrier. The form model must
+// outlive the window.
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
 #include <vector>
 
+#include "gui/error_barrier.h"
 #include "platform/forms/forms.h"
 
 class QAction;
@@ -30,7 +32,7 @@ class FormWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit FormWindow(forms::Form& form, QWidget* parent = nullptr);
+  FormWindow(forms::Form& form, ErrorBarrier& barrier, QWidget* parent = nullptr);
   ~FormWindow() override;
 
   forms::Form& form() const { return form_; }
@@ -53,6 +55,7 @@ class FormWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  bool filterEvent(QObject* watched, QEvent* e);
   void build();
   void buildMenus();
   void addMenuItem(QMenu* into, forms::MenuItem* item);
@@ -67,6 +70,7 @@ class FormWindow : public QMainWindow {
   static void runShortcut(forms::MenuItem* item);
 
   forms::Form& form_;
+  ErrorBarrier& barrier_;
   QWidget* client_ = nullptr;
   QHash<const forms::Control*, QWidget*> widgets_;
   QHash<const QObject*, forms::Control*> controlOf_;  // widgets (and grid viewports) to controls

@@ -22,7 +22,8 @@ forms::CommandButton* buttonWhere(forms::Form& form, bool (forms::CommandButton:
 // Enter and Esc anywhere in the dialog press its default and cancel buttons.
 class DialogKeys : public QObject {
  public:
-  DialogKeys(forms::Form& form, QObject* parent) : QObject(parent), form_(form) {}
+  DialogKeys(forms::Form& form, ErrorBarrier& barrier, QObject* parent)
+      : QObject(parent), form_(form), barrier_(barrier) {}
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
     const int key = static_cast<QKeyEvent*>(e)->key();
@@ -30,13 +31,14 @@ class DialogKeys : public QObject {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) b = buttonWhere(form_, &forms::CommandButton::isDefault);
     if (key == Qt::Key_Escape) b = buttonWhere(form_, &forms::CommandButton::isCancel);
     if (!b) return false;
-    if (e->type() == QEvent::KeyPress) b->press();
+    if (e->type() == QEvent::KeyPress) barrier_.run([b] { b->press(); });
     e->accept();
     return true;
   }
 
  private:
   forms::Form& form_;
+  ErrorBarrier& barrier_;
 };
 
 }  // namespace
@@ -44,11 +46,11 @@ class DialogKeys : public QObject {
 
 void QtFormHost::showModal(forms::Form& form, forms::Form*) {
   QPointer<QWidget> owner = QApplication::activeWindow();
-  auto* window = new FormWindow(form, owner);
+  auto* window = new FormWindow(form, barrier_, owner);
   window->setWindowFlag(Qt::Dialog, true);
   window->setWindowModality(Qt::ApplicationModal);
   window->setAttribute(Qt::WA_DeleteOnClose, false);
-  auto* keys = new DialogKeys(form, window);
+  auto* keys = new DialogKeys(form, barrier_, window);
   window->installEventFilter(keys);
   for (QWidget* w : window->findChildren<QWidget*>()) w->installEventFilter(keys);
 

@@ -80,7 +80,8 @@ int16_t vbButtons(Qt::MouseButtons b) {
 
 // --- picture box ----------------------------------------------------------------------------
 
-PictureWidget::PictureWidget(forms::PictureBox& box, QWidget* parent) : QWidget(parent), box_(box) {
+PictureWidget::PictureWidget(forms::PictureBox& box, ErrorBarrier& barrier, QWidget* parent)
+    : QWidget(parent), box_(box), barrier_(barrier) {
   setMouseTracking(true);  // VB sends MouseMove without a button held too
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);
@@ -116,26 +117,32 @@ QPointF PictureWidget::userPoint(const QPointF& px) const {
 
 void PictureWidget::mousePressEvent(QMouseEvent* e) {
   const QPointF u = userPoint(e->position());
-  box_.MouseDown.raise(vbButton(e->button()), vbShiftState(e->modifiers()), static_cast<float>(u.x()),
-                       static_cast<float>(u.y()));
+  barrier_.run([&] {
+    box_.MouseDown.raise(vbButton(e->button()), vbShiftState(e->modifiers()), static_cast<float>(u.x()),
+                         static_cast<float>(u.y()));
+  });
 }
 
 void PictureWidget::mouseMoveEvent(QMouseEvent* e) {
   const QPointF u = userPoint(e->position());
-  box_.MouseMove.raise(vbButtons(e->buttons()), vbShiftState(e->modifiers()), static_cast<float>(u.x()),
-                       static_cast<float>(u.y()));
+  barrier_.run([&] {
+    box_.MouseMove.raise(vbButtons(e->buttons()), vbShiftState(e->modifiers()), static_cast<float>(u.x()),
+                         static_cast<float>(u.y()));
+  });
 }
 
 void PictureWidget::mouseReleaseEvent(QMouseEvent* e) {
   const QPointF u = userPoint(e->position());
-  box_.MouseUp.raise(vbButton(e->button()), vbShiftState(e->modifiers()), static_cast<float>(u.x()),
-                     static_cast<float>(u.y()));
-  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) box_.Click.raise();
+  barrier_.run([&] {
+    box_.MouseUp.raise(vbButton(e->button()), vbShiftState(e->modifiers()), static_cast<float>(u.x()),
+                       static_cast<float>(u.y()));
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) box_.Click.raise();
+  });
 }
 
 void PictureWidget::mouseDoubleClickEvent(QMouseEvent* e) {
   mousePressEvent(e);
-  if (e->button() == Qt::LeftButton) box_.DblClick.raise();
+  if (e->button() == Qt::LeftButton) barrier_.run([&] { box_.DblClick.raise(); });
 }
 
 // --- line -------------------------------------------------------------------------------------
@@ -217,10 +224,14 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || !index.isValid()) return false;
-  if (index.row() != grid_.row() || index.column() != grid_.col()) grid_.userMove(index.row(), index.column());
-  const QString text = value.toString();
-  if (text != grid_.text() && !grid_.userEdit(text)) return false;
-  return grid_.commitEdit();
+  return barrier_.call(
+      [&] {
+        if (index.row() != grid_.row() || index.column() != grid_.col()) grid_.userMove(index.row(), index.column());
+        const QString text = value.toString();
+        if (text != grid_.text() && !grid_.userEdit(text)) return false;
+        return grid_.commitEdit();
+      },
+      false);
 }
 
 void GridModel::reload() {
@@ -232,14 +243,14 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
   auto* edit = new QLineEdit(parent);
   edit->setFrame(false);
   forms::DataGrid* grid = &grid_;
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [grid, edit](const QString& t) {
+  QObject::connect(edit, &QLineEdit::textEdited, edit, barrier_.guard([grid, edit](const QString& t) {
     if (!grid->userEdit(t) || grid->text() != t) {
       // Refused, or KeyPress changed what was typed: show what the grid holds.
       const int pos = edit->cursorPosition();
       edit->setText(grid->text());
       edit->setCursorPosition(std::min<int>(pos, static_cast<int>(edit->text().size())));
     }
-  });
+  }));
   return edit;
 }
 

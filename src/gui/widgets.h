@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+#include "gui/error_barrier.h"
 #include "platform/forms/forms.h"
 
 class QKeyEvent;
@@ -23,7 +24,7 @@ int16_t vbButtons(Qt::MouseButtons b);
 // canvas's user coordinates (twips when no canvas is attached).
 class PictureWidget : public QWidget {
  public:
-  PictureWidget(forms::PictureBox& box, QWidget* parent);
+  PictureWidget(forms::PictureBox& box, ErrorBarrier& barrier, QWidget* parent);
   ~PictureWidget() override;
   // Attaches the box's present canvas (after the model swapped it).
   void attachCanvas();
@@ -38,6 +39,7 @@ class PictureWidget : public QWidget {
  private:
   QPointF userPoint(const QPointF& px) const;
   forms::PictureBox& box_;
+  ErrorBarrier& barrier_;
   vm::Canvas* canvas_ = nullptr;
 };
 
@@ -59,8 +61,8 @@ class LineWidget : public QWidget {
 // typed so far; everything else is the stored value.
 class GridModel : public QAbstractTableModel {
  public:
-  explicit GridModel(forms::DataGrid& grid, QObject* parent = nullptr)
-      : QAbstractTableModel(parent), grid_(grid) {}
+  GridModel(forms::DataGrid& grid, ErrorBarrier& barrier, QObject* parent = nullptr)
+      : QAbstractTableModel(parent), grid_(grid), barrier_(barrier) {}
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -71,20 +73,22 @@ class GridModel : public QAbstractTableModel {
 
  private:
   forms::DataGrid& grid_;
+  ErrorBarrier& barrier_;
 };
 
 // The cell editor of a data grid: every keystroke goes to the model (KeyPress, Change) as the
 // user types, and leaving the cell stores the edit.
 class GridDelegate : public QStyledItemDelegate {
  public:
-  explicit GridDelegate(forms::DataGrid& grid, QObject* parent = nullptr)
-      : QStyledItemDelegate(parent), grid_(grid) {}
+  GridDelegate(forms::DataGrid& grid, ErrorBarrier& barrier, QObject* parent = nullptr)
+      : QStyledItemDelegate(parent), grid_(grid), barrier_(barrier) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
  private:
   forms::DataGrid& grid_;
+  ErrorBarrier& barrier_;
 };
 
 }  // namespace vm::gui

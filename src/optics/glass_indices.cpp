@@ -45,13 +45,13 @@ namespace detail {
 
 void WriteDesignIndices(AppState& state, const QString& column, const QString& objectMedium) {
   const QString field = db::quoteName(column);
-  CarryOn([&] {
+  SkipFailedStep(state.skippedSteps, [&] {
     Value no = app::DLookup(state, column, QStringLiteral("Glass Catalog"), QStringLiteral("[Medium] = ?"),
                             Value(-2), {Value(objectMedium)});
     if (!no.isNumber()) no = Value(-2);  // no row, or no value in the column
     app::RunSQL(state, QStringLiteral("UPDATE [Rx Detail Temp] SET [No] = ?"), {no});
   });
-  CarryOn([&] {
+  SkipFailedStep(state.skippedSteps, [&] {
     app::RunSQL(state, QStringLiteral("UPDATE [Rx Detail Temp] SET [N] = "
                                       "(SELECT g.%1 FROM [Glass Catalog] AS g WHERE g.[Medium] = [Rx Detail Temp].[Medium]) "
                                       "WHERE [Medium] IN (SELECT [Medium] FROM [Glass Catalog])")
@@ -61,13 +61,13 @@ void WriteDesignIndices(AppState& state, const QString& column, const QString& o
 
 void WriteLineIndex(AppState& state, const QString& target, int line) {
   const QString to = db::quoteName(target);
-  CarryOn([&] {
+  SkipFailedStep(state.skippedSteps, [&] {
     app::RunSQL(state, QStringLiteral("UPDATE [Rx Detail Temp] SET %1 = "
                                       "(SELECT g.%2 FROM [Glass Catalog] AS g WHERE g.[Medium] = [Rx Detail Temp].[Medium]) "
                                       "WHERE [Medium] IN (SELECT [Medium] FROM [Glass Catalog])")
                            .arg(to, db::quoteName(LineColumn(line))));
   });
-  CarryOn([&] {
+  SkipFailedStep(state.skippedSteps, [&] {
     app::RunSQL(state, QStringLiteral("UPDATE [Rx Detail Temp] SET %1 = -2 WHERE %1 IS NULL").arg(to));
   });
 }
@@ -96,7 +96,7 @@ bool StoreCustomIndices(AppState& state, float nm) {
     engine::LineIndices n;
     for (int i = 0; i < engine::kLineCount; ++i) n[i] = FitValue(rows->value(i + 1));
     const std::optional<double> calc = engine::CustomIndex(n, nm);
-    CarryOn([&] {
+    SkipFailedStep(state.skippedSteps, [&] {
       app::RunSQL(state, QStringLiteral("UPDATE [Glass Catalog] SET [Calc] = ?, [Wavelength] = ? WHERE rowid = ?"),
                   {calc ? Value(*calc) : Value::null(), Value(stored), rows->value(0)});
     });

@@ -1,7 +1,6 @@
 #pragma once
 // Small helpers shared by the index and wavelength handlers.
 #include <QString>
-#include <exception>
 
 #include "optics/engine/spectral_lines.h"
 
@@ -17,16 +16,6 @@ inline QString LineColumn(int line) {
 inline QString LineNumberText(int line) {
   const auto text = engine::LineNumberText(line);
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Runs one step of a handler that carries on after a failed step: the step's error ends
-// that step only.
-template <typename Step>
-void CarryOn(Step&& step) {
-  try {
-    step();
-  } catch (const std::exception&) {
-  }
 }
 
 }  // namespace vm::optics

@@ -4,6 +4,7 @@
 #include "optics/engine/conrady.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/optics_util.h"
+#include "platform/vb.h"
 
 namespace vm::optics {
 
@@ -19,14 +20,25 @@ int CheckedItem(const forms::ControlArray<forms::MenuItem>& items) {
 
 }  // namespace
 
+QString CustomWavelengthReplacement(const QString& typed) {
+  double nm = 0;
+  try {
+    nm = Val(typed);
+  } catch (const VbError&) {
+    return QString::number(engine::kCustomMaxNm);  // beyond a Double, but written as a number
+  }
+  if (nm >= engine::kCustomMinNm && nm <= engine::kCustomMaxNm) return {};
+  return QString::number(nm >= engine::kCustomMinNm ? engine::kCustomMaxNm : engine::kCustomMinNm);
+}
+
 bool CalcCustomIndex(AppState& state, float nm) {
   if (nm < engine::kCustomMinNm || nm > engine::kCustomMaxNm) {
     if (state.dialogs) state.dialogs->msgBox(kCustomRangeMessage, vbOKOnly);
     // Selecting the line runs the design box's Click, which updates every index for it.
-    CarryOn([&] { state.app.mainForm->ComboDesignNM.setListIndex(engine::kDesignFallbackLine); });
+    SkipFailedStep(state.skippedSteps, [&] { state.app.mainForm->ComboDesignNM.setListIndex(engine::kDesignFallbackLine); });
     return false;
   }
-  CarryOn([&] { detail::StoreCustomIndices(state, nm); });
+  SkipFailedStep(state.skippedSteps, [&] { detail::StoreCustomIndices(state, nm); });
   return true;
 }
 
@@ -48,7 +60,7 @@ void UpdateRxIndices(AppState& state) {
   // the cell is written through at once, so the grid only needs to show it.
   if (blue < 0) {
     blue = engine::kDefaultBlueItem;
-    CarryOn([&] {
+    SkipFailedStep(state.skippedSteps, [&] {
       form.MenuViewOptionsCadmiumBlue[blue].setChecked(true);
       form.GridListing.column(20).setValue(Value(LineNumberText(blue)));
       form.GridListing.refresh();
@@ -56,7 +68,7 @@ void UpdateRxIndices(AppState& state) {
   }
   if (red < 0) {
     red = engine::kDefaultRedItem;
-    CarryOn([&] {
+    SkipFailedStep(state.skippedSteps, [&] {
       form.MenuViewOptionsHydrogenRed[red].setChecked(true);
       form.GridListing.column(19).setValue(Value(LineNumberText(red + engine::kRedFirstLine)));
       form.GridListing.refresh();
@@ -64,7 +76,7 @@ void UpdateRxIndices(AppState& state) {
   }
   detail::WriteLineIndex(state, QStringLiteral("Nblue"), blue);
   detail::WriteLineIndex(state, QStringLiteral("Nred"), red + engine::kRedFirstLine);
-  CarryOn([&] { form.DataDetail.refresh(); });
+  SkipFailedStep(state.skippedSteps, [&] { form.DataDetail.refresh(); });
 }
 
 }  // namespace vm::optics

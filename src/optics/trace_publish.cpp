@@ -2,12 +2,11 @@
 // the drawing with their colours, the caption of LabelD(0), and the ray drawing.
 #include "optics/trace_publish.h"
 
-#include <sqlite3.h>
 
 #include <cmath>
 
 #include "app/main_form.h"
-#include "display/ray_drawing.h"
+#include "app/table_columns.h"
 #include "platform/colors.h"
 #include "platform/format.h"
 
@@ -15,11 +14,7 @@ namespace vm::optics {
 
 namespace {
 
-// The 22 ray columns in the order of engine::RowRayColumns::value.
-const char* const kColumnNames[22] = {
-    "XmTop", "YmTop", "XmBot", "YmBot", "XzTop", "YzTop", "XzBot", "YzBot",
-    "XrTop", "YrTop", "XrBot", "YrBot", "XbTop", "YbTop", "XbBot", "YbBot",
-    "XoTop", "YoTop", "XoBot", "YoBot", "XoChief", "YoChief"};
+static_assert(kRayColumnCount == std::tuple_size_v<decltype(engine::RowRayColumns::value)>);
 
 // First column and column count of each engine::RayFamily.
 constexpr int kFamilyFirst[engine::kFamilyCount] = {0, 4, 8, 12, 16, 18, 20};
@@ -30,7 +25,7 @@ constexpr OleColor kLightRed = RGB(255, 0, 0);
 
 }  // namespace
 
-void WriteRayColumns(AppState& state) {
+void WriteRayColumns(AppState& state, WorkingCopy& copy) {
   TraceState& ts = state.trace;
   engine::TraceResults& r = ts.tracer.results();
   db::Database* db = state.app.ProgramDb.get();
@@ -38,12 +33,12 @@ void WriteRayColumns(AppState& state) {
   for (const auto& row : r.columns) any = any || row.writtenMask != 0;
   if (!db || !any) return;
 
-  // The columns do not enter a trace: when the working copy read last is still current, it stays
-  // current after these updates, so the sweep that often follows a plain trace need not read it
-  // again.
-  const bool snapshotCurrent =
-      ts.snapshotDb == db && ts.snapshotChanges == sqlite3_total_changes64(db->handle());
-  try {
+  // The columns do not enter a trace: when the kept snapshot is still the working copy, it takes
+  // the same values and stays current after these updates, so the drawing and the sweep that
+  // often follow a plain trace need not read it again.
+  WorkingCopyCache& cache = ts.workingCopy;
+  const bool keptCurrent = cache.db == db && cache.changes == db->totalChanges();
+  const bool written = SkipFailedStep(state.skippedSteps, [&] {
     db::Transaction tx(*db);
     for (int s = 1; s <= engine::kMaxSurf; ++s) {
       const engine::RowRayColumns& row = r.columns[static_cast<size_t>(s)];
@@ -54,20 +49,32 @@ void WriteRayColumns(AppState& state) {
         if (!(row.writtenMask & (1u << f))) continue;
         for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k) {
           if (!params.empty()) sql += QStringLiteral(", ");
-          sql += QStringLiteral("[%1] = ?").arg(QLatin1String(kColumnNames[k]));
+          sql += QStringLiteral("[%1] = ?").arg(app::kRayColumns[k]);
           params.push_back(Value(row.value[static_cast<size_t>(k)]));
         }
       }
       sql += QStringLiteral(" WHERE [Surf] = ?");
       params.push_back(Value(s));
-      db->execute(sql, params);
+      db->execute(sql, params, db::Reuse::Yes);
     }
     tx.commit();
-  } catch (const db::DbError&) {
-    // A failed update leaves the rows as they were (the transaction is rolled back).
+  });
+  // A failed update left the rows as they were (the transaction was rolled back).
+  if (written) {
+    for (WorkingRow& w : copy.rows) {
+      bool ok = false;
+      const double s = w.Surf.toDouble(&ok);
+      if (!ok || w.Surf.isEmpty() || s < 1 || s > engine::kMaxSurf || s != static_cast<int>(s)) continue;
+      const engine::RowRayColumns& row = r.columns[static_cast<size_t>(s)];
+      for (int f = 0; f < engine::kFamilyCount; ++f) {
+        if (!(row.writtenMask & (1u << f))) continue;
+        for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
+          w.ray[static_cast<size_t>(k)] = Value(row.value[static_cast<size_t>(k)]);
+      }
+    }
+    if (keptCurrent && cache.copy.get() == &copy) cache.changes = db->totalChanges();
   }
   ts.tracer.clearColumnWrites();
-  if (snapshotCurrent) ts.snapshotChanges = sqlite3_total_changes64(db->handle());
 }
 
 void WriteReadOuts(AppState& state) {
@@ -145,17 +152,17 @@ void WriteReadOuts(AppState& state) {
     for (int i : {8, 9, 10, 11}) T(i).setText(QString());
 }
 
-void PublishTracePass(AppState& state, const engine::TraceCall& call) {
+void PublishTracePass(AppState& state, const engine::TraceCall& call, WorkingCopy& copy) {
   const engine::TraceResults& r = state.trace.results();
   // The ray columns of this pass, before the drawing reads them.
-  WriteRayColumns(state);
+  WriteRayColumns(state, copy);
   if (MainForm* form = state.app.mainForm; form && r.labelSet)
     form->LabelD(0).setCaption(r.parabasalLabel ? QStringLiteral("Parabasal l'")
                                                 : QStringLiteral("Paraxial l'"));
   if (call.pointIdx == 0 && call.firstRay == 0 && (call.lastRay == 13 || call.lastRay == 7) &&
       state.trace.FanMode == 0)
     WriteReadOuts(state);
-  if (call.pointIdx == 0 && r.partialTrace == 0) display::DrawRays(state);
+  if (call.pointIdx == 0 && r.partialTrace == 0 && state.trace.drawRays) state.trace.drawRays(state, copy);
 }
 
 }  // namespace vm::optics

@@ -1,15 +1,18 @@
 #pragma once
 // What a trace leaves for the user and the other subsystems at the end of each pass: the ray
 // columns XmTop..YoChief of [Rx Detail Temp], the read-outs TextD(0..23) with their colours and
-// the caption of LabelD(0) on the active main window, and the ray drawing. PublishTracePass
-// (declared in trace_rx.h) runs them in that order.
+// the caption of LabelD(0) on the active main window, and the ray drawing, which is handed the
+// snapshot through TraceState::drawRays. PublishTracePass (declared in trace_rx.h) runs them in
+// that order.
 #include "app/app_state.h"
+#include "optics/working_copy.h"
 
 namespace vm::optics {
 
-// Writes the ray columns the trace set since the last write, all rows in one transaction, and
-// forgets them. A failed update leaves the rows as they were.
-void WriteRayColumns(AppState& state);
+// Writes the ray columns the trace set since the last write, all rows in one transaction, into
+// the table and into copy (the snapshot traced), and forgets them. A failed update leaves the
+// rows and the snapshot as they were.
+void WriteRayColumns(AppState& state, WorkingCopy& copy);
 
 // The 24 read-outs of the last plain trace: texts, formats and colours (green within
 // tolerance, light red beyond it, the button face as neutral).

@@ -1,7 +1,5 @@
 #include "optics/trace_rx.h"
 
-#include <sqlite3.h>
-
 #include "optics/trace_publish.h"
 #include "platform/db/recordset.h"
 #include "platform/vb.h"
@@ -11,12 +9,11 @@ namespace vm::optics {
 namespace {
 
 using engine::ObjectDistance;
-using engine::SurfaceRow;
 
 // Messages through the program's dialogs; each reduced pass is published.
 class DialogSink : public engine::TraceSink {
  public:
-  explicit DialogSink(AppState& state) : state_(state) {}
+  DialogSink(AppState& state, WorkingCopy& copy) : state_(state), copy_(copy) {}
   void message(const engine::TraceMessage& m) override {
     if (!state_.dialogs) return;
     const QString text = QString::fromUtf8(m.text.c_str());
@@ -26,19 +23,13 @@ class DialogSink : public engine::TraceSink {
       state_.dialogs->msgBox(text, vbOKOnly, QString::fromUtf8(m.title.c_str()));
   }
   void endOfPass(const engine::Tracer&, const engine::TraceCall& call) override {
-    PublishTracePass(state_, call);
+    PublishTracePass(state_, call, copy_);
   }
 
  private:
   AppState& state_;
+  WorkingCopy& copy_;
 };
-
-// An index column: Null stays "missing" for N and No; a missing red or blue index is -2.
-double IndexValue(const Value& v, double whenNull) {
-  bool ok = false;
-  const double d = v.toDouble(&ok);
-  return ok && !v.isEmpty() ? d : whenNull;
-}
 
 ObjectDistance ObjectDistanceFrom(const QString& text) {
   if (text == QLatin1String("-INF")) return ObjectDistance::infinite();
@@ -56,61 +47,12 @@ bool NumberFrom(const QString& text, double& out) {
   return true;
 }
 
-int64_t ChangeCount(db::Database& db) { return sqlite3_total_changes64(db.handle()); }
-
-}  // namespace
-
-void ReadWorkingCopy(db::Database& db, std::vector<SurfaceRow>& rows, engine::TraceInputs& in) {
-  // Ordered by Surf: the trace needs the rows in surface order, and an edit that inserts a
-  // surface may leave the table's own order otherwise.
-  auto rs = db.query(QStringLiteral("SELECT * FROM [Rx Detail Temp] ORDER BY Surf"));
-  const int fSurf = rs->fieldIndex("Surf"), fType = rs->fieldIndex("Type"),
-            fMedium = rs->fieldIndex("Medium"), fDia = rs->fieldIndex("Diameter"),
-            fR = rs->fieldIndex("R_of_C"), fEcc = rs->fieldIndex("Ecc"),
-            fB = rs->fieldIndex("BVal"), fC = rs->fieldIndex("CVal"), fD = rs->fieldIndex("DVal"),
-            fTilt = rs->fieldIndex("mAxis"), fX = rs->fieldIndex("XDist"),
-            fN = rs->fieldIndex("N"), fNo = rs->fieldIndex("No"), fNred = rs->fieldIndex("Nred"),
-            fNblue = rs->fieldIndex("Nblue"), fName = rs->fieldIndex("RxName");
-  auto num = [&](int f) { return f < 0 ? 0.0 : rs->value(f).toDouble(); };
-  rows.clear();
-  rows.reserve(static_cast<size_t>(rs->recordCount()));
-  QString rxName;
-  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-    SurfaceRow row;
-    bool okSurf = false, okDia = false;
-    const Value surf = fSurf < 0 ? Value::null() : rs->value(fSurf);
-    const Value dia = fDia < 0 ? Value::null() : rs->value(fDia);
-    const Value type = fType < 0 ? Value::null() : rs->value(fType);
-    const double s = surf.toDouble(&okSurf);
-    row.diameter = engine::Round3(dia.toDouble(&okDia));
-    row.readFailed = !okSurf || surf.isEmpty() || !okDia || dia.isEmpty() || !type.isText();
-    row.surf = static_cast<engine::Integer>(okSurf && s >= 0 && s <= engine::kMaxSurf ? s : 0);
-    row.type = engine::SurfaceTypeFromText(type.toString().toStdString());
-    // The numeric fields of a row are read as numbers, an empty one as 0.
-    row.radius = engine::Round3(num(fR));
-    row.ecc = num(fEcc);
-    row.b = num(fB);
-    row.c = num(fC);
-    row.d = num(fD);
-    row.tiltDeg = num(fTilt);
-    row.xdist = num(fX);
-    row.n = fN < 0 ? engine::kNullIndex : IndexValue(rs->value(fN), engine::kNullIndex);
-    row.no = fNo < 0 ? engine::kNullIndex : IndexValue(rs->value(fNo), engine::kNullIndex);
-    row.nred = fNred < 0 ? -2 : IndexValue(rs->value(fNred), -2);
-    row.nblue = fNblue < 0 ? -2 : IndexValue(rs->value(fNblue), -2);
-    const QString medium = fMedium < 0 ? QString() : rs->value(fMedium).toString();
-    row.medium = medium.toStdString();
-    row.reflecting = medium == QLatin1String("MIRROR") || medium == QLatin1String("TIR");
-    if (rows.empty() && fName >= 0) rxName = rs->value(fName).toString();
-    rows.push_back(std::move(row));
-  }
-
-  // The prescription record of the first row, the name bound as a parameter.
+// The prescription record [Rx] of the working copy's first row, the name bound as a parameter.
+void ReadRxRecord(db::Database& db, const WorkingCopy& copy, engine::TraceInputs& in) {
   in.rxFound = false;
-  if (rows.empty()) return;
-  auto rx = db.query(
-      QStringLiteral("SELECT [Dia(1)], [Design nm], [Units] FROM [Rx] WHERE RxName = ?"),
-      {Value(rxName)});
+  if (copy.rows.empty()) return;
+  auto rx = db.query(QStringLiteral("SELECT [Dia(1)], [Design nm], [Units] FROM [Rx] WHERE RxName = ?"),
+                     {Value(copy.rows.front().RxName.toString())}, db::Reuse::Yes);
   if (rx->eof()) return;
   bool okDia = false;
   const double dia1 = rx->value(0).toDouble(&okDia);
@@ -121,33 +63,31 @@ void ReadWorkingCopy(db::Database& db, std::vector<SurfaceRow>& rows, engine::Tr
   in.unitsInch = rx->value(2).toString() == QLatin1String("in");
 }
 
-void TraceRxWith(AppState& state, const TraceControls& controls, int16_t FirstRay,
-                 int16_t LastRay, const QString& XParam, float XRangeFrac, float XMin, float XMax,
-                 int16_t& PointIdx, int16_t SubIdx) {
+// The record for this call: read afresh by a plain trace, reused by a series point while no row
+// changed (the same rule as the rows').
+const engine::TraceInputs& RxRecordFor(AppState& state, db::Database& db, const WorkingCopy& copy,
+                                       bool seriesPoint) {
   TraceState& ts = state.trace;
-  db::Database* db = state.app.ProgramDb.get();
-  if (!db) return;
-
-  // The working copy, read once per call (a sweep or scan point may reuse the last read).
-  const bool seriesPoint = PointIdx > 0 || XParam == QLatin1String("HTanU");
-  const int64_t changes = ChangeCount(*db);
-  const bool reuse = seriesPoint && ts.snapshotDb == db && ts.snapshotChanges == changes &&
-                     ts.snapshotReadGeneration == ts.SnapshotGeneration;
+  const bool reuse = seriesPoint && ts.rxRecordDb == &db && ts.rxRecordChanges == db.totalChanges();
   if (!reuse) {
-    try {
-      ReadWorkingCopy(*db, ts.snapshot, ts.snapshotRecord);
-    } catch (const db::DbError&) {
-      // An unreadable working copy traces nothing, as an empty one.
-      ts.snapshot.clear();
-      ts.snapshotRecord.rxFound = false;
-    }
-    ts.snapshotDb = db;
-    ts.snapshotChanges = ChangeCount(*db);
-    ts.snapshotReadGeneration = ts.SnapshotGeneration;
-    ++ts.snapshotReads;
+    // A record that cannot be read leaves the previous trace's pupil, wavelength and units.
+    if (!SkipFailedStep(state.skippedSteps, [&] { ReadRxRecord(db, copy, ts.rxRecord); }))
+      ts.rxRecord.rxFound = false;
+    ts.rxRecordDb = &db;
+    ts.rxRecordChanges = db.totalChanges();
   }
+  return ts.rxRecord;
+}
 
-  engine::TraceInputs in = ts.snapshotRecord;
+// One call of the trace over copy.
+void RunTrace(AppState& state, WorkingCopy& copy, const TraceControls& controls, int16_t FirstRay,
+              int16_t LastRay, const QString& XParam, float XRangeFrac, float XMin, float XMax,
+              int16_t& PointIdx, int16_t SubIdx) {
+  TraceState& ts = state.trace;
+  db::Database& db = *state.app.ProgramDb;
+  const bool seriesPoint = PointIdx > 0 || XParam == QLatin1String("HTanU");
+
+  engine::TraceInputs in = RxRecordFor(state, db, copy, seriesPoint);
   in.objectDistance = ObjectDistanceFrom(controls.objectDistance);
   in.objectAngleValid = NumberFrom(controls.objectAngle, in.objectAngleDeg);
   in.objectHeightValid = NumberFrom(controls.objectHeight, in.objectHeight);
@@ -187,12 +127,12 @@ void TraceRxWith(AppState& state, const TraceControls& controls, int16_t FirstRa
 
   engine::TraceResults& r = ts.tracer.results();
   r.hintShown = ts.HintShown;
-  DialogSink sink(state);
-  ts.tracer.trace(ts.snapshot, in, call, sink);
+  DialogSink sink(state, copy);
+  ts.tracer.trace(EngineRowsOf(state, copy), in, call, sink);
   ts.HintShown = r.hintShown;
   PointIdx = call.pointIdx;
   // Rays traced before an early end (no axial ray, a missing index) wrote their columns too.
-  WriteRayColumns(state);
+  WriteRayColumns(state, copy);
 
   // What the trace stores into the callers' tables.
   const int p = call.pointIdx;
@@ -211,6 +151,28 @@ void TraceRxWith(AppState& state, const TraceControls& controls, int16_t FirstRa
                           r.fieldCurvature[p]};
     for (int c = 0; c < 9; ++c) ts.PlotData.store(p, c + 1, cols[c]);
   }
+}
+
+}  // namespace
+
+void TraceRxWith(AppState& state, const TraceControls& controls, int16_t FirstRay,
+                 int16_t LastRay, const QString& XParam, float XRangeFrac, float XMin, float XMax,
+                 int16_t& PointIdx, int16_t SubIdx) {
+  if (!state.app.ProgramDb) return;
+  // The working copy, read once per call (a sweep or scan point may reuse the last read).
+  const bool seriesPoint = PointIdx > 0 || XParam == QLatin1String("HTanU");
+  const std::shared_ptr<WorkingCopy> copy =
+      seriesPoint ? CurrentWorkingCopy(state) : ReadWorkingCopyAfresh(state);
+  RunTrace(state, *copy, controls, FirstRay, LastRay, XParam, XRangeFrac,
+           XMin, XMax, PointIdx, SubIdx);
+}
+
+void TraceRxOn(AppState& state, WorkingCopy& copy, const TraceControls& controls,
+               int16_t FirstRay, int16_t LastRay) {
+  if (!state.app.ProgramDb) return;
+  int16_t point = 0;
+  RunTrace(state, copy, controls, FirstRay, LastRay, QString(), 0, 0, 0,
+           point, 0);
 }
 
 }  // namespace vm::optics

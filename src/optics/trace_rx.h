@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "optics/engine/trace_engine.h"
+#include "optics/working_copy.h"
 
 namespace vm::optics {
 
@@ -25,12 +26,12 @@ struct TraceControls {
 // range and PointIdx 1..101; a pupil scan "HTanU" with the scan point in SubIdx (PointIdx is
 // then set to SubIdx). Messages go through AppState::dialogs.
 //
-// The working copy is read once per call. A sweep point (PointIdx > 0) or a pupil-scan point
-// reuses the rows read by the call before it when the program database reports no change
-// since (sqlite3_total_changes64 of its connection, which counts every row that connection
-// inserted, updated or deleted, also through the linked data file) and SnapshotGeneration is
-// unchanged; a plain trace always reads afresh. The series of 101 points that a plot or a scan
-// runs therefore reads the database once.
+// The working copy is read once per call (optics/working_copy.h). A sweep point (PointIdx > 0)
+// or a pupil-scan point reuses the snapshot read before it when the program database reports
+// no change since (the connection's change count, which counts every row it inserted, updated
+// or deleted, also in the linked data file) and workingCopy.Generation is unchanged; a plain
+// trace always reads afresh. The series of 101 points that a plot or a scan runs therefore
+// reads the database once.
 void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay, const QString& XParam,
              float XRangeFrac, float XMin, float XMax, int16_t& PointIdx, int16_t SubIdx);
 // A plain trace: empty sweep code, every other argument 0.
@@ -44,13 +45,13 @@ void TraceRxWith(AppState& state, const TraceControls& controls, int16_t FirstRa
                  int16_t LastRay, const QString& XParam, float XRangeFrac, float XMin, float XMax,
                  int16_t& PointIdx, int16_t SubIdx);
 
-// Reads the working copy and the prescription record into rows and the record part of in
-// (rxFound, dia1, designNm, unitsInch). Rows come in ascending Surf order.
-void ReadWorkingCopy(db::Database& db, std::vector<engine::SurfaceRow>& rows,
-                     engine::TraceInputs& in);
+// A plain trace over a snapshot the caller holds: the redraw (DrawRx) reads the working copy
+// once and traces it twice.
+void TraceRxOn(AppState& state, WorkingCopy& copy, const TraceControls& controls,
+               int16_t FirstRay, int16_t LastRay);
 
-// The end of each reduced pass of a trace: read-outs, ray columns of the working copy and the
-// ray drawing. Defined by the publication code.
-void PublishTracePass(AppState& state, const engine::TraceCall& call);
+// The end of each reduced pass of a trace over copy: read-outs, ray columns of the working copy
+// and the ray drawing. Defined by the publication code.
+void PublishTracePass(AppState& state, const engine::TraceCall& call, WorkingCopy& copy);
 
 }  // namespace vm::optics

@@ -5,9 +5,11 @@
 // snapshot of the working copy it traced).
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "optics/engine/trace_engine.h"
+#include "optics/working_copy.h"
 #include "platform/value.h"
 
 namespace vm::optics {
@@ -86,15 +88,17 @@ struct TraceState {
   double ParaxImageZ() const { return tracer.results().paraxImageZ; }
 
   // ---- The working copy as the last trace read it ----
-  // A sweep point or pupil-scan point reuses this snapshot when the program database has not
-  // changed since it was read (see TraceRx); bump SnapshotGeneration to force a new read.
-  std::vector<engine::SurfaceRow> snapshot;
-  engine::TraceInputs snapshotRecord;  // the [Rx] part of the inputs read with it
-  uint64_t SnapshotGeneration = 0;
-  uint64_t snapshotReadGeneration = ~uint64_t{0};
-  const void* snapshotDb = nullptr;
-  int64_t snapshotChanges = -1;
-  int snapshotReads = 0;  // how often the working copy was read (tests count it)
+  // The rows (optics/working_copy.h) and the [Rx] record of the first row. A sweep point or a
+  // pupil-scan point reuses both while no row of the program database changed; a plain trace
+  // reads afresh. Bump workingCopy.Generation to force a new read.
+  WorkingCopyCache workingCopy;
+  engine::TraceInputs rxRecord;  // rxFound, dia1, designNm, unitsInch
+  int64_t rxRecordChanges = -1;
+  const void* rxRecordDb = nullptr;
+
+  // What the end of a plain trace's pass hands on for drawing: the rays over the snapshot that
+  // was traced. The display registers it (display::DrawRays); without it nothing is drawn.
+  std::function<void(AppState&, const WorkingCopy&)> drawRays;
 };
 
 }  // namespace vm::optics

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/main_form.h"
+#include "catalogue/rx_listing.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/optics_util.h"
 #include "optics/refractive_indices.h"
@@ -10,7 +11,6 @@
 
 namespace vm {
 
-using optics::CarryOn;
 using optics::LineNumberText;
 
 namespace {
@@ -25,52 +25,46 @@ std::optional<double> CellNumber(const Value& v) {
 
 void MainForm::ComboDesignNM_Click() {
   AppState& state = this->state;
-  CarryOn([&] { optics::UpdateRxIndices(state); });
-  CarryOn([&] { MenuTraceSpotAutoscale.setChecked(true); });
+  SkipFailedStep(state.skippedSteps, [&] { optics::UpdateRxIndices(state); });
+  SkipFailedStep(state.skippedSteps, [&] { MenuTraceSpotAutoscale.setChecked(true); });
   state.trace.tracer.results().traceStatus = 0;
   const QString axis = XAxisLabel.text();
   if (axis == QLatin1String("TAN U'")) {
-    CarryOn([&] { MenuPlotHTanU_Click(); });
+    SkipFailedStep(state.skippedSteps, [&] { MenuPlotHTanU_Click(); });
     return;
   }
   if (axis == QLatin1String("L")) {
-    CarryOn([&] { MenuPlotHL_Click(); });
+    SkipFailedStep(state.skippedSteps, [&] { MenuPlotHL_Click(); });
     return;
   }
-  CarryOn([&] { DrawRx(0); });
+  SkipFailedStep(state.skippedSteps, [&] { DrawRx(0); });
   const QString design = ComboDesignNM.text();
   if (Plot.backColor() == vbBlack && optics::DesignLine(design) >= 0) {
-    CarryOn([&] { MenuTraceAxialOblique_Click(); });
+    SkipFailedStep(state.skippedSteps, [&] { MenuTraceAxialOblique_Click(); });
     return;
   }
-  CarryOn([&] { GridListing.column(6).setValue(Value(Val(design))); });
+  SkipFailedStep(state.skippedSteps, [&] { GridListing.column(6).setValue(Value(Val(design))); });
 }
 
 void MainForm::ComboDesignNM_Validate(int16_t& Cancel) {
   if (ComboDesignNM.listIndex() != -1) return;
-  double nm = 0;
-  bool tooLarge = false;
-  try {
-    nm = Val(ComboDesignNM.text());
-  } catch (const VbError&) {
-    tooLarge = true;  // beyond a Double, but written as a number
-  }
-  if (!tooLarge && nm >= 200 && nm <= 2000) return;
+  const QString replacement = optics::CustomWavelengthReplacement(ComboDesignNM.text());
+  if (replacement.isEmpty()) return;
   if (state.dialogs) state.dialogs->msgBox(optics::kCustomRangeMessage, vbOKOnly);
-  CarryOn([&] { ComboDesignNM.setFocus(); });
-  ComboDesignNM.setText(tooLarge || nm >= 200 ? QStringLiteral("2000") : QStringLiteral("200"));
+  SkipFailedStep(state.skippedSteps, [&] { ComboDesignNM.setFocus(); });
+  ComboDesignNM.setText(replacement);
   Cancel = -1;
 }
 
 namespace {
 
 // The common steps of the red and blue items: store the line's number in the list column,
-// warn when the pair is in the wrong order, check the chosen item alone, save.
-void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int16_t index,
-                int line, int ownColumn, int otherColumn, bool chosenIsBlue) {
+// warn when the pair is in the wrong order, check the item of the stored line alone, save.
+void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int line, int ownColumn,
+                int otherColumn, bool chosenIsBlue) {
   const QString chosen = LineNumberText(line);
-  CarryOn([&] { form.GridListing.column(ownColumn).setValue(Value(chosen)); });
-  CarryOn([&] {
+  SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.column(ownColumn).setValue(Value(chosen)); });
+  SkipFailedStep(form.state.skippedSteps, [&] {
     const Value other = form.GridListing.column(otherColumn).value();
     const auto otherNm = CellNumber(other);
     if (!otherNm) return;
@@ -84,25 +78,25 @@ void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int
     form.state.dialogs->msgBox(text.arg(other.toString()), vbOKOnly,
                                     QStringLiteral("Shorter Wavelength Recommended"));
   });
-  CarryOn([&] {
-    for (int k = 0; k <= 12; ++k) items[k].setChecked(false);
-    items[index].setChecked(true);
-  });
+  // The tick shows what the prescription holds: the chosen line once it is stored, the old one
+  // when the data file refused it (held by another program, say).
+  SkipFailedStep(form.state.skippedSteps,
+                 [&] { catalogue::CheckItemOfValue(items, 13, form.GridListing.column(ownColumn).text()); });
   // The cell was written through to the [Rx] row; the grid only needs to show it.
-  CarryOn([&] { form.GridListing.refresh(); });
-  CarryOn([&] { form.MenuFileSave_Click(); });
+  SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.refresh(); });
+  SkipFailedStep(form.state.skippedSteps, [&] { form.MenuFileSave_Click(); });
 }
 
 }  // namespace
 
 void MainForm::MenuViewOptionsCadmiumBlue_Click(int16_t Index) {
   if (Index < 0 || Index >= engine::kBlueItemCount) return;
-  ChooseLine(*this, MenuViewOptionsCadmiumBlue, Index, Index, 20, 19, true);
+  ChooseLine(*this, MenuViewOptionsCadmiumBlue, Index, 20, 19, true);
 }
 
 void MainForm::MenuViewOptionsHydrogenRed_Click(int16_t Index) {
   if (Index < 0 || Index >= engine::kRedItemCount) return;
-  ChooseLine(*this, MenuViewOptionsHydrogenRed, Index, Index + engine::kRedFirstLine, 19, 20, false);
+  ChooseLine(*this, MenuViewOptionsHydrogenRed, Index + engine::kRedFirstLine, 19, 20, false);
 }
 
 }  // namespace vm

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "platform/runtime_error.h"
+
 namespace vm::password {
 namespace {
 
@@ -48,7 +50,7 @@ QByteArray derive(const QString& plain, const QByteArray& salt, int iterations) 
                         reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
                         iterations, EVP_sha256(), kDigestBytes,
                         reinterpret_cast<unsigned char*>(digest.data())) != 1)
-    throw std::runtime_error("PBKDF2 failed");
+    throw RuntimeError(0, QStringLiteral("PBKDF2 failed"));
   return digest;
 }
 
@@ -64,7 +66,7 @@ QString Hash(const QString& plain, int iterations) {
     throw std::invalid_argument("iteration count out of range");
   QByteArray salt(kSaltBytes, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
-    throw std::runtime_error("no random salt available");
+    throw RuntimeError(0, QStringLiteral("no random salt available"));
   const QByteArray digest = derive(plain, salt, iterations);
   return kPrefix + QString::number(iterations) + u'$' + QString::fromLatin1(salt.toBase64()) +
          u'$' + QString::fromLatin1(digest.toBase64());
@@ -80,7 +82,7 @@ bool Verify(const QString& entry, const QString& stored) {
   if (parse(stored, p)) {
     try {
       return sameBytes(derive(entry, p.salt, p.iterations), p.digest);
-    } catch (const std::exception&) {
+    } catch (const RuntimeError&) {
       return false;
     }
   }

@@ -15,7 +15,7 @@ namespace vm::password {
 // OWASP's 2023 recommendation for PBKDF2-HMAC-SHA-256.
 inline constexpr int kDefaultIterations = 600000;
 
-// The stored form of plain, under a new random salt. Throws std::runtime_error when the
+// The stored form of plain, under a new random salt. Throws RuntimeError when the
 // system's random source fails (nothing weaker is ever used in its place).
 QString Hash(const QString& plain, int iterations = kDefaultIterations);
 

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <pwd.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace vm {
 
@@ -33,6 +36,19 @@ QString GetTempDir() {
   const QString fallback = cache + "/velmora-tmp";
   ownPrivateFolder(fallback);
   return fallback + "/";
+}
+
+QString HomeFolder() {
+  const QString home = qEnvironmentVariable("HOME");
+  if (!home.isEmpty()) return home;
+  // getpwuid_r with a buffer of the size the system suggests.
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 16384));
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+    return {};
+  return QFile::decodeName(found->pw_dir);
 }
 
 bool FileExists(const QString& path) {

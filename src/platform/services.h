@@ -13,6 +13,10 @@ namespace vm {
 // is used instead.
 QString GetTempDir();
 
+// The user's home folder: $HOME, or when that is unset or empty the home folder the user
+// database names for the running user (as login shells set HOME); "" when neither gives one.
+QString HomeFolder();
+
 // True only when path names an existing ordinary file (a symbolic link to one counts) that is
 // not hidden (its name does not start with "."). False for folders, a missing file, an empty
 // or otherwise unusable path; never reports an error.

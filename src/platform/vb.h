@@ -6,26 +6,19 @@
 //
 // Conversions that VB answers with a run-time error throw VbError with VB's error number and
 // message text: 5 "Invalid procedure call or argument", 6 "Overflow", 13 "Type mismatch",
-// 94 "Invalid use of Null". Callers that carry on after a failed step catch it (or
-// std::exception) around that step.
+// 94 "Invalid use of Null". It is one of the program's run-time errors (platform/runtime_error.h):
+// callers that carry on after a failed step run that step through SkipFailedStep.
 #include <QString>
 #include <cstdint>
-#include <stdexcept>
 
+#include "platform/runtime_error.h"
 #include "platform/value.h"
 
 namespace vm {
 
-class VbError : public std::runtime_error {
+class VbError : public RuntimeError {
  public:
-  VbError(int number, const QString& message)
-      : std::runtime_error(message.toStdString()), number_(number), message_(message) {}
-  int number() const { return number_; }
-  const QString& message() const { return message_; }
-
- private:
-  int number_;
-  QString message_;
+  using RuntimeError::RuntimeError;
 };
 
 // Reading a whole text as a number, as CDbl and IsNumeric do: blanks (space, tab, CR, LF)

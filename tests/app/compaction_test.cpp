@@ -46,13 +46,12 @@ void makeBloated(const QString& path, const QString& table, const QString& extra
 struct CompactionTest : ::testing::Test {
   test::TempFolder dir;
   ScriptedDialogs dialogs;
-  AppState s;
+  AppState s{dialogs};
   QString tempDir, dataFile, request, target;
 
   void SetUp() override {
     QDir().mkpath(dir.file("data"));
     QDir().mkpath(dir.file("tmp"));
-    s.dialogs = &dialogs;
     s.app.DataPath = dir.file("data");
     s.app.DbFile = s.app.DataPath + "/Velmora.tvl";
     tempDir = dir.file("tmp") + "/";

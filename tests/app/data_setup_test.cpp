@@ -57,7 +57,7 @@ TEST(DataSetup, TheSettingsRowHoldsTheDeliveredDefaults) {
   auto rs = db->query("SELECT * FROM [Program Defaults]");
   ASSERT_EQ(rs->recordCount(), 1);
   const std::vector<std::pair<QString, Value>> expected = {
-      {"FormSize", "Auto"}, {"LinkFilePath", folder.dataFile()}, {"Author", "Administrator"},
+      {"FormSize", "Auto"}, {"LinkFilePath", "Velmora_data.lgf"}, {"Author", "Administrator"},
       {"Password", Value::null()}, {"Suppress Hints", 0}, {"SpotPts", 300}, {"FontName", "DejaVu Sans"},
       {"FontSize", 9}, {"NewRxUnits", "mm"}, {"NewObjectMedium", "AIR"},
       {"NewDesignNM", "  587.6 Helium d"}, {"NewObjectDistance", "-INF"}, {"NewObjectAngle", 0},

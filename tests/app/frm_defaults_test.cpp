@@ -40,7 +40,6 @@ class FrmDefaultsTest : public ::testing::Test {
     st.app.DbFile = data.file("Velmora.tvl");
     st.app.ProgramDb = db::Database::open(st.app.DbFile, true);
     st.app.ProgramDb->executeScript(QString::fromLatin1(kSchema));
-    st.dialogs = &dialogs;
   }
   Value stored(const QString& field) {
     return st.app.ProgramDb->scalar("SELECT [" + field + "] FROM [Program Defaults]");
@@ -64,7 +63,7 @@ class FrmDefaultsTest : public ::testing::Test {
 
   test::TempFolder data;
   ScriptedDialogs dialogs;
-  AppState st;
+  AppState st{dialogs};
 };
 
 TEST_F(FrmDefaultsTest, LoadShowsTheStoredRowAndLocksTheAuthor) {
@@ -333,16 +332,68 @@ TEST_F(FrmDefaultsTest, YesAsksForTheProgramToEnd) {
   EXPECT_TRUE(f->exitRequested());
 }
 
-TEST_F(FrmDefaultsTest, AValueTheTableRefusesKeepsTheDialogOpenWithAMessage) {
+TEST_F(FrmDefaultsTest, ANumberBoxWithoutANumberKeepsTheDialogOpenWithAMessage) {
+  struct Case { const char* distance; const char* angle; const char* height; const char* message; };
+  const Case cases[] = {
+      {"-INF", "ten", "0", "Please enter a number for Obj Angle."},
+      {"-INF", "", "0", "Please enter a number for Obj Angle."},
+      {"100", "0", "tall", "Please enter a number for Obj Height."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    dialogs.clear();
+    auto f = open();
+    f->TextObjectDistance.userEdit(c.distance);
+    f->TextObjectAngle.setText(c.angle);
+    f->TextObjectHeight.setText(c.height);
+    f->ComboFormSize.userSelect(1);
+    EXPECT_FALSE(f->unload());
+    EXPECT_EQ(dialogs.messages(), QStringList{c.message});
+    EXPECT_EQ(stored("FormSize").toString(), "Auto");  // nothing half-stored
+    EXPECT_EQ(stored("NewObjectAngle").toDouble(), 0);
+    EXPECT_EQ(stored("NewObjectHeight").toDouble(), 0);
+  }
+}
+
+// The main window's rule for a typed design wavelength: 200 to 2000 nm, with its message; the
+// box takes the nearer end and the dialog stays open to show it.
+TEST_F(FrmDefaultsTest, ATypedWavelengthOutsideTheRangeIsRefusedAsInTheMainWindow) {
+  struct Case { const char* typed; const char* corrected; };
+  const Case cases[] = {{"1E+308", "2000"}, {"1E+400", "2000"}, {"2000.5", "2000"}, {"150", "200"},
+                        {"-550", "200"}, {"abc", "200"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    dialogs.clear();
+    auto f = open();
+    f->ComboDesignNM.userEdit(c.typed);
+    EXPECT_FALSE(f->unload());
+    EXPECT_EQ(dialogs.messages(), QStringList{"Custom wavelengths must be within the range from 200 to 2,000 nm"});
+    EXPECT_EQ(f->ComboDesignNM.text(), c.corrected);
+    EXPECT_EQ(stored("NewDesignNM").toString(), "  587.6 Helium d");
+    dialogs.queueMsgBox(vbNo);
+    EXPECT_TRUE(f->unload());
+    EXPECT_EQ(stored("NewDesignNM").toString(), c.corrected);
+    setStored("NewDesignNM", QString("  587.6 Helium d"));
+  }
+  // Leaving the box applies the rule too.
+  dialogs.clear();
   auto f = open();
-  f->TextObjectDistance.userEdit("100");
-  f->TextObjectHeight.userEdit("tall");  // no number for a numeric field
+  f->ComboDesignNM.userEdit("3000");
+  int16_t cancel = 0;
+  f->ComboDesignNM.Validate.raise(cancel);
+  EXPECT_EQ(cancel, -1);
+  EXPECT_EQ(f->ComboDesignNM.text(), "2000");
+  EXPECT_EQ(dialogs.messages().size(), 1);
+}
+
+TEST_F(FrmDefaultsTest, ADatabaseThatCannotBeWrittenIsReportedInPlainWords) {
+  auto f = open();
   f->ComboFormSize.userSelect(1);
+  auto other = db::Database::open(st.app.DbFile);
+  other->execute("BEGIN EXCLUSIVE");  // another program holds the program database
   EXPECT_FALSE(f->unload());
-  ASSERT_EQ(dialogs.messages().size(), 1);
-  EXPECT_TRUE(dialogs.messages()[0].startsWith(kDefaultsNotStored));
-  EXPECT_EQ(stored("FormSize").toString(), "Auto");  // nothing half-stored
-  EXPECT_EQ(stored("NewObjectHeight").toDouble(), 0);
+  other->execute("ROLLBACK");
+  EXPECT_EQ(dialogs.messages(), QStringList{kDefaultsNotStored + "\r\nThe file is in use by another program."});
 }
 
 TEST_F(FrmDefaultsTest, APasswordIsNeverShownInAMessage) {
@@ -387,7 +438,7 @@ namespace vm::app {
 namespace {
 
 TEST_F(FrmDefaultsTest, ClosingHandsHintsAndPrinterFontToTheRunningProgram) {
-  st.app.printer = std::make_shared<Printer>();
+  st.app.printer = std::make_unique<Printer>();
   st.settings.SuppressHints = 0;
   auto f = open();
   f->CheckSuppressHints.setValue(1);

@@ -9,6 +9,7 @@
 
 #include "app/app_state.h"
 #include "app/shell_open.h"
+#include "platform/scripted_dialogs.h"
 
 namespace vm {
 namespace {
@@ -21,7 +22,7 @@ QString readPage(const QString& name) {
   return QString::fromUtf8(f.readAll());
 }
 
-class Recorder : public ShellOpener {
+class Recorder : public app::ShellOpener {
  public:
   bool open(const QUrl& url) override {
     opened.push_back(url);
@@ -32,7 +33,8 @@ class Recorder : public ShellOpener {
 
 TEST(HelpPages, TheProgramFolderHoldsThePagesTheProgramOpens) {
   Recorder rec;
-  AppState st;
+  ScriptedDialogs dialogs;
+  AppState st{dialogs};
   st.shell.ProgramFolder = VELMORA_PROGRAM_DIR;
   st.shell.opener = &rec;
   struct Case { QString asked, file; } cases[] = {

@@ -17,7 +17,7 @@
 namespace vm {
 namespace {
 
-class Recorder : public ShellOpener {
+class Recorder : public app::ShellOpener {
  public:
   bool open(const QUrl& url) override {
     opened.push_back(url);
@@ -27,7 +27,7 @@ class Recorder : public ShellOpener {
 };
 
 // Plays the user's part in a modal dialog.
-class ScriptedHost : public FormHost {
+class ScriptedHost : public app::FormHost {
  public:
   std::function<void(forms::Form&)> script;
   std::vector<QString> shown;
@@ -44,7 +44,6 @@ class MainFormHelpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     data.open(state);
-    state.dialogs = &dialogs;
     state.shell.opener = &opener;
     state.shell.formHost = &host;
     state.shell.ProgramFolder = VELMORA_PROGRAM_DIR;
@@ -53,7 +52,7 @@ class MainFormHelpTest : public ::testing::Test {
   ScriptedDialogs dialogs;
   Recorder opener;
   ScriptedHost host;
-  AppState state;
+  AppState state{dialogs};
 };
 
 TEST_F(MainFormHelpTest, HelpItemsOpenTheirPagesInTheProgramFolder) {

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
+#include <functional>
 #include <QFontDatabase>
 
 #include "app/main_form.h"
@@ -11,6 +13,7 @@
 #include "platform/fonts.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
+#include "support/qt_print.h"
 
 using namespace vm;
 using namespace vm::forms;
@@ -22,12 +25,11 @@ struct LoadTest : ::testing::Test {
   test::DataFolder folder;
   ScriptedDialogs dialogs;
   test::FakeClock clock;
-  AppState s;
+  AppState s{dialogs};
   Canvas canvas;
   std::unique_ptr<MainForm> form;
 
   void SetUp() override {
-    s.dialogs = &dialogs;
     s.app.clock = &clock;
     s.app.screen = ScreenInfo::fromPixels(1280, 1024);
     app::SetDataPaths(s);
@@ -159,7 +161,7 @@ TEST_F(LoadTest, MissingLinkFileIsReplacedByTheDefaultFile) {
   setDefault("LinkFilePath", folder.file("elsewhere/Lenses.lgf"));
   load();
   EXPECT_TRUE(dialogs.calls().empty());
-  EXPECT_EQ(defaultOf("LinkFilePath").toString(), s.app.DataPath + "/Velmora_data.lgf");
+  EXPECT_EQ(defaultOf("LinkFilePath").toString(), "Velmora_data.lgf");
   EXPECT_EQ(listed().size(), 8);
 }
 
@@ -170,10 +172,13 @@ TEST_F(LoadTest, LinkToAFileThatCannotServeFallsBackWithAMessage) {
     text.write("these are not prescriptions, just some text long enough to be looked at as a file header\n");
   }
   db::Database::open(folder.file("partial.lgf"), true)->executeScript("CREATE TABLE [Rx] (RxName TEXT)");
+  QFile(folder.file("empty.lgf")).open(QIODevice::WriteOnly);
   struct Case { const char* file; const char* problem; };
   const Case cases[] = {
-      {"notes.lgf", "is not a Velmora database"},
+      {"notes.lgf", "the file is damaged or is not a Velmora database"},
       {"partial.lgf", "it has no table [Rx Detail]"},
+      {"empty.lgf", "the file is empty"},
+      {"missing.lgf", nullptr},  // a missing file is replaced without a word
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -181,18 +186,121 @@ TEST_F(LoadTest, LinkToAFileThatCannotServeFallsBackWithAMessage) {
     s.app.Ended = false;
     setDefault("LinkFilePath", folder.file(c.file));
     load();
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    const QString msg = dialogs.messages()[0];
-    EXPECT_TRUE(msg.startsWith("The lens and glass data file '" + folder.file(c.file) + "' cannot be linked: "))
-        << msg.toStdString();
-    EXPECT_TRUE(msg.contains(c.problem)) << msg.toStdString();
-    EXPECT_TRUE(msg.endsWith(".\r\n\r\nVelmora links '" + s.app.DataPath + "/Velmora_data.lgf' instead."))
-        << msg.toStdString();
-    EXPECT_EQ(dialogs.calls()[0].flags, vbOKOnly | vbExclamation);
+    if (c.problem) {
+      EXPECT_EQ(dialogs.messages(),
+                QStringList{"The lens and glass data file '" + folder.file(c.file) + "' cannot be linked: " +
+                            c.problem + ".\r\n\r\nVelmora links '" + s.app.DataPath + "/Velmora_data.lgf' instead."});
+      EXPECT_EQ(dialogs.calls()[0].flags, vbOKOnly | vbExclamation);
+    } else {
+      EXPECT_TRUE(dialogs.calls().empty());
+    }
     EXPECT_FALSE(s.app.Ended);
-    EXPECT_EQ(defaultOf("LinkFilePath").toString(), s.app.DataPath + "/Velmora_data.lgf");
+    EXPECT_EQ(defaultOf("LinkFilePath").toString(), "Velmora_data.lgf");
     EXPECT_EQ(listed().size(), 8);
   }
+}
+
+// The default data file itself cannot serve: there is nothing to fall back on, so the load says
+// why, once, and the program ends with the file as it was.
+TEST_F(LoadTest, DefaultDataFileThatCannotBeOpenedIsReportedOnceAndEndsTheProgram) {
+  const QString file = folder.dataFile();
+  auto digest = [&] {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+  };
+  QByteArray original;
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    original = f.readAll();
+  }
+  auto rewrite = [&](const QByteArray& bytes) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  };
+  QByteArray noise(8192, '\0');
+  for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+    const char* why;
+  };
+  std::unique_ptr<db::Database> holder;  // another program holding the file
+  const Case cases[] = {
+      {"missing", [&] { QFile::remove(file); }, "the file does not exist"},
+      {"empty", [&] { rewrite({}); }, "the file is empty"},
+      {"truncated", [&] { rewrite(original.left(original.size() / 2)); },
+       "the file is damaged or is not a Velmora database"},
+      {"random bytes", [&] { rewrite(noise); }, "the file is damaged or is not a Velmora database"},
+      {"in use",
+       [&] {
+         rewrite(original);
+         holder = db::Database::open(file);
+         holder->execute("BEGIN EXCLUSIVE");
+       },
+       "the file is in use by another program"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.spoil();
+    const QByteArray before = digest();
+    dialogs.clear();
+    s.app.Ended = false;
+    load();
+    EXPECT_EQ(dialogs.messages(), QStringList{"The lens and glass data file '" + s.app.DataPath +
+                                              "/Velmora_data.lgf' cannot be opened: " + c.why +
+                                              ".\r\n\r\nThis application will terminate. . ."});
+    EXPECT_TRUE(s.app.Ended);
+    EXPECT_EQ(digest(), before);
+    EXPECT_EQ(defaultOf("LinkFilePath").toString(), "Velmora_data.lgf");
+  }
+  holder.reset();
+}
+
+TEST_F(LoadTest, LinkPathIsRecordedRelativeToTheDataFolderOnlyForItsOwnFiles) {
+  test::TempFolder elsewhere;
+  QFile::copy(folder.dataFile(), elsewhere.file("Shared.lgf"));
+  struct Case {
+    QString stored;
+    QString recorded;
+    QString linked;
+  };
+  const Case cases[] = {
+      {"Velmora_data.lgf", "Velmora_data.lgf", folder.dataFile()},
+      // An older absolute record of the folder's own file becomes relative.
+      {folder.dataFile(), "Velmora_data.lgf", folder.dataFile()},
+      {elsewhere.file("Shared.lgf"), elsewhere.file("Shared.lgf"), elsewhere.file("Shared.lgf")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.toStdString());
+    setDefault("LinkFilePath", c.stored);
+    load();
+    EXPECT_TRUE(dialogs.calls().empty());
+    EXPECT_EQ(defaultOf("LinkFilePath").toString(), c.recorded);
+    EXPECT_EQ(s.app.ProgramDb->scalar("SELECT file FROM pragma_database_list WHERE name = 'lgf'").toString(), c.linked);
+  }
+}
+
+TEST_F(LoadTest, ACopiedDataFolderLinksAndWritesItsOwnCopy) {
+  test::TempFolder copy;
+  for (const QString& name : {QString("Velmora.tvl"), QString("Velmora_data.lgf")})
+    ASSERT_TRUE(QFile::copy(folder.file(name), copy.file(name)));
+  s.app.DataPath = copy.path();
+  s.app.DbFile = copy.file("Velmora.tvl");
+  app::OpenProgramDb(s);
+  load();
+  EXPECT_TRUE(dialogs.calls().empty());
+  EXPECT_EQ(s.app.ProgramDb->scalar("SELECT file FROM pragma_database_list WHERE name = 'lgf'").toString(),
+            copy.file("Velmora_data.lgf"));
+  app::RunSQL(s, "UPDATE [Rx] SET Description = 'changed in the copy'");
+  EXPECT_EQ(db::Database::open(copy.file("Velmora_data.lgf"))
+                ->scalar("SELECT count(*) FROM [Rx] WHERE Description = 'changed in the copy'")
+                .number(),
+            8);
+  EXPECT_EQ(dataFile()->scalar("SELECT count(*) FROM [Rx] WHERE Description = 'changed in the copy'").number(), 0);
 }
 
 TEST_F(LoadTest, RelinkingToABadFileKeepsTheLinkInUse) {
@@ -206,7 +314,7 @@ TEST_F(LoadTest, RelinkingToABadFileKeepsTheLinkInUse) {
   form->Form_Load();
   ASSERT_EQ(dialogs.messages().size(), 1);
   EXPECT_TRUE(dialogs.messages()[0].endsWith("Velmora links '" + folder.file("Mine.lgf") + "' instead."));
-  EXPECT_EQ(defaultOf("LinkFilePath").toString(), folder.file("Mine.lgf"));
+  EXPECT_EQ(defaultOf("LinkFilePath").toString(), "Mine.lgf");
   EXPECT_EQ(s.app.ProgramDb->scalar("SELECT file FROM pragma_database_list WHERE name = 'lgf'").toString(),
             folder.file("Mine.lgf"));
   EXPECT_FALSE(s.app.Ended);

@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/main_form.h"
+#include "platform/scripted_dialogs.h"
 
 using namespace vm;
 using namespace vm::forms;
@@ -20,7 +21,8 @@ QString sizeName(LayoutSize s) { return layoutPreset(s).formSize; }
 
 class EveryLayout : public ::testing::TestWithParam<LayoutSize> {
  protected:
-  AppState state;
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
   MainForm form{state, GetParam()};
 };
 
@@ -455,13 +457,14 @@ const LayoutRow kLayouts[] = {
 TEST(MainFormLayouts, WindowAndConstantsOfEachLayout) {
   for (const LayoutRow& r : kLayouts) {
     SCOPED_TRACE(r.windowName);
-    AppState state;
+    ScriptedDialogs dialogs;
+    AppState state{dialogs};
     MainForm form(state, r.size);
     EXPECT_EQ(form.name(), r.windowName);
     EXPECT_EQ(form.caption(), r.caption);
     EXPECT_EQ(form.width(), r.width);
     EXPECT_EQ(form.height(), r.height);
-    const LayoutPreset& p = form.preset;
+    const app::LayoutPreset& p = form.preset;
     EXPECT_FLOAT_EQ(p.PlotAspect, r.plotAspect);
     EXPECT_FLOAT_EQ(p.centringDivisor, r.divisor);
     EXPECT_EQ(p.listingTopCollapsed, r.listingTop);
@@ -503,7 +506,8 @@ TEST(MainFormLayouts, CaptionsThatDifferByLayout) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(sizeName(r.size).toStdString());
-    AppState state;
+    ScriptedDialogs dialogs;
+    AppState state{dialogs};
     MainForm form(state, r.size);
     EXPECT_EQ(form.LabelObjectMedium.caption(), r.medium);
     EXPECT_EQ(form.LabelObjDist.caption(), r.dist);
@@ -546,7 +550,8 @@ TEST(MainFormLayouts, PlacesOfTheRegions) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(sizeName(r.size).toStdString() + " " + r.name);
-    AppState state;
+    ScriptedDialogs dialogs;
+    AppState state{dialogs};
     MainForm form(state, r.size);
     Control* c = form.control(r.name);
     ASSERT_NE(c, nullptr);
@@ -576,7 +581,8 @@ TEST(MainFormLayouts, ReadoutPlaces) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(sizeName(r.size).toStdString() + " " + r.name + std::to_string(r.index));
-    AppState state;
+    ScriptedDialogs dialogs;
+    AppState state{dialogs};
     MainForm form(state, r.size);
     Control* c = form.control(r.name, r.index);
     ASSERT_NE(c, nullptr);
@@ -599,7 +605,8 @@ TEST(MainFormLayouts, FontsByGroup) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(sizeName(r.size).toStdString());
-    AppState state;
+    ScriptedDialogs dialogs;
+    AppState state{dialogs};
     MainForm form(state, r.size);
     EXPECT_EQ(form.TextObjectMedium.font(), (Font{"MS Reference Sans Serif", r.objectBox, false}));
     EXPECT_EQ(form.TextThisY.font(), (Font{"MS Reference Sans Serif", r.objectBox, false}));
@@ -623,7 +630,8 @@ TEST(MainFormLayouts, SurfaceGridColumnWidths) {
               {LayoutSize::MediumWide, 585, 1800, 1350}, {LayoutSize::Large, 585, 1875, 2220}};
   for (const auto& r : rows) {
     SCOPED_TRACE(sizeName(r.size).toStdString());
-    AppState state;
+    ScriptedDialogs dialogs;
+    AppState state{dialogs};
     MainForm form(state, r.size);
     EXPECT_EQ(form.GridDetail.column(1).width(), r.surf);
     EXPECT_EQ(form.GridDetail.column(3).width(), r.medium);

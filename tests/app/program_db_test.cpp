@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <pwd.h>
+#include <unistd.h>
 #include <cmath>
 
 #include "app/program_db.h"
 #include "platform/db/recordset.h"
 #include "platform/scripted_dialogs.h"
+#include "platform/services.h"
 #include "support/data_folder.h"
 
 using namespace vm;
@@ -16,9 +20,8 @@ namespace {
 struct ProgramDbTest : ::testing::Test {
   test::DataFolder folder;
   ScriptedDialogs dialogs;
-  AppState state;
+  AppState state{dialogs};
   void SetUp() override {
-    state.dialogs = &dialogs;
     folder.open(state);
   }
 };
@@ -44,10 +47,44 @@ TEST(DataPath, ComesFromTheEnvironmentInOrder) {
   EXPECT_EQ(ResolveDataPath(), "/xdg/data/Velmora");
   qputenv("VELMORA_DATA_PATH", "/tmp/vm-data/");
   EXPECT_EQ(ResolveDataPath(), "/tmp/vm-data");
-  AppState state;
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
   SetDataPaths(state);
   EXPECT_EQ(state.app.DataPath, "/tmp/vm-data");
   EXPECT_EQ(state.app.DbFile, "/tmp/vm-data/Velmora.tvl");
+}
+
+TEST(DataPath, WithoutHomeTheUserDatabaseNamesTheHomeFolder) {
+  EnvGuard a("VELMORA_DATA_PATH"), b("XDG_DATA_HOME"), c("HOME");
+  qunsetenv("VELMORA_DATA_PATH");
+  qunsetenv("XDG_DATA_HOME");
+  qunsetenv("HOME");
+  const passwd* me = getpwuid(getuid());
+  ASSERT_NE(me, nullptr);
+  const QString home = QFile::decodeName(me->pw_dir);
+  EXPECT_EQ(HomeFolder(), home);
+  EXPECT_EQ(ResolveDataPath(), QDir::cleanPath(home + "/.local/share/Velmora"));
+  EXPECT_FALSE(ResolveDataPath().startsWith("/.local"));
+  // A relative XDG_DATA_HOME is no folder under the XDG rules.
+  qputenv("HOME", "/home/someone");
+  qputenv("XDG_DATA_HOME", "relative/data");
+  EXPECT_EQ(ResolveDataPath(), "/home/someone/.local/share/Velmora");
+}
+
+TEST(LinkPath, FilesInsideTheDataFolderAreRecordedRelativeToIt) {
+  struct Case { const char* file; const char* stored; };
+  const Case cases[] = {
+      {"/data/Velmora/Velmora_data.lgf", "Velmora_data.lgf"},
+      {"/data/Velmora/lenses/Mine.lgf", "lenses/Mine.lgf"},
+      {"/data/Velmora/../Shared.lgf", "/data/Shared.lgf"},
+      {"/data/Velmora2/Velmora_data.lgf", "/data/Velmora2/Velmora_data.lgf"},  // a sibling folder
+      {"/data/velmora/Velmora_data.lgf", "/data/velmora/Velmora_data.lgf"},    // another folder here
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(LinkPathToStore("/data/Velmora/", c.file), c.stored);
+    EXPECT_EQ(ResolveLinkPath("/data/Velmora", c.stored), QDir::cleanPath(c.file));
+  }
 }
 
 TEST_F(ProgramDbTest, OpensTheProgramDatabaseOfTheDataFolder) {
@@ -58,7 +95,8 @@ TEST_F(ProgramDbTest, OpensTheProgramDatabaseOfTheDataFolder) {
 
 TEST(ProgramDb, AMissingProgramDatabaseIsAnErrorAndMakesNoFile) {
   test::TempFolder dir;
-  AppState state;
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
   state.app.DbFile = dir.file("Velmora.tvl");
   EXPECT_THROW(OpenProgramDb(state), db::DbError);
   EXPECT_FALSE(QFileInfo::exists(dir.file("Velmora.tvl")));
@@ -69,6 +107,21 @@ TEST_F(ProgramDbTest, TheAttachedDataFileResolvesByPlainNames) {
   EXPECT_GT(DLookup(state, "Surf", "Rx Detail", "", -1).number(), 0.0);
   EXPECT_EQ(DLookup(state, "Medium", "Glass Catalog", "[Medium] = ?", "", {"air"}).toString(), "AIR");
   EXPECT_EQ(state.app.ProgramDb->columnNames("Glass Catalog Query").size(), 21);
+}
+
+TEST_F(ProgramDbTest, ARenamedPrescriptionTakesItsSurfacesAlong) {
+  db::Database& db = *state.app.ProgramDb;
+  const QString name = db.scalar("SELECT RxName FROM [Rx Detail] LIMIT 1").toString();
+  const Value rows = db.scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = ?", {name});
+  RunSQL(state, "INSERT INTO [Rx Detail Temp] (RxName, Surf) SELECT RxName, Surf FROM [Rx Detail] WHERE RxName = ?",
+         {name});
+  RunSQL(state, "UPDATE [Rx] SET RxName = ? WHERE RxName = ?", {"Renamed", name.toUpper()});
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = 'Renamed'"), rows);
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM [Rx Detail Temp] WHERE RxName = 'Renamed'"), rows);
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = ?", {name}).number(), 0);
+  // Other changes of [Rx] leave the surfaces where they are.
+  RunSQL(state, "UPDATE [Rx] SET [ReadOnly] = 0");
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = 'Renamed'"), rows);
 }
 
 TEST_F(ProgramDbTest, TheGlassCatalogQueryWritesThroughToTheCatalogue) {
@@ -188,8 +241,7 @@ TEST_F(ProgramDbTest, DLookupReportsEngineErrorsAndReturnsEmpty) {
 
 TEST(ProgramDb, WithoutAnOpenDatabaseTheProceduresFailCleanly) {
   ScriptedDialogs dialogs;
-  AppState state;
-  state.dialogs = &dialogs;
+  AppState state{dialogs};
   EXPECT_THROW(RunSQL(state, "DELETE FROM [Rx Detail Temp]"), db::DbError);
   EXPECT_TRUE(DLookup(state, "Author", "Program Defaults", "", "").isEmpty());
   EXPECT_EQ(dialogs.messages(), QStringList{"Error (21): The program database is not open. in DLookup"});

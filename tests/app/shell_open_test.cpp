@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <vector>
@@ -14,7 +16,7 @@ namespace vm {
 namespace {
 
 // Records what would have been opened instead of starting a browser.
-class RecordingOpener : public ShellOpener {
+class RecordingOpener : public app::ShellOpener {
  public:
   bool open(const QUrl& url) override {
     opened.push_back(url);
@@ -34,7 +36,6 @@ void writeFile(const QString& path, const QByteArray& data = "<html></html>") {
 class ShellOpenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    st.dialogs = &dialogs;
     st.shell.opener = &opener;
     st.shell.ProgramFolder = program.path();
     writeFile(program.file("Help/doc.htm"));
@@ -48,7 +49,7 @@ class ShellOpenTest : public ::testing::Test {
   test::TempFolder program, outside;
   RecordingOpener opener;
   ScriptedDialogs dialogs;
-  AppState st;
+  AppState st{dialogs};
 };
 
 TEST_F(ShellOpenTest, OpensWebLinksUnchanged) {
@@ -120,12 +121,66 @@ TEST_F(ShellOpenTest, AMissingHelpPageIsNamed) {
             QStringList{"The help page \"tut.htm\" could not be found in the program's Help folder."});
 }
 
-TEST_F(ShellOpenTest, ABrowserFailureIsNotReported) {
+TEST_F(ShellOpenTest, NoBrowserToStartIsReported) {
   opener.result = false;
   ShellOpen(st, help("doc.htm"));
   ShellOpen(st, "https://example.org/");
   EXPECT_EQ(opener.opened.size(), 2u);
-  EXPECT_TRUE(dialogs.messages().isEmpty());
+  const QString page = QFileInfo(help("doc.htm")).canonicalFilePath();
+  EXPECT_EQ(dialogs.messages(), QStringList({"No web browser could be started to open '" + page + "'.",
+                                             "No web browser could be started to open 'https://example.org/'."}));
+}
+
+// The desktop's opener with a stand-in xdg-open on PATH that ends as the real one does: 0 when a
+// browser showed the page, 3 when it found no browser; and no xdg-open at all.
+class DesktopOpenerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { oldPath = qgetenv("PATH"); }
+  void TearDown() override { qputenv("PATH", oldPath); }
+  void xdgOpenEnding(int code) {
+    QFile script(bin.file("xdg-open"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n").arg(bin.file("asked")).arg(code).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", bin.path().toUtf8());
+  }
+  // Runs the opener and waits (bounded) until its xdg-open has ended.
+  QStringList open(const QUrl& url, bool* started = nullptr) {
+    QStringList failures;
+    app::DesktopShellOpener opener([&](const QUrl& u) { failures << u.toString(); });
+    const bool ok = opener.open(url);
+    if (started) *started = ok;
+    QDeadlineTimer deadline(20000);
+    while (app::DesktopShellOpener::running() > 0 && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(app::DesktopShellOpener::running(), 0);
+    return failures;
+  }
+  test::TempFolder bin;
+  QByteArray oldPath;
+};
+
+TEST_F(DesktopOpenerTest, ABrowserThatShowsThePageIsNoFailure) {
+  xdgOpenEnding(0);
+  bool started = false;
+  EXPECT_TRUE(open(QUrl("https://example.org/a b"), &started).isEmpty());
+  EXPECT_TRUE(started);
+  QFile asked(bin.file("asked"));
+  ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+  EXPECT_EQ(asked.readAll().trimmed(), "https://example.org/a%20b");
+}
+
+TEST_F(DesktopOpenerTest, NoBrowserFoundIsToldWhenXdgOpenEnds) {
+  xdgOpenEnding(3);
+  EXPECT_EQ(open(QUrl::fromLocalFile("/help/doc.htm")), QStringList{"file:///help/doc.htm"});
+}
+
+TEST_F(DesktopOpenerTest, WithoutXdgOpenNothingStarts) {
+  qputenv("PATH", bin.path().toUtf8());  // an empty folder
+  bool started = true;
+  EXPECT_TRUE(open(QUrl("https://example.org/"), &started).isEmpty());
+  EXPECT_FALSE(started);
 }
 
 TEST_F(ShellOpenTest, NoHelpFolderMeansNothingOpens) {

@@ -23,12 +23,11 @@ struct StartupTest : ::testing::Test {
   test::TempFolder temp;
   ScriptedDialogs dialogs;
   test::FakeClock clock;
-  AppState s;
+  AppState s{dialogs};
   StartupOptions options;
   std::vector<QString> views;
 
   void SetUp() override {
-    s.dialogs = &dialogs;
     s.app.clock = &clock;
     s.app.screen = ScreenInfo::fromPixels(1024, 768);
     s.app.makeView = [this](forms::Form& f) { views.push_back(f.name()); };
@@ -96,9 +95,8 @@ TEST_F(StartupTest, LayoutChoiceByFormSizeAndScreen) {
     SCOPED_TRACE(QString("%1 on %2 x %3").arg(c.formSize).arg(c.w).arg(c.h).toStdString());
     test::DataFolder own;
     ScriptedDialogs d;
-    AppState st;
+    AppState st{d};
     test::FakeClock fake;
-    st.dialogs = &d;
     st.app.clock = &fake;
     st.app.screen = ScreenInfo::fromPixels(c.w, c.h);
     db::Database::open(own.programDb())->execute("UPDATE [Program Defaults] SET FormSize = ?", {c.formSize});

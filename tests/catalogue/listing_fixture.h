@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "catalogue/listing_sql.h"
 #include "platform/db/recordset.h"
+#include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
 
 namespace vm::test {
@@ -56,7 +57,8 @@ class ListingFixture : public ::testing::Test {
   }
 
   DataFolder folder_;
-  AppState state_;
+  ScriptedDialogs dialogs_;
+  AppState state_{dialogs_};
 };
 
 }  // namespace vm::test

@@ -23,7 +23,6 @@ class RxListing : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_.open(state_);
-    state_.dialogs = &dialogs_;
     form_ = std::make_unique<MainForm>(state_, app::LayoutSize::Medium);
     state_.app.mainForm = form_.get();
     MainForm& f = *form_;
@@ -37,7 +36,7 @@ class RxListing : public ::testing::Test {
 
   db::Database& db() { return *state_.app.ProgramDb; }
   MainForm& f() { return *form_; }
-  CatalogueState& cat() { return state_.catalogue; }
+  catalogue::CatalogueState& cat() { return state_.catalogue; }
 
   // The list read as the window's load reads it; its first row is loaded.
   void openList() { f().DataListing.refresh(); }
@@ -88,8 +87,8 @@ class RxListing : public ::testing::Test {
   }
 
   test::DataFolder folder_;
-  AppState state_;
   ScriptedDialogs dialogs_;
+  AppState state_{dialogs_};
   std::unique_ptr<MainForm> form_;
   int designClicks_ = 0;
 };

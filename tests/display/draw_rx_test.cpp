@@ -16,7 +16,7 @@
 #include "platform/db/recordset.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/vb.h"
-#include "support/data_folder.h"
+#include "support/main_window.h"
 
 namespace vm::test {
 namespace {
@@ -24,82 +24,27 @@ namespace {
 class DrawRxTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_.open(state_);
-    state_.dialogs = &dialogs_;
-    form_ = std::make_unique<MainForm>(state_, app::LayoutSize::Medium);
-    state_.app.mainForm = form_.get();
-    state_.app.PlotAspect = form_->preset.PlotAspect;
-    canvas_.setBackColor(vbWhite);
-    form_->Plot.setCanvas(&canvas_);
-    // Load() below fills the working copy itself: the list's row change stays out.
-    state_.catalogue.InListingRowChange = true;
-    form_->DataListing.setDatabase(state_.app.ProgramDb.get());
-    form_->DataDetail.setDatabase(state_.app.ProgramDb.get());
     auto glass = state_.app.ProgramDb->query("SELECT Medium, [587] FROM [Glass Catalog]");
     for (glass->moveFirst(); !glass->eof(); glass->moveNext())
       index_[glass->value(0).toString().toUpper()] = glass->value(1);
   }
-  void TearDown() override { state_.app.mainForm = nullptr; }
 
-  // Loads a prescription of [Rx] into the working copy with its indices at 587.6 nm, the
-  // listing on its row and the object boxes from its record.
-  void Load(const QString& rx) {
-    app::RunSQL(state_, "DELETE FROM [Rx Detail Temp]");
-    app::RunSQL(state_,
-                "INSERT INTO [Rx Detail Temp] (RxName, Surf, Type, Medium, Diameter, R_of_C, Ecc, "
-                "BVal, CVal, DVal, mAxis, XDist, YDist, Components) SELECT RxName, Surf, Type, "
-                "Medium, Diameter, R_of_C, Ecc, BVal, CVal, DVal, mAxis, XDist, YDist, Components "
-                "FROM [Rx Detail] WHERE RxName = ?",
-                {Value(rx)});
-    const Value objMedium = app::DLookup(state_, "Object Medium", "Rx", "RxName = ?", "AIR", {Value(rx)});
-    const Value no = index_[objMedium.toString().toUpper()];
-    auto rows = state_.app.ProgramDb->query("SELECT Surf, Medium FROM [Rx Detail Temp]");
-    for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
-      const QString medium = rows->value(1).toString().toUpper();
-      const Value n = index_.count(medium) ? index_[medium] : Value::null();
-      app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET N = ?, No = ?, Nred = ?, Nblue = ? WHERE Surf = ?",
-                  {n, no, n, n, rows->value(0)});
-    }
-    form_->DataListing.refresh();
-    form_->DataDetail.setRecordSource("Select * from [Rx Detail Temp] ORDER BY Surf");
-    form_->DataDetail.refresh();
-    for (int r = 0; r < form_->GridListing.rowCount(); ++r)
-      if (form_->GridListing.cellValue(r, 0).toString() == rx) form_->GridListing.setRow(r);
-    ASSERT_EQ(form_->GridListing.column(0).value().toString(), rx);
-    form_->TextUnits.setText(listing(5).toString());
-    form_->TextObjectDistance.setText(listing(7).toString());
-    form_->TextObjectAngle.setText(app::NzNum(listing(16)) == 0 ? "0" : listing(16).toString());
-    form_->TextObjectHeight.setText(app::NzNum(listing(17)) == 0 ? "0" : listing(17).toString());
-    form_->TextZone.setText("0.707");
-    form_->TextSurf.setText("1");
-    form_->ComboDesignNM.setText(" 587.6 Helium d");
+  // A two-surface test lens: a sphere (or plane) in glass, then a plane to air.
+  static PrescriptionBuilder Lens(const QString& name, const char* units, const Value& sFactor, const char* glass,
+                                  double dia, double r, double thickness) {
+    return PrescriptionBuilder(name).units(units).sFactor(sFactor)
+        .surface(r == 0 ? Plane("Flat", glass, dia, 0) : Spherical(glass, dia, r, 0))
+        .surface(Plane("Flat", "AIR", dia, thickness));
   }
 
-  void AddRx(const QString& rx, const char* units, const Value& sFactor) {
-    app::RunSQL(state_,
-                "INSERT INTO [Rx] (RxName, Units, [Design nm], [Object Dist], [Object Medium], "
-                "SFactor, Xo, Yo, [Object Angle], [Object Height]) "
-                "VALUES (?, ?, 587.6, '-INF', 'AIR', ?, 0, 0, 0, 0)",
-                {Value(rx), Value(units), sFactor});
-  }
-  void AddSurface(const QString& rx, int surf, const char* type, const char* medium, double dia,
-                  double r, double xDist, double tilt = 0) {
-    app::RunSQL(state_,
-                "INSERT INTO [Rx Detail] (RxName, Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal, "
-                "CVal, DVal, mAxis, XDist, YDist) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0, ?, ?, 0)",
-                {Value(rx), Value(surf), Value(type), Value(medium), Value(dia), Value(r),
-                 Value(tilt), Value(xDist)});
-  }
-
-  Value listing(int column) { return form_->GridListing.column(column).value(); }
-
+  Value listing(int column) { return w_.listing(column); }
   void Draw(int16_t cur = 0) { display::DrawRx(state_, *form_, cur); }
 
-  DataFolder folder_;
-  AppState state_;
-  ScriptedDialogs dialogs_;
-  std::unique_ptr<MainForm> form_;
-  Canvas canvas_{852, 600};
+  MainWindow w_;
+  AppState& state_ = w_.state;
+  ScriptedDialogs& dialogs_ = w_.dialogs;
+  MainForm* form_ = &w_.form;
+  Canvas& canvas_ = w_.plot;
   std::map<QString, Value> index_;
 };
 
@@ -116,7 +61,7 @@ TEST_F(DrawRxTest, EveryLibraryPrescriptionIsDrawn) {
   QDir().mkpath(dir);
   for (const QString& rx : names) {
     SCOPED_TRACE(rx.toStdString());
-    Load(rx);
+    w_.showStored(rx);
     const int rows = static_cast<int>(
         state_.app.ProgramDb->scalar("SELECT Max(Surf) FROM [Rx Detail Temp]").number());
     Draw();
@@ -151,10 +96,7 @@ TEST_F(DrawRxTest, PlotSpanFromSFactor) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rx);
-    AddRx(c.rx, c.units, c.sFactor);
-    AddSurface(c.rx, 1, "Sphere", "N-BK7", 25.4, 50, 0);
-    AddSurface(c.rx, 2, "Flat", "AIR", 25.4, 0, 4);
-    Load(c.rx);
+    w_.show(Lens(c.rx, c.units, c.sFactor, "N-BK7", 25.4, 50, 4));
     Draw();
     EXPECT_FLOAT_EQ(state_.drawing.PlotSpan, c.span);
     EXPECT_NEAR(canvas_.ScaleHeight(), -c.span, 1e-5);
@@ -165,10 +107,8 @@ TEST_F(DrawRxTest, PlotSpanFromSFactor) {
 
 TEST_F(DrawRxTest, FocalLengthWrittenBack) {
   // A plano-convex lens of R 51.68 in N-BK7 (f about 100 mm), in mm and in inches.
-  AddRx("FL mm", "mm", 2.0);
-  AddSurface("FL mm", 1, "Sphere", "N-BK7", 25.4, 51.68, 0);
-  AddSurface("FL mm", 2, "Flat", "AIR", 25.4, 0, 4);
-  Load("FL mm");
+  const PrescriptionBuilder flMm = Lens("FL mm", "mm", 2.0, "N-BK7", 25.4, 51.68, 4);
+  w_.show(flMm);
   Draw();
   const double eflMm = listing(3).number();
   EXPECT_NEAR(eflMm, 51.68 / (index_["N-BK7"].number() - 1), 0.5);
@@ -176,10 +116,7 @@ TEST_F(DrawRxTest, FocalLengthWrittenBack) {
   EXPECT_DOUBLE_EQ(listing(4).number(), 25.4);
   EXPECT_DOUBLE_EQ(listing(13).number(), 25.4);
 
-  AddRx("FL in", "in", 2.0);
-  AddSurface("FL in", 1, "Sphere", "N-BK7", 1, 51.68 / 25.4, 0);
-  AddSurface("FL in", 2, "Flat", "AIR", 1, 0, 4 / 25.4);
-  Load("FL in");
+  w_.show(Lens("FL in", "in", 2.0, "N-BK7", 1, 51.68 / 25.4, 4 / 25.4));
   Draw();
   // The trace keeps radii to 3 decimals of the unit: 2.035 in here.
   EXPECT_NEAR(listing(3).number(), eflMm / 25.4, 0.001 * eflMm / 25.4);
@@ -187,28 +124,34 @@ TEST_F(DrawRxTest, FocalLengthWrittenBack) {
   EXPECT_DOUBLE_EQ(listing(13).number(), 25.4);    // RelD in mm
 
   // A plate has no focal length: "INF" gives Null and 1E11.
-  AddRx("Plate", "mm", 2.0);
-  AddSurface("Plate", 1, "Flat", "N-BK7", 25.4, 0, 0);
-  AddSurface("Plate", 2, "Flat", "AIR", 25.4, 0, 4);
-  Load("Plate");
+  w_.show(Lens("Plate", "mm", 2.0, "N-BK7", 25.4, 0, 4));
   Draw();
   EXPECT_EQ(state_.trace.EFL(), Value("INF"));
   EXPECT_TRUE(listing(3).isNull());
   EXPECT_DOUBLE_EQ(listing(12).number(), 1e11);
 
   // On the black trace display nothing is written.
-  Load("FL mm");
+  w_.showStored("FL mm");
   form_->GridListing.column(3).setValue(Value(7.0));
   canvas_.setBackColor(vbBlack);
   Draw();
   EXPECT_DOUBLE_EQ(listing(3).number(), 7.0);
 }
 
+// One redraw reads the working copy once: its two traces and its section share the snapshot;
+// no step was skipped.
+TEST_F(DrawRxTest, ARedrawReadsTheWorkingCopyOnce) {
+  w_.show(Lens("Once", "mm", 2.0, "N-BK7", 25.4, 51.68, 4));
+  state_.skippedSteps.clear();
+  const int reads = state_.trace.workingCopy.reads;
+  Draw();
+  EXPECT_EQ(state_.trace.workingCopy.reads, reads + 1);
+  EXPECT_TRUE(state_.skippedSteps.empty());
+  EXPECT_FALSE(listing(3).isNull());  // both traces ran: the focal length was written back
+}
+
 TEST_F(DrawRxTest, NewPrescriptionEndsWithoutTheFocalLengthTrace) {
-  AddRx("New lens", "mm", 2.0);
-  AddSurface("New lens", 1, "Sphere", "N-BK7", 25.4, 51.68, 0);
-  AddSurface("New lens", 2, "Flat", "AIR", 25.4, 0, 4);
-  Load("New lens");
+  w_.show(Lens("New lens", "mm", 2.0, "N-BK7", 25.4, 51.68, 4));
   form_->GridListing.column(3).setValue(Value(7.0));
   state_.catalogue.NewRxMode = -1;
   Draw();
@@ -220,9 +163,10 @@ TEST_F(DrawRxTest, NewPrescriptionEndsWithoutTheFocalLengthTrace) {
 }
 
 TEST_F(DrawRxTest, RowsBeyond99AreCut) {
-  AddRx("Long", "mm", 2.0);
-  for (int s = 1; s <= 101; ++s) AddSurface("Long", s, "Flat", "AIR", 10, 0, s == 1 ? 0 : 0.5);
-  Load("Long");
+  PrescriptionBuilder longRx("Long");
+  longRx.sFactor(2.0);
+  for (int s = 1; s <= 101; ++s) longRx.surface(Plane("Flat", "AIR", 10, s == 1 ? 0 : 0.5));
+  w_.show(longRx);
   Draw();
   EXPECT_EQ(state_.drawing.SurfCount.number(), 99);
   EXPECT_EQ(state_.app.ProgramDb->scalar("SELECT Count(*) FROM [Rx Detail Temp]").number(), 99);
@@ -231,10 +175,9 @@ TEST_F(DrawRxTest, RowsBeyond99AreCut) {
 }
 
 TEST_F(DrawRxTest, TiltedFirstSurfaceIsRefusedOnce) {
-  AddRx("Tilted", "mm", 2.0);
-  AddSurface("Tilted", 1, "Flat", "AIR", 10, 0, 0, 2);
-  AddSurface("Tilted", 2, "Flat", "AIR", 10, 0, 5);
-  Load("Tilted");
+  SurfaceSpec tilted = Plane("Flat", "AIR", 10, 0);
+  tilted.tilt = 2;
+  w_.show(PrescriptionBuilder("Tilted").sFactor(2.0).surface(tilted).surface(Plane("Flat", "AIR", 10, 5)));
   Draw();
   ASSERT_EQ(dialogs_.messages().size(), 1);
   EXPECT_EQ(dialogs_.messages()[0],
@@ -250,11 +193,8 @@ TEST_F(DrawRxTest, TiltedFirstSurfaceIsRefusedOnce) {
 TEST_F(DrawRxTest, MissingObjectIndexLeavesThePlot) {
   // An object medium the catalogue does not know: the indices are recomputed for the default
   // design wavelength, and still missing.
-  AddRx("No index", "mm", 2.0);
-  AddSurface("No index", 1, "Flat", "AIR", 10, 0, 0);
-  app::RunSQL(state_, "UPDATE [Rx] SET [Object Medium] = 'UNKNOWN GLASS' WHERE RxName = 'No index'");
-  Load("No index");
-  form_->TextObjectMedium.setText("UNKNOWN GLASS");
+  w_.show(PrescriptionBuilder("No index").sFactor(2.0).objectMedium("UNKNOWN GLASS")
+              .surface(Plane("Flat", "AIR", 10, 0)));
   form_->ComboDesignNM.setText("");
   app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET No = -2");
   canvas_.Line(0, 0, 1, 1, vbRed);
@@ -267,7 +207,7 @@ TEST_F(DrawRxTest, MissingObjectIndexLeavesThePlot) {
 }
 
 TEST_F(DrawRxTest, PrintedCopyOnTheLandscapePage) {
-  Load("LA1509 Plano-Convex");
+  w_.showStored("LA1509 Plano-Convex");
   Printer page;
   TempFolder out;
   page.setOutputFolder(out.path());
@@ -300,11 +240,10 @@ TEST_F(DrawRxTest, PrintedCopyOnTheLandscapePage) {
 
 TEST_F(DrawRxTest, RestoreTiltHintOncePerPrescription) {
   // A plate of N-BK7 whose first face is tilted 10 degrees and whose second is not.
-  AddRx("Wedge", "mm", 2.0);
-  AddSurface("Wedge", 1, "Flat", "AIR", 10, 0, 0);
-  AddSurface("Wedge", 2, "Flat", "N-BK7", 10, 0, 5, 10);
-  AddSurface("Wedge", 3, "Flat", "AIR", 10, 0, 3);
-  Load("Wedge");
+  SurfaceSpec tiltedFace = Plane("Flat", "N-BK7", 10, 5);
+  tiltedFace.tilt = 10;
+  w_.show(PrescriptionBuilder("Wedge").sFactor(2.0).surface(Plane("Flat", "AIR", 10, 0)).surface(tiltedFace)
+              .surface(Plane("Flat", "AIR", 10, 3)));
   Draw();
   const double t = 10 * std::atan(1.0) / 45;
   const double angle = std::asin(std::sin(t) / index_["N-BK7"].number()) * 45 / std::atan(1.0);

@@ -12,7 +12,7 @@
 #include "optics/trace_rx.h"
 #include "platform/canvas.h"
 #include "platform/scripted_dialogs.h"
-#include "support/data_folder.h"
+#include "support/main_window.h"
 #include "support/temp_folder.h"
 
 namespace vm::test {
@@ -55,42 +55,17 @@ class RayDrawingTest : public testing::Test {
   static constexpr double kSpan = 80, kAspect = 1.42, kX1 = -50;
 
   void SetUp() override {
-    folder_.open(state_);
-    state_.dialogs = &dialogs_;
-    state_.app.mainForm = &form_;
+    w_.show(ReferencePlanoConvex());
     state_.app.PlotAspect = static_cast<float>(kAspect);
     state_.drawing.PlotSpan = static_cast<float>(kSpan);
-    app::RunSQL(state_, "DELETE FROM [Rx Detail Temp]");
-    app::RunSQL(state_, "INSERT INTO [Rx] (RxName, [Dia(1)], Units, [Design nm]) "
-                        "VALUES ('PC', 20, 'mm', 587.6)");
-    addRow(1, "Sphere", "N-BK7", 25, 50, 0, 1.5);
-    addRow(2, "Flat", "AIR", 25, 0, 5, 1.0);
-    form_.TextObjectDistance.setText("-INF");
-    form_.TextObjectAngle.setText("0");
-    form_.TextObjectHeight.setText("0");
-    form_.TextZone.setText("0.707");
-    form_.TextSurf.setText("1");
-    form_.ComboDesignNM.setText(" 587.6 Helium d");
     form_.MenuTraceDrawMarginal.setChecked(true);
     form_.MenuTraceDrawZonal.setChecked(false);
     form_.MenuTraceDrawChromatic.setChecked(false);
     form_.MenuTraceDrawOblique.setChecked(false);
     form_.MenuTraceDrawParaxial.setChecked(false);
-    canvas_.setBackColor(vbWhite);
     canvas_.Scale(-kAspect * kSpan, kSpan / 2, kAspect * kSpan, -kSpan / 2);
-    form_.Plot.setCanvas(&canvas_);
     state_.drawing.VertexX[1] = kX1;
     state_.drawing.VertexX[2] = kX1 + 5;
-  }
-
-  void addRow(int surf, const char* type, const char* medium, double dia, double r, double x,
-              double n) {
-    app::RunSQL(state_,
-                "INSERT INTO [Rx Detail Temp] (RxName, Surf, Type, Medium, Diameter, R_of_C, "
-                "Ecc, BVal, CVal, DVal, mAxis, XDist, YDist, N, No, Nred, Nblue) "
-                "VALUES ('PC', ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, ?, 0, ?, 1, ?, ?)",
-                {Value(surf), Value(type), Value(medium), Value(dia), Value(r), Value(x),
-                 Value(n), Value(n), Value(n)});
   }
 
   std::vector<DrawnItem> items(const Surface& s, DrawnItem::Kind kind, OleColor colour) const {
@@ -100,11 +75,11 @@ class RayDrawingTest : public testing::Test {
     return out;
   }
 
-  DataFolder folder_;
-  AppState state_;
-  ScriptedDialogs dialogs_;
-  MainForm form_{state_, app::LayoutSize::Medium};
-  Canvas canvas_{852, 600};
+  MainWindow w_;
+  AppState& state_ = w_.state;
+  ScriptedDialogs& dialogs_ = w_.dialogs;
+  MainForm& form_ = w_.form;
+  Canvas& canvas_ = w_.plot;
 };
 
 TEST_F(RayDrawingTest, MarginalPairMeetsInItsImagePoint) {
@@ -180,14 +155,14 @@ TEST_F(RayDrawingTest, SpotDiagramOnShowDrawsNothing) {
     SCOPED_TRACE(label);
     canvas_.clearDrawn();
     form_.HiYAxisLabel.setText(label);
-    DrawRays(state_);
+    DrawRays(state_, *optics::CurrentWorkingCopy(state_));
     EXPECT_TRUE(canvas_.drawn().empty());
   }
   for (const char* label : {"", "0.25"}) {
     SCOPED_TRACE(label);
     canvas_.clearDrawn();
     form_.HiYAxisLabel.setText(label);
-    DrawRays(state_);
+    DrawRays(state_, *optics::CurrentWorkingCopy(state_));
     EXPECT_FALSE(canvas_.drawn().empty());
   }
 }
@@ -198,7 +173,7 @@ TEST_F(RayDrawingTest, ReadOutWithoutANumberIsNoRealImage) {
     SCOPED_TRACE(text);
     form_.TextD(1).setText(text);
     canvas_.clearDrawn();
-    DrawRays(state_);
+    DrawRays(state_, *optics::CurrentWorkingCopy(state_));
     const auto lines = items(canvas_, DrawnItem::Kind::Line, WavelengthRGB(587.6f));
     ASSERT_EQ(lines.size(), 6u);
     // Drawn on along the exit slope to the right edge, not to an image point.
@@ -211,7 +186,7 @@ TEST_F(RayDrawingTest, ReadOutWithoutANumberIsNoRealImage) {
 
 TEST_F(RayDrawingTest, PrintedCopyIsMirroredInY) {
   TempFolder tmp;
-  state_.app.printer = std::make_shared<Printer>();
+  state_.app.printer = std::make_unique<Printer>();
   Printer& printer = *state_.app.printer;
   printer.setOutputFile(tmp.file("rays.pdf"));
   state_.trace.Printing = -1;

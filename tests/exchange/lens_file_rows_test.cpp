@@ -46,7 +46,7 @@ std::pair<int, QString> FailureOf(F&& action) {
   try {
     action();
   } catch (const db::DbError& e) {
-    return {e.code(), e.message()};
+    return {e.number(), e.message()};
   }
   return {0, QString()};
 }

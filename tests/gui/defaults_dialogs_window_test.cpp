@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTest>
 #include <QLineEdit>
 #include <QLabel>
 #include <QMenuBar>
@@ -14,6 +16,7 @@
 #include "platform/canvas.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
+#include "support/qt_print.h"
 #include "support/temp_folder.h"
 
 namespace vm {
@@ -27,15 +30,22 @@ QImage render(gui::FormWindow& window) {
   return window.grab().toImage();
 }
 
-TEST(DefaultsDialogWindow, RendersWithTheLockOpenAndTheEntryMasked) {
+// The dialog over a fresh data folder, as a real window.
+struct DefaultsDialogWindow : ::testing::Test {
+  DefaultsDialogWindow() {
+    data.open(st);
+    st.dialogs = &dialogs;
+    dlg.show();
+  }
   test::DataFolder data;
-  AppState st;
-  data.open(st);
   ScriptedDialogs dialogs;
-  st.dialogs = &dialogs;
-  app::FrmDefaults dlg(st);
-  gui::FormWindow window(dlg);
-  dlg.show();
+  AppState st{dialogs};
+  app::FrmDefaults dlg{st};
+  gui::ErrorBarrier barrier{dialogs};
+  gui::FormWindow window{dlg, barrier};
+};
+
+TEST_F(DefaultsDialogWindow, RendersWithTheLockOpenAndTheEntryMasked) {
   dlg.CommandAuthor.press();
   dlg.PW.userEdit("hidden");
   const QImage shot = render(window);
@@ -50,10 +60,57 @@ TEST(DefaultsDialogWindow, RendersWithTheLockOpenAndTheEntryMasked) {
   EXPECT_FALSE(window.widgetFor(&dlg.TextAuthor)->isEnabled());
 }
 
+// Typed into the real dialog and closed as a user does: values that cannot be stored keep the
+// dialog open with a message in the program's words, and nothing is stored.
+TEST_F(DefaultsDialogWindow, TypedValuesThatCannotBeStoredAreRefusedWithAMessage) {
+  render(window);
+  window.activateWindow();
+  auto typeInto = [&](QWidget* w, const char* keys) {
+    w->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, keys);
+  };
+  auto stored = [&](const char* field) {
+    return st.app.ProgramDb->scalar(QStringLiteral("SELECT [%1] FROM [Program Defaults]").arg(field));
+  };
+
+  auto* design = qobject_cast<QComboBox*>(window.widgetFor(&dlg.ComboDesignNM));
+  ASSERT_NE(design, nullptr);
+  typeInto(design->lineEdit(), "1E+308");
+  EXPECT_EQ(dlg.ComboDesignNM.text(), "1E+308");
+  window.close();
+  QApplication::processEvents();
+  EXPECT_EQ(dialogs.messages(), QStringList{"Custom wavelengths must be within the range from 200 to 2,000 nm"});
+  EXPECT_TRUE(dlg.loaded());
+  EXPECT_EQ(design->currentText(), "2000");
+  EXPECT_EQ(stored("NewDesignNM").toString(), "  587.6 Helium d");
+
+  dialogs.clear();
+  typeInto(window.widgetFor(&dlg.TextObjectAngle), "ten");
+  window.close();
+  QApplication::processEvents();
+  EXPECT_EQ(dialogs.messages(), QStringList{"Please enter a number for Obj Angle."});
+  EXPECT_TRUE(dlg.loaded());
+  EXPECT_EQ(stored("NewObjectAngle").toDouble(), 0);
+  EXPECT_TRUE(window.grab().toImage().save(test::outputDir() + "/defaults_dialog_refused.png"));
+
+  dialogs.clear();
+  typeInto(window.widgetFor(&dlg.TextObjectAngle), "12.5");
+  dialogs.queueMsgBox(vbNo);
+  window.close();
+  QApplication::processEvents();
+  EXPECT_EQ(dialogs.messages(), QStringList{app::kDefaultsCloseNow});
+  EXPECT_EQ(stored("NewObjectAngle").toDouble(), 12.5);
+  EXPECT_EQ(stored("NewDesignNM").toString(), "2000");
+}
+
 TEST(AboutBoxWindow, RendersTheVersionAndThePicture) {
-  AppState st;
+  ScriptedDialogs dialogs;
+  AppState st{dialogs};
   app::FrmAbout about(st);
-  gui::FormWindow window(about);
+  gui::ErrorBarrier barrier(dialogs);
+  gui::FormWindow window(about, barrier);
   about.show();
   const QImage shot = render(window);
   EXPECT_TRUE(shot.save(test::outputDir() + "/about_box.png"));

@@ -18,6 +18,8 @@
 #include "gui/widgets.h"
 #include "platform/canvas.h"
 #include "platform/db/database.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/vb.h"
 #include "support/temp_folder.h"
 
 using namespace vm;
@@ -79,7 +81,7 @@ class Binding : public ::testing::Test {
     f.Grid1.setDataSource(&f.Data1);
     f.Grid1.setColumns({{"RxName", {}}, {"Surf", {}}, {"Type", {}}, {"Diameter", {}}});
     f.Data1.refresh();
-    window = std::make_unique<gui::FormWindow>(f);
+    window = std::make_unique<gui::FormWindow>(f, barrier);
     window->show();
     QApplication::processEvents();
   }
@@ -89,6 +91,8 @@ class Binding : public ::testing::Test {
   }
   test::TempFolder dir;
   std::unique_ptr<db::Database> db;
+  ScriptedDialogs dialogs;
+  gui::ErrorBarrier barrier{dialogs};
   SmallForm f;
   std::unique_ptr<gui::FormWindow> window;
 };
@@ -177,6 +181,34 @@ TEST_F(Binding, ButtonsCombosAndMenusRaiseClick) {
   EXPECT_TRUE(window->actionFor(&f.MenuFileDiv)->isSeparator());
   f.MenuFileExit.setChecked(true);
   EXPECT_TRUE(window->actionFor(&f.MenuFileExit)->isChecked());
+}
+
+// A handler that fails shows its error through Dialogs, and the window goes on working: the
+// program's run-time errors with their number and text, a fault of the program as such.
+TEST_F(Binding, AnErrorLeavingAHandlerIsShownAndTheWindowGoesOn) {
+  int clicks = 0;
+  f.Command1.Click.connect([&] {
+    if (++clicks == 1) CDbl(Value::null());  // run-time error 94
+  });
+  f.MenuFileExit.Click.connect([] { throw std::out_of_range("control array element does not exist: TextD(24)"); });
+  QTest::mouseClick(widget<QPushButton>(f.Command1), Qt::LeftButton);
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_EQ(dialogs.messages()[0], "Run-time error '94':\r\n\r\nInvalid use of Null");
+  EXPECT_EQ(dialogs.calls()[0].flags, vbOKOnly | vbCritical);
+
+  window->actionFor(&f.MenuFileExit)->trigger();
+  ASSERT_EQ(dialogs.messages().size(), 2);
+  EXPECT_EQ(dialogs.messages()[1],
+            "Velmora met an internal error and did not finish the last action:\r\n\r\n"
+            "control array element does not exist: TextD(24)");
+
+  // The window still takes the user's actions.
+  QTest::mouseClick(widget<QPushButton>(f.Command1), Qt::LeftButton);
+  EXPECT_EQ(clicks, 2);
+  QTest::keyClicks(widget<QLineEdit>(f.Text1), "ok");
+  EXPECT_EQ(f.Text1.text(), "ok");
+  EXPECT_EQ(dialogs.messages().size(), 2);
+  EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(Binding, PictureBoxShowsItsCanvasAndSendsTheMouseInUserUnits) {
@@ -309,5 +341,85 @@ TEST_F(Binding, ShortcutOpensTheMenuFirstSoItsClickMayEnableTheItem) {
   order.clear();
   QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(order, (std::vector<QString>{"MenuFile"}));
+}
+}  // namespace
+
+namespace {
+// Typing into a grid cell as a user does, key by key on the real view: the cell is stored when
+// the user leaves it (Tab, a click on another cell) or presses Enter; Esc gives the old value back.
+enum class Open { FirstKey, F2, DoubleClick };
+enum class Leave { Enter, Tab, ClickOtherCell, Esc };
+
+struct TypingCase {
+  const char* name;
+  const char* keys;
+  Open open;
+  Leave leave;
+  double stored;
+};
+
+void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
+
+class GridTyping : public Binding, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(GridTyping, KeysReachTheCellAndLeavingItStoresThem) {
+  const TypingCase& c = GetParam();
+  window->activateWindow();
+  auto* view = widget<QTableView>(f.Grid1);
+  view->setFocus();
+  const QModelIndex cell = view->model()->index(1, 3);
+  view->setCurrentIndex(cell);
+  QApplication::processEvents();
+  int changes = 0;
+  f.Grid1.Change.connect([&] { ++changes; });
+  if (c.open == Open::F2) QTest::keyClick(view, Qt::Key_F2);
+  if (c.open == Open::DoubleClick) {
+    const QPoint at = view->visualRect(cell).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+  }
+  for (const char* k = c.keys; *k; ++k) QTest::keyClick(QApplication::focusWidget(), *k);
+  EXPECT_EQ(changes, static_cast<int>(strlen(c.keys)));  // one Change per key, as typed
+  EXPECT_EQ(f.Grid1.text(), c.keys);
+  switch (c.leave) {
+    case Leave::Enter: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); break;
+    case Leave::Tab: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); break;
+    case Leave::Esc: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
+    case Leave::ClickOtherCell:
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 2)).center());
+      break;
+  }
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(db->scalar("SELECT Diameter FROM [Rx Detail Temp] WHERE Surf = 2").number(), c.stored);
+  EXPECT_FALSE(f.Grid1.editing());
+  EXPECT_EQ(view->model()->index(1, 3).data().toString(), QString::number(c.stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GridTyping,
+    ::testing::Values(TypingCase{"Decimal", "21.5", Open::FirstKey, Leave::Enter, 21.5},
+                      TypingCase{"Negative", "-0.25", Open::FirstKey, Leave::Tab, -0.25},
+                      TypingCase{"ClickAway", "7.125", Open::FirstKey, Leave::ClickOtherCell, 7.125},
+                      TypingCase{"AfterF2", "21.5", Open::F2, Leave::Enter, 21.5},
+                      TypingCase{"AfterDoubleClick", "21.5", Open::DoubleClick, Leave::Enter, 21.5},
+                      TypingCase{"EscKeepsOld", "21.5", Open::FirstKey, Leave::Esc, 20}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Binding, KeyPressMayChangeWhatIsTypedIntoACell) {
+  f.Grid1.KeyPress.connect([](int16_t& key) {
+    if (key >= 'a' && key <= 'z') key = static_cast<int16_t>(key - 32);
+  });
+  window->activateWindow();
+  auto* view = widget<QTableView>(f.Grid1);
+  view->setFocus();
+  view->setCurrentIndex(view->model()->index(0, 2));
+  QApplication::processEvents();
+  for (const char* k = "iris"; *k; ++k) QTest::keyClick(QApplication::focusWidget(), *k);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "IRIS");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(db->scalar("SELECT Type FROM [Rx Detail Temp] WHERE Surf = 1").toString(), "IRIS");
 }
 }  // namespace

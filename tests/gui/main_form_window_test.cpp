@@ -13,6 +13,7 @@
 #include "app/app_state.h"
 #include "app/main_form.h"
 #include "gui/form_window.h"
+#include "platform/scripted_dialogs.h"
 #include "platform/canvas.h"
 #include "support/temp_folder.h"
 
@@ -27,12 +28,14 @@ struct LayoutCase {
 class MainWindowLayouts : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(MainWindowLayouts, RendersEveryControlAndMenu) {
-  AppState state;
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
   MainForm form(state, GetParam().size);
   Canvas plot;
   form.Plot.setCanvas(&plot);
   plot.setBackColor(form.Plot.backColor());
-  gui::FormWindow window(form);
+  gui::ErrorBarrier barrier(dialogs);
+  gui::FormWindow window(form, barrier);
   const QSize extent = window.controlsExtent();
   window.resize(extent.width() + 4, extent.height() + window.menuBar()->sizeHint().height() + 4);
   window.show();

@@ -9,20 +9,22 @@
 
 #include "app/app_state.h"
 #include "app/main_form.h"
+#include "app/program_db.h"
 #include "gui/form_window.h"
 #include "platform/canvas.h"
+#include "platform/screen_info.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
+#include "support/qt_print.h"
 
 namespace vm {
 namespace {
 
 TEST(RxListingWindow, ClickingARowLoadsAndDrawsThePrescription) {
   test::DataFolder folder;
-  AppState state;
-  folder.open(state);
   ScriptedDialogs dialogs;
-  state.dialogs = &dialogs;
+  AppState state{dialogs};
+  folder.open(state);
   MainForm form(state, app::LayoutSize::Large);
   state.app.mainForm = &form;
   Canvas plot;
@@ -33,7 +35,8 @@ TEST(RxListingWindow, ClickingARowLoadsAndDrawsThePrescription) {
   form.DataListing.setRecordSource("SELECT * FROM Rx ORDER BY RxName");
   form.DataListing.refresh();
 
-  gui::FormWindow window(form);
+  gui::ErrorBarrier barrier(dialogs);
+  gui::FormWindow window(form, barrier);
   const QSize extent = window.controlsExtent();
   window.resize(extent.width() + 4, extent.height() + window.menuBar()->sizeHint().height() + 4);
   window.show();
@@ -69,6 +72,165 @@ TEST(RxListingWindow, ClickingARowLoadsAndDrawsThePrescription) {
   EXPECT_TRUE(window.grab().toImage().save(test::outputDir() + "/rx_listing_window.png"));
   EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
   state.app.mainForm = nullptr;
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+// The main window after its load, as the user meets it: the working copy holds a prescription
+// and the list stands on it.
+class ListingWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state.app.screen = ScreenInfo::fromPixels(1920, 1080);
+    app::SetDataPaths(state);
+    app::OpenProgramDb(state);
+    form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
+    state.app.mainForm = form.get();
+    state.app.PlotAspect = form->preset.PlotAspect;
+    form->Plot.setCanvas(&plot);
+    form->load();
+    ASSERT_FALSE(state.app.Ended) << dialogs.messages().join("|").toStdString();
+    window = std::make_unique<gui::FormWindow>(*form, barrier);
+    const QSize extent = window->controlsExtent();
+    window->resize(extent.width() + 4, extent.height() + window->menuBar()->sizeHint().height() + 4);
+    window->show();
+    window->activateWindow();
+    QApplication::processEvents();
+    table = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
+    ASSERT_NE(table, nullptr);
+    original = state.catalogue.CurRxName;
+    surfaces = storedRows(original);
+    ASSERT_GT(surfaces, 0);
+  }
+  void TearDown() override {
+    window.reset();
+    state.app.mainForm = nullptr;
+  }
+  double storedRows(const QString& name) {
+    return state.app.ProgramDb->scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = ?", {name}).number();
+  }
+  double workingRows(const QString& name) {
+    return state.app.ProgramDb->scalar("SELECT count(*) FROM [Rx Detail Temp] WHERE RxName = ?", {name}).number();
+  }
+  int rowOf(const QString& name) {
+    for (int r = 0; r < form->GridListing.rowCount(); ++r)
+      if (form->GridListing.cellValue(r, 0).toString() == name) return r;
+    return -1;
+  }
+  void clickCell(int row, int col) {
+    const QModelIndex at = table->model()->index(row, col);
+    table->scrollTo(at);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(at).center());
+    QApplication::processEvents();
+  }
+  // Clicks the current prescription's name, opens the cell with F2, replaces its text by keys
+  // and ends with the given key.
+  void typeName(const QString& keys, Qt::Key finish = Qt::Key_Return) {
+    clickCell(rowOf(original), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClicks(QApplication::focusWidget(), keys);
+    QTest::keyClick(QApplication::focusWidget(), finish);
+    QApplication::processEvents();
+  }
+
+  test::DataFolder folder;
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
+  gui::ErrorBarrier barrier{dialogs};
+  Canvas plot;
+  std::unique_ptr<MainForm> form;
+  std::unique_ptr<gui::FormWindow> window;
+  QTableView* table = nullptr;
+  QString original;
+  double surfaces = 0;
+};
+
+TEST_F(ListingWindow, ANameTypedIntoTheListRenamesThePrescriptionWithItsSurfaces) {
+  typeName("  My triplet  ");
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+  const QString renamed = "My triplet";
+  EXPECT_EQ(state.app.ProgramDb->scalar("SELECT count(*) FROM [Rx] WHERE RxName = ?", {renamed}).number(), 1);
+  EXPECT_EQ(storedRows(renamed), surfaces);
+  EXPECT_EQ(storedRows(original), 0);
+  EXPECT_EQ(workingRows(renamed), surfaces);
+  EXPECT_EQ(state.catalogue.CurRxName, renamed);
+  EXPECT_EQ(form->caption(), "Velmora " + renamed);
+  EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/rx_listing_renamed.png"));
+
+  // Away and back: the renamed prescription loads with its surfaces.
+  const int other = rowOf(renamed) == 0 ? 1 : 0;
+  clickCell(other, 1);
+  ASSERT_NE(state.catalogue.CurRxName, renamed);
+  clickCell(rowOf(renamed), 1);
+  EXPECT_EQ(state.catalogue.CurRxName, renamed);
+  EXPECT_EQ(workingRows(renamed), surfaces);
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+}
+
+struct RefusedName {
+  const char* name;
+  const char* typed;  // "%other" stands for another prescription's name in lower case
+  const char* message;
+  const char* title;
+};
+
+class ListingRefusal : public ListingWindow, public ::testing::WithParamInterface<RefusedName> {};
+
+TEST_P(ListingRefusal, KeepsTheOldNameAndItsSurfaces) {
+  const RefusedName& c = GetParam();
+  QString typed = c.typed;
+  QString other;
+  for (int r = 0; r < form->GridListing.rowCount() && other.isEmpty(); ++r)
+    if (form->GridListing.cellValue(r, 0).toString() != original) other = form->GridListing.cellValue(r, 0).toString();
+  typed.replace("%other", other.toLower());
+  typeName(typed);
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  QString expected = c.message;
+  expected.replace("%other", other.toLower());
+  EXPECT_EQ(dialogs.lastPrompt(), expected);
+  EXPECT_EQ(dialogs.lastTitle(), c.title);
+  EXPECT_EQ(storedRows(original), surfaces);
+  EXPECT_EQ(workingRows(original), surfaces);
+  EXPECT_EQ(state.catalogue.CurRxName, original);
+  EXPECT_EQ(form->GridListing.cellValue(rowOf(original), 0).toString(), original);
+  EXPECT_EQ(table->model()->index(rowOf(original), 0).data().toString(), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ListingRefusal,
+    ::testing::Values(RefusedName{"Blank", "   ", "You must make an entry in the blank field.", "Velmora"},
+                      RefusedName{"TakenInOtherCase", "%other",
+                                  "An Rx with name '%other' already exists in this database.\r\n\r\n"
+                                  "Enter a different name.",
+                                  "Name Already in Use"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ListingWindow, AValueTheDataFileRefusesIsReportedAndTheOldOneStays) {
+  const int row = rowOf(original);
+  const Value before = form->GridListing.cellValue(row, 9);  // SFactor, a number column
+  clickCell(row, 9);
+  for (const char* k = "wide"; *k; ++k) QTest::keyClick(QApplication::focusWidget(), *k);  // as a keyboard does
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_EQ(dialogs.lastPrompt(),
+            "The change could not be stored in the lens and glass data file: the value does not suit this field.");
+  EXPECT_EQ(state.app.ProgramDb->scalar("SELECT SFactor FROM [Rx] WHERE RxName = ?", {original}), before);
+  EXPECT_EQ(form->GridListing.cellValue(row, 9), before);
+}
+
+TEST_F(ListingWindow, EscInTheListKeepsTheName) {
+  typeName("Gone", Qt::Key_Escape);
+  EXPECT_TRUE(dialogs.calls().empty());
+  EXPECT_EQ(storedRows(original), surfaces);
+  EXPECT_EQ(state.catalogue.CurRxName, original);
+  EXPECT_FALSE(form->GridListing.editing());
 }
 
 }  // namespace

@@ -38,13 +38,19 @@ TEST(XSpotCancel, EscMidwayEndsTheRunAndTheNextRunWorks) {
     EXPECT_EQ(imaging::XSpotMessage(in, r), "");
     ASSERT_EQ(fractions.size(), 1u);
     EXPECT_GT(fractions[0], 0);
-    EXPECT_LT(fractions[0], 0.1);
     EXPECT_GT(r.bundlesDone, 0);
-    EXPECT_LT(r.bundlesDone, r.bundlesTotal / 10);
     EXPECT_EQ(r.rays.traced, r.bundlesDone * 81);
-    // The blue pass comes first: something of it is drawn, nothing of the design pass.
     EXPECT_FALSE(LitCells(r, imaging::kBluePlane).empty());
-    EXPECT_TRUE(LitCells(r, imaging::kDesignPlane).empty());
+    if (threads == 1) {
+      // One thread stops at the first progress report: well inside the blue pass, which comes
+      // first, and nothing of the design pass. With more threads, how far the others get before
+      // the calling thread reports depends on the machine's load, so only the end is checked.
+      EXPECT_LT(fractions[0], 0.1);
+      EXPECT_LT(r.bundlesDone, r.bundlesTotal / 10);
+      EXPECT_TRUE(LitCells(r, imaging::kDesignPlane).empty());
+    } else {
+      EXPECT_LT(r.bundlesDone, r.bundlesTotal);
+    }
 
     // The flag cleared, the same run goes to its end.
     cancel = false;

@@ -26,7 +26,6 @@ class GlassIndices : public ::testing::Test {
  protected:
   void SetUp() override {
     folder.open(state);
-    state.dialogs = &dialogs;
     db().execute("DELETE FROM [Rx Detail Temp]");
   }
   db::Database& db() { return *state.app.ProgramDb; }
@@ -67,8 +66,8 @@ class GlassIndices : public ::testing::Test {
   double CalcOf(const QString& medium) { return Catalogue("Calc", medium).number(); }
 
   test::DataFolder folder;
-  AppState state;
   ScriptedDialogs dialogs;
+  AppState state{dialogs};
 };
 
 }  // namespace

@@ -10,6 +10,9 @@ namespace {
 
 constexpr double kDeg = kQuarterPi / 45;
 
+// The step takes the slope and the tilt as sines and cosines.
+SinCos U(double u) { return {std::sin(u), std::cos(u)}; }
+
 TEST(ArcSin, InsideTheDomainIsTheArcSine) {
   int16_t status = 0;
   for (double x : {-0.9, -0.5, 0.0, 0.3, 0.99}) {
@@ -38,12 +41,12 @@ TEST(PlaneStep, UntiltedPlaneFollowsSnell) {
   int16_t status = 0;
   RealHit hit;
   const double u = 0.2, p = 3.0;
-  TracePlane(u, p, 0, {1.0, 1.5}, 2, status, hit);
+  TracePlane(U(u), p, Tilt{}, {1.0, 1.5}, 2, status, hit);
   ASSERT_EQ(hit.status, HitStatus::Ok);
   EXPECT_DOUBLE_EQ(hit.x, 0);
   EXPECT_NEAR(hit.y, p / std::cos(u), 1e-14);
-  EXPECT_NEAR(1.0 * std::sin(u), 1.5 * std::sin(hit.uOut), 1e-14);
-  EXPECT_NEAR(hit.pOut, hit.y * std::cos(hit.uOut), 1e-13);  // p' = Y cos U' - X sin U'
+  EXPECT_NEAR(1.0 * std::sin(u), 1.5 * hit.uOut.s, 1e-14);
+  EXPECT_NEAR(hit.pOut, hit.y * hit.uOut.c, 1e-13);  // p' = Y cos U' - X sin U'
 }
 
 TEST(PlaneStep, TiltedPlaneIntersectsOnItsOwnLine) {
@@ -52,37 +55,37 @@ TEST(PlaneStep, TiltedPlaneIntersectsOnItsOwnLine) {
     int16_t status = 0;
     RealHit hit;
     const double t = deg * kDeg;
-    TracePlane(0.05, 2.0, t, {1.0, 1.6}, 3, status, hit);
+    TracePlane(U(0.05), 2.0, Tilt::Of(t), {1.0, 1.6}, 3, status, hit);
     ASSERT_EQ(hit.status, HitStatus::Ok);
     EXPECT_NEAR(hit.x, hit.y * std::tan(t), 1e-13);
-    EXPECT_NEAR(hit.uOut, hit.refr - t, 1e-14);  // U' = I' - T
-    EXPECT_NEAR(hit.pOut, hit.y * std::cos(hit.uOut) - hit.x * std::sin(hit.uOut), 1e-12);
+    EXPECT_NEAR(hit.uOut.angle(), hit.refr.angle() - t, 1e-14);  // U' = I' - T
+    EXPECT_NEAR(hit.pOut, hit.y * hit.uOut.c - hit.x * hit.uOut.s, 1e-12);
   }
 }
 
 TEST(PlaneStep, PlaneMirrorTurnsTheSlope) {
   int16_t status = 0;
   RealHit hit;
-  TracePlane(0.1, 1.0, 0, {1.0, -1.0}, 2, status, hit);
-  EXPECT_NEAR(hit.uOut, -0.1, 1e-15);
+  TracePlane(U(0.1), 1.0, Tilt{}, {1.0, -1.0}, 2, status, hit);
+  EXPECT_NEAR(hit.uOut.angle(), -0.1, 1e-15);
   EXPECT_NEAR(ParaxialRefract(1.0, 0.1, 0, false, {1.0, -1.0}), -0.1, 1e-15);
   // A curved mirror: u' = -u - 2y / R.
-  EXPECT_NEAR(ParaxialRefract(2.0, 0.1, -100, true, {1.0, -1.0}), -0.1 + 0.04, 1e-15);
+  EXPECT_NEAR(ParaxialRefract(2.0, 0.1, 1 / -100.0, true, {1.0, -1.0}), -0.1 + 0.04, 1e-15);
 }
 
 TEST(PlaneStep, RayAlongThePlaneMisses) {
   int16_t status = 0;
   RealHit hit;
-  TracePlane(2 * kQuarterPi - 0.3, 1.0, 0.3, {1.0, 1.5}, 3, status, hit);
+  TracePlane(U(2 * kQuarterPi - 0.3), 1.0, Tilt::Of(0.3), {1.0, 1.5}, 3, status, hit);
   EXPECT_EQ(hit.status, HitStatus::Missed);
 }
 
 TEST(SphereStep, AxialRayPassesStraight) {
   int16_t status = 0;
   RealHit hit;
-  TraceSphere(0, 0, 50, 0, {1.0, 1.5}, 2, status, hit);
+  TraceSphere(U(0), 0, 1 / 50.0, Tilt{}, {1.0, 1.5}, 2, status, hit);
   EXPECT_EQ(hit.status, HitStatus::Ok);
-  EXPECT_DOUBLE_EQ(hit.uOut, 0);
+  EXPECT_DOUBLE_EQ(hit.uOut.angle(), 0);
   EXPECT_DOUBLE_EQ(hit.x, 0);
   EXPECT_DOUBLE_EQ(hit.y, 0);
   EXPECT_DOUBLE_EQ(hit.pOut, 0);
@@ -91,7 +94,7 @@ TEST(SphereStep, AxialRayPassesStraight) {
 TEST(SphereStep, ParallelRayMeetsTheSphereAtItsSag) {
   int16_t status = 0;
   RealHit hit;
-  TraceSphere(0, 10, 50, 0, {1.0, 1.5}, 2, status, hit);
+  TraceSphere(U(0), 10, 1 / 50.0, Tilt{}, {1.0, 1.5}, 2, status, hit);
   EXPECT_NEAR(hit.y, 10, 1e-12);
   EXPECT_NEAR(hit.x, 50 - std::sqrt(2400.0), 1e-12);
 }
@@ -99,10 +102,10 @@ TEST(SphereStep, ParallelRayMeetsTheSphereAtItsSag) {
 TEST(SphereStep, LineOutsideTheSphereMisses) {
   int16_t status = 0;
   RealHit hit;
-  TraceSphere(0, 12, 10, 0, {1.0, 1.5}, 2, status, hit);
+  TraceSphere(U(0), 12, 1 / 10.0, Tilt{}, {1.0, 1.5}, 2, status, hit);
   EXPECT_EQ(hit.status, HitStatus::Missed);
   EXPECT_EQ(status, 0);
-  TraceSphere(0, 12, 10, 0, {1.0, 1.5}, 8, status, hit);
+  TraceSphere(U(0), 12, 1 / 10.0, Tilt{}, {1.0, 1.5}, 8, status, hit);
   EXPECT_EQ(status, 1);  // the pupil-scan ray reports it
 }
 
@@ -112,13 +115,13 @@ TEST(ConicStep, EccentricityZeroIsTheSphere) {
       SCOPED_TRACE(testing::Message() << "tilt " << deg << " R " << r);
       int16_t s1 = 0, s2 = 0;
       RealHit a, b;
-      TraceSphere(0.08, 6.0, r, deg * kDeg, {1.0, 1.62}, 2, s1, a);
-      TraceConic(0.08, 6.0, r, 0, 0, 0, 0, deg * kDeg, {1.0, 1.62}, 2, s2, b);
+      TraceSphere(U(0.08), 6.0, 1 / r, Tilt::Of(deg * kDeg), {1.0, 1.62}, 2, s1, a);
+      TraceConic(U(0.08), 6.0, r, 0, 0, 0, 0, Tilt::Of(deg * kDeg), {1.0, 1.62}, 2, s2, b);
       ASSERT_EQ(a.status, HitStatus::Ok);
       ASSERT_EQ(b.status, HitStatus::Ok);
       EXPECT_NEAR(a.x, b.x, 1e-8);  // Newton stops at |f| < 1e-8
       EXPECT_NEAR(a.y, b.y, 1e-8);
-      EXPECT_NEAR(a.uOut, b.uOut, 1e-10);
+      EXPECT_NEAR(a.uOut.angle(), b.uOut.angle(), 1e-10);
       EXPECT_NEAR(a.pOut, b.pOut, 1e-8);
     }
   }
@@ -146,28 +149,27 @@ TEST(ConicStep, AsphericPlateActsThroughItsNormalOnly) {
   int16_t status = 0;
   RealHit hit;
   const double b = 1e-4, h = 5;
-  TraceConic(0, h, 0, 1, b, 0, 0, 0, {1.0, 1.5}, 2, status, hit);
+  TraceConic(U(0), h, 0, 1, b, 0, 0, Tilt{}, {1.0, 1.5}, 2, status, hit);
   ASSERT_EQ(hit.status, HitStatus::Ok);
   EXPECT_DOUBLE_EQ(hit.x, 0);  // on the vertex plane
   EXPECT_DOUBLE_EQ(hit.y, h);
   const double incidence = std::atan(4 * b * h * h * h);
-  EXPECT_NEAR(hit.uOut, std::asin(std::sin(incidence) / 1.5) - incidence, 1e-14);
+  EXPECT_NEAR(hit.uOut.angle(), std::asin(std::sin(incidence) / 1.5) - incidence, 1e-14);
   EXPECT_NEAR(ParaxialRefract(h, 0.01, 0, true, {1.0, 1.5}), 0.01 / 1.5, 1e-15);
 }
 
 TEST(ConicStep, HeightBeyondAnEllipseMisses) {
   int16_t status = 0;
   RealHit hit;
-  TraceConic(0, 30, 20, 0.5, 0, 0, 0, 0, {1.0, 1.5}, 3, status, hit);
+  TraceConic(U(0), 30, 20, 0.5, 0, 0, 0, Tilt{}, {1.0, 1.5}, 3, status, hit);
   EXPECT_EQ(hit.status, HitStatus::Missed);
 }
 
 TEST(ConicStep, TotalInternalReflectionIsReported) {
   int16_t status = 0;
   RealHit hit;
-  TraceConic(0, 10, -12, 0, 0, 0, 0, 0, {1.5, 1.0}, 2, status, hit);
+  TraceConic(U(0), 10, -12, 0, 0, 0, 0, Tilt{}, {1.5, 1.0}, 2, status, hit);
   EXPECT_EQ(hit.status, HitStatus::Tir);
-  EXPECT_EQ(hit.refr, -101);
 }
 
 }  // namespace

@@ -79,7 +79,9 @@ TEST(TraceSetUp, PupilScanStartsAcrossThePupil) {
     EXPECT_EQ(run.r().end, TraceEnd::PupilScan);
     EXPECT_EQ(run.r().traceStatus, 0);
     EXPECT_EQ(run.sink.passes, 0);
-    EXPECT_NEAR(run.r().rayResult(8, c.k), c.k == 51 ? 0 : run.r().rayResult(8, c.k), 1e-12);
+    // At the rim the scan ray is the marginal ray of the reference lens (L' = 95.495765); on the
+    // axis it crosses nowhere and its image distance stays 0.
+    EXPECT_NEAR(run.r().rayResult(8, c.k), c.k == 51 ? 0 : 95.495765, 5e-7);
   }
 }
 

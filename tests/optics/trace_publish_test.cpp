@@ -10,7 +10,7 @@
 #include "platform/colors.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/vb.h"
-#include "support/data_folder.h"
+#include "support/main_window.h"
 
 namespace vm::test {
 namespace {
@@ -18,42 +18,12 @@ namespace {
 constexpr OleColor kGreen = RGB(0, 128, 0);
 constexpr OleColor kLightRed = RGB(255, 0, 0);
 
-// The plano-convex reference lens: R 50 of n 1.5, 5 thick, a 20 mm pupil at 587.6 nm. Its
-// paraxial image lies 96.666667 behind the flat (f = 100, so f/5).
+// The plano-convex reference lens (tests/support).
 class TracePublishTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_.open(state_);
-    state_.dialogs = &dialogs_;
-    state_.app.mainForm = &form_;
-    app::RunSQL(state_, "DELETE FROM [Rx Detail Temp]");
-    setUnits("mm");
-    addRow(1, "Sphere", "N-BK7", 25, 50, 0, 1.5);
-    addRow(2, "Flat", "AIR", 25, 0, 5, 1.0);
-    form_.TextObjectDistance.setText("-INF");
-    form_.TextObjectAngle.setText("0");
-    form_.TextObjectHeight.setText("0");
-    form_.TextZone.setText("0.707");
-    form_.TextSurf.setText("1");
-  }
+  void SetUp() override { setUnits("mm"); }
 
-  void setUnits(const char* units) {
-    app::RunSQL(state_, "DELETE FROM [Rx] WHERE RxName = 'PC'");
-    app::RunSQL(state_,
-                "INSERT INTO [Rx] (RxName, [Dia(1)], Units, [Design nm]) VALUES ('PC', 20, ?, "
-                "587.6)",
-                {Value(units)});
-  }
-
-  void addRow(int surf, const char* type, const char* medium, double dia, double r, double x,
-              double n) {
-    app::RunSQL(state_,
-                "INSERT INTO [Rx Detail Temp] (RxName, Surf, Type, Medium, Diameter, R_of_C, "
-                "Ecc, BVal, CVal, DVal, mAxis, XDist, YDist, N, No, Nred, Nblue) "
-                "VALUES ('PC', ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, ?, 0, ?, 1, ?, ?)",
-                {Value(surf), Value(type), Value(medium), Value(dia), Value(r), Value(x),
-                 Value(n), Value(n), Value(n)});
-  }
+  void setUnits(const char* units) { w_.show(ReferencePlanoConvex(QString::fromLatin1(units))); }
 
   QString box(int i) const { return form_.TextD(i).text(); }
   OleColor colour(int i) const { return form_.TextD(i).backColor(); }
@@ -62,10 +32,10 @@ class TracePublishTest : public testing::Test {
                                    QStringLiteral("[Surf] = %1").arg(surf), -999));
   }
 
-  DataFolder folder_;
-  AppState state_;
-  ScriptedDialogs dialogs_;
-  MainForm form_{state_, app::LayoutSize::Medium};
+  MainWindow w_;
+  AppState& state_ = w_.state;
+  ScriptedDialogs& dialogs_ = w_.dialogs;
+  MainForm& form_ = w_.form;
 };
 
 TEST_F(TracePublishTest, ReadOutsOfThePlanoConvexLens) {

@@ -6,6 +6,8 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/table_columns.h"
+#include "optics/working_copy.h"
 #include "optics/trace_rx.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
@@ -20,7 +22,6 @@ class TraceRxTest : public testing::Test {
  protected:
   void SetUp() override {
     folder_.open(state_);
-    state_.dialogs = &dialogs_;
     app::RunSQL(state_, "DELETE FROM [Rx Detail Temp]");
     app::RunSQL(state_, "INSERT INTO [Rx] (RxName, [Dia(1)], Units, [Design nm]) "
                         "VALUES (?, 20, 'mm', 587.6)",
@@ -46,8 +47,8 @@ class TraceRxTest : public testing::Test {
   }
 
   DataFolder folder_;
-  AppState state_;
   ScriptedDialogs dialogs_;
+  AppState state_{dialogs_};
   TraceControls controls_;
 };
 
@@ -60,6 +61,31 @@ TEST_F(TraceRxTest, PlainTraceOfTheWorkingCopy) {
   EXPECT_NEAR(state_.trace.ParaxImageZ(), 96.666667, 5e-7);
   EXPECT_FLOAT_EQ(r.effectiveDiameter, 20.0f);  // Dia(1) of the record named with a quote
   EXPECT_TRUE(dialogs_.messages().isEmpty());
+}
+
+// The ray columns a trace writes go into the table and into the snapshot it traced, which then
+// stays the working copy: the drawing and a following sweep read nothing again.
+TEST_F(TraceRxTest, RayColumnsWrittenKeepTheSnapshotCurrent) {
+  trace(0, 7);
+  const int reads = state_.trace.workingCopy.reads;
+  const auto copy = optics::CurrentWorkingCopy(state_);
+  EXPECT_EQ(state_.trace.workingCopy.reads, reads);
+  ASSERT_EQ(copy->rows.size(), 2u);
+  int numbers = 0;
+  for (int s = 1; s <= 2; ++s) {
+    for (int k = 0; k < optics::kRayColumnCount; ++k) {
+      SCOPED_TRACE(app::kRayColumns[k].toStdString() + " of surface " + std::to_string(s));
+      const Value stored = app::DLookup(state_, app::kRayColumns[k], "Rx Detail Temp",
+                                        QStringLiteral("[Surf] = %1").arg(s), Value());
+      const Value& kept = copy->rows[static_cast<size_t>(s - 1)].ray[static_cast<size_t>(k)];
+      ASSERT_EQ(kept.isNull(), stored.isNull());
+      if (stored.isNull()) continue;
+      ++numbers;
+      EXPECT_DOUBLE_EQ(kept.number(), stored.number());
+    }
+  }
+  EXPECT_EQ(numbers, 2 * 16);  // marginal, zonal, red and blue pairs: 16 columns a surface
+  EXPECT_TRUE(state_.skippedSteps.empty());
 }
 
 TEST_F(TraceRxTest, FocalLengthIsTheTextInfWithoutTheFocalRay) {
@@ -98,12 +124,12 @@ TEST_F(TraceRxTest, SweepReadsTheWorkingCopyOncePerSeries) {
   state_.trace.HTanUData.redim(-5, 13, 0, 101);
   state_.trace.PupilScanL.assign(102, 0.0);
   trace(0, 1);
-  const int reads = state_.trace.snapshotReads;
+  const int reads = state_.trace.workingCopy.reads;
   for (int16_t k = 1; k <= 101; ++k) {
     int16_t point = k;
     TraceRxWith(state_, controls_, 0, 7, "R", 0, 40, 60, point, 0);
   }
-  EXPECT_EQ(state_.trace.snapshotReads, reads);  // nothing changed since the plain trace
+  EXPECT_EQ(state_.trace.workingCopy.reads, reads);  // nothing changed since the plain trace
   EXPECT_FLOAT_EQ(state_.trace.PlotData.at(1, 0), 40);
   EXPECT_FLOAT_EQ(state_.trace.PlotData.at(51, 0), 50);
   EXPECT_FLOAT_EQ(state_.trace.PlotData.at(101, 0), 60);
@@ -117,10 +143,10 @@ TEST_F(TraceRxTest, SweepReadsTheWorkingCopyOncePerSeries) {
   app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET XDist = 6 WHERE Surf = 2");
   int16_t point = 5;
   TraceRxWith(state_, controls_, 0, 7, "R", 0, 40, 60, point, 0);
-  EXPECT_EQ(state_.trace.snapshotReads, reads + 1);
+  EXPECT_EQ(state_.trace.workingCopy.reads, reads + 1);
   // A plain trace always reads afresh.
   trace(0, 1);
-  EXPECT_EQ(state_.trace.snapshotReads, reads + 2);
+  EXPECT_EQ(state_.trace.workingCopy.reads, reads + 2);
 }
 
 TEST_F(TraceRxTest, PupilScanStoresTheSlopeAndIntercept) {

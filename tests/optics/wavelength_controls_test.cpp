@@ -26,7 +26,6 @@ class WavelengthControls : public ::testing::Test {
  protected:
   void SetUp() override {
     folder.open(state);
-    state.dialogs = &dialogs;
     QString cols = "Medium", marks = "?";
     db::Params params{Value("SYNTH")};
     for (const auto& line : engine::kSpectralLines) {
@@ -84,8 +83,8 @@ class WavelengthControls : public ::testing::Test {
   }
 
   test::DataFolder folder;
-  AppState state;
   ScriptedDialogs dialogs;
+  AppState state{dialogs};
   std::unique_ptr<MainForm> form;
 };
 
@@ -257,4 +256,17 @@ TEST_F(WavelengthControls, BlueAndRedItemsStoreWarnAndCheckOne) {
   EXPECT_EQ(Checked(form->MenuViewOptionsHydrogenRed), std::vector<int>{3});
   // The items do not recompute the indices themselves.
   EXPECT_TRUE(Cell("Nred", 2).isNull());
+}
+
+TEST_F(WavelengthControls, ALineTheDataFileRefusesLeavesTheStoredOneTickedWithTheSavesMessage) {
+  SetRx("[Red nm] = '656.3', [Blue nm] = '486.1'");
+  form->MenuViewOptionsCadmiumBlue[5].setChecked(true);
+  // Another program holds the lens and glass data file for writing.
+  auto other = db::Database::open(folder.dataFile());
+  other->execute("BEGIN IMMEDIATE");
+  form->MenuViewOptionsCadmiumBlue_Click(3);
+  other->execute("ROLLBACK");
+  EXPECT_EQ(dialogs.messages(), QStringList{"The save operation may not have been successfully completed."});
+  EXPECT_EQ(RxField("Blue nm").toString(), "486.1");
+  EXPECT_EQ(Checked(form->MenuViewOptionsCadmiumBlue), std::vector<int>{5});
 }

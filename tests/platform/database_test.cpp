@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "support/temp_folder.h"
@@ -69,6 +72,63 @@ TEST_F(DbFixture, AFileThatIsNoDatabaseIsRefusedAtOpen) {
   f.write(QByteArray(4096, 'x'));
   f.close();
   EXPECT_THROW(Database::open(dir.file("junk.lgf")), DbError);
+}
+
+// How many of this process's open file descriptors name the file.
+int OpenDescriptorsOf(const QString& path) {
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  int n = 0;
+  for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+    if (fd.symLinkTarget() == canonical) ++n;
+  return n;
+}
+
+TEST(DatabaseRelease, AStatementThatFailsToBindLeavesNoStatementHoldingTheFile) {
+  test::TempFolder dir;
+  const QString file = dir.file("held.tvl");
+  {
+    auto db = Database::open(file, true);
+    db->executeScript("CREATE TABLE t (v INTEGER)");
+    for (Reuse reuse : {Reuse::No, Reuse::Yes}) {
+      try {
+        db->execute("INSERT INTO t VALUES (?)", {}, reuse);
+        FAIL() << "a missing parameter must fail";
+      } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), kErrRange);
+        EXPECT_EQ(e.message(), "The statement expects 1 parameter(s), 0 given");
+      }
+    }
+    EXPECT_EQ(OpenDescriptorsOf(file), 1);
+  }
+  // An unfinalized statement would keep the closed connection, and its file, open.
+  EXPECT_EQ(OpenDescriptorsOf(file), 0);
+}
+
+TEST_F(DbFixture, KeptStatementsGiveTheSameResultsAndLeaveNothingRunning) {
+  db->executeScript("CREATE TABLE t (k INTEGER, v REAL)");
+  const int64_t before = db->totalChanges();
+  for (int k = 1; k <= 3; ++k)
+    EXPECT_EQ(db->execute("INSERT INTO t VALUES (?, ?)", {k, k * 1.5}, Reuse::Yes), 1);
+  EXPECT_EQ(db->totalChanges() - before, 3);
+  for (int k = 1; k <= 3; ++k) {
+    auto rs = db->query("SELECT v FROM t WHERE k = ?", {k}, Reuse::Yes);
+    rs->moveFirst();
+    EXPECT_EQ(rs->value(0).number(), k * 1.5);
+  }
+  // VACUUM refuses to run while any statement is still stepping: the kept ones were reset.
+  EXPECT_NO_THROW(db->vacuumInto(dir.file("copy.tvl")));
+  EXPECT_EQ(db->totalChanges() - before, 3);
+}
+
+TEST_F(DbFixture, ValueAtReadsAnyRowWithoutMovingTheCurrentOne) {
+  db->executeScript("CREATE TABLE t (v INTEGER); INSERT INTO t VALUES (10), (20), (30);");
+  auto rs = db->query("SELECT v FROM t ORDER BY v");
+  rs->moveFirst();
+  rs->moveNext();
+  EXPECT_EQ(rs->valueAt(2, 0).number(), 30);
+  EXPECT_TRUE(rs->valueAt(3, 0).isNull());
+  EXPECT_TRUE(rs->valueAt(0, 1).isNull());
+  EXPECT_EQ(rs->value(0).number(), 20);
 }
 
 }  // namespace

@@ -295,6 +295,27 @@ TEST_F(GridFixture, TypedCellIsSeenByTheHandlerAndStoredWhenTheCellIsLeft) {
   EXPECT_DOUBLE_EQ(db->scalar("SELECT Diameter FROM [Rx Detail Temp] WHERE Surf = 1").toDouble(), 12.5);
 }
 
+TEST_F(GridFixture, BeforeColUpdateMayRefuseOrChangeTheValueAndAfterColUpdateFollowsTheWrite) {
+  f.Grid1.setCol(2);
+  std::vector<QString> trace;
+  f.Grid1.BeforeColUpdate.connect([&](int col, const Value& old, int16_t& cancel) {
+    trace.push_back(QStringLiteral("before %1 %2 -> %3").arg(col).arg(old.toString(), f.Grid1.column(col).text()));
+    if (f.Grid1.column(col).text() == "bad") cancel = -1;
+    else f.Grid1.column(col).setValue(f.Grid1.column(col).text().toUpper());  // what is stored
+  });
+  f.Grid1.AfterColUpdate.connect([&](int col) {
+    trace.push_back(QStringLiteral("after %1 %2").arg(col).arg(f.Grid1.column(col).text()));
+  });
+  ASSERT_TRUE(f.Grid1.userEdit("bad"));
+  EXPECT_FALSE(f.Grid1.commitEdit());
+  EXPECT_EQ(db->scalar("SELECT Type FROM [Rx Detail Temp] WHERE Surf = 1").toString(), "Flat");
+  EXPECT_EQ(f.Grid1.text(), "Flat");
+  ASSERT_TRUE(f.Grid1.userEdit("iris"));
+  EXPECT_TRUE(f.Grid1.commitEdit());
+  EXPECT_EQ(db->scalar("SELECT Type FROM [Rx Detail Temp] WHERE Surf = 1").toString(), "IRIS");
+  EXPECT_EQ(trace, (std::vector<QString>{"before 2 Flat -> bad", "before 2 Flat -> iris", "after 2 IRIS"}));
+}
+
 TEST_F(GridFixture, CellWrittenFromCodeChangesTheTableAndTheBoundBox) {
   f.Grid1.setRow(1);
   f.Grid1.column(2).setValue(Value("Ellipse"));

@@ -32,7 +32,7 @@ std::pair<int, QString> FailureOf(F&& action) {
   try {
     action();
   } catch (const DbError& e) {
-    return {e.code(), e.message()};
+    return {e.number(), e.message()};
   }
   return {0, QString()};
 }
@@ -213,11 +213,11 @@ TEST_F(SourceFiles, MissingAndUnreadableFilesAndTables) {
     int code;
     QString message;
   } cases[] = {
-      {"no file", [&] { OpenTableSource(missing); }, kSourceCantOpen,
+      {"no file", [&] { OpenTableSource(missing); }, kErrCantOpen,
        "'" + missing + "' cannot be opened: No such file or directory"},
-      {"no such SQLite table", [&] { OpenTableSource(sqlite)->readTable("Rx"); }, kSourceNoTable,
+      {"no such SQLite table", [&] { OpenTableSource(sqlite)->readTable("Rx"); }, kErrError,
        "'" + sqlite + "' has no table [Rx]."},
-      {"no such Jet table", [&] { OpenTableSource(kJet3)->readTable("Rx Detail"); }, kSourceNoTable,
+      {"no such Jet table", [&] { OpenTableSource(kJet3)->readTable("Rx Detail"); }, kErrError,
        "'" + kJet3 + "' has no table [Rx Detail]."},
   };
   for (const Case& c : cases) {
@@ -265,15 +265,15 @@ TEST_F(SourceFiles, DamagedFilesFailWithTheirReason) {
     int code;
     QString message;
   } cases[] = {
-      {"random bytes", random, kSourceNotADb, "'" + random + "' is neither a SQLite nor a Jet (Access) database."},
-      {"an empty file", empty, kSourceNotADb, "'" + empty + "' is neither a SQLite nor a Jet (Access) database."},
-      {"a cut SQLite file", cutSqlite, kSourceDamaged,
+      {"random bytes", random, kErrNotADb, "'" + random + "' is neither a SQLite nor a Jet (Access) database."},
+      {"an empty file", empty, kErrNotADb, "'" + empty + "' is neither a SQLite nor a Jet (Access) database."},
+      {"a cut SQLite file", cutSqlite, kErrCorrupt,
        "'" + cutSqlite + "' is a damaged SQLite database: database disk image is malformed"},
-      {"an unknown Jet version", unknownVersion, kSourceDamaged, damagedJet(unknownVersion, "its version byte is unknown")},
-      {"a Jet header alone", headerOnly, kSourceDamaged, damagedJet(headerOnly, "it is shorter than its first 3 pages")},
-      {"a Jet header and noise", noisyJet, kSourceDamaged, damagedJet(noisyJet, "its table catalogue cannot be read")},
-      {"a byte on which libmdb loops", looping, kSourceDamaged, damagedJet(looping, "reading it took longer than 2 seconds")},
-      {"a Jet file cut in its last pages", cutJet, kSourceDamaged,
+      {"an unknown Jet version", unknownVersion, kErrCorrupt, damagedJet(unknownVersion, "its version byte is unknown")},
+      {"a Jet header alone", headerOnly, kErrCorrupt, damagedJet(headerOnly, "it is shorter than its first 3 pages")},
+      {"a Jet header and noise", noisyJet, kErrCorrupt, damagedJet(noisyJet, "its table catalogue cannot be read")},
+      {"a byte on which libmdb loops", looping, kErrCorrupt, damagedJet(looping, "reading it took longer than 2 seconds")},
+      {"a Jet file cut in its last pages", cutJet, kErrCorrupt,
        damagedJet(cutJet, "reading it took longer than 2 seconds")},
   };
   for (const Case& c : cases) {
@@ -302,7 +302,7 @@ TEST_F(SourceFiles, MutatedJetFilesNeverTakeTheProgramDown) {
         for (const QString& t : source->tableNames()) source->readTable(t);
         ++read;
       } catch (const DbError& e) {
-        EXPECT_EQ(e.code(), kSourceDamaged) << e.message().toStdString();
+        EXPECT_EQ(e.number(), kErrCorrupt) << e.message().toStdString();
         EXPECT_TRUE(e.message().startsWith("'" + path + "' is a damaged Jet database: ")) << e.message().toStdString();
         ++failed;
       }

@@ -38,9 +38,8 @@ QString sourceDataDir() { return QStringLiteral(VELMORA_DATA_DIR); }
 DataFolder::DataFolder() {
   hadPath_ = qEnvironmentVariableIsSet("VELMORA_DATA_PATH");
   oldPath_ = qgetenv("VELMORA_DATA_PATH");
+  // A copy of a data folder links its own data file: the settings name it relative to the folder.
   copyTree(templateFolder(), path());
-  // The settings name the data file by its full path: point it at this folder's copy.
-  db::Database::open(programDb())->execute("UPDATE [Program Defaults] SET LinkFilePath = ?", {dataFile()});
   qputenv("VELMORA_DATA_PATH", path().toUtf8());
 }
 

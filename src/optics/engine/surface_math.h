@@ -52,9 +52,22 @@ struct SagSlope {
 };
 SagSlope ConicSagSlope(double h, double r, double ecc, double b, double c, double d);
 
-// Sag alone at the start surface, as the start ray needs it; ok false as above.
-bool StartSag(double h, double r, double ecc, double b, double c, double d, double& sag,
-              double& sagRoot);
+// Sag alone at the start surface, as the start ray needs it; false as above (sag and sagRoot
+// then keep their values).
+inline bool StartSag(double h, double r, double ecc, double b, double c, double d, double& sag,
+                     double& sagRoot) {
+  if (r == 0) {
+    sag = 0;
+    return true;
+  }
+  const double invR = 1 / r;  // apart from the ray's values: one division less on its way
+  const double h2 = h * h;
+  const double rad = 1 - h2 * (1 - ecc * ecc) * (invR * invR);
+  if (rad < 0) return false;
+  sagRoot = std::sqrt(rad);
+  sag = h2 * invR / (sagRoot + 1) + b * h2 * h2 + c * h2 * h2 * h2 + d * h2 * h2 * h2 * h2;
+  return true;
+}
 
 // Outcome of one real ray at one surface.
 enum class HitStatus : uint8_t {
@@ -64,13 +77,48 @@ enum class HitStatus : uint8_t {
   Tir,     // the refraction's arc sine failed (-101): total internal reflection
 };
 
+// An angle held as its sine and cosine. The trace carries the slope U of a ray this way from
+// surface to surface: every angle the step needs is a sum or difference of U, the tilt T and
+// the angles of incidence and refraction, so it costs a few multiplications instead of a sin,
+// cos or atan each. The angle itself is worked out (atan2) only where a result needs it.
+struct SinCos {
+  double s = 0, c = 1;
+  static SinCos Of(double angle) {
+    if (angle == 0) return {};  // the common untilted case, exact without a call
+    return {std::sin(angle), std::cos(angle)};
+  }
+  double angle() const { return std::atan2(s, c); }
+  double tan() const { return s / c; }
+};
+inline SinCos Plus(SinCos a, SinCos b) { return {a.s * b.c + a.c * b.s, a.c * b.c - a.s * b.s}; }
+inline SinCos Minus(SinCos a, SinCos b) { return {a.s * b.c - a.c * b.s, a.c * b.c + a.s * b.s}; }
+inline bool operator==(SinCos a, SinCos b) { return a.s == b.s && a.c == b.c; }
+
+// The angle whose tangent is t, as atan(t) gives it (cos >= 0).
+inline SinCos FromTangent(double t) {
+  if (std::abs(t) > 1e150) return {std::copysign(1.0, t), 1 / std::abs(t)};
+  const double k = 1 / std::sqrt(1 + t * t);
+  return {t * k, k};
+}
+
+// A surface's tilt T, with the functions of it the step uses.
+struct Tilt {
+  double angle = 0;
+  SinCos sc;
+  double tan = 0;
+  static Tilt Of(double angle) {
+    if (angle == 0) return {};
+    return {angle, SinCos::Of(angle), std::tan(angle)};
+  }
+};
+
 // What a surface does to a real ray; fields not computed keep the caller's values (the
 // trace's carry-on rule).
 struct RealHit {
   double x = 0, y = 0;  // intersection in the arriving frame
-  double uOut = 0;      // U' after the surface, arriving frame
+  SinCos uOut;          // U' after the surface, arriving frame
   double pOut = 0;      // p' after the surface
-  double refr = 0;      // I', -101 for TIR
+  SinCos refr;          // I'; meaningless when status is Tir (I' = -101)
   double isectH = 0;    // h of the intersection in the surface frame (conics)
   double sagRoot = 1;   // S at the intersection (conics)
   HitStatus status = HitStatus::Ok;
@@ -79,23 +127,158 @@ struct RealHit {
 // Indices before (n) and after (n') the surface; n' = -n reflects.
 struct Media {
   double n = 1, nOut = 1;
+  double ratio() const { return n / nOut; }
 };
 
-// A plane through the vertex ("Flat", "Iris").
-void TracePlane(double u, double p, double tilt, Media md, int16_t curRay, int16_t& traceStatus,
-                RealHit& hit);
-// A sphere of radius r (not 0), in closed form, the intersection nearer the vertex.
-void TraceSphere(double u, double p, double r, double tilt, Media md, int16_t curRay,
-                 int16_t& traceStatus, RealHit& hit);
-// A conic or asphere: at most ten Newton passes on f(h) = h cos(U+T) - z(h) sin(U+T) - p,
-// starting from h = p and stopping at |f| < 1e-8.
-void TraceConic(double u, double p, double r, double ecc, double b, double c, double d,
-                double tilt, Media md, int16_t curRay, int16_t& traceStatus, RealHit& hit);
+// The program's arc sine of x = sin I', as a sine and cosine: for |x| < 1 the angle is
+// atan(x / sqrt(1 - x^2)), so its sine is x and its cosine sqrt(1 - x^2). For |x| >= 1 the
+// rules of ArcSin hold: +/- pi/4 for code 7, 0 with traceStatus = 1 for code 8, and false
+// (total internal reflection, -101) for every other ray.
+inline bool ArcSinSC(double x, int16_t curRay, int16_t& traceStatus, SinCos& out) {
+  const double q = 1.0 - x * x;
+  if (q > 0) {
+    out = {x, std::sqrt(q)};
+    return true;
+  }
+  if (curRay == 7) {
+    const double h = 0.70710678118654752440;  // sin(pi/4)
+    out = {x >= 0 ? h : -h, h};
+    return true;
+  }
+  if (curRay == 8) {
+    traceStatus = 1;
+    out = {0, 1};
+    return true;
+  }
+  return false;
+}
 
-// Paraxial refraction (codes 0, 6, 7): u' at height y; curved false for a plane.
-inline double ParaxialRefract(double y, double u, double r, bool curved, Media md) {
-  if (!curved || r == 0) return u * md.n / md.nOut;
-  return (y / r + u) * md.n / md.nOut - y / r;
+// Snell's law, shared by every surface type: I' from sin I' = n sin I / n'. The caller turns
+// U' = U + I' - I into the cheapest form its I allows.
+inline bool Refract(double sinI, Media md, int16_t curRay, int16_t& traceStatus, RealHit& hit) {
+  if (!ArcSinSC(md.ratio() * sinI, curRay, traceStatus, hit.refr)) {
+    hit.status = HitStatus::Tir;
+    return false;
+  }
+  return true;
+}
+
+// The steps below come in two forms: kTilted false for T = 0, where U + T is U and the
+// rotations by T drop out (most surfaces), and kTilted true for a tilted surface. The plain
+// names choose by the tilt.
+
+// A plane through the vertex ("Flat", "Iris"): I = U + T, Y = p cos T / cos(U + T),
+// X = Y tan T.
+template <bool kTilted>
+inline void TracePlaneT(SinCos u, double p, const Tilt& t, Media md, int16_t curRay,
+                        int16_t& traceStatus, RealHit& hit) {
+  const SinCos i = kTilted ? Plus(u, t.sc) : u;
+  if (std::abs(i.c) < 1e-12) {  // the ray runs along the plane
+    hit.status = HitStatus::Missed;
+    return;
+  }
+  if (!Refract(i.s, md, curRay, traceStatus, hit)) return;
+  hit.uOut = kTilted ? Minus(hit.refr, t.sc) : hit.refr;  // U + I' - I = I' - T
+  hit.y = kTilted ? p * t.sc.c / i.c : p / i.c;
+  hit.x = hit.y * t.tan;
+  const double den = u.c + (kTilted ? Plus(i, t.sc).c : i.c);
+  if (den != 0)
+    hit.pOut = (hit.uOut.c + (kTilted ? Plus(hit.refr, t.sc).c : hit.refr.c)) * (p / den);
+  hit.status = HitStatus::Ok;
+}
+
+// A sphere of curvature invR (R not 0), in closed form, the intersection nearer the vertex:
+// sin I = p / R + sin(U + T); with q = p / (cos U + cos(I + T)), Y = (1 + cos(I - U + T)) q,
+// X = sin(I - U + T) q and p' = (cos U' + cos(I' + T)) q (the classical meridional trace; see
+// Kingslake & Johnson, Lens Design Fundamentals, ch. 2).
+template <bool kTilted>
+inline void TraceSphereT(SinCos u, double p, double invR, const Tilt& t, Media md,
+                         int16_t curRay, int16_t& traceStatus, RealHit& hit) {
+  const double arg = p * invR + (kTilted ? Plus(u, t.sc).s : u.s);
+  const double q = 1 - arg * arg;
+  if (q <= 0) {  // the line passes outside the sphere (or grazes it)
+    if (curRay == 8) traceStatus = 1;
+    hit.status = HitStatus::Missed;
+    return;
+  }
+  const SinCos i{arg, std::sqrt(q)};
+  if (!Refract(i.s, md, curRay, traceStatus, hit)) return;
+  const SinCos w = kTilted ? Minus(i, Minus(u, t.sc)) : Minus(i, u);  // I - U + T
+  hit.uOut = kTilted ? Plus(u, Minus(hit.refr, i)) : Minus(hit.refr, w);  // U + I' - I
+  const double den = u.c + (kTilted ? Plus(i, t.sc).c : i.c);
+  if (den != 0) {
+    const double k = p / den;
+    hit.y = (1 + w.c) * k;
+    hit.x = w.s * k;
+    hit.pOut = (hit.uOut.c + (kTilted ? Plus(hit.refr, t.sc).c : hit.refr.c)) * k;
+  }
+  hit.status = HitStatus::Ok;
+}
+
+// A conic or asphere: at most ten Newton passes on f(h) = h cos(U+T) - z(h) sin(U+T) - p,
+// starting from h = p and stopping at |f| < 1e-8; I = atan(m) + U + T at the point found.
+template <bool kTilted>
+inline void TraceConicT(SinCos u, double p, double r, double ecc, double b, double c, double d,
+                        const Tilt& t, Media md, int16_t curRay, int16_t& traceStatus,
+                        RealHit& hit) {
+  const SinCos ut = kTilted ? Plus(u, t.sc) : u;
+  double h = p;
+  SagSlope ss;
+  for (int pass = 0; pass < 10; ++pass) {
+    ss = ConicSagSlope(h, r, ecc, b, c, d);
+    if (!ss.ok) {
+      if (curRay == 8) traceStatus = 1;
+      hit.status = HitStatus::Missed;
+      return;
+    }
+    const double f = h * ut.c - ss.z * ut.s - p;
+    if (std::abs(f) < 1e-08) break;
+    const double fp = ut.c - ss.m * ut.s;
+    if (fp == 0) break;  // a Newton step that cannot be taken keeps h
+    h -= f / fp;
+  }
+  // After the tenth pass the z and m of the last evaluation are used with the last h.
+  hit.isectH = h;
+  hit.sagRoot = ss.s;
+  hit.x = kTilted ? ss.z * t.sc.c + h * t.sc.s : ss.z;
+  hit.y = kTilted ? -ss.z * t.sc.s + h * t.sc.c : h;
+  const SinCos a = FromTangent(ss.m);  // I = atan(m) + U + T
+  if (!Refract(Plus(a, ut).s, md, curRay, traceStatus, hit)) return;
+  hit.uOut = Minus(hit.refr, kTilted ? Plus(a, t.sc) : a);  // U + I' - I = I' - atan(m) - T
+  const SinCos uOutT = kTilted ? Plus(hit.uOut, t.sc) : hit.uOut;
+  hit.pOut = h * uOutT.c - ss.z * uOutT.s;
+  hit.status = HitStatus::Ok;
+}
+
+inline void TracePlane(SinCos u, double p, const Tilt& t, Media md, int16_t curRay,
+                       int16_t& traceStatus, RealHit& hit) {
+  if (t.angle == 0)
+    TracePlaneT<false>(u, p, t, md, curRay, traceStatus, hit);
+  else
+    TracePlaneT<true>(u, p, t, md, curRay, traceStatus, hit);
+}
+inline void TraceSphere(SinCos u, double p, double invR, const Tilt& t, Media md,
+                        int16_t curRay, int16_t& traceStatus, RealHit& hit) {
+  if (t.angle == 0)
+    TraceSphereT<false>(u, p, invR, t, md, curRay, traceStatus, hit);
+  else
+    TraceSphereT<true>(u, p, invR, t, md, curRay, traceStatus, hit);
+}
+inline void TraceConic(SinCos u, double p, double r, double ecc, double b, double c, double d,
+                       const Tilt& t, Media md, int16_t curRay, int16_t& traceStatus,
+                       RealHit& hit) {
+  if (t.angle == 0)
+    TraceConicT<false>(u, p, r, ecc, b, c, d, t, md, curRay, traceStatus, hit);
+  else
+    TraceConicT<true>(u, p, r, ecc, b, c, d, t, md, curRay, traceStatus, hit);
+}
+
+// Paraxial refraction (codes 0, 6, 7): u' at height y; curved false for a plane; invR is
+// 1 / R, 0 for R = 0.
+inline double ParaxialRefract(double y, double u, double invR, bool curved, Media md) {
+  if (!curved || invR == 0) return u * md.ratio();
+  const double c = y * invR;
+  return (c + u) * md.ratio() - c;
 }
 
 }  // namespace vm::engine

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "optics/engine/trace_engine.h"
 
@@ -47,6 +49,20 @@ inline int Sgn(int v) { return (v > 0) - (v < 0); }
 
 // A number taken as the object distance: exactly 0 becomes -0.001 (see above).
 inline ObjectDistance ObjectAt(double v) { return ObjectDistance::number(v == 0 ? -0.001 : v); }
+
+// The index column a ray code reads: 0 design (N), 1 red (Nred), 2 blue (Nblue).
+inline int Colour(int code) {
+  if (code == 4 || code == 12) return 1;
+  if (code == 5 || code == 13) return 2;
+  return 0;
+}
+
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// U - A, the slope in the next arriving frame after an axis turn A: an untilted system has no
+// turn, and leaving out the rotation by (0, 1) (exact) shortens the ray's chain of
+// dependent operations from surface to surface.
+inline SinCos Turned(SinCos u, SinCos a) { return a.s == 0 && a.c == 1 ? u : Minus(u, a); }
 
 }  // namespace
 
@@ -124,6 +140,7 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
   r.marginalTolerance = r.zonalTolerance = r.colorTolerance = r.comaTolerance = 0;
   r.secondarySpectrum = r.lateralColor = r.effectiveDiameter = r.fNumber = 0;
   r.imageAxisTurn = r.exitPupilZ = r.sineRatio = r.tangentialFocusZ = r.tangentialHeight = 0;
+  imageAxisTurnSC_ = {};
   r.idealImageHeight = 0;
   r.labelSet = false;
   r.pupilScanLWritten = false;
@@ -146,6 +163,7 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
     r.end = TraceEnd::NewRow;
     return;
   }
+  prepareRows(rows, in, call);
 
   for (;;) {
     startPass(rows, in, call);
@@ -160,6 +178,7 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
         r.objHeight = in.objectHeight;
       }
       if (ray_ >= 9) r.tracedOblique = true;
+      const int point = std::clamp<int>(call.pointIdx, 0, kMaxPoint + 1);
       bool again;
       do {  // an attempt of the code; a marginal retry or the restart of 0..2 comes back here
         again = false;
@@ -170,19 +189,12 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
         }
         if (call.xParam != Sweep::HTanU) r.pupilDia = r.savedPupilDia;
         r.direction[0] = 1;
+        imageDefined_ = false;
         int lastRowSurf = 0;
-        flow = Flow::Next;
-        for (const SurfaceRow& row : rows) {
-          if (ray_ == 7 && !row.readFailed && row.type != SurfaceType::New &&
-              row.surf < stopSurf_)
-            continue;  // the stop-imaging ray starts at the stop
-          flow = readRow(row, in, call, sink);
-          if (flow != Flow::Next) break;
-          const bool isStart = ray_ == 7 ? row.surf == stopSurf_ : row.surf == 1;
-          flow = surfaceStep(row, isStart, in, call, sink);
-          if (flow != Flow::Next) break;
-          lastRowSurf = row.surf;
-        }
+        const bool paraxial = ray_ == 0 || ray_ == 6 || ray_ == 7;
+        flow = paraxial ? paraxialAttempt(rows, in, call, sink, lastRowSurf)
+                        : realAttempt(rows, in, call, sink, lastRowSurf);
+        endImageDistance(point);
         if (flow == Flow::Return) return;
         if (flow == Flow::RetryMarginal) {
           again = true;
@@ -216,11 +228,57 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
   }
 }
 
+// The row values that do not depend on the ray, once per call. The tilt's sine, cosine and
+// tangent are kept from the last call while the row's mAxis is unchanged (a sweep traces the
+// same rows 101 times).
+void Tracer::prepareRows(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
+                         const TraceCall& call) {
+  if (prepared_.size() < rows.size()) prepared_.resize(rows.size());
+  const bool sweeping = call.xParam >= Sweep::R && call.xParam <= Sweep::OtherSingle;
+  const bool holds = in.holdElementCurvature == -1 || in.holdEqualRadii == -1 ||
+                     in.holdOppositeDist == -1 || in.holdEqualSurfaces == -1;
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const SurfaceRow& row = rows[k];
+    PreparedRow& pr = prepared_[k];
+    if (pr.tiltDeg != row.tiltDeg) {  // a new entry starts right for 0
+      pr.tiltDeg = row.tiltDeg;
+      pr.tilt = Tilt::Of(kQuarterPi * row.tiltDeg / 45);
+    }
+    pr.invR = row.radius == 0 ? 0 : 1 / row.radius;
+    pr.apertureHalf = 0.5001 * row.diameter * pr.tilt.sc.c;
+    const int s = row.surf;
+    const bool readable = !row.readFailed && row.type != SurfaceType::New && s >= 1 &&
+                          s <= kMaxSurf && std::abs(row.tiltDeg) <= 89;
+    const bool hooked =
+        sweeping && (s == in.sweepSurf || (s > in.sweepSurf && holds));
+    const bool planeOrSphere = row.type == SurfaceType::Flat || row.type == SurfaceType::Iris ||
+                               row.type == SurfaceType::Sphere;
+    const double index[3] = {row.n, row.nred, row.nblue};
+    for (int c = 0; c < 3; ++c) {
+      pr.index[c] = index[c];
+      pr.flip[c] = index[c] == -1;
+      pr.plain[c] = readable && !hooked && index[c] != kNullIndex && index[c] != -2;
+      pr.fastReal[c] = pr.plain[c] && planeOrSphere;
+    }
+  }
+}
+
 void Tracer::startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
                        const TraceCall& call) {
   TraceResults& r = r_;
   r.finalU.clear();
-  for (auto& a : r.rayResults) a.fill(0);
+  // Only the points an earlier pass wrote hold anything to clear.
+  for (int w = 0; w < 2; ++w) {
+    for (uint64_t bits = dirtyPoints_[static_cast<size_t>(w)]; bits != 0; bits &= bits - 1) {
+      const int p = w * 64 + __builtin_ctzll(bits);
+      for (auto& a : r.rayResults) a[static_cast<size_t>(p)] = 0;
+      r.marginalSpherical[p] = r.zonalSpherical[p] = r.sineOffense[p] = 0;
+      r.longitudinalColor[p] = r.tangentialComa[p] = r.distortionPct[p] = 0;
+      r.fieldCurvature[p] = 0;
+      r.chiefImageHeight[p] = 0;
+    }
+  }
+  dirtyPoints_ = {};
   // The per-surface arrays are cleared up to the last surface of the prescription (what lies
   // beyond was cleared by an earlier pass and nothing writes there).
   int top = 0;
@@ -228,21 +286,22 @@ void Tracer::startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& i
   top = std::clamp(top, 0, kMaxSurf);
   const int end = std::max(top, dirtySurfaces_) + 1;
   dirtySurfaces_ = top;
+  // A short prescription clears a fixed 8 or 16 entries per code: stores the compiler lays
+  // out itself, instead of a library call per code and table.
   auto clear = [end](auto& table) {
-    for (auto& a : table) std::fill(a.begin(), a.begin() + end, 0.0);
+    for (auto& a : table) {
+      if (end <= 8)
+        std::memset(a.data(), 0, 8 * sizeof(double));
+      else if (end <= 16)
+        std::memset(a.data(), 0, 16 * sizeof(double));
+      else
+        std::memset(a.data(), 0, static_cast<size_t>(end) * sizeof(double));
+    }
   };
   clear(r.rayX);
   clear(r.rayY);
   clear(r.rayLocalZ);
   clear(r.rayLocalY);
-  r.marginalSpherical.fill(0);
-  r.zonalSpherical.fill(0);
-  r.sineOffense.fill(0);
-  r.longitudinalColor.fill(0);
-  r.tangentialComa.fill(0);
-  r.distortionPct.fill(0);
-  r.fieldCurvature.fill(0);
-  r.chiefImageHeight.fill(0);
   retraceDone_ = 0;
   if (in.rxFound) {
     if (call.pointIdx == 0) {
@@ -276,8 +335,35 @@ void Tracer::startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& i
   r.designIndexMissing = false;
 }
 
-Tracer::Flow Tracer::readRow(const SurfaceRow& row, const TraceInputs& in, TraceCall& call,
-                             TraceSink& sink) {
+// A plain row (PreparedRow::plain) read for the colour of the code as readRow reads it: the
+// direction after the surface, the distance from the previous vertex, and the index after
+// the surface (returned). Nothing else of the row is kept: the fast paths take the rest from
+// the prepared row.
+inline double Tracer::fastRead(const SurfaceRow& row, const PreparedRow& pr, int colour,
+                               double& dist) {
+  const int s = row.surf;
+  r_.direction[s] =
+      static_cast<Integer>(pr.flip[colour] ? -r_.direction[s - 1] : r_.direction[s - 1]);
+  dist = row.xdist;
+  if (prevTilt_ != 0 && prevN_ > 1) {
+    const double x = prevSinTilt_ / prevN_;
+    Set(dist, row.xdist / std::sqrt(1 - x * x));
+  }
+  return row.reflecting ? -objIndex_ : pr.index[colour];
+}
+
+// The end of a surface: its index is the index before the next one, and its index and tilt
+// are what the next row's distance rule looks back at.
+inline void Tracer::endSurface(double n, const Tilt& tilt) {
+  surfN_ = n;
+  objIndex_ = std::abs(n);
+  prevN_ = n;
+  prevTilt_ = tilt.angle;
+  prevSinTilt_ = tilt.sc.s;
+}
+
+Tracer::Flow Tracer::readRow(const SurfaceRow& row, const PreparedRow& pr, const TraceInputs& in,
+                             TraceCall& call, TraceSink& sink) {
   TraceResults& r = r_;
   if (row.readFailed || row.type == SurfaceType::New || row.surf < 1 || row.surf > kMaxSurf) {
     r.end = TraceEnd::NewRow;
@@ -292,6 +378,8 @@ Tracer::Flow Tracer::readRow(const SurfaceRow& row, const TraceInputs& in, Trace
   surfC_ = row.c;
   surfD_ = row.d;
   dist_ = row.xdist;
+  invR_ = pr.invR;
+  apertureHalf_ = pr.apertureHalf;
 
   double index;
   if (ray_ == 4 || ray_ == 12) {
@@ -320,17 +408,19 @@ Tracer::Flow Tracer::readRow(const SurfaceRow& row, const TraceInputs& in, Trace
   }
   if (row.reflecting) surfN_ = -objIndex_;
 
-  if (std::abs(row.tiltDeg) > 89 && ray_ == 0) {
+  if (ray_ == 0 && std::abs(row.tiltDeg) > 89) {
     sink.message(TiltLimitMessage());
     r.end = TraceEnd::TiltLimit;
     return Flow::Return;
   }
-  surfTilt_ = kQuarterPi * row.tiltDeg / 45;
+  tilt_ = pr.tilt;
+  surfTilt_ = tilt_.angle;
 
-  // After a tilted refracting surface the gap is measured along the refracted axis.
+  // After a tilted refracting surface the gap is measured along the refracted axis:
+  // Dist / cos(ArcSin(sin T / n)), and with |sin T / n| < 1 that cosine is sqrt(1 - x^2).
   if (prevTilt_ != 0 && prevN_ > 1) {
-    const double a = ArcSin(std::sin(prevTilt_) / prevN_, r.curRay, r.traceStatus);
-    Set(dist_, row.xdist / std::cos(a));
+    const double x = prevSinTilt_ / prevN_;
+    Set(dist_, row.xdist / std::sqrt(1 - x * x));
   }
 
   // The sweep hooks: only a one-character sweep code changes the prescription.
@@ -343,6 +433,7 @@ Tracer::Flow Tracer::readRow(const SurfaceRow& row, const TraceInputs& in, Trace
                 in.holdOppositeDist == -1 || in.holdEqualSurfaces == -1)) {
       applyHolds(row, in, call);
     }
+    if (surfR_ != row.radius) invR_ = surfR_ == 0 ? 0 : 1 / surfR_;
   }
   return Flow::Next;
 }
@@ -403,6 +494,14 @@ void Tracer::applyHolds(const SurfaceRow& row, const TraceInputs& in, const Trac
   }
 }
 
+SinCos Tracer::objAngleSinCos() {
+  if (r_.objAngle != objAngleKey_) {  // the cache starts right for 0
+    objAngleKey_ = r_.objAngle;
+    objAngleSC_ = SinCos::Of(objAngleKey_);
+  }
+  return objAngleSC_;
+}
+
 void Tracer::startRay(const SurfaceRow& row, const TraceInputs& in, TraceCall& call) {
   TraceResults& r = r_;
   const int cur = r.curRay;
@@ -458,29 +557,37 @@ void Tracer::startRay(const SurfaceRow& row, const TraceInputs& in, TraceCall& c
       rayU_ = 0;
     else if (od.isNumber() && od.value == -0.001)
       rayU_ = 2 * kQuarterPi;
-    else if (od.isNumber())
-      Set(rayU_, -rayX0_ / od.value);
+    else if (od.isNumber() && Finite(-rayX0_ / od.value))
+      rayU_ = -rayX0_ / od.value;
     if (cur == 0) paraxialStartU_ = rayU_;
   } else {
-    if (od.isInfinite())
-      rayU_ = ray_ > 5 ? r.objAngle : 0;
-    else if (od.isNumber() && od.value - startSag_ != 0)
-      Set(rayU_, std::atan((r.objHeight - rayX0_) / (od.value - startSag_)));
+    if (od.isInfinite()) {
+      if (ray_ > 5)
+        rayU_.set(r.objAngle, objAngleSinCos());
+      else
+        rayU_ = 0;
+    } else if (od.isNumber() && od.value - startSag_ != 0) {
+      // U = atan(t), carried as its sine and cosine (the angle is worked out if read).
+      const double t = (r.objHeight - rayX0_) / (od.value - startSag_);
+      if (!std::isnan(t)) rayU_.setSinCos(FromTangent(t));
+    }
     if (cur == 2) r.margStartU = rayU_;
     if (cur == 3) r.zoneStartU = rayU_;
+    const SinCos u = rayU_.sinCos();
     if (surfR_ == 0)
       rayH_ = rayX0_;
     else
-      rayH_ = rayX0_ * std::cos(rayU_) - startSag_ * std::sin(rayU_);
+      rayH_ = rayX0_ * u.c - startSag_ * u.s;
   }
 
   // The axial intercept of the start ray (PupilScanL(SubIdx)).
   if (od.isInfinite()) {
-    if (rayU_ == 0) {
+    const SinCos u = rayU_.sinCos();
+    if (u.s == 0) {
       r.pupilScanL = 0;
       r.pupilScanLWritten = true;
-    } else if (Finite(startSag_ - rayX0_ / std::tan(rayU_))) {
-      r.pupilScanL = startSag_ - rayX0_ / std::tan(rayU_);
+    } else if (Finite(startSag_ - rayX0_ * (u.c / u.s))) {
+      r.pupilScanL = startSag_ - rayX0_ * (u.c / u.s);  // X0 / tan U
       r.pupilScanLWritten = true;
     }
   } else if (od.isNumber() && rayX0_ != r.objHeight) {
@@ -489,106 +596,318 @@ void Tracer::startRay(const SurfaceRow& row, const TraceInputs& in, TraceCall& c
   }
 }
 
-Tracer::Flow Tracer::surfaceStep(const SurfaceRow& row, bool isStart, const TraceInputs& in,
-                                 TraceCall& call, TraceSink& sink) {
+// One attempt of a paraxial code (0, 6, 7) through the rows: y from the transfer, u' from
+// the paraxial refraction. The stop-imaging ray (7) starts at the stop. A plain row takes the
+// short way (fastRead); any other row, and a step whose arithmetic fails, takes readRow.
+Tracer::Flow Tracer::paraxialAttempt(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
+                                     TraceCall& call, TraceSink& sink, int& lastRowSurf) {
   TraceResults& r = r_;
-  const int s = row.surf;
-  const int rays = (ray_ >= 1 && ray_ <= 5) ? 2 : 1;
-  const bool paraxial = ray_ == 0 || ray_ == 6 || ray_ == 7;
-  for (int k = 0; k < rays; ++k) {
-    r.curRay = static_cast<Integer>(k == 0 ? ray_ : -ray_);
-    const int ci = r.curRay - kMinCode;
-    if (paraxial) {
-      if (isStart) {
-        startRay(row, in, call);
-      } else {
-        rayU_ = r.finalU[r.curRay];
-        Set(r.rayY[ci][s], r.rayY[ci][s - 1] + dist_ * rayU_);
+  const int cur = ray_;
+  const int colour = Colour(cur);
+  const int startSurf = cur == 7 ? stopSurf_ : 1;
+  auto& y = r.rayY[cur - kMinCode];
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const SurfaceRow& row = rows[k];
+    const PreparedRow& pr = prepared_[k];
+    if (cur == 7 && !row.readFailed && row.type != SurfaceType::New && row.surf < stopSurf_)
+      continue;  // the stop-imaging ray starts at the stop
+    const int s = row.surf;
+    if (pr.plain[colour] && s != startSurf) {
+      double dist;
+      const double n = fastRead(row, pr, colour, dist);
+      const double u = r.finalU[cur];
+      const double ys = y[s - 1] + dist * u;
+      const double uOut =
+          ParaxialRefract(ys, u, pr.invR, IsCurved(row.type), {objIndex_, n});
+      if (Finite(ys) && Finite(uOut)) {
+        r.curRay = static_cast<Integer>(cur);
+        rayU_ = u;
+        y[s] = ys;
+        r.finalU[cur] = uOut;
+        if (s == r.lastSurf) r.endU[cur] = uOut;
+        if (uOut != 0) noteImageDistance(ys, uOut);  // -y / u'
+        endSurface(n, pr.tilt);
+        lastRowSurf = s;
+        continue;
       }
-      Set(r.finalU[r.curRay], ParaxialRefract(r.rayY[ci][s], rayU_, surfR_, IsCurved(surfType_),
-                                              {objIndex_, surfN_}));
-    } else {
-      if (isStart) {
-        startRay(row, in, call);
-      } else {
-        Set(rayU_, r.finalU[r.curRay] - r.axisTurn[s - 1]);
-        Set(rayH_, dist_ * std::sin(rayU_) + r.traceRayWork[r.curRay]);
-      }
-      const Flow f = realRayStep(row, in, call, sink);
-      if (f != Flow::Next) return f;
     }
-    if (s == r.lastSurf) r.endU[r.curRay] = r.finalU[r.curRay];
-    if (call.pointIdx == 0 && std::abs(r.curRay) > 1 && (r.curRay < 0 || r.curRay > 8))
-      writeColumns(s);
+    const Flow flow = readRow(row, pr, in, call, sink);
+    if (flow != Flow::Next) return flow;
+    r.curRay = static_cast<Integer>(cur);
+    if (s == startSurf) {
+      startRay(row, in, call);
+    } else {
+      rayU_ = r.finalU[cur];
+      Set(y[s], y[s - 1] + dist_ * rayU_);
+    }
+    const double u =
+        ParaxialRefract(y[s], rayU_, invR_, IsCurved(surfType_), {objIndex_, surfN_});
+    if (Finite(u)) r.finalU[cur] = u;
+    if (s == r.lastSurf) r.endU[cur] = r.finalU[cur];
+    if (r.finalU[cur] != 0) noteImageDistance(y[s], r.finalU[cur]);  // -y / u'
+    endSurface();
+    lastRowSurf = s;
   }
-  if (r.curRay == -1) {  // both parabasal rays passed: the axis turns with them
-    Set(r.axisTurn[s], (r.finalU[1] + r.finalU[-1]) / 2);
-    Set(r.axisAngle[s], r.axisAngle[s - 1] + r.axisTurn[s]);
-    if (s == r.lastSurf) r.lastAxisTurn = r.axisTurn[s];
-  }
-  imageDistance(s, std::clamp<int>(call.pointIdx, 0, kMaxPoint + 1));
-  objIndex_ = std::abs(surfN_);
-  prevN_ = surfN_;
-  prevTilt_ = surfTilt_;
   return Flow::Next;
 }
 
-Tracer::Flow Tracer::realRayStep(const SurfaceRow& row, const TraceInputs& in,
-                                 const TraceCall& call, TraceSink& sink) {
+// The step of a real ray (not 7 or 8) at a plane or sphere row into h, true when it passes
+// cleanly: a real intersection, no total internal reflection, every result finite, inside
+// the clear aperture where that is tested. Changes nothing else.
+[[gnu::always_inline]] inline bool Tracer::cleanStep(const SurfaceRow& row, const PreparedRow& pr, SinCos u, double p,
+                              Media md, int cur, bool testAperture, RealHit& h) {
+  h.x = h.y = h.pOut = kNaN;  // a result the step does not reach stays NaN
+  int16_t status = 0;         // codes other than 7 and 8 never change it
+  const Integer c = static_cast<Integer>(cur);
+  const bool tilted = pr.tilt.angle != 0;
+  if (row.type != SurfaceType::Sphere || pr.invR == 0) {
+    if (tilted)
+      TracePlaneT<true>(u, p, pr.tilt, md, c, status, h);
+    else
+      TracePlaneT<false>(u, p, pr.tilt, md, c, status, h);
+  } else {
+    if (tilted)
+      TraceSphereT<true>(u, p, pr.invR, pr.tilt, md, c, status, h);
+    else
+      TraceSphereT<false>(u, p, pr.invR, pr.tilt, md, c, status, h);
+  }
+  return h.status == HitStatus::Ok && Finite(h.x + h.y + h.pOut + h.uOut.s + h.uOut.c) &&
+         !(testAperture && pr.apertureHalf < std::abs(h.y));
+}
+
+// One attempt of a real code through the rows: the pairs 1 to 5 (top ray, then bottom ray at
+// every surface) and the single rays 8 to 13.
+//
+// A plain plane or sphere row after the first takes the short way: both rays of a pair are
+// stepped into local values, and only when each passes cleanly (a real intersection, no total
+// internal reflection, finite results, inside the clear aperture where that is tested) are
+// they committed, with the slope and p' kept in registers from row to row. Anything else
+// leaves the row untouched for the general way (readRow, startRay, realRayStep), which then
+// does exactly what it would have done.
+// realAttempt for one ray (sides 1) or a pair (sides 2), so that the pair's values stay in
+// registers.
+template <int sides>
+Tracer::Flow Tracer::realAttemptOf(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
+                                   TraceCall& call, TraceSink& sink, int& lastRowSurf) {
   TraceResults& r = r_;
-  const int s = row.surf;
+  const int code = ray_;
+  const bool pair = sides == 2;
+  const int colour = Colour(code);
+  const int point = std::clamp<int>(call.pointIdx, 0, kMaxPoint + 1);
+  // The ray columns of this code: the pairs 2 to 5 after their bottom ray, 9 to 11 alone.
+  const bool columns =
+      call.pointIdx == 0 && ((code >= 2 && code <= 5) || (code >= 9 && code <= 11));
+  // The pupil scan (code 8) reports its failures through TraceStatus: always the general way.
+  const bool fast = code != 8 && call.xParam != Sweep::HTanU;
+  const bool testAperture = code == 2;
+  const int cur[2] = {code, -code};
+
+  // The rays' slope U' and p' after the last surface, ahead of finalU and traceRayWork while
+  // `ahead` is set; and the last transfer and refraction, for rayU_, rayH_ and refrAngle.
+  SinCos u[sides];
+  double p[sides] = {};
+  bool ahead = false;
+  SinCos lastU, lastRefr;
+  double lastH = 0;
+  auto flush = [&] {
+    if (!ahead) return;
+    for (int i = 0; i < sides; ++i) {
+      r.finalU[cur[i]].setSinCos(u[i]);
+      r.traceRayWork[cur[i]] = p[i];
+    }
+    rayU_.setSinCos(lastU);
+    rayH_ = lastH;
+    r.refrAngle.setSinCos(lastRefr);
+    ahead = false;
+  };
+
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const SurfaceRow& row = rows[k];
+    const PreparedRow& pr = prepared_[k];
+    const int s = row.surf;
+    if (fast && pr.fastReal[colour] && s != 1) {
+      if (!ahead) {
+        for (int i = 0; i < sides; ++i) {
+          u[i] = r.finalU[cur[i]].sinCos();
+          p[i] = r.traceRayWork[cur[i]];
+        }
+      }
+      double dist;
+      const double n = fastRead(row, pr, colour, dist);
+      const Media md{objIndex_, n};
+      const bool tilted = pr.tilt.angle != 0;
+      // One side's transfer and step into h; false when the row must take the general way.
+      auto step = [&](SinCos uPrev, double pPrev, int c, SinCos& ua, double& pa, RealHit& h) {
+        ua = Turned(uPrev, axisTurnSC_[s - 1]);
+        pa = dist * ua.s + pPrev;
+        return Finite(pa) && cleanStep(row, pr, ua, pa, md, c, testAperture, h);
+      };
+      RealHit hit0, hit1;
+      SinCos ua0, ua1;
+      double pa0 = 0, pa1 = 0;
+      bool clean = step(u[0], p[0], cur[0], ua0, pa0, hit0);
+      if (sides == 2) clean = step(u[sides - 1], p[sides - 1], cur[1], ua1, pa1, hit1) && clean;
+      if (clean) {
+        auto commit = [&](int c, const RealHit& h, SinCos& uc, double& pc) {
+          r.rayX[c - kMinCode][s] = h.x;
+          r.rayY[c - kMinCode][s] = h.y;
+          uc = h.uOut;
+          pc = h.pOut;
+          if (s == r.lastSurf) r.endU[c].setSinCos(uc);
+        };
+        commit(cur[0], hit0, u[0], p[0]);
+        if (sides == 2) commit(cur[1], hit1, u[sides - 1], p[sides - 1]);
+        ahead = true;
+        lastU = sides == 2 ? ua1 : ua0;
+        lastH = sides == 2 ? pa1 : pa0;
+        lastRefr = sides == 2 ? hit1.refr : hit0.refr;
+        r.curRay = static_cast<Integer>(cur[sides - 1]);
+        if (columns) writeColumns(s);
+        if (code == 1) axisTurn(s, u[0], u[sides - 1]);
+        imageDistance(s, point, tilted, u[0], u[sides - 1], p[0], p[sides - 1]);
+        endSurface(n, pr.tilt);
+        lastRowSurf = s;
+        continue;
+      }
+    }
+
+    flush();
+    Flow flow = readRow(row, pr, in, call, sink);
+    if (flow != Flow::Next) return flow;
+    for (int i = 0; i < sides; ++i) {
+      r.curRay = static_cast<Integer>(cur[i]);
+      SinCos ui;
+      if (s == 1) {
+        startRay(row, in, call);
+        ui = rayU_.sinCos();
+        RealHit h;
+        if (fast && pr.fastReal[colour] &&
+            cleanStep(row, pr, ui, rayH_, {objIndex_, surfN_}, cur[i], testAperture, h)) {
+          // What realRayStep does with a clean step.
+          const int ci = cur[i] - kMinCode;
+          r.rayX[ci][s] = h.x;
+          r.rayY[ci][s] = h.y;
+          r.traceRayWork[cur[i]] = h.pOut;
+          r.refrAngle.setSinCos(h.refr);
+          r.finalU[cur[i]].setSinCos(h.uOut);
+          if (s == r.lastSurf) r.endU[cur[i]] = r.finalU[cur[i]];
+          if (columns && i == sides - 1) writeColumns(s);
+          continue;
+        }
+      } else {
+        // The transfer: U in the new arriving frame, p from the new vertex.
+        ui = Turned(r.finalU[cur[i]].sinCos(), axisTurnSC_[s - 1]);
+        rayU_.setSinCos(ui);
+        Set(rayH_, dist_ * ui.s + r.traceRayWork[cur[i]]);
+      }
+      flow = realRayStep(s, ui, in, call, sink);
+      if (flow != Flow::Next) return flow;
+      if (s == r.lastSurf) r.endU[cur[i]] = r.finalU[cur[i]];
+      if (columns && i == sides - 1) writeColumns(s);
+    }
+    const SinCos ut = r.finalU[code].sinCos();
+    const SinCos ub = pair ? r.finalU[-code].sinCos() : SinCos{};
+    if (code == 1) axisTurn(s, ut, ub);
+    imageDistance(s, point, surfTilt_ != 0, ut, ub, r.traceRayWork[code],
+                  pair ? r.traceRayWork[-code] : 0.0);
+    endSurface();
+    lastRowSurf = s;
+  }
+  flush();
+  return Flow::Next;
+}
+
+Tracer::Flow Tracer::realAttempt(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
+                                 TraceCall& call, TraceSink& sink, int& lastRowSurf) {
+  if (ray_ >= 1 && ray_ <= 5) return realAttemptOf<2>(rows, in, call, sink, lastRowSurf);
+  return realAttemptOf<1>(rows, in, call, sink, lastRowSurf);
+}
+
+// Both parabasal rays passed surface s: the axis turns with them. The mean of the two slopes
+// is the direction of the sum of their unit vectors; an untilted system has a symmetric pair
+// and no turn, found without an atan2.
+void Tracer::axisTurn(int s, SinCos t, SinCos b) {
+  TraceResults& r = r_;
+  const double sy = t.s + b.s, cx = t.c + b.c;
+  if (sy == 0 && cx > 0) {
+    r.axisTurn[s] = 0;
+    axisTurnSC_[s] = {};
+  } else if (const double a = std::atan2(sy, cx); Finite(a)) {
+    r.axisTurn[s] = a;
+    const double k = 1 / std::sqrt(sy * sy + cx * cx);
+    axisTurnSC_[s] = {sy * k, cx * k};
+  }
+  Set(r.axisAngle[s], r.axisAngle[s - 1] + r.axisTurn[s]);
+  if (s == r.lastSurf) {
+    r.lastAxisTurn = r.axisTurn[s];
+    lastAxisTurnSC_ = axisTurnSC_[s];
+  }
+}
+
+// The surface step of the real ray r.curRay, arriving with slope u and distance rayH_.
+inline Tracer::Flow Tracer::realRayStep(int s, SinCos u, const TraceInputs& in,
+                                        const TraceCall& call, TraceSink& sink) {
+  TraceResults& r = r_;
   const int cur = r.curRay;
   const int ci = cur - kMinCode;
   RealHit hit;
   hit.x = r.rayX[ci][s];
   hit.y = r.rayY[ci][s];
-  hit.uOut = r.finalU[cur];
+  hit.uOut = r.finalU[cur].sinCos();
   hit.pOut = r.traceRayWork[cur];
-  hit.isectH = r.isectH;
-  hit.sagRoot = r.sagRoot;
   const Media md{objIndex_, surfN_};
+  const bool tilted = surfTilt_ != 0;
   switch (surfType_) {
+    case SurfaceType::Sphere:
+      if (surfR_ != 0) {
+        if (tilted)
+          TraceSphereT<true>(u, rayH_, invR_, tilt_, md, r.curRay, r.traceStatus, hit);
+        else
+          TraceSphereT<false>(u, rayH_, invR_, tilt_, md, r.curRay, r.traceStatus, hit);
+        break;
+      }
+      [[fallthrough]];  // a "Sphere" of radius 0 is its vertex plane
     case SurfaceType::Flat:
     case SurfaceType::Iris:
-      TracePlane(rayU_, rayH_, surfTilt_, md, r.curRay, r.traceStatus, hit);
-      break;
-    case SurfaceType::Sphere:
-      if (surfR_ == 0)  // a "Sphere" of radius 0 is its vertex plane
-        TracePlane(rayU_, rayH_, surfTilt_, md, r.curRay, r.traceStatus, hit);
+      if (tilted)
+        TracePlaneT<true>(u, rayH_, tilt_, md, r.curRay, r.traceStatus, hit);
       else
-        TraceSphere(rayU_, rayH_, surfR_, surfTilt_, md, r.curRay, r.traceStatus, hit);
+        TracePlaneT<false>(u, rayH_, tilt_, md, r.curRay, r.traceStatus, hit);
       break;
     default:
       if ((surfType_ == SurfaceType::Parabola || surfType_ == SurfaceType::General) &&
           call.pointIdx == 0)
         surfEcc_ = 1;
-      TraceConic(rayU_, rayH_, surfR_, surfEcc_, surfB_, surfC_, surfD_, surfTilt_, md,
-                 r.curRay, r.traceStatus, hit);
+      hit.isectH = r.isectH;
+      hit.sagRoot = r.sagRoot;
+      TraceConic(u, rayH_, surfR_, surfEcc_, surfB_, surfC_, surfD_, tilt_, md, r.curRay,
+                 r.traceStatus, hit);
       r.isectH = hit.isectH;
       r.sagRoot = hit.sagRoot;
       break;
   }
-  r.refrAngle = hit.refr;
   if (hit.status == HitStatus::Missed) {
+    r.refrAngle = 0;
     if (std::abs(cur) == 2) return blocked(s, in, call, sink);
     if (cur == 8) r.traceStatus = 1;
     return Flow::EndLoop;
   }
   Set(r.rayX[ci][s], hit.x);
   Set(r.rayY[ci][s], hit.y);
-  Set(r.finalU[cur], hit.uOut);
   Set(r.traceRayWork[cur], hit.pOut);
   if (hit.status == HitStatus::Tir) {
+    r.refrAngle = kArcSinFailed;
     if (r.marginalRetries == 0 && call.pointIdx == 0) sink.message(TirMessage(s));
     if (std::abs(cur) != 2) return Flow::EndLoop;
     r.traceStatus = -4;
-  } else if (r.traceStatus == 1) {
-    return Flow::EndLoop;
+  } else {
+    r.refrAngle.setSinCos(hit.refr);
+    if (Finite(hit.uOut.s) && Finite(hit.uOut.c)) r.finalU[cur].setSinCos(hit.uOut);
+    if (r.traceStatus == 1) return Flow::EndLoop;
   }
   // The clear aperture: the pupil scan tests every ray, a plain trace the marginal rays.
   if (call.xParam == Sweep::HTanU || std::abs(cur) == 2) {
-    const bool isBlocked =
-        0.5001 * surfDia_ * std::cos(surfTilt_) < std::abs(r.rayY[ci][s]) || r.traceStatus == -4;
+    const bool isBlocked = apertureHalf_ < std::abs(r.rayY[ci][s]) || r.traceStatus == -4;
     if (isBlocked) {
       if (std::abs(cur) == 2) return blocked(s, in, call, sink);
       r.traceStatus = 1;
@@ -614,26 +933,24 @@ Tracer::Flow Tracer::blocked(int surf, const TraceInputs& in, const TraceCall& c
   return Flow::EndLoop;
 }
 
-void Tracer::imageDistance(int s, int point) {
+// The image distance after surface s (RayResults of the code): codes 1 to 5 at every surface,
+// for the crossing point of the pair that RayLocalZ and RayLocalY keep per surface; every
+// other code only notes the surface's numerator and denominator, and endImageDistance divides
+// once for the last surface that defined it (the value that would have stood at the end).
+inline void Tracer::imageDistance(int s, int point, bool tilted, SinCos ut, SinCos ub,
+                                  double pt, double pb) {
   TraceResults& r = r_;
   const int code = ray_;
-  double& rr = r.rayResults[code - kMinCode][point];
-  const auto& fu = r.finalU;
-  const auto& pw = r.traceRayWork;
-  const bool paraxial = code == 0 || code == 6 || code == 7;
-  if (paraxial) {
-    if (fu[code] != 0) Set(rr, -r.rayY[code - kMinCode][s] / fu[code]);
-    return;
-  }
   if (code < 1) return;
   const bool pair = code <= 5;
-  if (surfTilt_ == 0) {
+  if (!tilted) {
     if (!pair) {
-      if (fu[code] != 0) Set(rr, -pw[code] / std::sin(fu[code]));
+      if (ut.s != 0) noteImageDistance(pt, ut.s);  // -p' / sin U'
       return;
     }
-    if (fu[code] != 0) {
-      Set(rr, -pw[code] / std::sin(fu[code]));
+    double& rr = rayResult(code, point);
+    if (ut.s != 0) {
+      Set(rr, -pt / ut.s);
       r.rayLocalZ[code - kMinCode][s] = rr;
       r.rayLocalY[code - kMinCode][s] = 0;
     } else if (s == r.lastSurf && std::abs(rr) > 1e10) {
@@ -642,28 +959,36 @@ void Tracer::imageDistance(int s, int point) {
     return;
   }
   if (!pair) {
-    if (fu[code] != r.axisTurn[s]) Set(rr, -pw[code] / std::sin(fu[code] - r.axisTurn[s]));
+    const double sv = Minus(ut, axisTurnSC_[s]).s;  // sin(U' - AxisTurn)
+    if (sv != 0) noteImageDistance(pt, sv);
     return;
   }
-  const double ut = fu[code], ub = fu[-code];
+  double& rr = rayResult(code, point);
   const int t = code - kMinCode, b = -code - kMinCode;
   double& lz = r.rayLocalZ[t][s];
   double& ly = r.rayLocalY[t][s];
-  if (ub != ut) {
-    const double tb = std::tan(ub), tt = std::tan(ut);
+  const double tt = ut.tan();
+  if (!(ub == ut)) {
+    const double tb = ub.tan();
     Set(lz, (tb * r.rayX[b][s] - tt * r.rayX[t][s] - r.rayY[b][s] + r.rayY[t][s]) / (tb - tt));
   }
-  Set(ly, (lz - r.rayX[t][s]) * std::tan(ut) + r.rayY[t][s]);
+  Set(ly, (lz - r.rayX[t][s]) * tt + r.rayY[t][s]);
   Set(rr, r.direction[s] * std::sqrt(lz * lz + ly * ly));
   if (s == r.lastSurf) {
-    if (ub != r.lastAxisTurn)
-      Set(rr, r.direction[s] * std::abs(pw[-code] / std::sin(ub - r.axisTurn[s])));
+    if (Minus(ub, lastAxisTurnSC_).s != 0)
+      Set(rr, r.direction[s] * std::abs(pb / Minus(ub, axisTurnSC_[s]).s));
     else
       rr = 0;
   }
 }
 
-void Tracer::writeColumns(int s) {
+void Tracer::endImageDistance(int point) {
+  if (!imageDefined_) return;
+  imageDefined_ = false;
+  Set(rayResult(ray_, point), -imageNum_ / imageDen_);
+}
+
+inline void Tracer::writeColumns(int s) {
   TraceResults& r = r_;
   const int cur = r.curRay;
   RowRayColumns& row = r.columns[s];
@@ -689,7 +1014,9 @@ bool Tracer::endOfCode(int lastRowSurf, const TraceInputs& in) {
   if (ray_ < 6) r.curRay = static_cast<Integer>(-r.curRay);
   if (ray_ == 1) {
     r.lastSurf = static_cast<Integer>(lastRowSurf);
-    r.imageAxisTurn = r.axisTurn[std::clamp(lastRowSurf, 0, kMaxSurf)];
+    const int last = std::clamp(lastRowSurf, 0, kMaxSurf);
+    r.imageAxisTurn = r.axisTurn[last];
+    imageAxisTurnSC_ = axisTurnSC_[last];
   }
   if (ray_ == 2 && r.marginalRetries != 0 && retraceDone_ == 0) {
     retraceDone_ = -1;

@@ -170,6 +170,53 @@ struct CodeArray {
   void clear() { v.fill(T{}); }
 };
 
+// An angle the trace carries as its sine and cosine and turns into radians only when it is
+// read (and the other way round): an atan2 costs about as much as a whole surface step, and
+// most of these angles are read by nobody in a sweep or a scan. It reads and assigns like the
+// plain double it stands for; paraxial slopes (codes 0, 6, 7) and fixed values are set as
+// numbers.
+class LazyAngle {
+ public:
+  LazyAngle() = default;
+  LazyAngle(double v) { *this = v; }  // NOLINT: used like the double it stands for
+  LazyAngle& operator=(double v) {
+    value_ = v;
+    hasValue_ = true;
+    hasSinCos_ = v == 0;
+    if (hasSinCos_) sc_ = {};
+    return *this;
+  }
+  void setSinCos(SinCos sc) {
+    sc_ = sc;
+    hasSinCos_ = true;
+    hasValue_ = false;
+  }
+  void set(double v, SinCos sc) {
+    value_ = v;
+    sc_ = sc;
+    hasValue_ = hasSinCos_ = true;
+  }
+  operator double() const {  // NOLINT
+    if (!hasValue_) {
+      value_ = sc_.angle();
+      hasValue_ = true;
+    }
+    return value_;
+  }
+  SinCos sinCos() const {
+    if (!hasSinCos_) {
+      sc_ = SinCos::Of(value_);
+      hasSinCos_ = true;
+    }
+    return sc_;
+  }
+
+ private:
+  mutable SinCos sc_;
+  mutable double value_ = 0;
+  mutable bool hasValue_ = true, hasSinCos_ = true;
+};
+
 // The results a trace leaves, named as the program names them.
 struct TraceResults {
   Integer traceStatus = 0;
@@ -184,17 +231,19 @@ struct TraceResults {
   std::array<double, kMaxSurf + 1> axisTurn{}, axisAngle{};
   double lastAxisTurn = 0;
   std::array<Integer, kMaxSurf + 1> direction{};
-  CodeArray<double> traceRayWork, endU;
+  CodeArray<double> traceRayWork;
+  CodeArray<LazyAngle> endU;
   std::array<double, 13> endLocalZ{}, endLocalY{};
   ObjectDistance objDistText;  // object values for the drawing
   double objAngle = 0, objHeight = 0;
-  double margStartU = 0, zoneStartU = 0;
-  double sagRoot = 1, isectH = 0, refrAngle = 0;
+  LazyAngle margStartU, zoneStartU;
+  double sagRoot = 1, isectH = 0;
+  LazyAngle refrAngle;
   Integer curRay = 0;
   bool parabasalLabel = false;  // LabelD(0): "Parabasal l'" (true) or "Paraxial l'"
   bool labelSet = false;        // the caption was set by this call
   // Created anew (zero) at the start of every pass.
-  CodeArray<double> finalU;
+  CodeArray<LazyAngle> finalU;
   std::array<std::array<double, kMaxPoint + 2>, kCodeCount> rayResults{};  // [code+5][point]
   std::array<std::array<double, kMaxSurf + 1>, kCodeCount> rayX{}, rayY{};
   std::array<std::array<double, kMaxSurf + 1>, kLocalCodes> rayLocalZ{}, rayLocalY{};
@@ -246,32 +295,87 @@ class Tracer {
  private:
   enum class Flow : uint8_t { Next, EndLoop, RetryMarginal, Return };
 
+  // What the trace works out once per call for each row, so that no ray repeats it.
+  struct PreparedRow {
+    double tiltDeg = 0;       // the mAxis the tilt below belongs to
+    Tilt tilt;                // mAxis in radians, with its sine, cosine and tangent
+    double invR = 0;          // 1 / R_of_C, 0 for a plane
+    double apertureHalf = 0;  // 0.5001 x Diameter x cos T, the clear-aperture limit
+    // Per colour (design, red, blue): the index column, whether it turns the direction
+    // (-1), and whether the row reads without any of readRow's rarer branches (a readable
+    // row, an index that is a number other than -2, a tilt within the limit, no sweep hook);
+    // fastReal adds that the surface is a plane or a sphere.
+    double index[3] = {};
+    bool flip[3] = {};
+    bool plain[3] = {};
+    bool fastReal[3] = {};
+  };
+
+  void prepareRows(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
+                   const TraceCall& call);
+  double fastRead(const SurfaceRow& row, const PreparedRow& pr, int colour, double& dist);
+  void endSurface(double n, const Tilt& tilt);
   void startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
                  const TraceCall& call);
-  Flow readRow(const SurfaceRow& row, const TraceInputs& in, TraceCall& call, TraceSink& sink);
+  Flow readRow(const SurfaceRow& row, const PreparedRow& pr, const TraceInputs& in,
+               TraceCall& call, TraceSink& sink);
   void startRay(const SurfaceRow& row, const TraceInputs& in, TraceCall& call);
-  Flow surfaceStep(const SurfaceRow& row, bool isStart, const TraceInputs& in, TraceCall& call,
+  Flow paraxialAttempt(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
+                       TraceCall& call, TraceSink& sink, int& lastRowSurf);
+  Flow realAttempt(const std::vector<SurfaceRow>& rows, const TraceInputs& in, TraceCall& call,
+                   TraceSink& sink, int& lastRowSurf);
+  template <int sides>
+  Flow realAttemptOf(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
+                     TraceCall& call, TraceSink& sink, int& lastRowSurf);
+  Flow realRayStep(int surf, SinCos u, const TraceInputs& in, const TraceCall& call,
                    TraceSink& sink);
-  Flow realRayStep(const SurfaceRow& row, const TraceInputs& in, const TraceCall& call,
-                   TraceSink& sink);
+  bool cleanStep(const SurfaceRow& row, const PreparedRow& pr, SinCos u, double p, Media md,
+                 int cur, bool testAperture, RealHit& h);
+  void axisTurn(int surf, SinCos top, SinCos bottom);
+  void endSurface() { endSurface(surfN_, tilt_); }
+  void noteImageDistance(double num, double den) {
+    imageDefined_ = true;
+    imageNum_ = num;
+    imageDen_ = den;
+  }
   Flow blocked(int surf, const TraceInputs& in, const TraceCall& call, TraceSink& sink);
-  void imageDistance(int surf, int point);
+  void imageDistance(int surf, int point, bool tilted, SinCos ut, SinCos ub, double pt,
+                     double pb);
+  void endImageDistance(int point);
   void applySweepValue(TraceCall& call);
   void applyHolds(const SurfaceRow& row, const TraceInputs& in, const TraceCall& call);
   bool endOfCode(int lastRowSurf, const TraceInputs& in);
   void reduce(TraceCall& call, const TraceInputs& in);
   void writeColumns(int surf);
+  SinCos objAngleSinCos();
+  double& rayResult(int code, int point) {
+    dirtyPoints_[point >> 6] |= uint64_t{1} << (point & 63);
+    return r_.rayResults[code - kMinCode][point];
+  }
 
   TraceResults r_;
+  std::vector<PreparedRow> prepared_;  // grows to the longest prescription, then stays
 
   // Values of the row being traced (loaded by readRow, changed by the sweep).
   double surfDia_ = 0, surfR_ = 0, surfEcc_ = 0, surfB_ = 0, surfC_ = 0, surfD_ = 0;
   double surfN_ = 0, surfTilt_ = 0, objIndex_ = 0, dist_ = 0;
+  double invR_ = 0, apertureHalf_ = 0;
+  Tilt tilt_;
   SurfaceType surfType_ = SurfaceType::Flat;
   // The start ray and the ray being traced.
-  double rayX0_ = 0, startSag_ = 0, rayU_ = 0, rayH_ = 0;
+  double rayX0_ = 0, startSag_ = 0, rayH_ = 0;
+  LazyAngle rayU_;
   // Kept from row to row (and from call to call).
-  double prevN_ = 0, prevTilt_ = 0;
+  double prevN_ = 0, prevTilt_ = 0, prevSinTilt_ = 0;
+  // Sines and cosines of the axis turns, kept beside the angles in the results.
+  std::array<SinCos, kMaxSurf + 1> axisTurnSC_{};
+  SinCos lastAxisTurnSC_, imageAxisTurnSC_;
+  double objAngleKey_ = 0;
+  SinCos objAngleSC_;
+  // The image distance of a code other than 1 to 5, from the last surface that defines it:
+  // worked out once when the code ends instead of at every surface.
+  bool imageDefined_ = false;
+  double imageNum_ = 0, imageDen_ = 0;
   // Locals of one call.
   Integer ray_ = 0;
   Integer retraceDone_ = 0;
@@ -282,6 +386,8 @@ class Tracer {
   Single xCurrent_ = 0;
   int stopSurf_ = 1;  // the surface at which the stop-imaging ray starts
   int dirtySurfaces_ = 0;  // per-surface arrays beyond this index hold zeros
+  // Points whose per-point results (RayResults and the aberrations) are not zero.
+  std::array<uint64_t, 2> dirtyPoints_{};
 };
 
 // The texts of the trace's messages.

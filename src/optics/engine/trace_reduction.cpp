@@ -36,7 +36,7 @@ inline bool SetS(Single& target, double v) {
 void Tracer::reduce(TraceCall& call, const TraceInputs& in) {
   TraceResults& r = r_;
   const int p = std::clamp<int>(call.pointIdx, 0, kMaxPoint + 1);
-  auto R = [&](int c) -> double& { return r.rayResults[c - kMinCode][p]; };
+  auto R = [&](int c) -> double& { return rayResult(c, p); };
   const auto& U = r.finalU;
   const auto& P = r.traceRayWork;
 
@@ -52,7 +52,7 @@ void Tracer::reduce(TraceCall& call, const TraceInputs& in) {
   }
 
   const double D = r.direction[std::clamp<int>(r.lastSurf, 0, kMaxSurf)];
-  // Focal length.
+  // Focal length (U(6) is the paraxial slope u', a plain number).
   if (U[6] == 0) {
     r.eflInfinite = true;
   } else if (SetD(r.efl, -r.rayY[6 - kMinCode][1] * D / U[6])) {
@@ -67,50 +67,54 @@ void Tracer::reduce(TraceCall& call, const TraceInputs& in) {
   r.paraxImageZ = R(0);
   if (in.tiltedRefractor == -1) R(0) = R(1);
 
-  const double T = r.imageAxisTurn;
+  // The final angles V = U - T of the real rays, as sines and cosines: no angle is needed.
+  // A guard "U differs from T" of the definitions is "sin V is not 0" here.
+  const SinCos T = imageAxisTurnSC_;
   const double nP = std::abs(surfN_);
   const double lambda = r.designNm;
   const double No = objectSpaceIndex_;
   const double u0 = paraxialStartU_;
-  auto V = [&](int c) { return U[c] - T; };
+  auto V = [&](int c) { return Minus(U[c].sinCos(), T); };
   auto H = [&](int c, double z, double& out) {
-    return SetD(out, (z * std::sin(V(c)) + P[c]) / std::cos(V(c)));
+    const SinCos v = V(c);
+    return SetD(out, (z * v.s + P[c]) / v.c);
   };
   auto toUnits = [&](Single& tol) {
     if (r.unitsInch) SetS(tol, tol / 25.4);
   };
+  const SinCos v2 = V(2), vm2 = V(-2), v3 = V(3);
 
   SetS(r.marginalSpherical[p], (R(2) - R(0)) * D);
-  if (U[-2] != T && SetS(r.marginalTolerance,
-                         std::abs(lambda * 4e-6 / (nP * std::sin(V(-2)) * std::sin(V(-2))))))
+  if (vm2.s != 0 &&
+      SetS(r.marginalTolerance, std::abs(lambda * 4e-6 / (nP * vm2.s * vm2.s))))
     toUnits(r.marginalTolerance);
   SetS(r.zonalSpherical[p], (R(3) - R(0)) * D);
   SetS(r.zonalTolerance, 1.5 * r.marginalTolerance);
   if (r.objDistText.isInfinite())
     r.sineRatio = 1;
   else if (u0 != 0)
-    SetD(r.sineRatio, std::sin(r.margStartU) / u0);
-  if (U[2] != T && r.paraxImageZ != 0)
-    SetS(r.sineOffense[p], 1 - (U[0] / std::sin(V(2))) * r.sineRatio *
+    SetD(r.sineRatio, r.margStartU.sinCos().s / u0);
+  if (v2.s != 0 && r.paraxImageZ != 0)
+    SetS(r.sineOffense[p], 1 - (U[0] / v2.s) * r.sineRatio *
                                    (R(0) - r.exitPupilZ) / (R(2) - r.exitPupilZ));
   SetS(r.longitudinalColor[p], (R(5) - R(4)) * D);
-  if (U[3] != T && SetS(r.colorTolerance,
-                        std::abs(lambda * 5e-7 / (nP * std::sin(V(3)) * std::sin(V(3))))))
+  if (v3.s != 0 &&
+      SetS(r.colorTolerance, std::abs(lambda * 5e-7 / (nP * v3.s * v3.s))))
     toUnits(r.colorTolerance);
 
   // Tangential focus of the oblique top and bottom rays, and the chief ray there.
-  if (U[9] != U[10]) {
-    const double t9 = std::tan(V(9)), t10 = std::tan(V(10));
+  const double t10 = V(10).tan();
+  if (!(U[9].sinCos() == U[10].sinCos())) {
+    const double t9 = V(9).tan();
     if (SetD(r.tangentialFocusZ, (t9 * R(9) - t10 * R(10)) / (t9 - t10)))
       r.endLocalZ[9] = r.endLocalZ[10] = r.endLocalZ[11] = r.tangentialFocusZ;
   }
-  if (SetD(r.tangentialHeight, (r.tangentialFocusZ - R(10)) * std::tan(V(10))))
+  if (SetD(r.tangentialHeight, (r.tangentialFocusZ - R(10)) * t10))
     r.endLocalY[9] = r.endLocalY[10] = r.tangentialHeight;
   double h11 = 0;
   if (H(11, r.tangentialFocusZ, h11)) r.endLocalY[11] = h11;
   SetS(r.tangentialComa[p], r.tangentialHeight - h11);
-  if (U[2] != T &&
-      SetS(r.comaTolerance, std::abs(lambda * 5e-7 / (nP * std::sin(V(2))))))
+  if (v2.s != 0 && SetS(r.comaTolerance, std::abs(lambda * 5e-7 / (nP * v2.s))))
     toUnits(r.comaTolerance);
 
   // Heights in the paraxial (or, for a tilted refractor, parabasal) image plane.
@@ -119,8 +123,8 @@ void Tracer::reduce(TraceCall& call, const TraceInputs& in) {
   H(12, R(0), hr);
   H(13, R(0), hb);
   if (r.objDistText.isInfinite() && !r.eflInfinite)
-    SetS(r.idealImageHeight, std::tan(r.objAngle) * r.efl * No / nP);
-  else if (U[0] != T)
+    SetS(r.idealImageHeight, objAngleSinCos().tan() * r.efl * No / nP);
+  else if (U[0] != r.imageAxisTurn)
     SetS(r.idealImageHeight, D * r.objHeight * u0 * No / (nP * U[0]));
   if (r.idealImageHeight != 0)
     SetS(r.distortionPct[p],
@@ -137,8 +141,7 @@ void Tracer::reduce(TraceCall& call, const TraceInputs& in) {
 
   SetS(r.effectiveDiameter, 2 * std::abs(r.rayY[-2 - kMinCode][1]));
   if (in.tiltedRefractor == -1) {
-    if (SetD(r.efl, -0.0001 * D * r.effectiveDiameter / 2 / std::tan(V(1))))
-      r.eflInfinite = false;
+    if (SetD(r.efl, -0.0001 * D * r.effectiveDiameter / 2 / V(1).tan())) r.eflInfinite = false;
     r.parabasalLabel = true;
   } else {
     r.parabasalLabel = false;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "platform/db/error_kind.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 
@@ -27,21 +28,33 @@ std::unique_ptr<Database> Database::open(const QString& path, bool create) {
   }
   sqlite3_extended_result_codes(db, 0);
   // Another running copy may hold the file for a moment; wait rather than fail at once.
-  sqlite3_busy_timeout(db, 2000);
   std::unique_ptr<Database> out(new Database(db, path));
+  out->setBusyTimeout(2000);
   // A damaged or foreign file is found here, not at the first query deep in a handler.
   try {
     out->scalar("SELECT count(*) FROM sqlite_schema");
   } catch (const DbError& e) {
-    throw DbError(e.code(), QStringLiteral("'%1' is not a Velmora database: %2").arg(path, e.message()));
+    switch (KindOf(e.number())) {
+      case ErrorKind::Damaged:
+        throw DbError(e.number(), QStringLiteral("'%1' is not a Velmora database: %2").arg(path, e.message()));
+      case ErrorKind::InUse:
+        throw DbError(e.number(), QStringLiteral("'%1' is in use by another program: %2").arg(path, e.message()));
+      default: throw DbError(e.number(), QStringLiteral("Could not open '%1': %2").arg(path, e.message()));
+    }
   }
   return out;
 }
 
-Database::~Database() { sqlite3_close_v2(db_); }
+Database::Database(sqlite3* db, QString path)
+    : db_(db), path_(std::move(path)), cache_(std::make_unique<StatementCache>(db)) {}
 
-int Database::execute(const QString& sql, const Params& params) {
-  Statement st(db_, sql, params);
+Database::~Database() {
+  cache_.reset();  // an unfinalized statement would keep the file open after the close
+  sqlite3_close_v2(db_);
+}
+
+int Database::execute(const QString& sql, const Params& params, Reuse reuse) {
+  Statement st(db_, sql, params, reuse == Reuse::Yes ? cache_.get() : nullptr);
   int before = sqlite3_total_changes(db_);
   while (st.step()) {
   }
@@ -58,8 +71,8 @@ void Database::executeScript(const QString& sql) {
   }
 }
 
-std::unique_ptr<Recordset> Database::query(const QString& sql, const Params& params) {
-  Statement st(db_, sql, params);
+std::unique_ptr<Recordset> Database::query(const QString& sql, const Params& params, Reuse reuse) {
+  Statement st(db_, sql, params, reuse == Reuse::Yes ? cache_.get() : nullptr);
   QStringList fields = st.columnNames();
   std::vector<Recordset::Row> rows;
   while (st.step()) rows.push_back(st.row());
@@ -141,6 +154,12 @@ void Database::rollback() {
   if (inTransaction()) execute("ROLLBACK");
 }
 bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+int64_t Database::totalChanges() const { return sqlite3_total_changes64(db_); }
+
+int64_t Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+
+void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
 
 void Database::vacuumInto(const QString& target, const QString& schema) {
   execute(QStringLiteral("VACUUM %1 INTO ?").arg(quoteName(schema)), {target});

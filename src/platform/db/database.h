@@ -4,10 +4,11 @@
 // field names are the program's own fixed names, always bracket-quoted.
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
+#include "platform/runtime_error.h"
 #include "platform/value.h"
 
 struct sqlite3;
@@ -16,17 +17,26 @@ namespace vm::db {
 
 using Params = std::vector<Value>;
 
-// An error of the database engine: its number and message text, as the program shows them.
-class DbError : public std::runtime_error {
- public:
-  DbError(int code, const QString& message)
-      : std::runtime_error(message.toStdString()), code_(code), message_(message) {}
-  int code() const { return code_; }
-  const QString& message() const { return message_; }
+// The engine's error numbers that callers test or raise themselves.
+enum ErrorCode : int {
+  kErrError = 1,     // SQL error or missing table
+  kErrCorrupt = 11,  // the file is damaged or cannot be read to its end
+  kErrCantOpen = 14, // the file cannot be opened
+  kErrMisuse = 21,   // the library used wrongly (no database open)
+  kErrRange = 25,    // a parameter count that does not match
+  kErrNotADb = 26,   // the file is no database
+};
 
- private:
-  int code_;
-  QString message_;
+// Whether a statement's compiled form is kept for the next call with the same SQL text. Kept
+// for the statements that run on every trace; everything else is compiled per call.
+enum class Reuse { No, Yes };
+
+class StatementCache;
+
+// An error of the database engine: its number and message text, as the program shows them.
+class DbError : public RuntimeError {
+ public:
+  using RuntimeError::RuntimeError;
 };
 
 class Recordset;
@@ -42,11 +52,12 @@ class Database {
   const QString& path() const { return path_; }
 
   // One statement; returns the rows it changed (also through views with INSTEAD OF triggers).
-  int execute(const QString& sql, const Params& params = {});
+  int execute(const QString& sql, const Params& params = {}, Reuse reuse = Reuse::No);
   // Several statements without parameters (schema scripts).
   void executeScript(const QString& sql);
   // A read-only snapshot of a query's rows.
-  std::unique_ptr<Recordset> query(const QString& sql, const Params& params = {});
+  std::unique_ptr<Recordset> query(const QString& sql, const Params& params = {},
+                                   Reuse reuse = Reuse::No);
   // An updatable recordset over a table or an updatable view: "SELECT * FROM [table]" with an
   // optional WHERE and ORDER BY. Rows are identified by rowid, or by keyColumn for views.
   std::unique_ptr<Recordset> openTable(const QString& table, const QString& where = {},
@@ -71,12 +82,19 @@ class Database {
   // Copies the whole main database (or an attached one) into a new file, compacted.
   void vacuumInto(const QString& target, const QString& schema = "main");
 
-  sqlite3* handle() const { return db_; }
+  // Rows inserted, updated or deleted through this connection since it was opened (also in
+  // the linked file and through triggers): unchanged means no row changed in between.
+  int64_t totalChanges() const;
+  // The rowid of the row the last INSERT through this connection added.
+  int64_t lastInsertRowId() const;
+  // How long a statement waits for another connection's lock before it fails (0: not at all).
+  void setBusyTimeout(int milliseconds);
 
  private:
-  Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+  Database(sqlite3* db, QString path);
   sqlite3* db_;
   QString path_;
+  std::unique_ptr<StatementCache> cache_;  // finalized before the connection closes
 };
 
 // Commits at commit(), rolls back when left otherwise: one clean-up path on every error.

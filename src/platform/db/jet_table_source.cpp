@@ -15,7 +15,7 @@ namespace {
 constexpr int kJetLeastPages = 3;
 
 [[noreturn]] void Damaged(const QString& path, const QString& why) {
-  throw DbError(kSourceDamaged, QStringLiteral("'%1' is a damaged Jet database: %2").arg(path, why));
+  throw DbError(kErrCorrupt, QStringLiteral("'%1' is a damaged Jet database: %2").arg(path, why));
 }
 
 // Runs one read in a child process and returns its checked reply; every way the child can fail
@@ -25,7 +25,7 @@ JetReply ReadInChild(const QString& path, const SourceLimits& limits, const std:
   ChildResult r = RunInChild(work, childLimits);
   switch (r.end) {
     case ChildResult::End::NotStarted:
-      throw DbError(kSourceCantOpen, QStringLiteral("'%1' cannot be opened: no process could be started to read it").arg(path));
+      throw DbError(kErrCantOpen, QStringLiteral("'%1' cannot be opened: no process could be started to read it").arg(path));
     case ChildResult::End::TimedOut:
       Damaged(path, QStringLiteral("reading it took longer than %1 seconds").arg(limits.jetTime.count() / 1000.0));
     case ChildResult::End::TooLarge:

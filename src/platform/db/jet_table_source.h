@@ -9,7 +9,7 @@
 
 namespace vm::db {
 
-// size is the file's size in bytes. Throws DbError (kSourceDamaged) for a header or catalogue
+// size is the file's size in bytes. Throws DbError (kErrCorrupt) for a header or catalogue
 // that cannot be read.
 std::unique_ptr<TableSource> OpenJetTableSource(const QString& path, qint64 size, const SourceLimits& limits);
 

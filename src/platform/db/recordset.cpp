@@ -1,7 +1,5 @@
 #include "platform/db/recordset.h"
 
-#include <sqlite3.h>
-
 namespace vm::db {
 
 Recordset::Recordset(QStringList fields, std::vector<Row> rows)
@@ -38,6 +36,12 @@ Value Recordset::value(int index) const {
   if (index < 0 || index >= fieldCount())
     throw DbError(3265, QStringLiteral("Item not found in this collection."));
   return r[static_cast<size_t>(index)];
+}
+
+Value Recordset::valueAt(int row, int index) const {
+  if (row < 0 || row >= recordCount() || index < 0 || index >= fieldCount()) return Value::null();
+  if (row == pos_ && mode_ != EditMode::None) return buffer_[static_cast<size_t>(index)];
+  return rows_[static_cast<size_t>(row)][static_cast<size_t>(index)];
 }
 
 Value Recordset::value(const QString& field) const {
@@ -127,7 +131,7 @@ void Recordset::update() {
     db_->execute(sql, params);
     Value key;
     if (byRowid) {
-      key = Value(static_cast<double>(sqlite3_last_insert_rowid(db_->handle())));
+      key = Value(static_cast<double>(db_->lastInsertRowId()));
     } else {
       int k = fieldIndex(keyColumn_);
       key = k >= 0 ? buffer_[static_cast<size_t>(k)] : Value();

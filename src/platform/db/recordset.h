@@ -43,6 +43,8 @@ class Recordset {
   Value value(const QString& field) const;
   Value operator[](const QString& field) const { return value(field); }
   const Row& row() const;
+  // A field of any row, without moving the current row: Null outside the rows or fields.
+  Value valueAt(int row, int index) const;
 
   // Moves to the first row that satisfies the test; NoMatch tells when none did (the
   // current row is then unchanged).

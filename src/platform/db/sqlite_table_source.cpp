@@ -16,7 +16,7 @@ struct SqliteCloser {
 using SqlitePtr = std::unique_ptr<sqlite3, SqliteCloser>;
 
 [[noreturn]] void Damaged(const QString& path, const QString& why) {
-  throw DbError(kSourceDamaged, QStringLiteral("'%1' is a damaged SQLite database: %2").arg(path, why));
+  throw DbError(kErrCorrupt, QStringLiteral("'%1' is a damaged SQLite database: %2").arg(path, why));
 }
 
 class SqliteTableSource : public TableSource {
@@ -49,7 +49,7 @@ std::unique_ptr<TableSource> OpenSqliteTableSource(const QString& path) {
   int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
   SqlitePtr db(raw);
   if (rc != SQLITE_OK)
-    throw DbError(kSourceCantOpen, QStringLiteral("'%1' cannot be opened: %2")
+    throw DbError(kErrCantOpen, QStringLiteral("'%1' cannot be opened: %2")
                                        .arg(path, raw ? QString::fromUtf8(sqlite3_errmsg(raw))
                                                       : QStringLiteral("out of memory")));
   // A file from elsewhere: its schema may run no functions of ours and it is never written.

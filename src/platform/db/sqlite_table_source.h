@@ -6,7 +6,7 @@
 
 namespace vm::db {
 
-// Throws DbError: kSourceDamaged when the file's schema cannot be read.
+// Throws DbError: kErrCorrupt when the file's schema cannot be read.
 std::unique_ptr<TableSource> OpenSqliteTableSource(const QString& path);
 
 }  // namespace vm::db

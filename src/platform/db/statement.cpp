@@ -7,33 +7,96 @@
 
 namespace vm::db {
 
-Statement::Statement(sqlite3* db, const QString& sql, const Params& params) : db_(db) {
+static_assert(kErrError == SQLITE_ERROR && kErrCantOpen == SQLITE_CANTOPEN &&
+              kErrMisuse == SQLITE_MISUSE && kErrRange == SQLITE_RANGE &&
+              kErrNotADb == SQLITE_NOTADB);
+
+// ---- StatementCache ----
+
+StatementCache::~StatementCache() {
+  for (const Entry& e : kept_) sqlite3_finalize(e.st);
+}
+
+sqlite3_stmt* StatementCache::lend(const QString& sql) {
+  auto it = kept_.find(sql);
+  if (it == kept_.end() || it->lent) return nullptr;
+  it->lent = true;
+  return it->st;
+}
+
+void StatementCache::keep(const QString& sql, sqlite3_stmt* st) { kept_.insert(sql, {st, true}); }
+
+void StatementCache::giveBack(sqlite3_stmt* st) {
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  for (Entry& e : kept_)
+    if (e.st == st) e.lent = false;
+}
+
+// ---- Statement ----
+
+void Statement::Release::operator()(sqlite3_stmt* st) const {
+  if (cache)
+    cache->giveBack(st);
+  else
+    sqlite3_finalize(st);
+}
+
+Statement::Statement(sqlite3* db, const QString& sql, const Params& params, StatementCache* cache)
+    : db_(db), st_(nullptr, Release(nullptr)) {
+  if (cache) {
+    if (sqlite3_stmt* kept = cache->lend(sql)) {
+      st_ = std::unique_ptr<sqlite3_stmt, Release>(kept, Release{cache});
+      bind(params);
+      return;
+    }
+  }
+  sqlite3_stmt* raw = nullptr;
   QByteArray text = sql.toUtf8();
-  int rc = sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &st_, nullptr);
-  if (rc != SQLITE_OK) fail(rc);
-  if (st_ == nullptr) throw DbError(SQLITE_MISUSE, QStringLiteral("Empty statement"));
-  int wanted = sqlite3_bind_parameter_count(st_);
+  int rc = sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &raw, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(raw);
+    fail(rc);
+  }
+  if (raw == nullptr) throw DbError(SQLITE_MISUSE, QStringLiteral("Empty statement"));
+  // Kept when the cache has room and holds no statement of this text yet (a lent one's twin
+  // is finalized after its use).
+  if (cache && !cache->has(sql) && !cache->full()) {
+    cache->keep(sql, raw);
+    st_ = std::unique_ptr<sqlite3_stmt, Release>(raw, Release{cache});
+  } else {
+    st_ = std::unique_ptr<sqlite3_stmt, Release>(raw, Release{nullptr});
+  }
+  bind(params);
+}
+
+Statement::~Statement() = default;
+
+void Statement::bind(const Params& params) {
+  sqlite3_stmt* st = st_.get();
+  const int wanted = sqlite3_bind_parameter_count(st);
   if (wanted != static_cast<int>(params.size()))
     throw DbError(SQLITE_RANGE, QStringLiteral("The statement expects %1 parameter(s), %2 given")
                                     .arg(wanted).arg(params.size()));
   for (int i = 0; i < wanted; ++i) {
     const Value& v = params[static_cast<size_t>(i)];
+    int rc = SQLITE_OK;
     switch (v.kind()) {
       case Value::Kind::Empty:
       case Value::Kind::Null:
-        rc = sqlite3_bind_null(st_, i + 1);
+        rc = sqlite3_bind_null(st, i + 1);
         break;
       case Value::Kind::Number: {
         double d = v.number();
         if (std::floor(d) == d && std::fabs(d) < 9e15)
-          rc = sqlite3_bind_int64(st_, i + 1, static_cast<sqlite3_int64>(d));
+          rc = sqlite3_bind_int64(st, i + 1, static_cast<sqlite3_int64>(d));
         else
-          rc = sqlite3_bind_double(st_, i + 1, d);
+          rc = sqlite3_bind_double(st, i + 1, d);
         break;
       }
       case Value::Kind::Text: {
         QByteArray b = v.toString().toUtf8();
-        rc = sqlite3_bind_text(st_, i + 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_text(st, i + 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
         break;
       }
     }
@@ -41,14 +104,12 @@ Statement::Statement(sqlite3* db, const QString& sql, const Params& params) : db
   }
 }
 
-Statement::~Statement() { sqlite3_finalize(st_); }
-
 void Statement::fail(int rc) const {
   throw DbError(rc, QString::fromUtf8(sqlite3_errmsg(db_)));
 }
 
 bool Statement::step() {
-  int rc = sqlite3_step(st_);
+  int rc = sqlite3_step(st_.get());
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   fail(rc);
@@ -56,27 +117,28 @@ bool Statement::step() {
 
 QStringList Statement::columnNames() const {
   QStringList out;
-  for (int i = 0, n = sqlite3_column_count(st_); i < n; ++i)
-    out << QString::fromUtf8(sqlite3_column_name(st_, i));
+  for (int i = 0, n = sqlite3_column_count(st_.get()); i < n; ++i)
+    out << QString::fromUtf8(sqlite3_column_name(st_.get(), i));
   return out;
 }
 
 Value Statement::column(int i) const {
-  switch (sqlite3_column_type(st_, i)) {
+  sqlite3_stmt* st = st_.get();
+  switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER:
-      return Value(static_cast<double>(sqlite3_column_int64(st_, i)));
+      return Value(static_cast<double>(sqlite3_column_int64(st, i)));
     case SQLITE_FLOAT:
-      return Value(sqlite3_column_double(st_, i));
+      return Value(sqlite3_column_double(st, i));
     case SQLITE_NULL:
       return Value::null();
     default:
-      return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
-                                     sqlite3_column_bytes(st_, i)));
+      return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                     sqlite3_column_bytes(st, i)));
   }
 }
 
 Recordset::Row Statement::row() const {
-  int n = sqlite3_column_count(st_);
+  int n = sqlite3_column_count(st_.get());
   Recordset::Row r;
   r.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) r.push_back(column(i));

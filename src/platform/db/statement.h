@@ -1,6 +1,10 @@
 #pragma once
-// A prepared statement with its parameters bound; finalized on every path.
+// A prepared statement with its parameters bound. It is released on every path, also when
+// binding fails in its constructor: compiled once and finalized, or taken from the
+// connection's StatementCache and given back reset.
+#include <QHash>
 #include <QStringList>
+#include <memory>
 
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -9,9 +13,38 @@ struct sqlite3_stmt;
 
 namespace vm::db {
 
+// Compiled statements kept by SQL text for the next call (Reuse::Yes). A statement is lent to
+// one Statement at a time; a second user of the same text while it is lent compiles its own.
+class StatementCache {
+ public:
+  explicit StatementCache(sqlite3* db) : db_(db) {}
+  ~StatementCache();
+  StatementCache(const StatementCache&) = delete;
+  StatementCache& operator=(const StatementCache&) = delete;
+
+  // A reset statement for sql, or nullptr when the kept one is lent out (or none is kept yet
+  // and the cache is full).
+  sqlite3_stmt* lend(const QString& sql);
+  void keep(const QString& sql, sqlite3_stmt* st);  // a freshly compiled one, lent from now on
+  void giveBack(sqlite3_stmt* st);                 // resets it and clears its bindings
+  bool has(const QString& sql) const { return kept_.contains(sql); }
+  bool full() const { return kept_.size() >= kMaxKept; }
+
+ private:
+  static constexpr int kMaxKept = 64;
+  struct Entry {
+    sqlite3_stmt* st = nullptr;
+    bool lent = false;
+  };
+  sqlite3* db_;
+  QHash<QString, Entry> kept_;
+};
+
 class Statement {
  public:
-  Statement(sqlite3* db, const QString& sql, const Params& params);
+  // Compiles sql (or borrows it from cache when given) and binds params. Throws DbError; the
+  // statement is released before the error leaves.
+  Statement(sqlite3* db, const QString& sql, const Params& params, StatementCache* cache = nullptr);
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -22,9 +55,16 @@ class Statement {
   Recordset::Row row() const;
 
  private:
+  // Finalizes a statement of its own, or gives a borrowed one back to the cache.
+  struct Release {
+    explicit Release(StatementCache* c = nullptr) : cache(c) {}
+    void operator()(sqlite3_stmt* st) const;
+    StatementCache* cache;
+  };
   [[noreturn]] void fail(int rc) const;
+  void bind(const Params& params);
   sqlite3* db_;
-  sqlite3_stmt* st_ = nullptr;
+  std::unique_ptr<sqlite3_stmt, Release> st_;
 };
 
 }  // namespace vm::db

@@ -25,14 +25,14 @@ QString TableSource::findTable(const QString& name) const {
 SourceTable TableSource::readTable(const QString& name) const {
   QString stored = findTable(name);
   if (stored.isEmpty())
-    throw DbError(kSourceNoTable, QStringLiteral("'%1' has no table [%2].").arg(path_, name));
+    throw DbError(kErrError, QStringLiteral("'%1' has no table [%2].").arg(path_, name));
   return readStoredTable(stored);
 }
 
 std::unique_ptr<TableSource> OpenTableSource(const QString& path, const SourceLimits& limits) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    throw DbError(kSourceCantOpen, QStringLiteral("'%1' cannot be opened: %2").arg(path, file.errorString()));
+    throw DbError(kErrCantOpen, QStringLiteral("'%1' cannot be opened: %2").arg(path, file.errorString()));
   QByteArray header = file.read(kSourceHeaderBytes);
   qint64 size = file.size();
   file.close();
@@ -44,7 +44,7 @@ std::unique_ptr<TableSource> OpenTableSource(const QString& path, const SourceLi
     case SourceFormat::Unknown:
       break;
   }
-  throw DbError(kSourceNotADb, QStringLiteral("'%1' is neither a SQLite nor a Jet (Access) database.").arg(path));
+  throw DbError(kErrNotADb, QStringLiteral("'%1' is neither a SQLite nor a Jet (Access) database.").arg(path));
 }
 
 }  // namespace vm::db

@@ -23,14 +23,6 @@ enum class SourceFormat { Unknown, Sqlite, Jet };
 SourceFormat SourceFormatOf(const QByteArray& firstBytes);
 inline constexpr int kSourceHeaderBytes = 20;
 
-// The error numbers a source throws (DbError), the database engine's where one fits.
-enum SourceError : int {
-  kSourceNoTable = 1,     // the table is not in the file
-  kSourceDamaged = 11,    // the file is damaged or could not be read to its end
-  kSourceCantOpen = 14,   // the file cannot be opened
-  kSourceNotADb = 26,     // the file is of neither format
-};
-
 // One table as read: its columns in table order and its rows in the table's own order, each
 // row holding one value a column (Null kept, numbers as numbers, text as text).
 struct SourceTable {
@@ -48,8 +40,8 @@ class TableSource {
   const QStringList& tableNames() const { return tables_; }
   // The stored name of a table, found without regard to letter case; empty when absent.
   QString findTable(const QString& name) const;
-  // Every row of a table, found without regard to letter case. Throws DbError: kSourceNoTable
-  // ("'path' has no table [name]."), or a failure to read a damaged file.
+  // Every row of a table, found without regard to letter case. Throws DbError: kErrError
+  // ("'path' has no table [name]."), or kErrCorrupt for a damaged file.
   SourceTable readTable(const QString& name) const;
 
  protected:
@@ -68,9 +60,8 @@ struct SourceLimits {
   qint64 jetReplyBytes = 512LL << 20;
 };
 
-// Opens a file for reading its tables. Throws DbError: kSourceCantOpen when it cannot be read,
-// kSourceNotADb when it is of neither format, kSourceDamaged when its header or catalogue is
-// damaged.
+// Opens a file for reading its tables. Throws DbError: kErrCantOpen when it cannot be read,
+// kErrNotADb when it is of neither format, kErrCorrupt when its header or catalogue is damaged.
 std::unique_ptr<TableSource> OpenTableSource(const QString& path, const SourceLimits& limits = {});
 
 }  // namespace vm::db

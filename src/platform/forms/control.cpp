@@ -25,7 +25,8 @@ QString kindName(ControlKind k) {
 }
 
 Control::Control(Form* form, ControlKind kind, QString name, int16_t index)
-    : form_(form), kind_(kind), name_(std::move(name)), index_(index) {
+    : Appearance(vbWindowBackground, vbWindowText), form_(form), kind_(kind), name_(std::move(name)),
+      index_(index) {
   if (form_) form_->registerControl(this);
 }
 
@@ -42,33 +43,6 @@ void Control::setContainer(Control* c) {
   if (container_ == c) return;
   container_ = c;
   notify(Prop::Container);
-}
-
-void Control::move(float left, float top, float width, float height) {
-  if (left == left_ && top == top_ && width == width_ && height == height_) return;
-  left_ = left;
-  top_ = top;
-  width_ = width;
-  height_ = height;
-  notify(Prop::Geometry);
-}
-
-void Control::setFontName(const QString& n) {
-  Font f = font_;
-  f.name = n;
-  setFont(f);
-}
-
-void Control::setFontSize(float s) {
-  Font f = font_;
-  f.size = s;
-  setFont(f);
-}
-
-void Control::setFontBold(bool b) {
-  Font f = font_;
-  f.bold = b;
-  setFont(f);
 }
 
 bool Control::setFocus() { return form_ ? form_->moveFocus(this) : false; }

@@ -1,14 +1,15 @@
 #pragma once
 // The base of the form models: what every control the program addresses by name has in
 // common. A control has a Name (and an Index when it belongs to a control array), a kind the
-// gui binder switches on, its place in twips, the common properties and the events the
-// program handles. Every property setter that changes a value raises `changed` with the
-// property, so a bound widget can copy it; the events with VB's names (Click, Change, ...)
-// are the program's.
+// gui binder switches on, its place, colours and font (Appearance, shared with forms), the
+// common properties and the events the program handles. Every property setter that changes a
+// value raises `changed` with the property, so a bound widget can copy it; the events with
+// VB's names (Click, Change, ...) are the program's.
 #include <QString>
 #include <cstdint>
 
 #include "platform/colors.h"
+#include "platform/forms/appearance.h"
 #include "platform/forms/event.h"
 #include "platform/value.h"
 
@@ -23,23 +24,6 @@ enum class ControlKind {
 };
 QString kindName(ControlKind k);
 
-// The property a `changed` notification is about.
-enum class Prop {
-  Geometry, Enabled, Visible, BackColor, ForeColor, Font, ToolTipText, Alignment, Container,
-  Text, Caption, Locked, MaxLength, MultiLine, BorderStyle, Items, ListIndex, Value, Checked,
-  Shortcut, MenuItems, Interval, Row, Col, Columns, Data, ReadOnly, RecordSource, LineEnds,
-  AutoRedraw, Other,
-};
-
-struct Font {
-  QString name = QStringLiteral("MS Sans Serif");
-  float size = 8.25f;
-  bool bold = false;
-  bool italic = false;
-  bool underline = false;
-  bool operator==(const Font&) const = default;
-};
-
 // VB's Alignment values of text boxes and labels (vbLeftJustify, vbRightJustify, vbCenter).
 inline constexpr int16_t kAlignLeft = 0;
 inline constexpr int16_t kAlignRight = 1;
@@ -53,13 +37,11 @@ inline constexpr int16_t vbShiftMask = 1;
 inline constexpr int16_t vbCtrlMask = 2;
 inline constexpr int16_t vbAltMask = 4;
 
-class Control {
+class Control : public Appearance {
  public:
   // Registers the control with its form (when given), in declaration order.
   Control(Form* form, ControlKind kind, QString name, int16_t index = -1);
-  virtual ~Control();
-  Control(const Control&) = delete;
-  Control& operator=(const Control&) = delete;
+  ~Control() override;
 
   ControlKind kind() const { return kind_; }
   const QString& name() const { return name_; }
@@ -70,30 +52,8 @@ class Control {
   Control* container() const { return container_; }  // null: the form itself
   void setContainer(Control* c);
 
-  // Position and size in twips (Single, as VB keeps them).
-  float left() const { return left_; }
-  float top() const { return top_; }
-  float width() const { return width_; }
-  float height() const { return height_; }
-  void setLeft(float v) { move(v, top_, width_, height_); }
-  void setTop(float v) { move(left_, v, width_, height_); }
-  void setWidth(float v) { move(left_, top_, v, height_); }
-  void setHeight(float v) { move(left_, top_, width_, v); }
-  void move(float left, float top, float width, float height);
-
-  bool enabled() const { return enabled_; }
-  void setEnabled(bool v) { assign(enabled_, v, Prop::Enabled); }
   bool visible() const { return visible_; }
   void setVisible(bool v) { assign(visible_, v, Prop::Visible); }
-  OleColor backColor() const { return backColor_; }
-  void setBackColor(OleColor c) { assign(backColor_, c, Prop::BackColor); }
-  OleColor foreColor() const { return foreColor_; }
-  void setForeColor(OleColor c) { assign(foreColor_, c, Prop::ForeColor); }
-  const Font& font() const { return font_; }
-  void setFont(const Font& f) { assign(font_, f, Prop::Font); }
-  void setFontName(const QString& n);
-  void setFontSize(float s);
-  void setFontBold(bool b);
   const QString& toolTipText() const { return toolTip_; }
   void setToolTipText(const QString& t) { assign(toolTip_, t, Prop::ToolTipText); }
   int16_t alignment() const { return alignment_; }
@@ -118,9 +78,6 @@ class Control {
   // The value to write into the bound field.
   virtual Value boundValue() const { return Value(); }
 
-  // Notification of every property change, for the gui binder.
-  Event<Prop> changed;
-
   // The program's events. Arguments by reference are those the handler may change.
   Event<> Click;
   Event<> DblClick;
@@ -136,14 +93,6 @@ class Control {
   Event<int16_t, int16_t, float, float> MouseUp;
 
  protected:
-  void notify(Prop p) const { changed.raise(p); }
-  template <typename T>
-  bool assign(T& field, const T& v, Prop p) {
-    if (field == v) return false;
-    field = v;
-    notify(p);
-    return true;
-  }
   // While true the text was set by the data control, not the program or the user.
   bool loadingFromData_ = false;
 
@@ -153,12 +102,7 @@ class Control {
   QString name_;
   int16_t index_;
   Control* container_ = nullptr;
-  float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-  bool enabled_ = true;
   bool visible_ = true;
-  OleColor backColor_ = vbWindowBackground;
-  OleColor foreColor_ = vbWindowText;
-  Font font_;
   QString toolTip_;
   int16_t alignment_ = kAlignLeft;
   int16_t tabIndex_ = 0;

@@ -156,7 +156,7 @@ bool DataControl::updateRecord() {
     if (recordset_->updatable()) recordset_->cancelUpdate();
     lastError_ = e.message();
     int16_t response = 1;
-    Error.raise(static_cast<int16_t>(e.code()), response);
+    Error.raise(static_cast<int16_t>(e.number()), response);
     return false;
   }
 }

@@ -70,6 +70,10 @@ QString GridColumn::text() const {
 }
 
 void GridColumn::setValue(const Value& v) {
+  if (grid_->committing_ && grid_->col_ == index_) {
+    grid_->editText_ = v.toString();  // BeforeColUpdate changes what is about to be stored
+    return;
+  }
   if (grid_->editing_ && grid_->col_ == index_) grid_->editing_ = false;
   if (!grid_->source_) throw db::DbError(0, QStringLiteral("The grid has no data source"));
   grid_->source_->writeField(dataField(), v);
@@ -175,14 +179,8 @@ Value DataGrid::cellValue(int r, int c) const {
   if (r == row()) return column(c).value();
   const db::Recordset* rs = source_->recordset();
   if (r < 0 || r >= rs->recordCount()) return Value::null();
-  // Read another row without moving the data control: a copy of the position is restored.
-  auto* mrs = const_cast<db::Recordset*>(rs);
-  const int keep = mrs->bookmark();
-  mrs->setBookmark(r);
-  const int f = mrs->fieldIndex(column(c).dataField());
-  Value v = f >= 0 ? mrs->value(f) : Value::null();
-  mrs->setBookmark(keep);
-  return v;
+  // Another row, read without moving the data control.
+  return rs->valueAt(r, rs->fieldIndex(column(c).dataField()));
 }
 
 QString DataGrid::cellText(int r, int c) const {
@@ -214,7 +212,9 @@ bool DataGrid::userEdit(const QString& text) {
   if (!editing_ && accepted == before) return true;
   editing_ = true;
   editText_ = accepted;
-  notify(Prop::Data);
+  // Prop::Text, not Prop::Data: the cell's editor shows the typing; re-reading the grid would
+  // close it after the first key.
+  notify(Prop::Text);
   Change.raise();
   return true;
 }
@@ -226,21 +226,40 @@ void DataGrid::userMove(int r, int c) {
 
 bool DataGrid::commitEdit() {
   if (!editing_) return true;
+  if (!source_) {
+    editing_ = false;
+    return false;
+  }
+  const int col = col_;
+  const QString field = column(col).dataField();
+  int16_t cancel = 0;
+  committing_ = true;
+  try {
+    BeforeColUpdate.raise(col, source_->field(field), cancel);
+  } catch (...) {
+    committing_ = false;
+    throw;
+  }
+  committing_ = false;
   editing_ = false;
-  if (!source_) return false;
-  const QString field = column(col_).dataField();
+  if (cancel != 0) {
+    notify(Prop::Data);  // the stored value again
+    return false;
+  }
   // Text that reads as a number is stored as one, so numeric columns keep numbers.
   bool ok = false;
   const double d = Value(editText_).toDouble(&ok);
   const Value v = ok && !editText_.trimmed().isEmpty() ? Value(d) : Value(editText_);
   try {
     source_->writeField(field, editText_.isEmpty() ? Value::null() : v);
-    return true;
   } catch (const db::DbError& e) {
     int16_t response = 1;
-    Error.raise(static_cast<int16_t>(e.code()), response);
+    Error.raise(static_cast<int16_t>(e.number()), response);
+    notify(Prop::Data);
     return false;
   }
+  AfterColUpdate.raise(col);
+  return true;
 }
 
 void DataGrid::cancelEdit() {

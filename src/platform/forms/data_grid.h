@@ -128,8 +128,11 @@ class DataGrid : public Control {
   bool userEdit(const QString& text);
   // The user moved to another cell: the pending edit is stored first.
   void userMove(int row, int col);
-  // Stores a pending edit of the current cell in the record. Errors of the data source are
-  // reported through Error (DataError, Response); returns false then.
+  // Stores a pending edit of the current cell in the record: BeforeColUpdate first, whose
+  // handler may refuse the value (Cancel) or set the column's value to what is to be stored;
+  // then the write, then AfterColUpdate. Errors of the data source are reported through Error
+  // (DataError, Response). Returns false when the value was refused or could not be stored;
+  // the cell then shows the stored value again.
   bool commitEdit();
   bool editing() const { return editing_; }
   void cancelEdit();
@@ -137,6 +140,8 @@ class DataGrid : public Control {
   Event<int, int> RowColChange;   // LastRow (bookmark), LastCol
   Event<int> HeadClick;           // ColIndex
   Event<int16_t, int16_t&> Error; // DataError, Response
+  Event<int, const Value&, int16_t&> BeforeColUpdate;  // ColIndex, OldValue, Cancel
+  Event<int> AfterColUpdate;                           // ColIndex
 
  private:
   friend class GridColumn;
@@ -151,6 +156,7 @@ class DataGrid : public Control {
   bool allowUpdate_ = true;
   QString selText_;
   bool editing_ = false;
+  bool committing_ = false;  // BeforeColUpdate runs: the column's value is the one to store
   QString editText_;
   bool movingSelf_ = false;
 };

@@ -2,7 +2,8 @@
 // A small multicast event: the form models raise the events the program handles (Click,
 // Change, Validate, RowColChange, ...) through it, and the gui binder subscribes to the
 // property notifications through it too. Arguments the handler may change (Cancel, KeyAscii,
-// KeyCode, Response) are passed as references, as the original passes them ByRef.
+// KeyCode, Response) are passed as references, so that what the handler sets reaches the
+// control that raised the event.
 #include <functional>
 #include <utility>
 #include <vector>

@@ -6,22 +6,12 @@
 
 namespace vm::forms {
 
-Form::Form(QString name) : name_(std::move(name)) {}
+Form::Form(QString name) : Appearance(vbButtonFace, vbButtonText), name_(std::move(name)) {}
 
 Form::~Form() {
   // The controls are members of the derived form and are gone by now; they unregister
   // themselves, so nothing is left to do but forget them.
   controls_.clear();
-}
-
-void Form::move(float left, float top, float width, float height) {
-  if (left == left_ && top == top_ && width == width_ && height == height_) return;
-  left_ = left;
-  top_ = top;
-  width_ = width;
-  height_ = height;
-  changed.raise(Prop::Geometry);
-  Resize.raise();
 }
 
 void Form::load() {

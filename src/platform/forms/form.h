@@ -1,7 +1,7 @@
 #pragma once
-// A form (window) model: its caption, place in twips, window state and font, the controls
-// and menus it holds by name (in the order they were declared, for tests and the gui
-// binder), the focus, and the Load / Unload / Activate events.
+// A form (window) model: its caption, window state, its place, colours and font (Appearance,
+// shared with controls), the controls and menus it holds by name (in the order they were
+// declared, for tests and the gui binder), the focus, and the Load / Unload / Activate events.
 #include <QString>
 #include <vector>
 
@@ -16,41 +16,21 @@ inline constexpr int16_t vbNormal = 0;
 inline constexpr int16_t vbMinimized = 1;
 inline constexpr int16_t vbMaximized = 2;
 
-class Form {
+class Form : public Appearance {
  public:
   explicit Form(QString name);
-  virtual ~Form();
-  Form(const Form&) = delete;
-  Form& operator=(const Form&) = delete;
+  ~Form() override;
 
   const QString& name() const { return name_; }
   const QString& caption() const { return caption_; }
   void setCaption(const QString& c) { assign(caption_, c, Prop::Caption); }
 
-  float left() const { return left_; }
-  float top() const { return top_; }
-  float width() const { return width_; }
-  float height() const { return height_; }
-  void setLeft(float v) { move(v, top_, width_, height_); }
-  void setTop(float v) { move(left_, v, width_, height_); }
-  void setWidth(float v) { move(left_, top_, v, height_); }
-  void setHeight(float v) { move(left_, top_, width_, v); }
-  void move(float left, float top, float width, float height);
   int16_t windowState() const { return windowState_; }
   void setWindowState(int16_t s) { assign(windowState_, s, Prop::Other); }
   int16_t scaleMode() const { return scaleMode_; }
   void setScaleMode(int16_t m) { assign(scaleMode_, m, Prop::Other); }
-  const Font& font() const { return font_; }
-  void setFont(const Font& f) { assign(font_, f, Prop::Font); }
-  OleColor foreColor() const { return foreColor_; }
-  void setForeColor(OleColor c) { assign(foreColor_, c, Prop::ForeColor); }
-  OleColor backColor() const { return backColor_; }
-  void setBackColor(OleColor c) { assign(backColor_, c, Prop::BackColor); }
   bool autoRedraw() const { return autoRedraw_; }
   void setAutoRedraw(bool v) { assign(autoRedraw_, v, Prop::AutoRedraw); }
-  bool enabled() const { return enabled_; }
-  void setEnabled(bool v) { assign(enabled_, v, Prop::Enabled); }
-
   // Lifecycle. load() raises Load once; show() loads when needed and makes the form
   // visible; hide() only hides. unload() raises Unload(Cancel): a handler that sets Cancel
   // keeps the form loaded (returns false); otherwise the form is hidden and unloaded.
@@ -72,7 +52,6 @@ class Form {
   Control* activeControl() const { return active_; }
   bool moveFocus(Control* to);
 
-  Event<Prop> changed;
   Event<> Load;
   Event<int16_t&> Unload;  // Cancel
   Event<> Activate;
@@ -85,25 +64,14 @@ class Form {
   void unregisterControl(Control* c);
 
  protected:
-  template <typename T>
-  bool assign(T& field, const T& v, Prop p) {
-    if (field == v) return false;
-    field = v;
-    changed.raise(p);
-    return true;
-  }
+  void moved() override { Resize.raise(); }
 
  private:
   QString name_;
   QString caption_;
-  float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   int16_t windowState_ = vbNormal;
   int16_t scaleMode_ = 1;  // ScaleModes of platform/canvas.h: twips
-  Font font_;
-  OleColor foreColor_ = vbButtonText;
-  OleColor backColor_ = vbButtonFace;
   bool autoRedraw_ = false;
-  bool enabled_ = true;
   bool loaded_ = false;
   bool visible_ = false;
   std::vector<Control*> controls_;

@@ -1,0 +1,22 @@
+#pragma once
+// One running program per data folder. The working copy of the current prescription lives in the
+// program database of the data folder, so two programs on one folder would save each other's
+// surfaces under their own prescription names. The first start takes a lock file in the folder;
+// the lock goes when the program ends, and a lock left by a program that died is taken over.
+#include <QString>
+
+#include "app/app_state.h"
+
+namespace vm::app {
+
+inline const QString kLockFileName = QStringLiteral("Velmora.lock");
+
+QString DataFolderInUseMessage(const QString& dataPath);
+
+// Takes the lock of s.app.DataPath for the life of the program (s.app.dataFolderLock). When
+// another running program holds it: shows DataFolderInUseMessage and returns false, leaving
+// everything untouched. A folder where no lock file can be made (missing, read-only) is not
+// refused here: the opening of its program database tells what is wrong.
+bool LockDataFolder(AppState& s);
+
+}  // namespace vm::app

@@ -1,0 +1,16 @@
+#pragma once
+// Plain words for the database errors a user meets: a file in use by another program, a damaged
+// file, a read-only file, a value a column refuses. The engine's own texts ("database is
+// locked", "CHECK constraint failed: ...") say little to a user of the program.
+#include <QString>
+
+#include "platform/db/error_kind.h"
+
+namespace vm::app {
+
+// The reason for an error of the database engine, as the end of a sentence ("the file is in use
+// by another program"); the engine's message for errors without plain words of their own.
+QString PlainDbReason(int code, const QString& engineMessage = {});
+QString PlainDbReason(db::ErrorKind kind, const QString& engineMessage = {});
+
+}  // namespace vm::app

@@ -1,0 +1,67 @@
+#pragma once
+// The working copy [Rx Detail Temp] as its readers see it: one snapshot of every row, read in
+// one statement, from which the trace builds its engine rows, the lens drawing its section and
+// the ray drawing its ray paths. Each field is the Value the database gave (Null and Empty stay
+// apart, as the procedures test them). AppState::trace keeps the last snapshot; it is read
+// again only when a row changed since.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "optics/engine/trace_engine.h"
+#include "platform/db/database.h"
+#include "platform/value.h"
+#include "app/app_state_fwd.h"
+
+namespace vm::optics {
+
+inline constexpr int kRayColumnCount = 22;  // XmTop..YoChief, in app::kRayColumns order
+
+// One row of [Rx Detail Temp].
+struct WorkingRow {
+  Value RxName, Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal, CVal, DVal, mAxis, XDist, YDist;
+  Value N, No, Nred, Nblue;
+  std::array<Value, kRayColumnCount> ray;  // where the last trace met the surface
+};
+
+// The rows in ascending Surf order.
+struct WorkingCopy {
+  std::vector<WorkingRow> rows;
+  uint64_t serial = 0;  // which read this is (1, 2, ...)
+  // The row of surface s, or nullptr.
+  const WorkingRow* surface(int s) const;
+};
+
+// Reads every row in one statement (kept for reuse: it runs on every trace).
+WorkingCopy ReadWorkingCopy(db::Database& db);
+
+// The engine's row of a working-copy row: numbers as the trace reads them (an empty numeric
+// field reads as 0, a missing index as engine::kNullIndex or -2).
+engine::SurfaceRow EngineRow(const WorkingRow& row);
+
+// The snapshot kept in TraceState, with what tells whether it is still the working copy.
+struct WorkingCopyCache {
+  std::shared_ptr<WorkingCopy> copy;
+  std::vector<engine::SurfaceRow> engineRows;  // built for the trace from the copy of serial
+  uint64_t engineRowsSerial = 0;
+  const db::Database* db = nullptr;
+  int64_t changes = -1;         // the connection's change count when copy was current
+  uint64_t generation = 0;      // copy is dropped when this differs from Generation
+  uint64_t Generation = 0;      // bump to force the next reader to read afresh
+  int reads = 0;                // how often the working copy was read (tests count it)
+};
+
+// The working copy as it is now: the kept snapshot when no row of the program database changed
+// since it was read (a change through any table of the connection counts), else a fresh read.
+// An unreadable working copy gives no rows. The snapshot stays valid while the caller holds it;
+// only the publication of a trace writes into it (the ray columns it also writes to the table).
+std::shared_ptr<WorkingCopy> CurrentWorkingCopy(AppState& state);
+
+// The working copy read afresh, whatever the change count says (a plain trace, a redraw).
+std::shared_ptr<WorkingCopy> ReadWorkingCopyAfresh(AppState& state);
+
+// The engine rows of a snapshot, built once per snapshot.
+const std::vector<engine::SurfaceRow>& EngineRowsOf(AppState& state, const WorkingCopy& copy);
+
+}  // namespace vm::optics

@@ -1,0 +1,47 @@
+// The one error path: the program's run-time errors share a base, the skip helper skips only
+// those and reports them, and a fault of the program passes through it.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/db/database.h"
+#include "platform/forms/control_array.h"
+#include "platform/forms/controls.h"
+#include "platform/vb.h"
+
+namespace vm {
+namespace {
+
+TEST(SkipFailedStep, SkipsTheProgramsRunTimeErrorsAndReportsThem) {
+  SkippedSteps sink;
+  int ran = 0;
+  EXPECT_FALSE(SkipFailedStep(sink, [] { CDbl(Value::null()); }));
+  EXPECT_FALSE(SkipFailedStep(sink, [] { throw db::DbError(3021, QStringLiteral("No current record.")); }));
+  EXPECT_TRUE(SkipFailedStep(sink, [&] { ++ran; }));
+  EXPECT_EQ(ran, 1);
+  ASSERT_EQ(sink.count(), 2u);
+  EXPECT_EQ(sink.entries()[0].number, 94);
+  EXPECT_EQ(sink.entries()[0].message, "Invalid use of Null");
+  EXPECT_EQ(sink.entries()[1].number, 3021);
+  EXPECT_EQ(sink.entries()[1].message, "No current record.");
+}
+
+TEST(SkipFailedStep, LetsAFaultOfTheProgramThrough) {
+  SkippedSteps sink;
+  forms::ControlArray<forms::TextBox> boxes(nullptr, QStringLiteral("TextD"), 0, 2);
+  EXPECT_THROW(SkipFailedStep(sink, [&] { boxes[3].setText(QStringLiteral("x")); }), std::out_of_range);
+  EXPECT_THROW(SkipFailedStep(sink, [] { throw std::logic_error("fault"); }), std::logic_error);
+  EXPECT_TRUE(sink.empty());
+}
+
+TEST(SkipFailedStep, KeepsTheLastReportsAndCountsThemAll) {
+  SkippedSteps sink;
+  for (int i = 1; i <= 120; ++i) SkipFailedStep(sink, [i] { throw RuntimeError(i, QString::number(i)); });
+  EXPECT_EQ(sink.count(), 120u);
+  ASSERT_EQ(sink.entries().size(), 50u);
+  EXPECT_EQ(sink.entries().front().number, 71);
+  EXPECT_EQ(sink.entries().back().number, 120);
+}
+
+}  // namespace
+}  // namespace vm

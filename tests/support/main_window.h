@@ -1,0 +1,47 @@
+#pragma once
+// The main window of a test, as the start leaves it without running the start: a fresh data
+// folder with the program database open and the data file linked, scripted dialogs, an AppState
+// built on them, and a main-window model of one layout that is the active window, with its
+// drawing on a white canvas of its own and its data controls on the program database.
+//
+//   test::MainWindow w;                       // Medium layout
+//   w.show(PrescriptionBuilder("PC")...);     // in the working copy, the list on its row
+//   display::DrawRx(w.state, w.form, cur);
+//   EXPECT_TRUE(w.state.skippedSteps.empty());
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/layout_preset.h"
+#include "app/main_form.h"
+#include "platform/canvas.h"
+#include "platform/scripted_dialogs.h"
+#include "support/data_folder.h"
+#include "support/prescription_builder.h"
+
+namespace vm::test {
+
+class MainWindow {
+ public:
+  explicit MainWindow(app::LayoutSize size = app::LayoutSize::Medium);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Puts the prescription into [Rx], [Rx Detail] and the working copy with its indices, shows it
+  // in the object boxes and moves the list to its row, as choosing it in the list leaves them
+  // (the list's row change, which would load it again, does not run).
+  void show(const PrescriptionBuilder& rx);
+  // The same for a prescription already stored in [Rx] (a library one): copied into the working
+  // copy as the program copies it, with the catalogue's indices at 587.6, 656.3 and 486.1 nm.
+  void showStored(const QString& rxName);
+  // The list's current row, field by column.
+  Value listing(int column) const { return form.GridListing.column(column).value(); }
+
+  DataFolder folder;
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
+  Canvas plot;
+  MainForm form;
+};
+
+}  // namespace vm::test
