@@ -8,6 +8,8 @@
 #include "exchange/lens_file_rows.h"
 #include "platform/db/database.h"
 #include "support/data_folder.h"
+#include "support/db_failure.h"
+#include "support/qt_print.h"
 #include "support/temp_folder.h"
 
 using namespace vm;
@@ -40,16 +42,6 @@ const char* kOlderSchema =
     "  RelF REAL, RelD REAL, ReadOnly INTEGER, Author TEXT, [Object Angle] REAL, [Object Height] REAL);"
     "CREATE TABLE [Rx Detail] (RxName TEXT, Surf INTEGER, Type TEXT, Medium TEXT, Diameter REAL,"
     "  R_of_C REAL, Ecc REAL, BVal REAL, CVal REAL, DVal REAL, mAxis REAL, XDist REAL, YDist REAL);";
-
-template <typename F>
-std::pair<int, QString> FailureOf(F&& action) {
-  try {
-    action();
-  } catch (const db::DbError& e) {
-    return {e.number(), e.message()};
-  }
-  return {0, QString()};
-}
 
 TEST(LensFileKind, IsTheExtensionWithoutRegardToLetterCase) {
   struct Case {
@@ -194,7 +186,7 @@ TEST(LensFileRows, FilesThatCannotBeImported) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto source = db::OpenTableSource(c.path);
-    EXPECT_EQ(FailureOf([&] { ReadLensFile(*source, LensFileKindOf(c.path)); }).second, c.message);
+    EXPECT_EQ(test::DbFailureOf([&] { ReadLensFile(*source, LensFileKindOf(c.path)); }).second, c.message);
   }
   // Two empty tables: nothing to import, and no failure.
   QString empty = dir.file("template.lxf");

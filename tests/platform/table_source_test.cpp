@@ -11,6 +11,8 @@
 #include "platform/db/database.h"
 #include "platform/db/jet_table_source.h"
 #include "platform/db/table_source.h"
+#include "support/db_failure.h"
+#include "support/qt_print.h"
 #include "support/temp_folder.h"
 
 using namespace vm;
@@ -25,17 +27,6 @@ const QString kJet3 = kJetDir + "testodbc.mdb";  // Jet 3, table FPdev
 const QString kJet4 = kJetDir + "Monitor.mdb";   // Jet 4, table Monitor_Authenticate
 
 using Row = std::vector<Value>;
-
-// The failure of an action, as the user would be told it.
-template <typename F>
-std::pair<int, QString> FailureOf(F&& action) {
-  try {
-    action();
-  } catch (const DbError& e) {
-    return {e.number(), e.message()};
-  }
-  return {0, QString()};
-}
 
 // The serial date of the program's dates (days since 30 December 1899), computed with QDate.
 double SerialDate(QDate day, int h, int m, int s) {
@@ -222,7 +213,7 @@ TEST_F(SourceFiles, MissingAndUnreadableFilesAndTables) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(FailureOf(c.action), std::make_pair(c.code, c.message));
+    EXPECT_EQ(test::DbFailureOf(c.action), std::make_pair(c.code, c.message));
   }
 }
 
@@ -278,7 +269,7 @@ TEST_F(SourceFiles, DamagedFilesFailWithTheirReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(FailureOf([&] { readAll(c.path); }), std::make_pair(c.code, c.message));
+    EXPECT_EQ(test::DbFailureOf([&] { readAll(c.path); }), std::make_pair(c.code, c.message));
   }
 }
 
