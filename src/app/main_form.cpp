@@ -267,6 +267,7 @@ void MainForm::wireEvents() {
   GridDetail.Error.connect([this](int16_t err, int16_t& response) { GridDetail_Error(err, response); });
   GridDetail.BeforeColUpdate.connect(
       [this](int col, const Value& old, int16_t& cancel) { GridDetail_BeforeColUpdate(col, old, cancel); });
+  GridDetail.AfterColUpdate.connect([this](int col) { GridDetail_AfterColUpdate(col); });
   GridListing.HeadClick.connect([this](int col) { GridListing_HeadClick(col); });
   GridListing.RowColChange.connect([this](int lastRow, int lastCol) { GridListing_RowColChange(lastRow, lastCol); });
   GridListing.BeforeColUpdate.connect(

@@ -282,6 +282,7 @@ class MainForm : public forms::Form {
   void GridDetail_KeyPress(int16_t& KeyAscii);
   void GridDetail_Change();
   void GridDetail_BeforeColUpdate(int ColIndex, const Value& OldValue, int16_t& Cancel);
+  void GridDetail_AfterColUpdate(int ColIndex);
   void GridDetail_Error(int16_t DataError, int16_t& Response);
   void GridListing_HeadClick(int ColIndex);
   void GridListing_RowColChange(int LastRow, int LastCol);

@@ -10,8 +10,6 @@
 // - Everything is written under CurRxName, the prescription in the working copy, whatever row
 //   the list shows; the list is put back on that prescription first, so that its bound boxes
 //   hold that prescription's object values.
-// - The indices of the working copy are brought up to date before the redraw, so that a medium
-//   changed in the surface grid is traced with its own index.
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
@@ -105,13 +103,15 @@ void MainForm::MenuFileSave_Click() {
                              db.scalar(QStringLiteral("SELECT [Dia(1)] FROM [Rx] WHERE RxName = ?"), {c.CurRxName}));
     });
     // The catalogue's Calc column is computed for one wavelength at a time (kept in the AIR row).
+    // An empty design box names no wavelength: nothing is computed for it.
+    const bool designGiven = designNm != 0;
     SkipFailedStep(s.skippedSteps, [&] {
+      if (!designGiven) return;
       const Value computed = app::DLookup(s, QStringLiteral("Wavelength"), QStringLiteral("Glass Catalog"),
                                           QStringLiteral("[Medium] = 'AIR'"), 100.0);
       if (static_cast<float>(designNm) != static_cast<float>(app::NzNum(computed)))
         optics::CalcCustomIndex(s, static_cast<float>(designNm));
     });
-    SkipFailedStep(s.skippedSteps, [&] { optics::UpdateRxIndices(s); });
     SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
     c.NewRxMode = 0;
   } catch (const RuntimeError& e) {

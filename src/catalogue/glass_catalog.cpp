@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "catalogue/surface_checks.h"
+#include "catalogue/surface_grid.h"
 
 namespace vm::catalogue {
 
@@ -117,6 +118,7 @@ void FrmGlassCatalog::cmdClose_Click() {
     if (DataGlass.bookmark() == unmatchedRow_) return;  // the surface's medium is not listed
     owner_.GridDetail.column(detail_col::kMedium).setValue(DBGridDataGlass.column(0).value());
     c.RxModified = -1;
+    MediumChanged(owner_);
   });
   unload();
 }

@@ -8,6 +8,8 @@
 //   another row, the check still judges (and corrects) that cell, and a refused value brings the
 //   cursor back to it: checking the row arrived at instead would let a wrong value through and
 //   name a cell the user never touched.
+// - A medium typed or picked brings the working copy's indices up to date at once: the drawing
+//   would otherwise trace the surface with the index of the medium it had before.
 // - The working copy holds numbers only in its number columns, so a cell is stored when it is
 //   left: a radius typed as a fraction ("1/4") becomes its value before it is stored, and text
 //   that is no number is refused with a message, the stored value staying.
@@ -20,6 +22,7 @@
 #include "catalogue/glass_catalog.h"
 #include "catalogue/surface_checks.h"
 #include "catalogue/surface_grid.h"
+#include "optics/refractive_indices.h"
 #include "platform/vb.h"
 
 namespace vm {
@@ -236,6 +239,10 @@ void MainForm::GridDetail_BeforeColUpdate(int ColIndex, const Value& /*OldValue*
   });
 }
 
+void MainForm::GridDetail_AfterColUpdate(int ColIndex) {
+  if (ColIndex == kMedium) catalogue::MediumChanged(*this);
+}
+
 void MainForm::GridDetail_Error(int16_t DataError, int16_t& Response) {
   AppState& s = state;
   const QString text = GridDetail.lastError();
@@ -263,6 +270,17 @@ void MainForm::GridDetail_Error(int16_t DataError, int16_t& Response) {
 }
 
 namespace catalogue {
+
+void MediumChanged(MainForm& f) {
+  AppState& s = f.state;
+  const int row = f.GridDetail.row();
+  const int col = f.GridDetail.col();
+  DetailRowChangeGuard quiet(s.catalogue);
+  SkipFailedStep(s.skippedSteps, [&] { optics::UpdateRxIndices(s); });
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (row >= 0 && row < f.GridDetail.rowCount()) f.GridDetail.setCurrentCell(row, col);
+  });
+}
 
 void TabToNextCell(DataGrid& g) {
   for (int k = g.col() + 1; k < g.columnCount(); ++k) {

@@ -1,6 +1,7 @@
 #include "gui/form_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -440,7 +441,11 @@ void FormWindow::sync(Control* c, Prop p) {
       auto* model = static_cast<GridModel*>(view->model());
       const bool reload = all || p == Prop::Data || p == Prop::Columns;
       if (reload) {
+        // A reload drops an open editor; the typing goes on in the grid, not elsewhere.
+        QWidget* focused = QApplication::focusWidget();
+        const bool typing = focused && focused != view && view->isAncestorOf(focused);
         model->reload();
+        if (typing && view->isVisible()) view->setFocus(Qt::OtherFocusReason);
         for (int k = 0; k < g->columnCount(); ++k) {
           view->setColumnWidth(k, twipsToPixels(g->column(k).width()));
           view->setColumnHidden(k, !g->column(k).visible());

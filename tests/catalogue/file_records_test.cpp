@@ -56,9 +56,8 @@ class FileRecords : public ::testing::Test {
 };
 
 // Lensmaker's equation for a plano-convex lens with its curved face first: f = R / (n - 1),
-// whatever its thickness (the flat face adds no power). N-BK7 nd = 1.51680 (Schott data sheet),
-// the catalogue's value at 587.6 nm.
-constexpr double kNdBk7 = 1.51680;
+// whatever its thickness (the flat face adds no power); the reference lens has n = 1.5.
+constexpr double kN = 1.5;
 
 TEST_F(FileRecords, SaveStoresTheEditRedrawsAndRecomputesTheFocalLength) {
   typeRadius(0, "60");
@@ -67,8 +66,8 @@ TEST_F(FileRecords, SaveStoresTheEditRedrawsAndRecomputesTheFocalLength) {
   form_.MenuFileSave_Click();
   EXPECT_TRUE(dialogs_.calls().empty()) << dialogs_.messages().join("|").toStdString();
   EXPECT_EQ(scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = 'PC' AND Surf = 1").number(), 60);
-  EXPECT_NEAR(scalar("SELECT [Design FL] FROM [Rx] WHERE RxName = 'PC'").number(), 60 / (kNdBk7 - 1), 1e-3);
-  EXPECT_NEAR(w_.listing(3).number(), 60 / (kNdBk7 - 1), 1e-3);
+  EXPECT_NEAR(scalar("SELECT [Design FL] FROM [Rx] WHERE RxName = 'PC'").number(), 60 / (kN - 1), 1e-3);
+  EXPECT_NEAR(w_.listing(3).number(), 60 / (kN - 1), 1e-3);
   EXPECT_EQ(scalar("SELECT [Dia(1)] FROM [Rx] WHERE RxName = 'PC'").number(), 25);
   EXPECT_FALSE(form_.MenuFileSave.enabled());
   EXPECT_EQ(state_.catalogue.RxModified, 0);

@@ -225,6 +225,11 @@ TEST_F(SurfaceGrid, TypingIsUpperCase) {
   show(Typed("Sphere", 0));
   typeInto(1, kMedium, "n-bk7", kDiameter);
   EXPECT_EQ(stored(2, "Medium").toString(), "N-BK7");
+  // The new medium's index is in place for the next drawing (N-BK7 nd 1.51680, Schott data
+  // sheet), and the cursor stays where it went.
+  EXPECT_NEAR(stored(2, "N").number(), 1.51680, 1e-6);
+  EXPECT_EQ(grid_.row(), 1);
+  EXPECT_EQ(grid_.col(), kDiameter);
 }
 
 TEST_F(SurfaceGrid, DoubleClicksCycleTheType) {

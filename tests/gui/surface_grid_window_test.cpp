@@ -177,6 +177,10 @@ TEST_F(SurfaceGridWindow, ALetterEntersTheTypeAndDoubleClicksCycleIt) {
   EXPECT_EQ(grid->currentIndex().column(), 3);
   EXPECT_EQ(stored("SELECT Ecc FROM [Rx Detail Temp] WHERE RxName = ? AND Surf = 1"), 1);  // Ecc 0 is no ellipse
   EXPECT_EQ(grid->indexWidget(grid->model()->index(0, 2)), nullptr);
+  // The typing goes on in the next cell.
+  keys("sf5");
+  key(Qt::Key_Tab);
+  EXPECT_EQ(state.app.ProgramDb->scalar("SELECT Medium FROM [Rx Detail Temp] WHERE Surf = 1").toString(), "SF5");
   // A key that names no type moves on all the same, and leaves no editor behind.
   click(grid, 1, 2);
   keys("x");

@@ -42,11 +42,14 @@ class WavelengthControls : public ::testing::Test {
       db().execute("INSERT INTO [Rx Detail Temp] (RxName, Surf, Type, Medium) VALUES ('Index Test', ?, 'Sphere', ?)",
                    {Value(s), Value(media[s - 1])});
 
+
     form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
     state.app.mainForm = form.get();
     // The wavelength controls alone: the list's row change, which would load the prescription
     // and run the box's Click itself, is kept out by holding it as if it were running.
     state.catalogue.InListingRowChange = true;
+    // So is the surface grid's, which would draw the rows at every refresh of the working copy.
+    state.catalogue.InDetailRowChange = true;
     for (forms::DataControl* dc : {&form->DataListing, &form->DataDetail}) {
       dc->setDatabase(state.app.ProgramDb.get());
       dc->refresh();
@@ -226,6 +229,9 @@ TEST_F(WavelengthControls, ClickOnThePupilPlotsOrTheTraceDisplayLeavesTheListAlo
 }
 
 TEST_F(WavelengthControls, BlueAndRedItemsStoreWarnAndCheckOne) {
+  // The items end in Save, which draws the rows: they carry their design indices.
+  db().execute("UPDATE [Rx Detail Temp] SET No = 1, N = CASE Medium WHEN 'AIR' THEN 1 ELSE ? END",
+               {Synthetic(587.6f)});
   SetRx("[Red nm] = '656.3', [Blue nm] = '486.1'");
   form->MenuViewOptionsCadmiumBlue[5].setChecked(true);
   form->MenuViewOptionsCadmiumBlue[1].setChecked(true);
