@@ -38,6 +38,8 @@ struct CatalogueState {
   // True while GridDetail_RowColChange runs: the moves of the surface grid it makes itself (the
   // cursor put back into a refused cell, Surf skipped) are not checked again.
   bool InDetailRowChange = false;
+  // A surface's medium changed since the working copy's indices were computed.
+  bool IndicesStale = false;
   // True while GridListing_RowColChange runs: the row changes its own moves of the list raise
   // are not handled again (each would load a prescription, or ask again).
   bool InListingRowChange = false;

@@ -7,12 +7,14 @@
 // - A save that did not complete says so and leaves the prescription marked unsaved (Save
 //   enabled, RxModified -1), so that the edits are still offered for saving; the menus and
 //   controls are unlocked on both paths.
+// - A medium changed in the surface grid has its index before the redraw.
 // - Everything is written under CurRxName, the prescription in the working copy, whatever row
 //   the list shows; the list is put back on that prescription first, so that its bound boxes
 //   hold that prescription's object values.
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
+#include "catalogue/surface_grid.h"
 #include "optics/refractive_indices.h"
 #include "platform/vb.h"
 
@@ -112,6 +114,7 @@ void MainForm::MenuFileSave_Click() {
       if (static_cast<float>(designNm) != static_cast<float>(app::NzNum(computed)))
         optics::CalcCustomIndex(s, static_cast<float>(designNm));
     });
+    catalogue::RefreshStaleIndices(*this);
     SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
     c.NewRxMode = 0;
   } catch (const RuntimeError& e) {

@@ -118,7 +118,8 @@ void FrmGlassCatalog::cmdClose_Click() {
     if (DataGlass.bookmark() == unmatchedRow_) return;  // the surface's medium is not listed
     owner_.GridDetail.column(detail_col::kMedium).setValue(DBGridDataGlass.column(0).value());
     c.RxModified = -1;
-    MediumChanged(owner_);
+    c.IndicesStale = true;
+    RefreshStaleIndices(owner_);
   });
   unload();
 }

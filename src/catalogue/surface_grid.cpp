@@ -8,8 +8,8 @@
 //   another row, the check still judges (and corrects) that cell, and a refused value brings the
 //   cursor back to it: checking the row arrived at instead would let a wrong value through and
 //   name a cell the user never touched.
-// - A medium typed or picked brings the working copy's indices up to date at once: the drawing
-//   would otherwise trace the surface with the index of the medium it had before.
+// - A medium typed or picked brings the working copy's indices up to date before the next
+//   drawing: it would otherwise trace the surface with the index of the medium it had before.
 // - The working copy holds numbers only in its number columns, so a cell is stored when it is
 //   left: a radius typed as a fraction ("1/4") becomes its value before it is stored, and text
 //   that is no number is refused with a message, the stored value staying.
@@ -133,6 +133,7 @@ void MainForm::GridDetail_RowColChange(int LastRow, int LastCol) {
     });
   };
   const auto redraw = [&] {
+    catalogue::RefreshStaleIndices(*this);
     SkipFailedStep(s.skippedSteps, [&] { DrawRx(static_cast<int16_t>(Val(TextSurf.text()))); });
   };
   if (MenuTrace.enabled()) {
@@ -240,7 +241,7 @@ void MainForm::GridDetail_BeforeColUpdate(int ColIndex, const Value& /*OldValue*
 }
 
 void MainForm::GridDetail_AfterColUpdate(int ColIndex) {
-  if (ColIndex == kMedium) catalogue::MediumChanged(*this);
+  if (ColIndex == kMedium) state.catalogue.IndicesStale = true;
 }
 
 void MainForm::GridDetail_Error(int16_t DataError, int16_t& Response) {
@@ -271,8 +272,10 @@ void MainForm::GridDetail_Error(int16_t DataError, int16_t& Response) {
 
 namespace catalogue {
 
-void MediumChanged(MainForm& f) {
+void RefreshStaleIndices(MainForm& f) {
   AppState& s = f.state;
+  if (!s.catalogue.IndicesStale) return;
+  s.catalogue.IndicesStale = false;
   const int row = f.GridDetail.row();
   const int col = f.GridDetail.col();
   DetailRowChangeGuard quiet(s.catalogue);

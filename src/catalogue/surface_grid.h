@@ -9,9 +9,11 @@ namespace vm::catalogue {
 // last shown column to the first shown column of the next row.
 void TabToNextCell(forms::DataGrid& grid);
 
-// A surface's medium changed (typed into the grid, or picked in the glass catalogue): the
-// indices of the working copy are brought up to date, so that the next drawing traces the new
-// medium, and the grid stays on the row it was on.
-void MediumChanged(MainForm& form);
+// A surface's medium changed (typed into the grid, or picked in the glass catalogue): the next
+// drawing must trace the new medium. RefreshStaleIndices brings the working copy's indices up to
+// date when a medium changed since they were computed, keeping the grid's cell; the row change
+// and Save run it before they draw. (Not at once while the user types: re-reading the working
+// copy then would close the cell the Tab key is opening.)
+void RefreshStaleIndices(MainForm& form);
 
 }  // namespace vm::catalogue

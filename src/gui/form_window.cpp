@@ -253,7 +253,7 @@ QWidget* FormWindow::createWidget(Control* c) {
     }
     case ControlKind::DataGrid: {
       auto* g = static_cast<forms::DataGrid*>(c);
-      auto* view = new QTableView(client_);
+      auto* view = new GridView(client_);
       auto* model = new GridModel(*g, barrier_, view);
       view->setModel(model);
       auto* delegate = new GridDelegate(*g, barrier_, view);
@@ -352,6 +352,8 @@ void FormWindow::sync(Control* c, Prop p) {
   if (!w) return;
   syncing_ = true;
   syncCommon(c, w, p);
+  if (p == Prop::Focus && w->isVisible() && !w->hasFocus() && !w->isAncestorOf(QApplication::focusWidget()))
+    w->setFocus(Qt::OtherFocusReason);
   switch (c->kind()) {
     case ControlKind::TextBox: {
       auto* tb = static_cast<forms::TextBox*>(c);
@@ -445,7 +447,16 @@ void FormWindow::sync(Control* c, Prop p) {
         QWidget* focused = QApplication::focusWidget();
         const bool typing = focused && focused != view && view->isAncestorOf(focused);
         model->reload();
-        if (typing && view->isVisible()) view->setFocus(Qt::OtherFocusReason);
+        if (typing && view->isVisible()) {
+          view->setFocus(Qt::OtherFocusReason);
+          // The released editor hides once the key that closed it is handled, which hands the
+          // focus on along the chain: take it back then.
+          QTimer::singleShot(0, view, [view] {
+            if (auto* grid = dynamic_cast<GridView*>(view)) grid->endStrayEdit();
+            QWidget* now = QApplication::focusWidget();
+            if (view->isVisible() && now != view && !view->isAncestorOf(now)) view->setFocus(Qt::OtherFocusReason);
+          });
+        }
         for (int k = 0; k < g->columnCount(); ++k) {
           view->setColumnWidth(k, twipsToPixels(g->column(k).width()));
           view->setColumnHidden(k, !g->column(k).visible());
@@ -465,8 +476,12 @@ void FormWindow::sync(Control* c, Prop p) {
           // An editor still open on the cell the grid left holds nothing the grid waits for (a
           // handler wrote the cell or moved on while the user typed): it closes unsaved, so that
           // the view's move does not store its text into the cell left.
-          if (QWidget* editor = view->indexWidget(view->currentIndex()); editor && !g->editing())
+          if (QWidget* editor = view->indexWidget(view->currentIndex()); editor && !g->editing()) {
             emit view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            QTimer::singleShot(0, view, [view] {
+              if (auto* grid = dynamic_cast<GridView*>(view)) grid->endStrayEdit();
+            });
+          }
           view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
           view->scrollTo(at);
         }

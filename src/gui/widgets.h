@@ -3,6 +3,7 @@
 // its Canvas, the line control, and the table model and editor delegate of a data grid.
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QWidget>
 
 #include "gui/error_barrier.h"
@@ -74,6 +75,18 @@ class GridModel : public QAbstractTableModel {
  private:
   forms::DataGrid& grid_;
   ErrorBarrier& barrier_;
+};
+
+// The view of a data grid. A handler of the typed key may write the cell or move on while the
+// view is still opening the editor for that key; the view then closes that editor but marks
+// itself as editing once the key is handled, and would open no editor for the next key.
+// endStrayEdit clears that mark when no editor is open.
+class GridView : public QTableView {
+ public:
+  using QTableView::QTableView;
+  void endStrayEdit() {
+    if (state() == EditingState && !indexWidget(currentIndex())) setState(NoState);
+  }
 };
 
 // The cell editor of a data grid: every keystroke goes to the model (KeyPress, Change) as the

@@ -202,3 +202,29 @@ TEST_F(SurfaceGridWindow, ALetterEntersTheTypeAndDoubleClicksCycleIt) {
 
 }  // namespace
 }  // namespace vm
+
+namespace vm {
+namespace {
+
+TEST_F(SurfaceGridWindow, ANewRxIsTypedIntoTheGrid) {
+  state.settings.SuppressHints = -1;
+  dialogs.queueInputBox("Typed lens");
+  window->actionFor(&form->MenuFileNewRx)->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(dialogs.messages(), QStringList{"Select a Surface Type: S,F,I,E,P,H,G"});
+  EXPECT_TRUE(grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()));
+  keys("s");
+  keys("n-bk7");
+  key(Qt::Key_Tab);
+  keys("25");
+  key(Qt::Key_Tab);
+  auto rs = state.app.ProgramDb->query("SELECT Type, Medium, Diameter FROM [Rx Detail Temp]");
+  rs->moveFirst();
+  EXPECT_EQ(rs->value(0).toString(), "Sphere");
+  EXPECT_EQ(rs->value(1).toString(), "N-BK7");
+  EXPECT_EQ(rs->value(2).number(), 25);
+  save("surface_grid_new_rx.png");
+}
+
+}  // namespace
+}  // namespace vm

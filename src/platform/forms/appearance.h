@@ -16,6 +16,7 @@ enum class Prop {
   Text, Caption, Locked, MaxLength, MultiLine, BorderStyle, Items, ListIndex, Value, Checked,
   Shortcut, MenuItems, Interval, Row, Col, Columns, Data, ReadOnly, RecordSource, LineEnds,
   AutoRedraw, Other,
+  Focus,  // the control took the focus (code moved it there)
 };
 
 struct Font {

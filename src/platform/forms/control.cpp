@@ -45,7 +45,11 @@ void Control::setContainer(Control* c) {
   notify(Prop::Container);
 }
 
-bool Control::setFocus() { return form_ ? form_->moveFocus(this) : false; }
+bool Control::setFocus() {
+  if (!form_ || !form_->moveFocus(this)) return false;
+  notify(Prop::Focus);  // the window shows the focus where the program put it
+  return true;
+}
 
 bool Control::hasFocus() const { return form_ && form_->activeControl() == this; }
 
