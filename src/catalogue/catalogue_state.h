@@ -3,6 +3,11 @@
 // list's row change (see rx_listing.cpp).
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "catalogue/listing_sql.h"
+#include "platform/forms/form.h"
 
 namespace vm::catalogue {
 
@@ -25,6 +30,21 @@ struct CatalogueState {
   int16_t FilterActive = 0;   // -1 once a filter was applied since the last reset
   QString FilterExpr;         // the list's filter, "" for none
   QString RenamedRxFrom;      // the current prescription's name while the list stores a new one
+  // -1 while the glass catalogue is open as a medium picker (catalogue/glass_catalog.h).
+  int16_t PickGlassByIndex = 0;
+  // The glass catalogue window once it was first opened; it is reused.
+  std::unique_ptr<forms::Form> glassCatalog;
+
+  // ---- the list's sort and filters (catalogue/listing_commands.h) ----
+  QString FilterRxName;       // the prescription the list stands on after a reset
+  QString SortClause;         // "[Field]" or "[Field] desc" while a column-head sort runs
+  SqlCondition LastFilter;    // the condition of FilterExpr, re-applied after a reset
+  // What the list shows while its record source is ListingShownSource: the filters applied
+  // since the last reset (while FilterActive is -1) and its order. Any other record source (a
+  // reset made elsewhere) means the plain list.
+  std::vector<SqlCondition> AppliedFilters;
+  QString ListingOrderBy;
+  QString ListingShownSource;
   // True while GridListing_RowColChange runs: the row changes its own moves of the list raise
   // are not handled again (each would load a prescription, or ask again).
   bool InListingRowChange = false;

@@ -11,7 +11,6 @@ void MainForm::GridDetail_KeyDown(int16_t&, int16_t) {}
 void MainForm::GridDetail_KeyPress(int16_t&) {}
 void MainForm::GridDetail_Change() {}
 void MainForm::GridDetail_Error(int16_t, int16_t&) {}
-void MainForm::GridListing_HeadClick(int) {}
 void MainForm::TextObjectMedium_Change() {}
 void MainForm::TextObjectMedium_KeyDown(int16_t&, int16_t) {}
 void MainForm::TextObjectMedium_LostFocus() {}
@@ -26,26 +25,7 @@ void MainForm::TextZone_Validate(int16_t&) {}
 void MainForm::MenuFile_Click() {}
 void MainForm::MenuFileNewRx_Click() {}
 void MainForm::MenuFileCopy_Click() {}
-void MainForm::MenuFileFind_Click() {}
 void MainForm::MenuFileDelete_Click() {}
 void MainForm::MenuFileOpenGlassCat_Click() {}
-void MainForm::MenuViewFilter_Click() {}
-void MainForm::MenuViewFilterReset_Click() {}
-void MainForm::MenuViewFilterSelection_Click() {}
-void MainForm::MenuViewFilterExclude_Click() {}
-void MainForm::MenuViewSort_Click() {}
-void MainForm::MenuViewSortRxName_Click() {}
-void MainForm::MenuViewSortDescrip_Click() {}
-void MainForm::MenuViewSortMfg_Click() {}
-void MainForm::MenuViewSortFL_Click() {}
-void MainForm::MenuViewSortDia_Click() {}
-void MainForm::MenuViewSortDesc_Click() {}
-void MainForm::MenuPopupFilterSelection_Click() {}
-void MainForm::MenuPopupFilterExclude_Click() {}
-void MainForm::MenuPopupFilterDelete_Click() {}
-void MainForm::MenuPopupFilterReset_Click() {}
-void MainForm::MenuPopupFilterHyperlinkGoTo_Click() {}
-void MainForm::MenuPopupFilterHyperlinkEdit_Click() {}
-void MainForm::MenuPopupFilterCancel_Click() {}
 
 }  // namespace vm

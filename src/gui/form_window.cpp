@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -116,8 +117,10 @@ void FormWindow::build() {
       w->setObjectName(c->displayName());
       widgets_.insert(c, w);
       controlOf_.insert(w, c);
-      if (auto* view = qobject_cast<QAbstractScrollArea*>(w); view && c->kind() == ControlKind::DataGrid)
+      if (auto* view = qobject_cast<QAbstractScrollArea*>(w); view && c->kind() == ControlKind::DataGrid) {
         controlOf_.insert(view->viewport(), c);
+        controlOf_.insert(static_cast<QTableView*>(view)->horizontalHeader()->viewport(), c);
+      }
     }
   }
   for (Control* c : form_.controls()) {
@@ -138,6 +141,8 @@ void FormWindow::build() {
 
   const int id = form_.changed.connect([this](Prop p) { syncForm(p); });
   disconnects_.push_back([this, id] { form_.changed.disconnect(id); });
+  const int popupId = form_.PopupRequested.connect([this](forms::MenuItem* m) { showPopup(m); });
+  disconnects_.push_back([this, popupId] { form_.PopupRequested.disconnect(popupId); });
   syncForm(Prop::Other);
   client_->setMinimumSize(controlsExtent());
 }
@@ -257,6 +262,13 @@ QWidget* FormWindow::createWidget(Control* c) {
       view->setModel(model);
       auto* delegate = new GridDelegate(*g, barrier_, view);
       view->setItemDelegate(delegate);
+      // The cell editor's keys and mouse are the grid's: Enter and the right button reach the
+      // grid's handlers while a cell is open.
+      delegate->editorCreated = [this, c](QWidget* editor) {
+        controlOf_.insert(editor, c);
+        connect(editor, &QObject::destroyed, this, [this, editor] { controlOf_.remove(editor); });
+        editor->installEventFilter(this);
+      };
       // Esc in the cell drops what was typed; the cell shows its stored value again.
       connect(delegate, &QAbstractItemDelegate::closeEditor, this,
               [g](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
@@ -286,6 +298,10 @@ QWidget* FormWindow::createWidget(Control* c) {
               barrier_.guard([g](const QModelIndex&) { g->DblClick.raise(); }));
       view->installEventFilter(this);
       view->viewport()->installEventFilter(this);
+      // The column heads belong to the grid: the mouse over them is the grid's.
+      view->horizontalHeader()->viewport()->installEventFilter(this);
+      view->horizontalHeader()->viewport()->setMouseTracking(true);
+      headerViewports_.insert(view->horizontalHeader()->viewport());
       return view;
     }
     case ControlKind::Timer: {
@@ -459,6 +475,11 @@ void FormWindow::sync(Control* c, Prop p) {
       if (reload || p == Prop::Row || p == Prop::Col) {
         const QModelIndex at = model->index(g->row(), g->col());
         if (at.isValid() && view->currentIndex() != at) {
+          // An editor still open on the cell the grid left holds nothing the grid waits for (a
+          // handler wrote the cell or moved on while the user typed): it closes unsaved, so that
+          // the view's move does not store its text into the cell left.
+          if (QWidget* editor = view->indexWidget(view->currentIndex()); editor && !g->editing())
+            emit view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
           view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
           view->scrollTo(at);
         }
@@ -568,6 +589,24 @@ void FormWindow::runShortcut(forms::MenuItem* item) {
   item->choose();
 }
 
+QString FormWindow::gridSelection(forms::DataGrid* g, QWidget* pressed) const {
+  // The text selected in the open cell, else the whole text of the current cell.
+  auto* editor = qobject_cast<QLineEdit*>(pressed);
+  if (!editor) {
+    if (auto* view = qobject_cast<QTableView*>(widgets_.value(g)))
+      editor = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+  }
+  if (editor && editor->hasSelectedText()) return editor->selectedText();
+  return g->text();
+}
+
+void FormWindow::showPopup(forms::MenuItem* item) {
+  QMenu* menu = menus_.value(item, nullptr);
+  if (!menu) return;
+  // A hidden top-level menu is opened at the mouse; its Click runs as it opens (aboutToShow).
+  menu->popup(QCursor::pos());
+}
+
 // --- user input -------------------------------------------------------------------------------
 
 void FormWindow::closeEvent(QCloseEvent* e) {
@@ -611,8 +650,17 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
       break;
     }
     case QEvent::KeyPress: {
-      if (viewport) break;
       auto* ke = static_cast<QKeyEvent*>(e);
+      const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+      if (viewport && c->kind() == ControlKind::DataGrid && enter && qobject_cast<QLineEdit*>(w)) {
+        // Enter in an open cell: the grid's KeyPress sees it (a handler may move on); the cell
+        // editor then stores what was typed unless the move stored it already.
+        int16_t ascii = 13;
+        c->KeyPress.raise(ascii);
+        if (ascii == 0) return true;
+        break;
+      }
+      if (viewport) break;
       int16_t code = vbKeyCode(ke);
       if (code != 0) {
         c->KeyDown.raise(code, vbShiftState(ke->modifiers()));
@@ -632,6 +680,13 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
             return true;
           }
         }
+      }
+      // The characters typed into a grid are offered by the grid itself (userEdit); Enter,
+      // which types nothing, is offered here.
+      if (c->kind() == ControlKind::DataGrid && enter) {
+        int16_t ascii = 13;
+        c->KeyPress.raise(ascii);
+        if (ascii == 0) return true;
       }
       break;
     }
@@ -654,7 +709,16 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
       const float y = static_cast<float>(at.y() * kTwipsPerPixel);
       const int16_t shift = vbShiftState(me->modifiers());
       if (e->type() == QEvent::MouseButtonPress) {
+        // Pressing on a column head with Shift, Ctrl or Alt down: the grid sees the pointer there
+        // with those keys (its MouseMove), before the press, as a move onto the head would show.
+        if (headerViewports_.contains(watched)) c->MouseMove.raise(vbButtons(me->buttons()), shift, x, y);
+        if (c->kind() == ControlKind::DataGrid) {
+          auto* g = static_cast<forms::DataGrid*>(c);
+          g->setSelText(gridSelection(g, w));
+        }
         c->MouseDown.raise(vbButton(me->button()), shift, x, y);
+        // The right button acts on the current cell (its popup menu); it does not move the cell.
+        if (c->kind() == ControlKind::DataGrid && me->button() == Qt::RightButton) return true;
       } else if (e->type() == QEvent::MouseButtonRelease) {
         c->MouseUp.raise(vbButton(me->button()), shift, x, y);
         if (c->kind() == ControlKind::Label && me->button() == Qt::LeftButton) c->Click.raise();

@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 #include <QWidget>
+#include <functional>
 
 #include "gui/error_barrier.h"
 #include "platform/forms/forms.h"
@@ -82,6 +83,8 @@ class GridDelegate : public QStyledItemDelegate {
  public:
   GridDelegate(forms::DataGrid& grid, ErrorBarrier& barrier, QObject* parent = nullptr)
       : QStyledItemDelegate(parent), grid_(grid), barrier_(barrier) {}
+  // Told of every editor made, so the window can watch its keys and mouse as the grid's.
+  std::function<void(QWidget*)> editorCreated;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
