@@ -26,6 +26,5 @@ void MainForm::MenuFile_Click() {}
 void MainForm::MenuFileNewRx_Click() {}
 void MainForm::MenuFileCopy_Click() {}
 void MainForm::MenuFileDelete_Click() {}
-void MainForm::MenuFileOpenGlassCat_Click() {}
 
 }  // namespace vm

@@ -227,6 +227,9 @@ QWidget* FormWindow::createWidget(Control* c) {
       w->setInsertPolicy(QComboBox::NoInsert);
       connect(w, &QComboBox::activated, this, barrier_.guard([cb](int index) { cb->userSelect(index); }));
       if (QLineEdit* le = w->lineEdit()) {
+        // The edit field's mouse is the box's (its double-click).
+        controlOf_.insert(le, c);
+        le->installEventFilter(this);
         connect(le, &QLineEdit::textEdited, this, barrier_.guard([cb, le](const QString& t) {
           if (!cb->userEdit(t)) le->setText(cb->text());
         }));
@@ -688,6 +691,10 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
         c->KeyPress.raise(ascii);
         if (ascii == 0) return true;
       }
+      break;
+    }
+    case QEvent::MouseButtonDblClick: {
+      if (c->kind() == ControlKind::ComboBox || c->kind() == ControlKind::TextBox) c->DblClick.raise();
       break;
     }
     case QEvent::KeyRelease: {
