@@ -244,23 +244,23 @@ void MainForm::MenuPopupFilterDelete_Click() {
     catalogue::SetListingCountTip(*this);
     DataListing.moveFirst();
   });
-  SkipFailedStep(state.skippedSteps, [&] { MenuEdit.setEnabled(false); });
   if (!current) {
     SkipFailedStep(state.skippedSteps, [&] { catalogue::MoveListingQuietlyTo(*this, c.CurRxName); });
-    return;
+  } else {
+    // The working copy's prescription is gone: nothing of it is to be saved; the list's first
+    // prescription takes its place, or, with none left, the working copy is emptied.
+    c.RxModified = 0;
+    c.NewRxMode = 0;
+    if (DataListing.hasCurrentRecord()) {
+      catalogue::SettleListing(*this);
+    } else {
+      SkipFailedStep(state.skippedSteps, [&] { app::RunSQL(state, QStringLiteral("DELETE FROM [Rx Detail Temp]")); });
+      c.CurRxName.clear();
+      setCaption(QStringLiteral("Velmora"));
+      SkipFailedStep(state.skippedSteps, [&] { DataDetail.refresh(); });
+    }
   }
-  // The working copy's prescription is gone: nothing of it is to be saved; the list's first
-  // prescription takes its place, or, with none left, the working copy is emptied.
-  c.RxModified = 0;
-  c.NewRxMode = 0;
-  if (DataListing.hasCurrentRecord()) {
-    catalogue::SettleListing(*this);
-    return;
-  }
-  SkipFailedStep(state.skippedSteps, [&] { app::RunSQL(state, QStringLiteral("DELETE FROM [Rx Detail Temp]")); });
-  c.CurRxName.clear();
-  setCaption(QStringLiteral("Velmora"));
-  SkipFailedStep(state.skippedSteps, [&] { DataDetail.refresh(); });
+  SkipFailedStep(state.skippedSteps, [&] { MenuEdit.setEnabled(false); });
 }
 
 }  // namespace vm
