@@ -267,10 +267,18 @@ QWidget* FormWindow::createWidget(Control* c) {
       view->setItemDelegate(delegate);
       // The cell editor's keys and mouse are the grid's: Enter and the right button reach the
       // grid's handlers while a cell is open.
-      delegate->editorCreated = [this, c](QWidget* editor) {
-        controlOf_.insert(editor, c);
-        connect(editor, &QObject::destroyed, this, [this, editor] { controlOf_.remove(editor); });
-        editor->installEventFilter(this);
+      delegate->editorCreated = [this](QWidget* editor) { editor->installEventFilter(this); };
+      // Enter in an open cell: the grid's KeyPress sees it first (a handler may move on, which
+      // stores what was typed); otherwise the editor stores it and closes.
+      delegate->enterPressed = [this, g] {
+        return barrier_.call(
+            [g] {
+              const int row = g->row(), col = g->col();
+              int16_t ascii = 13;
+              g->KeyPress.raise(ascii);
+              return ascii == 0 || g->row() != row || g->col() != col;
+            },
+            false);
       };
       // Esc in the cell drops what was typed; the cell shows its stored value again.
       connect(delegate, &QAbstractItemDelegate::closeEditor, this,
@@ -637,6 +645,8 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
   // The control of the widget, or of the grid whose viewport this is.
   QWidget* w = qobject_cast<QWidget*>(watched);
   Control* c = controlOf_.value(watched, nullptr);
+  // A grid's cell editor lies in the grid's viewport.
+  if (!c && qobject_cast<QLineEdit*>(w) && w->parentWidget()) c = controlOf_.value(w->parentWidget(), nullptr);
   const bool viewport = c && widgets_.value(c) != w;
   if (!c) return QMainWindow::eventFilter(watched, e);
 
@@ -655,14 +665,6 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
     case QEvent::KeyPress: {
       auto* ke = static_cast<QKeyEvent*>(e);
       const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
-      if (viewport && c->kind() == ControlKind::DataGrid && enter && qobject_cast<QLineEdit*>(w)) {
-        // Enter in an open cell: the grid's KeyPress sees it (a handler may move on); the cell
-        // editor then stores what was typed unless the move stored it already.
-        int16_t ascii = 13;
-        c->KeyPress.raise(ascii);
-        if (ascii == 0) return true;
-        break;
-      }
       if (viewport) break;
       int16_t code = vbKeyCode(ke);
       if (code != 0) {

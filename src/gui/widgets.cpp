@@ -270,6 +270,14 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
   return edit;
 }
 
+bool GridDelegate::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && enterPressed) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterPressed()) return true;
+  }
+  return QStyledItemDelegate::eventFilter(watched, e);
+}
+
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
   auto* edit = static_cast<QLineEdit*>(editor);
   model->setData(index, edit->text(), Qt::EditRole);
