@@ -1,5 +1,7 @@
 #include "catalogue/glass_catalog.h"
 
+#include <algorithm>
+
 #include "app/db_messages.h"
 #include "app/form_host.h"
 #include "app/frm_defaults.h"
@@ -180,6 +182,9 @@ void FrmGlassCatalog::Form_Load() {
   cmdRefresh.setEnabled(false);
   SkipFailedStep(s.skippedSteps, [&] { app::StartDialogScaling(scaling_, *this, app::DialogScreen(s)); });
   layoutButtons();
+  // Centred on the main window.
+  move(std::max(0.0f, main_.left() + (main_.width() - width()) / 2), std::max(0.0f, main_.top() + (main_.height() - height()) / 2),
+       width(), height());
 }
 
 void FrmGlassCatalog::Form_Resize() {

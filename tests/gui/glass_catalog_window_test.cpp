@@ -13,6 +13,7 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "catalogue/glass_catalog.h"
+#include "catalogue/listing_commands.h"
 #include "gui/form_window.h"
 #include "support/main_window.h"
 #include "support/qt_print.h"
@@ -172,6 +173,22 @@ TEST_F(ListingHeadWindow, AClickOnTheNameHeadSortsTheListAndShiftSortsItDescendi
   EXPECT_EQ(w.state.catalogue.CurRxName, current);
   EXPECT_TRUE(w.dialogs.calls().empty()) << w.dialogs.messages().join("|").toStdString();
   EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/listing_sorted_window.png"));
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+TEST_F(ListingHeadWindow, CtrlFInTheListOpensTheFilterBox) {
+  table->setFocus();
+  QApplication::processEvents();
+  w.dialogs.queueInputBox("");
+  QTest::keyClick(table, Qt::Key_F, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(w.dialogs.calls().size(), 1u);
+  EXPECT_EQ(w.dialogs.calls().front().prompt, catalogue::FilterPrompt());
 }
 
 }  // namespace
