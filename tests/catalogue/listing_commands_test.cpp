@@ -12,6 +12,7 @@
 #include "catalogue/rx_listing.h"
 #include "support/main_window.h"
 #include "support/qt_print.h"
+#include "support/table_dump.h"
 
 namespace vm {
 namespace {
@@ -86,16 +87,7 @@ class ListingCommands : public ::testing::Test {
     form().MenuViewFilterReset_Click();
   }
   // Every row of a table, to tell whether anything changed.
-  QStringList dump(const QString& table) {
-    QStringList out;
-    auto rs = db().query("SELECT * FROM " + db::quoteName(table) + " ORDER BY rowid");
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-      QStringList cells;
-      for (const Value& v : rs->row()) cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-      out << cells.join('|');
-    }
-    return out;
-  }
+  QStringList dump(const QString& table) { return test::DumpTable(db(), table); }
 
   test::MainWindow w;
   RecordingOpener opener;

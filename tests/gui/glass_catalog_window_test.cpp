@@ -17,6 +17,7 @@
 #include "gui/form_window.h"
 #include "support/main_window.h"
 #include "support/qt_print.h"
+#include "support/table_dump.h"
 
 namespace vm {
 namespace {
@@ -53,12 +54,7 @@ class GlassCatalogWindow : public ::testing::Test {
       if (glass->DBGridDataGlass.cellValue(r, 0).toString() == medium) return r;
     return -1;
   }
-  void clickCell(int row, int col) {
-    const QModelIndex at = table->model()->index(row, col);
-    table->scrollTo(at);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(at).center());
-    QApplication::processEvents();
-  }
+  void clickCell(int row, int col) { test::ClickCell(table, row, col); }
   Value stored(const QString& medium, const QString& column) {
     return w.state.app.ProgramDb->scalar("SELECT " + db::quoteName(column) + " FROM [Glass Catalog] WHERE Medium = ?",
                                          {medium});
