@@ -28,10 +28,6 @@ struct PlaneStyle {
 };
 const PlaneStyle kPlaneStyles[kMaxSpotPlanes] = {{QBColor(12), 0.30}, {QBColor(2), 0.23}, {QBColor(3), 0.16}};
 
-bool IsNamedPlane(const QString& plane) {
-  return plane == QLatin1String("Parax") || plane == QLatin1String("DLC") || plane == QLatin1String("Midpoint");
-}
-
 // The largest radius over the planes, from the single-precision squares.
 float LargestRadius(const SpotHits& hits, int planes) {
   float largest = 0;

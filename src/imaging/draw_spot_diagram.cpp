@@ -26,10 +26,6 @@ constexpr double kPortraitStretch = 3.0, kLandscapeStretch = 2.28;
 // Height of the printed hits' sagittal spread, by orientation.
 constexpr double kPortraitHitScale = 0.65, kLandscapeHitScale = 0.84;
 
-bool IsNamedPlane(const QString& plane) {
-  return plane == QLatin1String("Parax") || plane == QLatin1String("DLC") || plane == QLatin1String("Midpoint");
-}
-
 // The image plane's distance from the last vertex; none where the marginal read-out holds no
 // number (the plane then stays where it was).
 std::optional<double> PlaneDistance(AppState& state, MainForm& form, const QString& plane) {

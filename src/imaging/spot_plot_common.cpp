@@ -19,6 +19,10 @@ QString ListingText(MainForm& form, int column) {
 
 }  // namespace
 
+bool IsNamedPlane(const QString& plane) {
+  return plane == QLatin1String("Parax") || plane == QLatin1String("DLC") || plane == QLatin1String("Midpoint");
+}
+
 PlotSurfaces SurfacesOf(AppState& state, MainForm& form) {
   return {form.Plot.canvas(), state.trace.Printing != 0 ? state.app.printer.get() : nullptr};
 }

@@ -13,6 +13,9 @@ class Printer;
 
 namespace vm::imaging {
 
+// "Parax", "DLC" or "Midpoint": an image plane the program places itself, not a typed distance.
+bool IsNamedPlane(const QString& plane);
+
 // The main window's Plot, and the program's printer while Printing is -1 (else nullptr).
 struct PlotSurfaces {
   Canvas* plot = nullptr;

@@ -68,6 +68,7 @@ TEST(SpotScale, AutoscaledWindow) {
       {"tiny but unequal ends are kept", -2.5e-8f, 1.5e-8f, -1.2e-7f, 8e-8f},
       {"a perfect point", 0.0f, 0.0f, -4e-7f, 4e-7f},
       {"every hit within 1e-10 of the centre", -5e-11f, 3e-11f, -4e-7f, 4e-7f},
+      {"no hit right of 1e-10: the right end is 0", -0.5f, 0.0f, -2.0f, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
