@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "gui/flex_grid_widget.h"
 #include "gui/widgets.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
@@ -288,6 +289,19 @@ QWidget* FormWindow::createWidget(Control* c) {
       view->viewport()->installEventFilter(this);
       return view;
     }
+    case ControlKind::FlexGrid: {
+      auto* w = new FlexGridWidget(*static_cast<forms::FlexGrid*>(c), barrier_, client_);
+      w->installEventFilter(this);
+      return w;
+    }
+    case ControlKind::StatusBar: {
+      auto* w = new QLabel(client_);
+      w->setTextFormat(Qt::PlainText);
+      w->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      w->setAutoFillBackground(true);
+      w->setIndent(2);
+      return w;
+    }
     case ControlKind::Timer: {
       auto* t = static_cast<forms::Timer*>(c);
       auto* timer = new QTimer(this);
@@ -469,6 +483,15 @@ void FormWindow::sync(Control* c, Prop p) {
       }
       break;
     }
+    case ControlKind::FlexGrid: {
+      auto* fw = static_cast<FlexGridWidget*>(w);
+      if (all || p == Prop::Data) fw->reload();
+      else if (p == Prop::Other) fw->syncLayout();
+      break;
+    }
+    case ControlKind::StatusBar:
+      if (all || p == Prop::Text) static_cast<QLabel*>(w)->setText(static_cast<forms::StatusBar*>(c)->simpleText());
+      break;
     default: break;
   }
   syncing_ = false;
@@ -492,7 +515,13 @@ void FormWindow::addMenuItem(QMenu* into, forms::MenuItem* item) {
   });
   disconnects_.push_back([item, id] { item->changed.disconnect(id); });
 
-  if (item->hasItems() || item->isTopLevel()) {
+  if (item->isTopLevel() && !item->hasItems()) {
+    // A menu-bar entry without items is a command of its own: choosing it raises its Click.
+    QAction* a = menuBar()->addAction(item->caption());
+    a->setObjectName(item->displayName());
+    actions_.insert(item, a);
+    connect(a, &QAction::triggered, this, barrier_.guard([item] { item->choose(); }));
+  } else if (item->hasItems() || item->isTopLevel()) {
     QMenu* menu = into ? into->addMenu(item->caption()) : menuBar()->addMenu(item->caption());
     menu->setObjectName(item->displayName());
     menus_.insert(item, menu);
@@ -569,6 +598,17 @@ void FormWindow::runShortcut(forms::MenuItem* item) {
 }
 
 // --- user input -------------------------------------------------------------------------------
+
+void FormWindow::keyPressEvent(QKeyEvent* e) {
+  // A key that no control took reaches the form itself (its KeyPress), as when no control of a
+  // VB form has the focus.
+  const QString text = e->text();
+  if (form_.loaded() && text.size() == 1 && (text[0].unicode() >= 32 || text[0] == u'\r' || text[0].unicode() == 27)) {
+    int16_t ascii = static_cast<int16_t>(text[0].unicode());
+    barrier_.run([&] { form_.KeyPress.raise(ascii); });
+  }
+  QMainWindow::keyPressEvent(e);
+}
 
 void FormWindow::closeEvent(QCloseEvent* e) {
   // Closing the window is the form's unload; a handler may cancel it.
