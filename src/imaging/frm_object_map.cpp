@@ -238,18 +238,19 @@ void FrmObjectMap::Form_Load() {
   QString formSize;
   SkipFailedStep(st_.skippedSteps, [&] { formSize = ProgramDefault(st_, QStringLiteral("FormSize")).toString(); });
   float cell = kCellTwips;
+  float side = kMapSide;
   if (formSize.compare(QStringLiteral("Auto"), Qt::CaseInsensitive) == 0 ||
       formSize.compare(QStringLiteral("Medium"), Qt::CaseInsensitive) == 0) {
     SkipFailedStep(st_.skippedSteps, [&] { app::StartDialogScaling(scaling_, *this, app::DialogScreen(st_)); });
     if (scaling_.of(*this).ScreenPxWidth > 800) {
       cell = kWideCellTwips;
-      FlexObjectMap.move(FlexObjectMap.left(), FlexObjectMap.top(), kWideMapSide, kWideMapSide);
-      ExtPlot.move(ExtPlot.left(), ExtPlot.top(), kWideMapSide, kWideMapSide);
+      side = kWideMapSide;
     }
-  } else {
-    FlexObjectMap.move(FlexObjectMap.left(), FlexObjectMap.top(), kMapSide, kMapSide);
-    ExtPlot.move(ExtPlot.left(), ExtPlot.top(), kMapSide, kMapSide);
   }
+  // The scaling stretches the window more in height than in width on the smaller screens; the
+  // map stays square, so that the picture's pixels are square too.
+  FlexObjectMap.move(FlexObjectMap.left(), FlexObjectMap.top(), side, side);
+  ExtPlot.move(ExtPlot.left(), ExtPlot.top(), side, side);
   FlexObjectMap.setCellSize(cell, cell);
 
   // Centred on the main window.
@@ -260,6 +261,9 @@ void FrmObjectMap::Form_Load() {
 }
 
 void FrmObjectMap::Form_Resize() {
+  // A move that keeps the size (the window centred on its owner) rescales nothing.
+  const app::DialogResizeState& state = scaling_.of(*this);
+  if (state.ResizeArmed != 0 && CLng(width()) == state.LastFormWidth && CLng(height()) == state.LastFormHeight) return;
   SkipFailedStep(st_.skippedSteps, [&] { app::RescaleDialog(scaling_, *this); });
 }
 
