@@ -515,13 +515,7 @@ void FormWindow::addMenuItem(QMenu* into, forms::MenuItem* item) {
   });
   disconnects_.push_back([item, id] { item->changed.disconnect(id); });
 
-  if (item->isTopLevel() && !item->hasItems()) {
-    // A menu-bar entry without items is a command of its own: choosing it raises its Click.
-    QAction* a = menuBar()->addAction(item->caption());
-    a->setObjectName(item->displayName());
-    actions_.insert(item, a);
-    connect(a, &QAction::triggered, this, barrier_.guard([item] { item->choose(); }));
-  } else if (item->hasItems() || item->isTopLevel()) {
+  if (item->hasItems() || item->isTopLevel()) {
     QMenu* menu = into ? into->addMenu(item->caption()) : menuBar()->addMenu(item->caption());
     menu->setObjectName(item->displayName());
     menus_.insert(item, menu);
@@ -529,6 +523,10 @@ void FormWindow::addMenuItem(QMenu* into, forms::MenuItem* item) {
     // VB raises a menu's Click when it is opened, before its items show: the handler sets
     // their Enabled and Checked first, and the bindings copy that before the menu appears.
     connect(menu, &QMenu::aboutToShow, this, barrier_.guard([item] { item->open(); }));
+    // A menu-bar entry without items is a command of its own: its Click has run on opening, and
+    // the empty list it would show closes at once.
+    if (item->isTopLevel() && !item->hasItems())
+      connect(menu, &QMenu::aboutToShow, menu, [menu] { QTimer::singleShot(0, menu, &QMenu::close); });
     for (forms::MenuItem* child : item->items()) addMenuItem(menu, child);
   } else if (item->isSeparator()) {
     QAction* sep = into->addSeparator();

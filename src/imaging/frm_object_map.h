@@ -99,6 +99,7 @@ class FrmObjectMap : public forms::Form {
   int32_t faIndex(int16_t row, int16_t col) const;
   // The drawing of the image view.
   Canvas& picture() { return *canvas_; }
+  const Canvas& picture() const { return *canvas_; }
   // True while imaging runs.
   bool busy() const { return busy_; }
 

@@ -74,6 +74,7 @@ FrmObjectMap::SaveOutcome FrmObjectMap::save() {
     }
     removeScratch();  // the grid it held is saved now
     im.ObjectFile = path;
+    mFileSaveAs.setEnabled(true);  // there is a saved map now
   }
   im.ObjectDirty = false;
   app::SetMousePointer(st_, app::vbArrow);

@@ -128,6 +128,7 @@ TEST_F(ObjectMapWindow, SaveWritesTheEditedRowsAndBlankRowsBelowThemUnderTheChos
   EXPECT_EQ(w.state.imaging.ObjectFile, path);
   EXPECT_FALSE(w.state.imaging.ObjectDirty);
   EXPECT_EQ(f.caption(), "Object Map " + path);
+  EXPECT_TRUE(f.mFileSaveAs.enabled());
   EXPECT_EQ(f.StatusBar1.simpleText(), "");
   EXPECT_TRUE(f.mFile.enabled());
   EXPECT_EQ(w.dialogs.beepCount(), 1);
