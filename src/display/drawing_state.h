@@ -30,6 +30,9 @@ struct DrawingState {
   int16_t TiltHintShown = 0;
   // Text origin of the printed report on the page.
   float PrintX0 = 0, PrintY0 = 0;
+  // The printed report's decimal tabs: for each table column 0 to 12, the page x of its
+  // decimal point, 0 while the column has none yet (display/report_columns.h).
+  std::array<float, 13> DecimalTabs{};
   // Cleared by every drawing that gets past its first trace.
   int16_t SkipRowRedraw = 0;
   // The prescription whose saved copy itself has surface 1 tilted, once the refusal of it was

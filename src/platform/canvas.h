@@ -296,7 +296,8 @@ class Printer : public Surface {
   void endPaint() override {}
   bool snapsToPixels() const override { return false; }
   bool supportsRasterOps() const override { return false; }
-  int currentPage() const override { return pages_ < 1 ? 1 : pages_; }
+  // Without an open job the next output starts one, on its page 1.
+  int currentPage() const override { return painter_ && pages_ > 1 ? pages_ : 1; }
 
  private:
   bool startJob();
