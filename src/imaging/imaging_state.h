@@ -24,6 +24,14 @@ struct ImagingState {
   float MaxRadius = 0;          // the largest hit radius of the last encircled-energy plot
   // Radii of the Airy disk and its first bright ring that the last encircled-energy plot marked.
   double AiryRadius = 0, FirstMaxRadius = 0;
+
+  // The object-map window (imaging/frm_object_map.h).
+  QString ObjectFile;       // the map file or PCX picture shown; "" = none; the scratch map
+                            // file after the grid was written for the image view
+  bool ObjectDirty = false;  // the grid was edited since it was loaded, saved or written
+  int16_t LastMapRow = -1;   // the lowest grid row edited or loaded with a non-black cell
+  int16_t LastMapKey = 0;    // the window's last key; 27 (Esc) stops saving, loading, imaging
+  bool PCXLoaded = false;    // a picture was just converted: the map load skips its dialog
 };
 
 }  // namespace vm::imaging
