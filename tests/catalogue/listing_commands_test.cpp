@@ -97,32 +97,32 @@ const QStringList kAllShown = {"Achromat 100", "cassegrain 8in", "Telephoto 200"
 
 TEST_F(ListingCommands, FiltersNarrowTheListCumulativelyAndAHeadClickReappliesOnlyTheLast) {
   ASSERT_EQ(shown(), kAllShown);
-  // By selection: descriptions that contain "tele" (any case).
+  // A typed filter (text compared without regard to letter case).
+  typedFilter("[Units] = 'MM'");
+  EXPECT_EQ(shown(), (QStringList{"Achromat 100", "Telephoto 200"}));
+  EXPECT_EQ(cat().FilterActive, -1);
+  EXPECT_EQ(w.dialogs.calls(ScriptedDialogs::Kind::InputBox).back().prompt, catalogue::FilterPrompt());
+  EXPECT_EQ(w.dialogs.calls(ScriptedDialogs::Kind::InputBox).back().defaultText, "Reset");
+  EXPECT_EQ(form().GridListing.toolTipText(), "2 Rx Record(s)");
+  // Then by selection, applied to what the list shows: descriptions that contain "tele".
   form().GridListing.setCol(1);
   cat().ListingSelection = "tele";
   form().MenuPopupFilterSelection_Click();
-  EXPECT_EQ(shown(), (QStringList{"cassegrain 8in", "Telephoto 200", "Zeta"}));
+  EXPECT_EQ(shown(), QStringList{"Telephoto 200"});
   EXPECT_EQ(current(), "Telephoto 200");
-  EXPECT_EQ(form().GridListing.toolTipText(), "3 Rx Record(s)");
-  // Then a typed filter, applied to what the list shows.
-  typedFilter("[Units] = 'IN'");
-  EXPECT_EQ(shown(), (QStringList{"cassegrain 8in", "Zeta"}));
-  EXPECT_EQ(cat().FilterActive, -1);
-  EXPECT_EQ(w.dialogs.calls(ScriptedDialogs::Kind::InputBox).back().prompt, catalogue::FilterPrompt());
-  // The list no longer shows the working copy's prescription: it loads the row it stands on.
-  EXPECT_EQ(cat().CurRxName, current());
-  EXPECT_EQ(workingCopyName(), current());
+  EXPECT_EQ(cat().CurRxName, "Telephoto 200");
 
   // A column-head click reads the whole list again and applies only the last filter again.
   form().GridListing_HeadClick(0);
-  EXPECT_EQ(shown(), (QStringList{"cassegrain 8in", "Zeta"}));
+  EXPECT_EQ(shown(), (QStringList{"cassegrain 8in", "Telephoto 200", "Zeta"}));
+  EXPECT_EQ(current(), "Telephoto 200");
   EXPECT_EQ(cat().FilterActive, -1);
   EXPECT_EQ(w.dialogs.calls(ScriptedDialogs::Kind::MsgBox).size(), 0u) << w.dialogs.messages().join("|").toStdString();
 
   // "Reset" (the box's default) shows every row again, on the current prescription.
   typedFilter("Reset");
   EXPECT_EQ(shown(), kAllShown);
-  EXPECT_EQ(current(), cat().CurRxName);
+  EXPECT_EQ(current(), "Telephoto 200");
   EXPECT_EQ(cat().FilterActive, 0);
   EXPECT_EQ(form().GridListing.toolTipText(), "4 Rx Record(s)");
 }
