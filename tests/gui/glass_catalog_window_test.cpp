@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
@@ -185,6 +186,39 @@ TEST_F(ListingHeadWindow, CtrlFInTheListOpensTheFilterBox) {
   QApplication::processEvents();
   ASSERT_EQ(w.dialogs.calls().size(), 1u);
   EXPECT_EQ(w.dialogs.calls().front().prompt, catalogue::FilterPrompt());
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+TEST_F(ListingHeadWindow, TheRightButtonOpensThePopupWithTheCurrentCellAndItsFilterNarrowsTheList) {
+  const QString current = w.state.catalogue.CurRxName;
+  const int row = w.form.GridListing.row();
+  test::ClickCell(table, row, 1);  // Description
+  const QString description = w.form.GridListing.column(1).text();
+  ASSERT_FALSE(description.isEmpty());
+  // A right-click on another row acts on the current cell and moves nothing.
+  const QModelIndex other = table->model()->index(row == 0 ? 1 : 0, 1);
+  QTest::mouseClick(table->viewport(), Qt::RightButton, {}, table->visualRect(other).center());
+  QApplication::processEvents();
+  EXPECT_EQ(w.form.GridListing.row(), row);
+  EXPECT_EQ(w.state.catalogue.ListingSelection, description);
+  QMenu* popup = window->menuFor(&w.form.MenuPopupFilter);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->isVisible());
+  QAction* include = window->actionFor(&w.form.MenuPopupFilterSelection);
+  EXPECT_EQ(include->text(), "Filter By &Selection '" + description + "'");
+  include->trigger();
+  popup->hide();
+  QApplication::processEvents();
+  ASSERT_EQ(w.form.GridListing.rowCount(), 1);
+  EXPECT_EQ(w.form.GridListing.cellValue(0, 1).toString(), description);
+  EXPECT_EQ(w.state.catalogue.CurRxName, current);
+  EXPECT_EQ(w.form.GridListing.column(0).value().toString(), current);
+  EXPECT_TRUE(w.dialogs.calls().empty()) << w.dialogs.messages().join("|").toStdString();
 }
 
 }  // namespace
