@@ -8,6 +8,7 @@
 namespace vm::db {
 
 static_assert(kErrError == SQLITE_ERROR && kErrCantOpen == SQLITE_CANTOPEN &&
+              kErrConstraint == SQLITE_CONSTRAINT &&
               kErrMisuse == SQLITE_MISUSE && kErrRange == SQLITE_RANGE &&
               kErrNotADb == SQLITE_NOTADB);
 
@@ -44,10 +45,19 @@ void Statement::Release::operator()(sqlite3_stmt* st) const {
 
 Statement::Statement(sqlite3* db, const QString& sql, const Params& params, StatementCache* cache)
     : db_(db), st_(nullptr, Release(nullptr)) {
+  compile(sql, cache);
+  bind(params);
+}
+
+Statement::Statement(sqlite3* db, const QString& sql, StatementCache* cache)
+    : db_(db), st_(nullptr, Release(nullptr)) {
+  compile(sql, cache);
+}
+
+void Statement::compile(const QString& sql, StatementCache* cache) {
   if (cache) {
     if (sqlite3_stmt* kept = cache->lend(sql)) {
       st_ = std::unique_ptr<sqlite3_stmt, Release>(kept, Release{cache});
-      bind(params);
       return;
     }
   }
@@ -67,7 +77,6 @@ Statement::Statement(sqlite3* db, const QString& sql, const Params& params, Stat
   } else {
     st_ = std::unique_ptr<sqlite3_stmt, Release>(raw, Release{nullptr});
   }
-  bind(params);
 }
 
 Statement::~Statement() = default;
@@ -103,6 +112,37 @@ void Statement::bind(const Params& params) {
     if (rc != SQLITE_OK) fail(rc);
   }
 }
+
+void Statement::bindDouble(int position, double v) {
+  // A NaN is stored as Null: SQLite's own rule.
+  if (int rc = sqlite3_bind_double(st_.get(), position, v); rc != SQLITE_OK) fail(rc);
+}
+
+void Statement::bindNull(int position) {
+  if (int rc = sqlite3_bind_null(st_.get(), position); rc != SQLITE_OK) fail(rc);
+}
+
+void Statement::bindInteger(int position, int64_t v) {
+  if (int rc = sqlite3_bind_int64(st_.get(), position, v); rc != SQLITE_OK) fail(rc);
+}
+
+void Statement::bindText(int position, const QString& text) {
+  const QByteArray b = text.toUtf8();
+  if (int rc = sqlite3_bind_text(st_.get(), position, b.constData(), static_cast<int>(b.size()),
+                                 SQLITE_TRANSIENT);
+      rc != SQLITE_OK)
+    fail(rc);
+}
+
+int Statement::run() {
+  while (step()) {
+  }
+  return sqlite3_changes(db_);
+}
+
+void Statement::reset() { sqlite3_reset(st_.get()); }
+
+int Statement::columnCount() const { return sqlite3_column_count(st_.get()); }
 
 void Statement::fail(int rc) const {
   throw DbError(rc, QString::fromUtf8(sqlite3_errmsg(db_)));
