@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/table_columns.h"
-#include "platform/db/recordset.h"
+#include "platform/db/statement.h"
 
 namespace vm::optics {
 
@@ -31,10 +31,16 @@ const WorkingRow* WorkingCopy::surface(int s) const {
 WorkingCopy ReadWorkingCopy(db::Database& db) {
   // Ordered by Surf: every reader takes the rows in surface order, and an edit that inserts a
   // surface may leave the table's own order otherwise. Fields are found by name, so a table
-  // without some column reads it as Null.
-  auto rs = db.query(QStringLiteral("SELECT * FROM [Rx Detail Temp] ORDER BY [Surf]"), {},
-                     db::Reuse::Yes);
-  auto field = [&](const char* name) { return rs->fieldIndex(QLatin1String(name)); };
+  // without some column reads it as Null. Read straight from the kept statement: no recordset
+  // in between.
+  db::Statement st = db.prepare(QStringLiteral("SELECT * FROM [Rx Detail Temp] ORDER BY [Surf]"),
+                                db::Reuse::Yes);
+  const QStringList names = st.columnNames();
+  auto field = [&](const QString& name) {
+    for (int i = 0; i < names.size(); ++i)
+      if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+  };
   struct Column {
     int index;
     Value WorkingRow::*member;
@@ -51,18 +57,17 @@ WorkingCopy ReadWorkingCopy(db::Database& db) {
       {field("Nblue"), &WorkingRow::Nblue},
   };
   std::array<int, kRayColumnCount> rayIndex{};
-  for (int k = 0; k < kRayColumnCount; ++k) rayIndex[static_cast<size_t>(k)] = rs->fieldIndex(app::kRayColumns[k]);
+  for (int k = 0; k < kRayColumnCount; ++k) rayIndex[static_cast<size_t>(k)] = field(app::kRayColumns[k]);
 
   WorkingCopy out;
-  out.rows.reserve(static_cast<size_t>(rs->recordCount()));
-  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-    WorkingRow row;
-    for (const Column& c : columns) row.*c.member = c.index < 0 ? Value::null() : rs->value(c.index);
+  out.rows.reserve(16);
+  while (st.step()) {
+    WorkingRow& row = out.rows.emplace_back();
+    for (const Column& c : columns) row.*c.member = c.index < 0 ? Value::null() : st.column(c.index);
     for (int k = 0; k < kRayColumnCount; ++k) {
       const int f = rayIndex[static_cast<size_t>(k)];
-      row.ray[static_cast<size_t>(k)] = f < 0 ? Value::null() : rs->value(f);
+      row.ray[static_cast<size_t>(k)] = f < 0 ? Value::null() : st.column(f);
     }
-    out.rows.push_back(std::move(row));
   }
   return out;
 }
@@ -92,13 +97,18 @@ engine::SurfaceRow EngineRow(const WorkingRow& w) {
   return row;
 }
 
+bool IsCurrent(const AppState& state, const WorkingCopy& copy) {
+  const WorkingCopyCache& cache = state.trace.workingCopy;
+  const db::Database* db = state.app.ProgramDb.get();
+  return db && cache.copy.get() == &copy && cache.dbSerial == db->serial() &&
+         cache.changes == db->changeStamp() && cache.generation == cache.Generation;
+}
+
 std::shared_ptr<WorkingCopy> CurrentWorkingCopy(AppState& state) {
   WorkingCopyCache& cache = state.trace.workingCopy;
   db::Database* db = state.app.ProgramDb.get();
   if (!db) return std::make_shared<WorkingCopy>();
-  if (cache.copy && cache.db == db && cache.changes == db->totalChanges() &&
-      cache.generation == cache.Generation)
-    return cache.copy;
+  if (cache.copy && IsCurrent(state, *cache.copy)) return cache.copy;
   auto copy = std::make_shared<WorkingCopy>();
   try {
     *copy = ReadWorkingCopy(*db);
@@ -109,8 +119,8 @@ std::shared_ptr<WorkingCopy> CurrentWorkingCopy(AppState& state) {
   }
   copy->serial = static_cast<uint64_t>(++cache.reads);
   cache.copy = copy;
-  cache.db = db;
-  cache.changes = db->totalChanges();
+  cache.dbSerial = db->serial();
+  cache.changes = db->changeStamp();
   cache.generation = cache.Generation;
   return copy;
 }
