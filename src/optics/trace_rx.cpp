@@ -85,17 +85,56 @@ const engine::TraceInputs& RxRecordFor(AppState& state, db::Database& db, const 
 
 }  // namespace
 
+namespace {
+
+// The inputs the boxes give, parsed again only when a text changed.
+const engine::TraceInputs& BoxInputs(TraceState& ts, const TraceControls& c) {
+  TraceState::ParsedBoxes& p = ts.parsedBoxes;
+  if (p.valid && p.objectDistance == c.objectDistance && p.objectAngle == c.objectAngle &&
+      p.objectHeight == c.objectHeight && p.zone == c.zone && p.surf == c.surf)
+    return p.inputs;
+  p.valid = false;
+  engine::TraceInputs& in = p.inputs;
+  in = engine::TraceInputs{};  // a text that is no number leaves the default
+  in.objectDistance = ObjectDistanceFrom(c.objectDistance);
+  in.objectAngleValid = NumberFrom(c.objectAngle, in.objectAngleDeg);
+  in.objectHeightValid = NumberFrom(c.objectHeight, in.objectHeight);
+  double zone = 0;
+  in.zoneValid = NumberFrom(c.zone, zone);
+  in.zone = static_cast<float>(zone);
+  in.sweepSurf = Val(c.surf);  // may throw (overflow): nothing kept then
+  p.objectDistance = c.objectDistance;
+  p.objectAngle = c.objectAngle;
+  p.objectHeight = c.objectHeight;
+  p.zone = c.zone;
+  p.surf = c.surf;
+  p.valid = true;
+  return in;
+}
+
+// The sweep code without a conversion to UTF-8 on every point.
+engine::Sweep SweepOf(const QString& xParam) {
+  char text[8];
+  if (xParam.size() > static_cast<qsizetype>(sizeof text)) return engine::SweepFromText(xParam.toStdString());
+  for (qsizetype i = 0; i < xParam.size(); ++i) text[i] = xParam[i].toLatin1();
+  return engine::SweepFromText(std::string_view(text, static_cast<size_t>(xParam.size())));
+}
+
+}  // namespace
+
 engine::TraceInputs TraceInputsFor(AppState& state, const WorkingCopy& copy,
                                    const TraceControls& controls) {
   TraceState& ts = state.trace;
   engine::TraceInputs in = RxRecordFor(state, *state.app.ProgramDb, copy);
-  in.objectDistance = ObjectDistanceFrom(controls.objectDistance);
-  in.objectAngleValid = NumberFrom(controls.objectAngle, in.objectAngleDeg);
-  in.objectHeightValid = NumberFrom(controls.objectHeight, in.objectHeight);
-  double zone = 0;
-  in.zoneValid = NumberFrom(controls.zone, zone);
-  in.zone = static_cast<float>(zone);
-  in.sweepSurf = Val(controls.surf);
+  const engine::TraceInputs& boxes = BoxInputs(ts, controls);
+  in.objectDistance = boxes.objectDistance;
+  in.objectAngleValid = boxes.objectAngleValid;
+  in.objectAngleDeg = boxes.objectAngleDeg;
+  in.objectHeightValid = boxes.objectHeightValid;
+  in.objectHeight = boxes.objectHeight;
+  in.zoneValid = boxes.zoneValid;
+  in.zone = boxes.zone;
+  in.sweepSurf = boxes.sweepSurf;
   in.fanMode = ts.FanMode;
   in.fanZones = ts.FanZones;
   in.multipleUoMode = ts.MultipleUoMode;
@@ -129,7 +168,7 @@ void RunTrace(AppState& state, WorkingCopy& copy, const TraceControls& controls,
   engine::TraceCall call;
   call.firstRay = FirstRay;
   call.lastRay = LastRay;
-  call.xParam = engine::SweepFromText(XParam.toStdString());
+  call.xParam = SweepOf(XParam);
   call.xRangeFrac = XRangeFrac;
   call.xMin = XMin;
   call.xMax = XMax;

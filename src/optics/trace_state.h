@@ -97,6 +97,14 @@ struct TraceState {
   uint64_t rxRecordDb = 0;       // the connection's serial
   uint64_t rxRecordCopy = 0;     // the serial of the snapshot it belongs to
 
+  // The main window's boxes as the last trace parsed them (the texts, and the object, zone and
+  // surface inputs read from them): a series of 101 points reads the same texts 101 times.
+  struct ParsedBoxes {
+    QString objectDistance, objectAngle, objectHeight, zone, surf;  // the texts parsed
+    bool valid = false;
+    engine::TraceInputs inputs;  // objectDistance .. sweepSurf as read from the texts
+  } parsedBoxes;
+
   // What the end of a plain trace's pass hands on for drawing: the rays over the snapshot that
   // was traced. The display registers it (display::DrawRays); without it nothing is drawn.
   std::function<void(AppState&, const WorkingCopy&)> drawRays;

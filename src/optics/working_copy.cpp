@@ -1,5 +1,7 @@
 #include "optics/working_copy.h"
 
+#include <optional>
+
 #include "app/app_state.h"
 #include "app/table_columns.h"
 #include "platform/db/statement.h"
@@ -28,48 +30,70 @@ const WorkingRow* WorkingCopy::surface(int s) const {
   return nullptr;
 }
 
-WorkingCopy ReadWorkingCopy(db::Database& db) {
-  // Ordered by Surf: every reader takes the rows in surface order, and an edit that inserts a
-  // surface may leave the table's own order otherwise. Fields are found by name, so a table
-  // without some column reads it as Null. Read straight from the kept statement: no recordset
-  // in between.
-  db::Statement st = db.prepare(QStringLiteral("SELECT * FROM [Rx Detail Temp] ORDER BY [Surf]"),
-                                db::Reuse::Yes);
-  const QStringList names = st.columnNames();
-  auto field = [&](const QString& name) {
-    for (int i = 0; i < names.size(); ++i)
-      if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-  };
-  struct Column {
-    int index;
-    Value WorkingRow::*member;
-  };
-  const Column columns[] = {
-      {field("RxName"), &WorkingRow::RxName}, {field("Surf"), &WorkingRow::Surf},
-      {field("Type"), &WorkingRow::Type},     {field("Medium"), &WorkingRow::Medium},
-      {field("Diameter"), &WorkingRow::Diameter}, {field("R_of_C"), &WorkingRow::R_of_C},
-      {field("Ecc"), &WorkingRow::Ecc},       {field("BVal"), &WorkingRow::BVal},
-      {field("CVal"), &WorkingRow::CVal},     {field("DVal"), &WorkingRow::DVal},
-      {field("mAxis"), &WorkingRow::mAxis},   {field("XDist"), &WorkingRow::XDist},
-      {field("YDist"), &WorkingRow::YDist},   {field("N"), &WorkingRow::N},
-      {field("No"), &WorkingRow::No},         {field("Nred"), &WorkingRow::Nred},
-      {field("Nblue"), &WorkingRow::Nblue},
-  };
-  std::array<int, kRayColumnCount> rayIndex{};
-  for (int k = 0; k < kRayColumnCount; ++k) rayIndex[static_cast<size_t>(k)] = field(app::kRayColumns[k]);
+namespace {
 
+// The fields of a WorkingRow after RxName..Nblue: the ray columns, in app::kRayColumns order.
+constexpr int kRowFields = 17;
+constexpr Value WorkingRow::*kRowMembers[kRowFields] = {
+    &WorkingRow::RxName, &WorkingRow::Surf,  &WorkingRow::Type,   &WorkingRow::Medium,
+    &WorkingRow::Diameter, &WorkingRow::R_of_C, &WorkingRow::Ecc, &WorkingRow::BVal,
+    &WorkingRow::CVal,   &WorkingRow::DVal,  &WorkingRow::mAxis,  &WorkingRow::XDist,
+    &WorkingRow::YDist,  &WorkingRow::N,     &WorkingRow::No,     &WorkingRow::Nred,
+    &WorkingRow::Nblue};
+constexpr const char* kRowFieldNames[kRowFields] = {
+    "RxName", "Surf", "Type", "Medium", "Diameter", "R_of_C", "Ecc", "BVal", "CVal",
+    "DVal",   "mAxis", "XDist", "YDist", "N", "No", "Nred", "Nblue"};
+constexpr int kFieldCount = kRowFields + kRayColumnCount;
+
+QString FieldName(int f) {
+  return f < kRowFields ? QString::fromLatin1(kRowFieldNames[f]) : app::kRayColumns[f - kRowFields];
+}
+
+// Every row of the statement; column[f] is the statement's column of field f, -1 for a field
+// the table does not have (read as Null).
+WorkingCopy ReadRows(db::Statement& st, const std::array<int, kFieldCount>& column) {
   WorkingCopy out;
   out.rows.reserve(16);
   while (st.step()) {
     WorkingRow& row = out.rows.emplace_back();
-    for (const Column& c : columns) row.*c.member = c.index < 0 ? Value::null() : st.column(c.index);
-    for (int k = 0; k < kRayColumnCount; ++k) {
-      const int f = rayIndex[static_cast<size_t>(k)];
-      row.ray[static_cast<size_t>(k)] = f < 0 ? Value::null() : st.column(f);
+    for (int f = 0; f < kFieldCount; ++f) {
+      const int c = column[static_cast<size_t>(f)];
+      Value& v = f < kRowFields ? row.*kRowMembers[f] : row.ray[static_cast<size_t>(f - kRowFields)];
+      v = c < 0 ? Value::null() : st.column(c);
     }
   }
   return out;
+}
+
+}  // namespace
+
+WorkingCopy ReadWorkingCopy(db::Database& db) {
+  // Ordered by Surf: every reader takes the rows in surface order, and an edit that inserts a
+  // surface may leave the table's own order otherwise. The fields are selected by name, in
+  // the order of the row, from the kept statement.
+  static const QString sql = [] {
+    QStringList fields;
+    // Brackets: a double-quoted name the table lacks would read as a text literal instead.
+    for (int f = 0; f < kFieldCount; ++f) fields << QLatin1Char('[') + FieldName(f) + QLatin1Char(']');
+    return QStringLiteral("SELECT %1 FROM [Rx Detail Temp] ORDER BY [Surf]").arg(fields.join(", "));
+  }();
+  std::array<int, kFieldCount> column{};
+  std::optional<db::Statement> st;
+  try {
+    st.emplace(db.prepare(sql, db::Reuse::Yes));
+    for (int f = 0; f < kFieldCount; ++f) column[static_cast<size_t>(f)] = f;
+  } catch (const db::DbError&) {
+    // A table that lacks some field: the others are found by name, the missing ones read as
+    // Null.
+    st.emplace(db.prepare(QStringLiteral("SELECT * FROM [Rx Detail Temp] ORDER BY [Surf]")));
+    const QStringList names = st->columnNames();
+    for (int f = 0; f < kFieldCount; ++f) {
+      column[static_cast<size_t>(f)] = -1;
+      for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(FieldName(f), Qt::CaseInsensitive) == 0) column[static_cast<size_t>(f)] = i;
+    }
+  }
+  return ReadRows(*st, column);
 }
 
 engine::SurfaceRow EngineRow(const WorkingRow& w) {

@@ -44,7 +44,8 @@ class Statement;
 
 class Database {
  public:
-  // Opens (and with create, makes) a database file, shared and read-write. Throws DbError.
+  // Opens (and with create, makes) a database file, shared and read-write, for use by one thread
+  // at a time. Throws DbError.
   static std::unique_ptr<Database> open(const QString& path, bool create = false);
   ~Database();
   Database(const Database&) = delete;

@@ -163,17 +163,19 @@ QStringList Statement::columnNames() const {
 }
 
 Value Statement::column(int i) const {
-  sqlite3_stmt* st = st_.get();
-  switch (sqlite3_column_type(st, i)) {
+  // One call for the field; its type and content are then read from the value itself (the
+  // connection is used by one thread, so the value may be read as it stands).
+  sqlite3_value* v = sqlite3_column_value(st_.get(), i);
+  switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-      return Value(static_cast<double>(sqlite3_column_int64(st, i)));
+      return Value(static_cast<double>(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-      return Value(sqlite3_column_double(st, i));
+      return Value(sqlite3_value_double(v));
     case SQLITE_NULL:
       return Value::null();
     default:
-      return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                     sqlite3_column_bytes(st, i)));
+      return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                     sqlite3_value_bytes(v)));
   }
 }
 
