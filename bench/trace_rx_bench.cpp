@@ -339,15 +339,17 @@ void BM_RedrawClickToPainted(benchmark::State& state) {
   PaintCounter counter;
   w.plotWidget->installEventFilter(&counter);
   bool failed = false;
-  TimePart(state, "click on the list row until the drawing is painted", [&](int k) {
-    const int row = w.rowOf(w.names[k % 2]);
+  TimePart(state, "click on the list row until the drawing is painted", [&](int) {
+    // The prescription not on show.
+    const QString& name = w.names[w.state.catalogue.CurRxName == w.names[0] ? 1 : 0];
+    const int row = w.rowOf(name);
     const QModelIndex at = w.table->model()->index(row, 1);
     w.table->scrollTo(at);
     const QPoint centre = w.table->visualRect(at).center();
     const int paints = counter.paints;
     QTest::mouseClick(w.table->viewport(), Qt::LeftButton, {}, centre);
     for (int spins = 0; counter.paints == paints && spins < 10000; ++spins) QApplication::processEvents();
-    failed = failed || counter.paints == paints || w.state.catalogue.CurRxName != w.names[k % 2];
+    failed = failed || counter.paints == paints || w.state.catalogue.CurRxName != name;
   });
   w.plotWidget->removeEventFilter(&counter);
   if (failed) state.SkipWithError("a click did not load and paint the prescription");
@@ -406,15 +408,26 @@ void BM_RedrawPaint(benchmark::State& state) {
   TimePart(state, "  paint of the drawing's widget", [&](int) { w.plotWidget->repaint(); });
 }
 
-BENCHMARK(BM_RedrawClickToPainted)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawCopyIntoWorkingCopy)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawSurfaceGridRefresh)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawIndices)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawDrawRx)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawReadWorkingCopy)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawTraces)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawListingWrite)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawPaint)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+void BM_RedrawWindowPaint(benchmark::State& state) {
+  Window& w = TheWindow();
+  PaintCounter counter;
+  qApp->installEventFilter(&counter);
+  TimePart(state, "  the whole window rendered (every widget, the drawing's too)",
+           [&](int) { benchmark::DoNotOptimize(w.window->grab()); });
+  qApp->removeEventFilter(&counter);
+  state.counters["widgets painted"] = static_cast<double>(counter.paints) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_RedrawClickToPainted)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawCopyIntoWorkingCopy)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawSurfaceGridRefresh)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawIndices)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawDrawRx)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawReadWorkingCopy)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawTraces)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawListingWrite)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawPaint)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawWindowPaint)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
