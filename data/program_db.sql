@@ -7,8 +7,8 @@
 -- Number columns refuse text that is no number, as a typed database column does; statements that must
 -- skip such rows instead of failing say INSERT OR IGNORE / UPDATE OR IGNORE. The check names the two
 -- types refused (text, blob) rather than the three admitted: SQLite tests a list of two by plain
--- comparisons but builds a lookup table for a longer one at every row it checks, which made each
--- row the trace writes back cost as much as the whole trace many times over.
+-- comparisons but builds a lookup table for a longer one at every row it checks (the ray columns'
+-- checks made a row update of the trace's write-back about twenty times slower).
 
 -- The one settings row; statements on it carry no WHERE clause.
 CREATE TABLE [Program Defaults] (
