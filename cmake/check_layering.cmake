@@ -4,7 +4,7 @@
 #   - src/optics/engine: anything but its own headers and the C++ standard library;
 #   - src/platform: a project header outside src/platform;
 #   - outside src/gui (and the gui program's main.cpp): a Qt Widgets header;
-#   - outside src/platform/db: <sqlite3.h>;
+#   - outside src/platform/db: <sqlite3.h> and libmdb's <mdbtools.h>;
 #   - src/optics: a header of src/display (the trace hands its results to the drawing, which
 #     registers with it; optics never calls display).
 # Every violation is listed with its file and line; any violation fails the test.
@@ -51,6 +51,9 @@ foreach(file IN LISTS sources)
     endif()
     if(header STREQUAL "sqlite3.h" AND NOT file MATCHES "^platform/db/")
       set(rule "<sqlite3.h> only in src/platform/db")
+    endif()
+    if(header MATCHES "^mdb(tools|sql)\\.h$" AND NOT file MATCHES "^platform/db/")
+      set(rule "libmdb only in src/platform/db")
     endif()
     if(file MATCHES "^optics/" AND header MATCHES "^display/")
       set(rule "optics does not call display")

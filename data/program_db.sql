@@ -38,8 +38,8 @@ INSERT INTO [Program Defaults] VALUES (
   NULL,                -- Password: none set
   0,                   -- Suppress Hints
   300,                 -- SpotPts
-  'DejaVu Sans',       -- FontName
-  9,                   -- FontSize
+  'Liberation Sans',   -- FontName: the printed report's columns are laid out for Arial's metrics
+  8,                   -- FontSize: at 8 points
   'mm',                -- NewRxUnits
   'AIR',               -- NewObjectMedium
   '  587.6 Helium d',  -- NewDesignNM

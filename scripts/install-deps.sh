@@ -3,7 +3,7 @@
 # when everything is present.
 set -euo pipefail
 PKGS=(g++ make cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libgtest-dev
-      libbenchmark-dev libssl-dev ccache sqlite3 fonts-dejavu-core fonts-liberation2
+      libbenchmark-dev libssl-dev mdbtools-dev ccache sqlite3 fonts-dejavu-core fonts-liberation2
       xvfb xauth imagemagick poppler-utils xdg-utils)
 missing=()
 for p in "${PKGS[@]}"; do

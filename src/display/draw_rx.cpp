@@ -141,7 +141,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   if (plot) plot->Scale(-aspect * span, span / 2, aspect * span, -span / 2);
 
   // Steps 8 and 10: the printed page.
-  Printer* printPage = ts.Printing == -1 ? page : nullptr;
+  Printer* printPage = ts.Printing == -1 ? (page ? page : state.app.printer.get()) : nullptr;
   if (printPage) {
     SkipFailedStep(state.skippedSteps, [&] { SetUpPage(ds, *printPage, span); });
     SkipFailedStep(state.skippedSteps, [&] { DrawPageFrame(*printPage, aspect, span); });

@@ -23,7 +23,8 @@ extern const QString kMsgSurfacesAfter99;
 QString RestoreTiltHint(int q, const QString& angle);
 
 // curSurf: the surface to mark as current; 0 becomes 1. The adjusted value is written back
-// and shown in TextSurf. page: the printer page while state.trace.Printing is -1 (may be null).
+// and shown in TextSurf. While state.trace.Printing is -1 the drawing goes to `page` as well,
+// by default the program's printer (AppState::app.printer), as the ray drawing's does.
 void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page = nullptr);
 
 }  // namespace vm::display

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "gui/flex_grid_widget.h"
 #include "gui/widgets.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
@@ -288,6 +289,19 @@ QWidget* FormWindow::createWidget(Control* c) {
       view->viewport()->installEventFilter(this);
       return view;
     }
+    case ControlKind::FlexGrid: {
+      auto* w = new FlexGridWidget(*static_cast<forms::FlexGrid*>(c), barrier_, client_);
+      w->installEventFilter(this);
+      return w;
+    }
+    case ControlKind::StatusBar: {
+      auto* w = new QLabel(client_);
+      w->setTextFormat(Qt::PlainText);
+      w->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      w->setAutoFillBackground(true);
+      w->setIndent(2);
+      return w;
+    }
     case ControlKind::Timer: {
       auto* t = static_cast<forms::Timer*>(c);
       auto* timer = new QTimer(this);
@@ -469,6 +483,15 @@ void FormWindow::sync(Control* c, Prop p) {
       }
       break;
     }
+    case ControlKind::FlexGrid: {
+      auto* fw = static_cast<FlexGridWidget*>(w);
+      if (all || p == Prop::Data) fw->reload();
+      else if (p == Prop::Other) fw->syncLayout();
+      break;
+    }
+    case ControlKind::StatusBar:
+      if (all || p == Prop::Text) static_cast<QLabel*>(w)->setText(static_cast<forms::StatusBar*>(c)->simpleText());
+      break;
     default: break;
   }
   syncing_ = false;
@@ -500,6 +523,10 @@ void FormWindow::addMenuItem(QMenu* into, forms::MenuItem* item) {
     // VB raises a menu's Click when it is opened, before its items show: the handler sets
     // their Enabled and Checked first, and the bindings copy that before the menu appears.
     connect(menu, &QMenu::aboutToShow, this, barrier_.guard([item] { item->open(); }));
+    // A menu-bar entry without items is a command of its own: its Click has run on opening, and
+    // the empty list it would show closes at once.
+    if (item->isTopLevel() && !item->hasItems())
+      connect(menu, &QMenu::aboutToShow, menu, [menu] { QTimer::singleShot(0, menu, &QMenu::close); });
     for (forms::MenuItem* child : item->items()) addMenuItem(menu, child);
   } else if (item->isSeparator()) {
     QAction* sep = into->addSeparator();
@@ -569,6 +596,17 @@ void FormWindow::runShortcut(forms::MenuItem* item) {
 }
 
 // --- user input -------------------------------------------------------------------------------
+
+void FormWindow::keyPressEvent(QKeyEvent* e) {
+  // A key that no control took reaches the form itself (its KeyPress), as when no control of a
+  // VB form has the focus.
+  const QString text = e->text();
+  if (form_.loaded() && text.size() == 1 && (text[0].unicode() >= 32 || text[0] == u'\r' || text[0].unicode() == 27)) {
+    int16_t ascii = static_cast<int16_t>(text[0].unicode());
+    barrier_.run([&] { form_.KeyPress.raise(ascii); });
+  }
+  QMainWindow::keyPressEvent(e);
+}
 
 void FormWindow::closeEvent(QCloseEvent* e) {
   // Closing the window is the form's unload; a handler may cancel it.

@@ -58,8 +58,8 @@ TEST(DataSetup, TheSettingsRowHoldsTheDeliveredDefaults) {
   ASSERT_EQ(rs->recordCount(), 1);
   const std::vector<std::pair<QString, Value>> expected = {
       {"FormSize", "Auto"}, {"LinkFilePath", "Velmora_data.lgf"}, {"Author", "Administrator"},
-      {"Password", Value::null()}, {"Suppress Hints", 0}, {"SpotPts", 300}, {"FontName", "DejaVu Sans"},
-      {"FontSize", 9}, {"NewRxUnits", "mm"}, {"NewObjectMedium", "AIR"},
+      {"Password", Value::null()}, {"Suppress Hints", 0}, {"SpotPts", 300}, {"FontName", "Liberation Sans"},
+      {"FontSize", 8}, {"NewRxUnits", "mm"}, {"NewObjectMedium", "AIR"},
       {"NewDesignNM", "  587.6 Helium d"}, {"NewObjectDistance", "-INF"}, {"NewObjectAngle", 0},
       {"NewObjectHeight", 0}, {"ExtendedRays", 15}, {"GrayScaleLevels", 7}, {"BlackThreshhold", 128}};
   for (const auto& [field, value] : expected) {

@@ -388,7 +388,15 @@ TEST(Printer, EachJobIsItsOwnDocumentAndAnEmptyJobWritesNothing) {
   }
   ASSERT_EQ(pr.documents().size(), 3);
   EXPECT_TRUE(pr.documents()[2].endsWith("Velmora print 3.pdf"));
-  for (const QString& d : pr.documents()) EXPECT_EQ(pdfPages(d), 1) << d.toStdString();
+  // After a job of two pages the next job's first output is on its page 1.
+  pr.Print("one");
+  pr.NewPage();
+  pr.EndDoc();
+  pr.clearDrawn();
+  pr.Line(0, 0, 1440, 1440);
+  EXPECT_EQ(pr.drawn().back().page, 1);
+  pr.EndDoc();
+  for (int d = 0; d < 3; ++d) EXPECT_EQ(pdfPages(pr.documents()[d]), 1) << d;
 }
 
 TEST(Printer, UserScaleCoversThePrintableAreaOfThePage) {

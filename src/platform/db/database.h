@@ -20,6 +20,7 @@ using Params = std::vector<Value>;
 // The engine's error numbers that callers test or raise themselves.
 enum ErrorCode : int {
   kErrError = 1,     // SQL error or missing table
+  kErrCorrupt = 11,  // the file is damaged or cannot be read to its end
   kErrCantOpen = 14, // the file cannot be opened
   kErrConstraint = 19, // a value a column refuses (a check, a key)
   kErrMisuse = 21,   // the library used wrongly (no database open)

@@ -1,0 +1,276 @@
+#include "display/print_report.h"
+
+#include <cmath>
+
+#include "app/main_form.h"
+#include "app/program_db.h"
+#include "display/drawing_state.h"
+#include "display/report_columns.h"
+#include "optics/working_copy.h"
+#include "platform/canvas.h"
+#include "platform/format.h"
+#include "platform/runtime_error.h"
+
+namespace vm::display {
+
+const QString kReportCredit = QStringLiteral("Velmora by Tolvane Labs");
+
+QString ReportDate(const QDate& date) { return FormatDate(date, QStringLiteral("d-mmm-yyyy")); }
+
+namespace {
+
+// The em dash of the rule (character 151 of the Windows ANSI code page).
+constexpr QChar kEmDash(0x2014);
+// A rule longer than this is a font without a width for the dash.
+constexpr int kMaxRuleDashes = 1000;
+// Lines of the aberration block, and of the date with the empty line above it.
+constexpr int kAberrationBlockLines = 13;
+constexpr int kDateLines = 2;
+
+// The page's geometry: S = PlotSpan, P = PrintX0 (-1.61 S), Y0 = PrintY0, table width W.
+struct Page {
+  Printer& pr;
+  float S, P, Y0, W, absP;
+
+  void at(float x) { pr.setCurrentX(x); }
+  // Text without a line end: x moves on to just after it.
+  void put(const QString& text) {
+    if (!text.isEmpty()) pr.Print(text, false);
+  }
+  // Text with a line end: one line of the printer font down.
+  void line(const QString& text = QString()) { pr.Print(text, true); }
+  // Whether n more lines still fit above the bottom of the page.
+  bool fits(int n) const {
+    return pr.CurrentY() + n * pr.TextHeight() <= pr.ScaleTop() + pr.ScaleHeight();
+  }
+  bool landscape() const { return pr.Orientation() == vbPRORLandscape; }
+  bool portrait() const { return pr.Orientation() == vbPRORPortrait; }
+};
+
+void TitleLine(Page& pg, const ReportInput& in) {
+  pg.at(pg.P);
+  pg.pr.setCurrentY(pg.Y0);
+  pg.put(in.listing[0]);
+  pg.at(1.1f * pg.S);
+  pg.line(kReportCredit);
+}
+
+// A line of em dashes from P on, as many as "while x <= P + 0.98 W, print one" prints.
+void Rule(Page& pg) {
+  pg.at(pg.P);
+  const double dash = pg.pr.TextWidth(QString(kEmDash));
+  const double end = pg.P + 0.98f * pg.W;
+  QString rule;
+  for (double x = pg.P; x <= end && rule.size() < kMaxRuleDashes; x += dash) {
+    rule += kEmDash;
+    if (dash <= 0) break;
+  }
+  pg.put(rule);
+  pg.line();
+}
+
+void TableHead(Page& pg) {
+  static const char* const kHead[12] = {"Surf",     "Type",     "Medium",   "Diameter",
+                                        "R_of_C",   "    Ecc",  "    BVal", "    CVal",
+                                        "    DVal", "Tilt Deg", "",         " Y-Shift"};
+  for (int c = 1; c <= 12; ++c) {
+    pg.at(ColumnX(c, pg.P, pg.W));
+    QString text = QString::fromLatin1(kHead[c - 1]);
+    if (c == 9) {
+      // "Distance" stands over column 11, which lies left of the tilt column.
+      if (pg.landscape()) text += QString(7, QLatin1Char(' '));
+      text += QString(8, QLatin1Char(' ')) + QStringLiteral("Distance");
+    }
+    pg.put(text);
+  }
+  pg.line();
+  Rule(pg);
+}
+
+void HeaderFields(Page& pg, const ReportInput& in) {
+  const auto& f = in.listing;
+  const QString units = f[5];
+  const QString lines[] = {
+      QStringLiteral(" Description: ") + f[1],
+      QStringLiteral(" Mfg: ") + f[2],
+      QStringLiteral(" FL (") + units + QStringLiteral("): ") + f[3],
+      QStringLiteral(" Dia (") + units + QStringLiteral("): ") + f[4],
+      QStringLiteral(" Design nm: ") + f[6] + QStringLiteral("      Red nm: ") + f[19] +
+          QStringLiteral("      Blue nm: ") + f[20],
+      QStringLiteral(" Object Medium: ") + f[8],
+      QStringLiteral(" Reference:  ") + f[18],
+      QStringLiteral(" Author:  ") + f[15],
+      QString(),
+  };
+  pg.at(pg.P);
+  pg.pr.setCurrentY(0.6f * pg.S);
+  for (const QString& text : lines) {
+    pg.at(pg.P);
+    pg.line(text);
+  }
+}
+
+// The page break of the table: before surface 21 in landscape, before 40 in portrait, where a
+// page of the printer font the layout was made for is full. A row that would fall below the
+// page with a larger font breaks the page as well, rather than being lost off its edge.
+bool BreaksBefore(const Page& pg, const QString& surf) {
+  return (pg.landscape() && surf == QLatin1String("21")) ||
+         (pg.portrait() && surf == QLatin1String("40")) || !pg.fits(1);
+}
+
+void SurfaceTable(Page& pg, DecimalTabArray& tabs, const ReportInput& in) {
+  tabs.fill(0);
+  TableHead(pg);
+  for (const auto& row : in.rows) {
+    for (int c = 1; c <= 12; ++c) {
+      const QString& t = row[static_cast<size_t>(c - 1)];
+      if (c == 1) {
+        if (BreaksBefore(pg, t)) {
+          pg.pr.NewPage();
+          TitleLine(pg, in);
+          pg.line();
+          TableHead(pg);
+        }
+        pg.at(pg.P);
+      }
+      pg.at(ColumnX(c, pg.P, pg.W));
+      if (c >= 4 && c <= 11) pg.at(AlignDecimal(pg.pr, tabs, c, t));
+      pg.put(SurfaceCellText(c, t, row[1]));
+    }
+    pg.line();
+  }
+}
+
+// The colour of an aberration value: the box's tolerance highlight. A box without one (the
+// default face colour, or white) prints black: a value printed in the page's own colour would
+// be there and unreadable.
+OleColor AberrationColour(const ReportInput& in, int i) {
+  const OleColor back = in.readoutBack[static_cast<size_t>(i)];
+  if (in.fanMode || (static_cast<uint32_t>(back) & 0x80000000u) != 0) return vbBlack;
+  return resolveColor(back) == vbWhite ? vbBlack : back;
+}
+
+void AberrationBlock(Page& pg, DecimalTabArray& tabs, const ReportInput& in) {
+  tabs.fill(0);
+  const int n = in.surfCount;
+  if ((pg.landscape() && 9 < n && n < 21) || (pg.portrait() && 31 < n && n < 43) ||
+      !pg.fits(kAberrationBlockLines)) {
+    pg.pr.NewPage();
+    TitleLine(pg, in);
+  }
+  pg.line(QStringLiteral(" "));
+  pg.line(QStringLiteral(" "));
+
+  const QString& objectDist = in.listing[7];
+  pg.at(pg.P);
+  if (objectDist.trimmed() == QLatin1String("-INF")) {
+    pg.line(QStringLiteral("Object Distance: -INF"));
+    pg.at(pg.P);
+    pg.line(QStringLiteral("Object Angle: ") + in.objectAngle);
+  } else {
+    pg.line(QStringLiteral("Object Distance: ") + Format(Value(objectDist), QStringLiteral("###.###")));
+    pg.at(pg.P);
+    pg.line(QStringLiteral("Object Height: ") + in.objectHeight);
+  }
+  pg.line();
+
+  const float P = pg.P, W = pg.W, aP = pg.absP;
+  const std::pair<float, QString> head[] = {
+      {P, QStringLiteral("Image")},
+      {P + 0.13f * W, QStringLiteral("Distance (") + in.listing[5] + QStringLiteral(")")},
+      {P + 0.3f * W, QStringLiteral("Aberration")},
+      {P + 0.5f * W, QStringLiteral("Value")},
+      {P + 0.62f * W, QStringLiteral("Tolerance")},
+      {P + 0.75f * W, QStringLiteral("Other")},
+      {P + 0.93f * W, QStringLiteral("Value")},
+  };
+  for (const auto& [x, text] : head) {
+    pg.at(x);
+    pg.put(text);
+  }
+  pg.line();
+  Rule(pg);
+
+  const double y0 = pg.pr.CurrentY();
+  auto value = [&](float x, int tabColumn, const QString& text) {
+    pg.at(x);
+    pg.at(AlignDecimal(pg.pr, tabs, tabColumn, text));
+  };
+  for (int i = 0; i <= 5; ++i) {  // image distances
+    pg.at(P);
+    pg.put(in.captions[static_cast<size_t>(i)]);
+    value(P + 0.26f * aP, 1, in.readouts[static_cast<size_t>(i)]);
+    pg.line(in.readouts[static_cast<size_t>(i)]);
+  }
+  pg.pr.setCurrentY(y0);
+  for (int i = 6; i <= 11; ++i) {  // aberrations and their tolerances
+    pg.at(P + 0.6f * aP);
+    pg.put(in.captions[static_cast<size_t>(i)]);
+    value(P + aP, 2, in.readouts[static_cast<size_t>(i)]);
+    pg.pr.setForeColor(AberrationColour(in, i));
+    pg.put(in.readouts[static_cast<size_t>(i)]);
+    pg.pr.setForeColor(vbBlack);
+    value(P + 1.25f * aP, 3, in.readouts[static_cast<size_t>(i + 6)]);
+    pg.line(in.readouts[static_cast<size_t>(i + 6)]);
+  }
+  pg.pr.setCurrentY(y0);
+  for (int i = 12; i <= 17; ++i) {  // the other values
+    pg.at(P + 1.5f * aP);
+    pg.put(in.captions[static_cast<size_t>(i)]);
+    value(P + 1.85f * aP, 4, in.readouts[static_cast<size_t>(i + 6)]);
+    pg.line(in.readouts[static_cast<size_t>(i + 6)]);
+  }
+}
+
+}  // namespace
+
+void PrintReport(Printer& printer, DrawingState& ds, const ReportInput& in, SkippedSteps& skipped) {
+  const float S = ds.PlotSpan;
+  Page pg{printer, S, ds.PrintX0, ds.PrintY0, std::abs(3.22f * S), std::abs(ds.PrintX0)};
+  SkipFailedStep(skipped, [&] { TitleLine(pg, in); });
+  SkipFailedStep(skipped, [&] { HeaderFields(pg, in); });
+  SkipFailedStep(skipped, [&] { SurfaceTable(pg, ds.DecimalTabs, in); });
+  if (in.traceDisplay) SkipFailedStep(skipped, [&] { AberrationBlock(pg, ds.DecimalTabs, in); });
+  SkipFailedStep(skipped, [&] {
+    if (!pg.fits(kDateLines)) {
+      printer.NewPage();
+      TitleLine(pg, in);
+    }
+    pg.line();
+    pg.at(pg.P);
+    pg.line(ReportDate(in.date));
+  });
+}
+
+ReportInput GatherReport(AppState& state, MainForm& form) {
+  ReportInput in;
+  in.date = QDate::currentDate();
+  for (int c = 0; c < static_cast<int>(in.listing.size()); ++c) {
+    SkipFailedStep(state.skippedSteps, [&] {
+      in.listing[static_cast<size_t>(c)] = form.GridListing.column(c).value().toString();
+    });
+  }
+  if (const auto copy = optics::CurrentWorkingCopy(state)) {
+    for (const optics::WorkingRow& r : copy->rows) {
+      std::array<QString, 12> row;
+      const Value* fields[12] = {&r.Surf,  &r.Type, &r.Medium, &r.Diameter, &r.R_of_C, &r.Ecc,
+                                 &r.BVal,  &r.CVal, &r.DVal,   &r.mAxis,    &r.XDist,  &r.YDist};
+      for (size_t k = 0; k < row.size(); ++k) row[k] = fields[k]->toString().trimmed();
+      in.rows.push_back(std::move(row));
+    }
+  }
+  in.objectAngle = form.TextObjectAngle.text();
+  in.objectHeight = form.TextObjectHeight.text();
+  for (int i = 0; i < 24; ++i) {
+    in.readouts[static_cast<size_t>(i)] = form.TextD(i).text();
+    in.readoutBack[static_cast<size_t>(i)] = form.TextD(i).backColor();
+  }
+  for (int i = 0; i < 18; ++i) in.captions[static_cast<size_t>(i)] = form.LabelD(i).caption();
+  in.surfCount = static_cast<int>(app::NzNum(state.drawing.SurfCount));
+  in.fanMode = state.trace.FanMode == -1;
+  const Canvas* plot = form.Plot.canvas();
+  in.traceDisplay = plot && resolveColor(plot->BackColor()) == vbBlack;
+  return in;
+}
+
+}  // namespace vm::display

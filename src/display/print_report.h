@@ -1,0 +1,66 @@
+#pragma once
+// The printed prescription report: the text printed under the lens drawing on every copy of a
+// lens print. A title line at the top of the page, the prescription's header fields under the
+// drawing band, the table of its surfaces with the decimal points of each column lined up, for
+// the trace display an aberration block taken from the read-outs, and the date.
+//
+// It prints on the printer in the user scale that DrawRx set for the page (DrawingState's
+// PlotSpan, PrintX0, PrintY0), one line of the printer font per line end. The table breaks
+// before surface 21 in landscape and 40 in portrait, and the aberration block starts a page of
+// its own where the table has filled the page; the layout is made for an 8-point font of
+// Arial's metrics, and with a larger font a line that would fall below the page starts the
+// next one instead. Widths are measured with the font's metrics at the page's scale: nothing
+// unseen is printed to measure them.
+#include <QDate>
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "app/app_state_fwd.h"
+#include "platform/colors.h"
+
+namespace vm {
+class Printer;
+class SkippedSteps;
+}  // namespace vm
+
+namespace vm::display {
+
+struct DrawingState;
+
+// Everything the report prints, as text.
+struct ReportInput {
+  // The prescription record's fields by listing column (0 RxName, 1 Description, 2 Mfg,
+  // 3 Design FL, 4 Dia(1), 5 Units, 6 Design nm, 7 Object Dist, 8 Object Medium, 15 Author,
+  // 18 Link, 19 Red nm, 20 Blue nm; the others are not printed). Null prints as nothing.
+  std::array<QString, 21> listing;
+  // The working copy's rows in surface order: Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal,
+  // CVal, DVal, mAxis, XDist, YDist, each trimmed ("" for Null).
+  std::vector<std::array<QString, 12>> rows;
+  QString objectAngle, objectHeight;      // TextObjectAngle, TextObjectHeight
+  std::array<QString, 24> readouts;       // TextD(0 To 23)
+  std::array<OleColor, 24> readoutBack{}; // their background colours (the tolerance highlight)
+  std::array<QString, 18> captions;       // LabelD(0 To 17)
+  int surfCount = 0;                      // SurfCount of the drawing
+  bool fanMode = false;                   // Trace > Options > Draw Rays > Fan is on
+  bool traceDisplay = false;              // Plot is black: the aberration block is printed
+  QDate date;                             // printed at the end
+};
+
+// The report's input from the main window, the working copy and the drawing state, dated today.
+// The surface rows come from the working-copy snapshot (Surf order), not from a walk of the
+// surface grid, so its row change does not redraw the lens while the page is printed and the
+// user's current row stays. A part that cannot be read stays empty.
+ReportInput GatherReport(AppState& state, MainForm& form);
+
+// Prints the report on the page that DrawRx has set up. Uses and resets ds.DecimalTabs. A part
+// that fails is skipped (and recorded in `skipped`); the rest is printed.
+void PrintReport(Printer& page, DrawingState& ds, const ReportInput& in, SkippedSteps& skipped);
+
+// The date as the report prints it: "5-Mar-2026".
+QString ReportDate(const QDate& date);
+
+// The report's fixed texts.
+extern const QString kReportCredit;  // "Velmora by Tolvane Labs", right of the title
+
+}  // namespace vm::display
