@@ -244,11 +244,11 @@ void BM_PupilScan101(benchmark::State& state) {
   state.counters["reads"] = t.state.trace.workingCopy.reads - reads;
 }
 
-BENCHMARK(BM_PlainUnchanged)->UseManualTime()->Iterations(4000);
-BENCHMARK(BM_PlainReadAgain)->UseManualTime()->Iterations(1000);
-BENCHMARK(BM_PlainWritten)->UseManualTime()->Iterations(200);
-BENCHMARK(BM_Sweep101)->UseManualTime()->Iterations(300);
-BENCHMARK(BM_PupilScan101)->UseManualTime()->Iterations(300);
+BENCHMARK(BM_PlainUnchanged)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_PlainReadAgain)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_PlainWritten)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_Sweep101)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_PupilScan101)->UseManualTime()->MinTime(2.0);
 
 // ---- The redraw ----
 
@@ -454,7 +454,10 @@ void PrintSummary() {
   const double total = Median(gRedraw.front().second);
   for (const auto& [name, times] : gRedraw) {
     const double m = Median(times);
-    std::printf("  %-62s %9.3f ms %5.1f %%\n", name.c_str(), m * 1e3, total > 0 ? 100 * m / total : 0);
+    if (name.find("whole window") != std::string::npos)  // not a part: every widget, changed or not
+      std::printf("  for scale: %-51s %9.3f ms\n", name.c_str() + 2, m * 1e3);
+    else
+      std::printf("  %-62s %9.3f ms %5.1f %%\n", name.c_str(), m * 1e3, total > 0 ? 100 * m / total : 0);
   }
 }
 
