@@ -1,23 +1,76 @@
-// Speed of TraceRx over the program database: a plain full trace (which reads the working copy)
-// and a 101-point sweep (which reads it once for the series), on a Cooke triplet.
+// Speed of TraceRx over the program database against the engine's own trace of the same rows
+// and inputs, in the same binary and the same run, taken in turns batch by batch (a shared
+// machine's load then falls on both alike). The engine side is given exactly what TraceRx
+// hands it (optics::EngineRowsOf, optics::TraceInputsFor, the same call), so the difference is
+// what TraceRx adds: the working copy and [Rx] record, the inputs, the write-back of the ray
+// columns and the stores into the callers' tables.
+//
+//   plain trace 0..13, unchanged   the same trace again: nothing to read, nothing to write
+//   plain trace 0..13, read again  the working copy and the record read afresh every time
+//                                  (workingCopy.Generation bumped), nothing to write
+//   plain trace 0..13, written     two object distances in turn, so that every ray column of
+//                                  every row changes: seven row updates and a commit per trace
+//   sweep, 101 points              an XY-plot sweep of R(1) +/- 5 %, against 101 engine points
+//   pupil scan, 101 points         codes 8..8 "HTanU", k = 1..101, against 101 engine points
+//
+// And a redraw: a click on a row of the prescription list in the real window (offscreen) until
+// the drawing has been painted, two prescriptions in turn, with its parts timed apart in the
+// same window and state.
+//
+// The data folder is made on tmpfs (/dev/shm) when there is one: the machine's disk is shared
+// and loaded, and a commit's flush to it would measure the disk. Reads come from the page cache
+// either way; only the written case's commit differs from a data folder on disk.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/data_setup.h"
+#include "app/main_form.h"
 #include "app/program_db.h"
+#include "catalogue/rx_listing.h"
+#include "display/draw_rx.h"
+#include "gui/form_window.h"
+#include "optics/refractive_indices.h"
 #include "optics/trace_rx.h"
+#include "platform/canvas.h"
+#include "platform/screen_info.h"
 #include "platform/scripted_dialogs.h"
 
 namespace {
 
 using namespace vm;
+using Clock = std::chrono::steady_clock;
 
+double Seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+// The data folder's parent: tmpfs when the machine has one.
+QString ScratchRoot() {
+  const QString shm = QStringLiteral("/dev/shm");
+  return QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
+}
+
+// ---- TraceRx against the engine ----
+
+// The Cooke triplet of bench_trace (20 degrees, 587.6 nm) in the working copy of a fresh data
+// folder, its record in [Rx].
 struct Triplet {
-  QTemporaryDir dir;
+  QTemporaryDir dir{ScratchRoot() + "/velmora-bench-XXXXXX"};
   ScriptedDialogs dialogs;
   AppState state{dialogs};
-  optics::TraceControls controls{"-INF", "5", "0", "0.707", "1"};
+  optics::TraceControls controls{"-INF", "20", "0", "0.707", "1"};
 
   Triplet() {
     app::CreateDataFolder(dir.path(), QStringLiteral(VELMORA_DATA_DIR));
@@ -43,38 +96,381 @@ struct Triplet {
     state.trace.ObliqueTopPct = 20;
     state.trace.ObliqueBotPct = 80;
     state.trace.ChiefPct = 51;
+    state.trace.XCurrent = 22.01359f;
     state.trace.PlotData.redim(0, 101, 0, 13);
     state.trace.HTanUData.redim(-5, 13, 0, 101);
     state.trace.PupilScanL.assign(102, 0.0);
+    traceRx(0, 13);  // the ray columns in place, the pupil saved
+  }
+
+  void traceRx(int16_t first, int16_t last, const QString& xParam = {}, float xRangeFrac = 0,
+               int16_t point = 0, int16_t sub = 0) {
+    optics::TraceRxWith(state, controls, first, last, xParam, xRangeFrac, 0, 0, point, sub);
   }
 };
 
-void BM_TraceRxFullTriplet(benchmark::State& state) {
-  Triplet t;
-  for (auto _ : state) {
-    int16_t point = 0;
-    optics::TraceRxWith(t.state, t.controls, 0, 13, QString(), 0, 0, 0, point, 0);
+// The engine alone, given what TraceRx gives it for the same controls.
+struct EngineSide {
+  engine::Tracer tracer;
+  struct Quiet : engine::TraceSink {
+    void message(const engine::TraceMessage&) override {}
+  } sink;
+  std::vector<engine::SurfaceRow> rows;
+  engine::TraceInputs in;
+
+  explicit EngineSide(Triplet& t) { take(t); }
+  void take(Triplet& t) {
+    const auto copy = optics::CurrentWorkingCopy(t.state);
+    rows = optics::EngineRowsOf(t.state, *copy);
+    in = optics::TraceInputsFor(t.state, *copy, t.controls);
+    trace(0, 13);  // the pupil saved, as TraceRx's tracer has it
   }
-  state.counters["traces/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  void trace(int16_t first, int16_t last, engine::Sweep x = engine::Sweep::None, float xRangeFrac = 0,
+             int16_t point = 0, int16_t sub = 0, float plotX = 0) {
+    engine::TraceCall call;
+    call.firstRay = first;
+    call.lastRay = last;
+    call.xParam = x;
+    call.xRangeFrac = xRangeFrac;
+    call.pointIdx = point;
+    call.subIdx = sub;
+    call.plotX = plotX;
+    tracer.trace(rows, in, call, sink);
+    benchmark::DoNotOptimize(tracer.results().efl);
+  }
+};
+
+// Seconds per operation of each side, one entry per batch.
+struct Turns {
+  std::string name;
+  double opsPerBatch = 0;
+  std::vector<double> engine, rx;
+};
+std::vector<Turns> gTurns;
+
+Turns& TurnsOf(const std::string& name) {
+  for (Turns& t : gTurns)
+    if (t.name == name) return t;
+  gTurns.push_back({name, 0, {}, {}});
+  return gTurns.back();
 }
 
-void BM_TraceRxSweep101(benchmark::State& state) {
-  Triplet t;
-  optics::TraceRx(t.state, 0, 13);
-  t.state.trace.XCurrent = 22.01359f;
+// Runs the engine's batch and TraceRx's batch in turns; each op(k) is the k-th operation.
+void InTurns(benchmark::State& state, const std::string& name, int batch,
+             const std::function<void(int)>& engineOp, const std::function<void(int)>& rxOp) {
+  Turns& t = TurnsOf(name);
+  t.opsPerBatch = batch;
+  int k = 0;
   for (auto _ : state) {
-    for (int16_t k = 1; k <= 101; ++k) {
-      int16_t point = k;
-      optics::TraceRxWith(t.state, t.controls, 0, 13, QStringLiteral("R"), 0.05f, 0, 0, point, 0);
-    }
+    const auto t0 = Clock::now();
+    for (int i = 0; i < batch; ++i) engineOp(k + i);
+    const auto t1 = Clock::now();
+    for (int i = 0; i < batch; ++i) rxOp(k + i);
+    const auto t2 = Clock::now();
+    k += batch;
+    t.engine.push_back(Seconds(t0, t1) / batch);
+    t.rx.push_back(Seconds(t1, t2) / batch);
+    state.SetIterationTime(Seconds(t0, t2));
   }
-  state.counters["traces/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 101, benchmark::Counter::kIsRate);
+}
+
+void BM_PlainUnchanged(benchmark::State& state) {
+  Triplet t;
+  EngineSide e(t);
+  InTurns(state, "plain trace 0..13, unchanged", 32, [&](int) { e.trace(0, 13); },
+          [&](int) { t.traceRx(0, 13); });
   state.counters["reads"] = t.state.trace.workingCopy.reads;
 }
 
-BENCHMARK(BM_TraceRxFullTriplet);
-BENCHMARK(BM_TraceRxSweep101)->Unit(benchmark::kMillisecond);
+void BM_PlainReadAgain(benchmark::State& state) {
+  Triplet t;
+  EngineSide e(t);
+  InTurns(state, "plain trace 0..13, read again", 16, [&](int) { e.trace(0, 13); },
+          [&](int) {
+            ++t.state.trace.workingCopy.Generation;
+            t.traceRx(0, 13);
+          });
+  state.counters["reads"] = t.state.trace.workingCopy.reads;
+}
+
+void BM_PlainWritten(benchmark::State& state) {
+  Triplet t;
+  // Two object distances: every ray column of every row differs between them. The k-th trace
+  // of each side takes the other distance than the one before it.
+  const QString distances[2] = {"-INF", "-1000000"};
+  EngineSide atInfinity(t);
+  t.controls.objectDistance = distances[1];
+  EngineSide atDistance(t);
+  EngineSide* e[2] = {&atInfinity, &atDistance};
+  t.controls.objectDistance = distances[0];
+  t.traceRx(0, 13);
+  const int64_t before = t.state.app.ProgramDb->totalChanges();
+  InTurns(state, "plain trace 0..13, written", 8, [&](int k) { e[(k + 1) % 2]->trace(0, 13); },
+          [&](int k) {
+            t.controls.objectDistance = distances[(k + 1) % 2];
+            t.traceRx(0, 13);
+          });
+  state.counters["rows written/trace"] =
+      static_cast<double>(t.state.app.ProgramDb->totalChanges() - before) /
+      static_cast<double>(state.iterations() * 8);
+}
+
+void BM_Sweep101(benchmark::State& state) {
+  Triplet t;
+  EngineSide e(t);
+  const int reads = t.state.trace.workingCopy.reads;
+  InTurns(state, "sweep, 101 points", 1,
+          [&](int) {
+            for (int16_t k = 1; k <= 101; ++k)
+              e.trace(0, 13, engine::Sweep::R, 0.05f, k, 0, t.state.trace.PlotData.get(k, 0));
+          },
+          [&](int) {
+            for (int16_t k = 1; k <= 101; ++k) t.traceRx(0, 13, QStringLiteral("R"), 0.05f, k);
+          });
+  state.counters["reads"] = t.state.trace.workingCopy.reads - reads;
+}
+
+void BM_PupilScan101(benchmark::State& state) {
+  Triplet t;
+  EngineSide e(t);
+  const int reads = t.state.trace.workingCopy.reads;
+  InTurns(state, "pupil scan, 101 points", 1,
+          [&](int) {
+            for (int16_t k = 1; k <= 101; ++k) e.trace(8, 8, engine::Sweep::HTanU, 0, 0, k);
+          },
+          [&](int) {
+            for (int16_t k = 1; k <= 101; ++k) t.traceRx(8, 8, QStringLiteral("HTanU"), 0, 0, k);
+          });
+  state.counters["reads"] = t.state.trace.workingCopy.reads - reads;
+}
+
+BENCHMARK(BM_PlainUnchanged)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_PlainReadAgain)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_PlainWritten)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_Sweep101)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_PupilScan101)->UseManualTime()->MinTime(2.0);
+
+// ---- The redraw ----
+
+// The main window after its load, shown offscreen at the large layout, on a data folder of its own.
+struct Window {
+  QTemporaryDir dir{ScratchRoot() + "/velmora-bench-XXXXXX"};
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
+  gui::ErrorBarrier barrier{dialogs};
+  Canvas plot;
+  std::unique_ptr<MainForm> form;
+  std::unique_ptr<gui::FormWindow> window;
+  QTableView* table = nullptr;
+  QWidget* plotWidget = nullptr;
+  const QString names[2] = {QStringLiteral("Cooke Triplet f/4 50mm"), QStringLiteral("Double Gauss f/3 100mm")};
+
+  Window() {
+    app::CreateDataFolder(dir.path(), QStringLiteral(VELMORA_DATA_DIR));
+    qputenv("VELMORA_DATA_PATH", dir.path().toUtf8());
+    state.app.screen = ScreenInfo::fromPixels(1920, 1080);
+    app::SetDataPaths(state);
+    app::OpenProgramDb(state);
+    form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
+    state.app.mainForm = form.get();
+    state.app.PlotAspect = form->preset.PlotAspect;
+    form->Plot.setCanvas(&plot);
+    form->load();
+    window = std::make_unique<gui::FormWindow>(*form, barrier);
+    const QSize extent = window->controlsExtent();
+    window->resize(extent.width() + 4, extent.height() + 40);
+    window->show();
+    QApplication::processEvents();
+    table = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
+    plotWidget = window->widgetFor(&form->Plot);
+  }
+  ~Window() {
+    window.reset();
+    state.app.mainForm = nullptr;
+  }
+  int rowOf(const QString& name) const {
+    for (int r = 0; r < form->GridListing.rowCount(); ++r)
+      if (form->GridListing.cellValue(r, 0).toString() == name) return r;
+    return -1;
+  }
+};
+
+// Paint events of one widget, counted.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// Made by the first redraw benchmark that runs (a filter that runs none makes none).
+std::unique_ptr<Window> gWindow;
+Window& TheWindow() {
+  if (!gWindow) gWindow = std::make_unique<Window>();
+  return *gWindow;
+}
+
+// Parts of the redraw, seconds per run (median over the runs).
+std::vector<std::pair<std::string, std::vector<double>>> gRedraw;
+
+std::vector<double>& PartTimes(const std::string& name) {
+  for (auto& p : gRedraw)
+    if (p.first == name) return p.second;
+  gRedraw.push_back({name, {}});
+  return gRedraw.back().second;
+}
+
+void TimePart(benchmark::State& state, const std::string& name, const std::function<void(int)>& op) {
+  std::vector<double>& times = PartTimes(name);
+  int k = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    op(k++);
+    const auto t1 = Clock::now();
+    times.push_back(Seconds(t0, t1));
+    state.SetIterationTime(Seconds(t0, t1));
+  }
+}
+
+void BM_RedrawClickToPainted(benchmark::State& state) {
+  Window& w = TheWindow();
+  PaintCounter counter;
+  w.plotWidget->installEventFilter(&counter);
+  bool failed = false;
+  TimePart(state, "click on the list row until the drawing is painted", [&](int) {
+    // The prescription not on show.
+    const QString& name = w.names[w.state.catalogue.CurRxName == w.names[0] ? 1 : 0];
+    const int row = w.rowOf(name);
+    const QModelIndex at = w.table->model()->index(row, 1);
+    w.table->scrollTo(at);
+    const QPoint centre = w.table->visualRect(at).center();
+    const int paints = counter.paints;
+    QTest::mouseClick(w.table->viewport(), Qt::LeftButton, {}, centre);
+    for (int spins = 0; counter.paints == paints && spins < 10000; ++spins) QApplication::processEvents();
+    failed = failed || counter.paints == paints || w.state.catalogue.CurRxName != name;
+  });
+  w.plotWidget->removeEventFilter(&counter);
+  if (failed) state.SkipWithError("a click did not load and paint the prescription");
+}
+
+// The parts, each on its own in the same window (the prescriptions in the same turns).
+void BM_RedrawCopyIntoWorkingCopy(benchmark::State& state) {
+  Window& w = TheWindow();
+  TimePart(state, "  copy [Rx Detail] into the working copy",
+           [&](int k) { catalogue::CopyRxIntoWorkingCopy(w.state, w.names[k % 2]); });
+  catalogue::CopyRxIntoWorkingCopy(w.state, w.state.catalogue.CurRxName);
+}
+
+void BM_RedrawSurfaceGridRefresh(benchmark::State& state) {
+  Window& w = TheWindow();
+  TimePart(state, "  surface grid's data control read again", [&](int) { w.form->DataDetail.refresh(); });
+}
+
+void BM_RedrawIndices(benchmark::State& state) {
+  Window& w = TheWindow();
+  TimePart(state, "  indices of the design, red and blue lines", [&](int) { optics::UpdateRxIndices(w.state); });
+}
+
+void BM_RedrawDrawRx(benchmark::State& state) {
+  Window& w = TheWindow();
+  TimePart(state, "  DrawRx (lens section, traces, listing write-back)", [&](int) {
+    int16_t cur = 1;
+    display::DrawRx(w.state, *w.form, cur);
+  });
+}
+
+void BM_RedrawReadWorkingCopy(benchmark::State& state) {
+  Window& w = TheWindow();
+  TimePart(state, "    of which: working copy read afresh", [&](int) { optics::ReadWorkingCopyAfresh(w.state); });
+}
+
+void BM_RedrawTraces(benchmark::State& state) {
+  Window& w = TheWindow();
+  const auto copy = optics::CurrentWorkingCopy(w.state);
+  const optics::TraceControls controls = optics::ReadTraceControls(w.state);
+  TimePart(state, "    of which: traces 0..1 and 6..6", [&](int) {
+    optics::TraceRxOn(w.state, *copy, controls, 0, 1);
+    optics::TraceRxOn(w.state, *copy, controls, 6, 6);
+  });
+}
+
+void BM_RedrawListingWrite(benchmark::State& state) {
+  Window& w = TheWindow();
+  const Value fl = w.form->GridListing.column(3).value();
+  TimePart(state, "    of which: one listing field written (x4 per DrawRx)",
+           [&](int) { w.form->GridListing.column(3).setValue(fl); });
+}
+
+void BM_RedrawPaint(benchmark::State& state) {
+  Window& w = TheWindow();
+  TimePart(state, "  paint of the drawing's widget", [&](int) { w.plotWidget->repaint(); });
+}
+
+void BM_RedrawWindowPaint(benchmark::State& state) {
+  Window& w = TheWindow();
+  PaintCounter counter;
+  qApp->installEventFilter(&counter);
+  TimePart(state, "  the whole window rendered (every widget, the drawing's too)",
+           [&](int) { benchmark::DoNotOptimize(w.window->grab()); });
+  qApp->removeEventFilter(&counter);
+  state.counters["widgets painted"] = static_cast<double>(counter.paints) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_RedrawClickToPainted)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawCopyIntoWorkingCopy)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawSurfaceGridRefresh)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawIndices)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawDrawRx)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawReadWorkingCopy)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawTraces)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawListingWrite)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawPaint)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawWindowPaint)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void PrintSummary() {
+  std::printf("\nData folder on %s.\n", qPrintable(ScratchRoot()));
+  std::printf("\nTraceRx against the engine, taken in turns (fastest batch / median batch):\n");
+  std::printf("  %-32s %21s %21s %15s\n", "", "engine", "TraceRx", "TraceRx/engine");
+  for (Turns t : gTurns) {
+    if (t.engine.empty()) continue;
+    std::sort(t.engine.begin(), t.engine.end());
+    std::sort(t.rx.begin(), t.rx.end());
+    const size_t mid = t.engine.size() / 2;
+    std::printf("  %-32s %9.2f / %8.2f us %9.2f / %8.2f us %6.2f / %6.2f\n", t.name.c_str(),
+                t.engine.front() * 1e6, t.engine[mid] * 1e6, t.rx.front() * 1e6, t.rx[mid] * 1e6,
+                t.rx.front() / t.engine.front(), t.rx[mid] / t.engine[mid]);
+  }
+  if (gRedraw.empty()) return;
+  std::printf("\nRedraw: a row of the prescription list clicked until the drawing is painted (medians;\n"
+              "the parts timed on their own in the same window; two prescriptions in turn):\n");
+  const double total = Median(gRedraw.front().second);
+  for (const auto& [name, times] : gRedraw) {
+    const double m = Median(times);
+    if (name.find("whole window") != std::string::npos)  // not a part: every widget, changed or not
+      std::printf("  for scale: %-51s %9.3f ms\n", name.c_str() + 2, m * 1e3);
+    else
+      std::printf("  %-62s %9.3f ms %5.1f %%\n", name.c_str(), m * 1e3, total > 0 ? 100 * m / total : 0);
+  }
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  PrintSummary();
+  benchmark::Shutdown();
+  gWindow.reset();
+  return 0;
+}

@@ -5,7 +5,10 @@
 -- made per connection when the data file is attached, since a stored view cannot refer to another file.
 --
 -- Number columns refuse text that is no number, as a typed database column does; statements that must
--- skip such rows instead of failing say INSERT OR IGNORE / UPDATE OR IGNORE.
+-- skip such rows instead of failing say INSERT OR IGNORE / UPDATE OR IGNORE. The check names the two
+-- types refused (text, blob) rather than the three admitted: SQLite tests a list of two by plain
+-- comparisons but builds a lookup table for a longer one at every row it checks (the ray columns'
+-- checks made a row update of the trace's write-back about twenty times slower).
 
 -- The one settings row; statements on it carry no WHERE clause.
 CREATE TABLE [Program Defaults] (
@@ -14,17 +17,17 @@ CREATE TABLE [Program Defaults] (
   Author TEXT COLLATE NOCASE CHECK (length(Author) <= 15),
   Password TEXT,
   [Suppress Hints] INTEGER NOT NULL DEFAULT 0 CHECK (typeof([Suppress Hints]) = 'integer'),
-  SpotPts REAL CHECK (typeof(SpotPts) IN ('integer', 'real', 'null')),
+  SpotPts REAL CHECK (typeof(SpotPts) NOT IN ('text', 'blob')),
   FontName TEXT COLLATE NOCASE,
-  FontSize REAL CHECK (typeof(FontSize) IN ('integer', 'real', 'null')),
+  FontSize REAL CHECK (typeof(FontSize) NOT IN ('text', 'blob')),
   NewRxUnits TEXT COLLATE NOCASE,
   NewObjectMedium TEXT COLLATE NOCASE,
   NewDesignNM TEXT COLLATE NOCASE,
   NewObjectDistance TEXT COLLATE NOCASE,
-  NewObjectAngle REAL CHECK (typeof(NewObjectAngle) IN ('integer', 'real', 'null')),
-  NewObjectHeight REAL CHECK (typeof(NewObjectHeight) IN ('integer', 'real', 'null')),
-  ExtendedRays REAL CHECK (typeof(ExtendedRays) IN ('integer', 'real', 'null')),
-  GrayScaleLevels REAL CHECK (typeof(GrayScaleLevels) IN ('integer', 'real', 'null')),
+  NewObjectAngle REAL CHECK (typeof(NewObjectAngle) NOT IN ('text', 'blob')),
+  NewObjectHeight REAL CHECK (typeof(NewObjectHeight) NOT IN ('text', 'blob')),
+  ExtendedRays REAL CHECK (typeof(ExtendedRays) NOT IN ('text', 'blob')),
+  GrayScaleLevels REAL CHECK (typeof(GrayScaleLevels) NOT IN ('text', 'blob')),
   BlackThreshhold REAL CHECK (BlackThreshhold IS NULL OR (typeof(BlackThreshhold) IN ('integer', 'real') AND BlackThreshhold BETWEEN 1 AND 255))
 );
 
@@ -54,45 +57,45 @@ INSERT INTO [Program Defaults] VALUES (
 -- Surf is unique at every moment; blocks are renumbered through an offset of 1000.
 CREATE TABLE [Rx Detail Temp] (
   RxName TEXT COLLATE NOCASE,
-  Surf INTEGER CHECK (typeof(Surf) IN ('integer', 'real', 'null')),
+  Surf INTEGER CHECK (typeof(Surf) NOT IN ('text', 'blob')),
   Type TEXT COLLATE NOCASE,
   Medium TEXT COLLATE NOCASE,
-  Diameter REAL DEFAULT 0 CHECK (typeof(Diameter) IN ('integer', 'real', 'null')),
-  R_of_C REAL DEFAULT 0 CHECK (typeof(R_of_C) IN ('integer', 'real', 'null')),
-  Ecc REAL DEFAULT 0 CHECK (typeof(Ecc) IN ('integer', 'real', 'null')),
-  BVal REAL DEFAULT 0 CHECK (typeof(BVal) IN ('integer', 'real', 'null')),
-  CVal REAL DEFAULT 0 CHECK (typeof(CVal) IN ('integer', 'real', 'null')),
-  DVal REAL DEFAULT 0 CHECK (typeof(DVal) IN ('integer', 'real', 'null')),
-  mAxis REAL DEFAULT 0 CHECK (typeof(mAxis) IN ('integer', 'real', 'null')),
-  XDist REAL DEFAULT 0 CHECK (typeof(XDist) IN ('integer', 'real', 'null')),
-  YDist REAL DEFAULT 0 CHECK (typeof(YDist) IN ('integer', 'real', 'null')),
+  Diameter REAL DEFAULT 0 CHECK (typeof(Diameter) NOT IN ('text', 'blob')),
+  R_of_C REAL DEFAULT 0 CHECK (typeof(R_of_C) NOT IN ('text', 'blob')),
+  Ecc REAL DEFAULT 0 CHECK (typeof(Ecc) NOT IN ('text', 'blob')),
+  BVal REAL DEFAULT 0 CHECK (typeof(BVal) NOT IN ('text', 'blob')),
+  CVal REAL DEFAULT 0 CHECK (typeof(CVal) NOT IN ('text', 'blob')),
+  DVal REAL DEFAULT 0 CHECK (typeof(DVal) NOT IN ('text', 'blob')),
+  mAxis REAL DEFAULT 0 CHECK (typeof(mAxis) NOT IN ('text', 'blob')),
+  XDist REAL DEFAULT 0 CHECK (typeof(XDist) NOT IN ('text', 'blob')),
+  YDist REAL DEFAULT 0 CHECK (typeof(YDist) NOT IN ('text', 'blob')),
   Components TEXT COLLATE NOCASE,
-  N REAL CHECK (typeof(N) IN ('integer', 'real', 'null')),
-  No REAL CHECK (typeof(No) IN ('integer', 'real', 'null')),
-  Nred REAL CHECK (typeof(Nred) IN ('integer', 'real', 'null')),
-  Nblue REAL CHECK (typeof(Nblue) IN ('integer', 'real', 'null')),
-  XmTop REAL CHECK (typeof(XmTop) IN ('integer', 'real', 'null')),
-  YmTop REAL CHECK (typeof(YmTop) IN ('integer', 'real', 'null')),
-  XmBot REAL CHECK (typeof(XmBot) IN ('integer', 'real', 'null')),
-  YmBot REAL CHECK (typeof(YmBot) IN ('integer', 'real', 'null')),
-  XzTop REAL CHECK (typeof(XzTop) IN ('integer', 'real', 'null')),
-  YzTop REAL CHECK (typeof(YzTop) IN ('integer', 'real', 'null')),
-  XzBot REAL CHECK (typeof(XzBot) IN ('integer', 'real', 'null')),
-  YzBot REAL CHECK (typeof(YzBot) IN ('integer', 'real', 'null')),
-  XrTop REAL CHECK (typeof(XrTop) IN ('integer', 'real', 'null')),
-  YrTop REAL CHECK (typeof(YrTop) IN ('integer', 'real', 'null')),
-  XrBot REAL CHECK (typeof(XrBot) IN ('integer', 'real', 'null')),
-  YrBot REAL CHECK (typeof(YrBot) IN ('integer', 'real', 'null')),
-  XbTop REAL CHECK (typeof(XbTop) IN ('integer', 'real', 'null')),
-  YbTop REAL CHECK (typeof(YbTop) IN ('integer', 'real', 'null')),
-  XbBot REAL CHECK (typeof(XbBot) IN ('integer', 'real', 'null')),
-  YbBot REAL CHECK (typeof(YbBot) IN ('integer', 'real', 'null')),
-  XoTop REAL CHECK (typeof(XoTop) IN ('integer', 'real', 'null')),
-  YoTop REAL CHECK (typeof(YoTop) IN ('integer', 'real', 'null')),
-  XoBot REAL CHECK (typeof(XoBot) IN ('integer', 'real', 'null')),
-  YoBot REAL CHECK (typeof(YoBot) IN ('integer', 'real', 'null')),
-  XoChief REAL CHECK (typeof(XoChief) IN ('integer', 'real', 'null')),
-  YoChief REAL CHECK (typeof(YoChief) IN ('integer', 'real', 'null'))
+  N REAL CHECK (typeof(N) NOT IN ('text', 'blob')),
+  No REAL CHECK (typeof(No) NOT IN ('text', 'blob')),
+  Nred REAL CHECK (typeof(Nred) NOT IN ('text', 'blob')),
+  Nblue REAL CHECK (typeof(Nblue) NOT IN ('text', 'blob')),
+  XmTop REAL CHECK (typeof(XmTop) NOT IN ('text', 'blob')),
+  YmTop REAL CHECK (typeof(YmTop) NOT IN ('text', 'blob')),
+  XmBot REAL CHECK (typeof(XmBot) NOT IN ('text', 'blob')),
+  YmBot REAL CHECK (typeof(YmBot) NOT IN ('text', 'blob')),
+  XzTop REAL CHECK (typeof(XzTop) NOT IN ('text', 'blob')),
+  YzTop REAL CHECK (typeof(YzTop) NOT IN ('text', 'blob')),
+  XzBot REAL CHECK (typeof(XzBot) NOT IN ('text', 'blob')),
+  YzBot REAL CHECK (typeof(YzBot) NOT IN ('text', 'blob')),
+  XrTop REAL CHECK (typeof(XrTop) NOT IN ('text', 'blob')),
+  YrTop REAL CHECK (typeof(YrTop) NOT IN ('text', 'blob')),
+  XrBot REAL CHECK (typeof(XrBot) NOT IN ('text', 'blob')),
+  YrBot REAL CHECK (typeof(YrBot) NOT IN ('text', 'blob')),
+  XbTop REAL CHECK (typeof(XbTop) NOT IN ('text', 'blob')),
+  YbTop REAL CHECK (typeof(YbTop) NOT IN ('text', 'blob')),
+  XbBot REAL CHECK (typeof(XbBot) NOT IN ('text', 'blob')),
+  YbBot REAL CHECK (typeof(YbBot) NOT IN ('text', 'blob')),
+  XoTop REAL CHECK (typeof(XoTop) NOT IN ('text', 'blob')),
+  YoTop REAL CHECK (typeof(YoTop) NOT IN ('text', 'blob')),
+  XoBot REAL CHECK (typeof(XoBot) NOT IN ('text', 'blob')),
+  YoBot REAL CHECK (typeof(YoBot) NOT IN ('text', 'blob')),
+  XoChief REAL CHECK (typeof(XoChief) NOT IN ('text', 'blob')),
+  YoChief REAL CHECK (typeof(YoChief) NOT IN ('text', 'blob'))
 );
 CREATE UNIQUE INDEX [Rx Detail Temp Surf] ON [Rx Detail Temp] (Surf);
 
@@ -100,17 +103,17 @@ CREATE UNIQUE INDEX [Rx Detail Temp Surf] ON [Rx Detail Temp] (Surf);
 -- columns, no key, since the rows are renumbered here before they are appended.
 CREATE TABLE [Rx Detail Append] (
   RxName TEXT COLLATE NOCASE,
-  Surf INTEGER CHECK (typeof(Surf) IN ('integer', 'real', 'null')),
+  Surf INTEGER CHECK (typeof(Surf) NOT IN ('text', 'blob')),
   Type TEXT COLLATE NOCASE,
   Medium TEXT COLLATE NOCASE,
-  Diameter REAL DEFAULT 0 CHECK (typeof(Diameter) IN ('integer', 'real', 'null')),
-  R_of_C REAL DEFAULT 0 CHECK (typeof(R_of_C) IN ('integer', 'real', 'null')),
-  Ecc REAL DEFAULT 0 CHECK (typeof(Ecc) IN ('integer', 'real', 'null')),
-  BVal REAL DEFAULT 0 CHECK (typeof(BVal) IN ('integer', 'real', 'null')),
-  CVal REAL DEFAULT 0 CHECK (typeof(CVal) IN ('integer', 'real', 'null')),
-  DVal REAL DEFAULT 0 CHECK (typeof(DVal) IN ('integer', 'real', 'null')),
-  mAxis REAL DEFAULT 0 CHECK (typeof(mAxis) IN ('integer', 'real', 'null')),
-  XDist REAL DEFAULT 0 CHECK (typeof(XDist) IN ('integer', 'real', 'null')),
-  YDist REAL DEFAULT 0 CHECK (typeof(YDist) IN ('integer', 'real', 'null')),
+  Diameter REAL DEFAULT 0 CHECK (typeof(Diameter) NOT IN ('text', 'blob')),
+  R_of_C REAL DEFAULT 0 CHECK (typeof(R_of_C) NOT IN ('text', 'blob')),
+  Ecc REAL DEFAULT 0 CHECK (typeof(Ecc) NOT IN ('text', 'blob')),
+  BVal REAL DEFAULT 0 CHECK (typeof(BVal) NOT IN ('text', 'blob')),
+  CVal REAL DEFAULT 0 CHECK (typeof(CVal) NOT IN ('text', 'blob')),
+  DVal REAL DEFAULT 0 CHECK (typeof(DVal) NOT IN ('text', 'blob')),
+  mAxis REAL DEFAULT 0 CHECK (typeof(mAxis) NOT IN ('text', 'blob')),
+  XDist REAL DEFAULT 0 CHECK (typeof(XDist) NOT IN ('text', 'blob')),
+  YDist REAL DEFAULT 0 CHECK (typeof(YDist) NOT IN ('text', 'blob')),
   Components TEXT COLLATE NOCASE
 );

@@ -1,5 +1,7 @@
 #include "app/frm_defaults.h"
 
+#include "catalogue/glass_catalog.h"
+
 
 #include "app/app_state.h"
 #include "app/db_messages.h"
@@ -107,6 +109,7 @@ FrmDefaults::FrmDefaults(AppState& st)
   TextAuthor.Change.connect([this] { TextAuthor_Change(); });
   CommandChangePW.Click.connect([this] { CommandChangePW_Click(); });
   TextObjectDistance.Change.connect([this] { TextObjectDistance_Change(); });
+  DBComboMedium.DblClick.connect([this] { DBComboMedium_DblClick(); });
   TextObjectDistance.Validate.connect([this](int16_t& cancel) { TextObjectDistance_Validate(cancel); });
   ComboDesignNM.Validate.connect([this](int16_t& cancel) { ComboDesignNM_Validate(cancel); });
   DataDefaults.Error.connect([this](int16_t code, int16_t& response) {
@@ -191,7 +194,7 @@ void FrmDefaults::layout() {
   for (const engine::SpectralLine& line : engine::kSpectralLines)
     ComboDesignNM.addItem(QString::fromLatin1(line.defaultsCaption.data(), static_cast<qsizetype>(line.defaultsCaption.size())));
   DBComboMedium.setStyle(0);
-  DBComboMedium.setToolTipText(QStringLiteral("Select from list"));
+  DBComboMedium.setToolTipText(QStringLiteral("Select from list or double-click to open and select from Glass Catalog"));
   TextAuthor.setMaxLength(15);
   TextAuthor.setEnabled(false);
   CommandAuthor.setCaption(QString());
@@ -236,6 +239,12 @@ void FrmDefaults::Form_Resize() {
   SkipFailedStep(st_.skippedSteps, [&] {
     RescaleDialog(scaling_, *this);
   });
+}
+
+void FrmDefaults::DBComboMedium_DblClick() {
+  // The glass catalogue as a picker: the medium chosen there becomes the new-Rx object medium.
+  catalogue::PickGlassMedium(st_, this, DBComboMedium.text(),
+                             [this](const QString& medium) { DBComboMedium.setText(medium); });
 }
 
 void FrmDefaults::TextObjectDistance_Change() {

@@ -71,6 +71,7 @@ class FrmDefaults : public forms::Form {
   void TextAuthor_Change();
   void CommandChangePW_Click();
   void TextObjectDistance_Change();
+  void DBComboMedium_DblClick();
   void TextObjectDistance_Validate(int16_t& Cancel);
   void ComboDesignNM_Validate(int16_t& Cancel);
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <cmath>
 
+#include "app/program_db_upgrade.h"
 #include "app/table_columns.h"
 #include "platform/db/recordset.h"
 #include "platform/services.h"
@@ -95,6 +96,8 @@ void SetDataPaths(AppState& state) {
 void OpenProgramDb(AppState& state) {
   state.app.ProgramDb.reset();
   state.app.ProgramDb = db::Database::open(state.app.DbFile);
+  // A file of an earlier version that cannot be brought up to date still works as it is.
+  SkipFailedStep(state.skippedSteps, [&] { UpgradeProgramDb(*state.app.ProgramDb); });
 }
 
 void AttachDataFile(db::Database& db, const QString& path) {

@@ -32,7 +32,9 @@ inline const QString kNoDataFolderMessage = QStringLiteral(
 // Sets DataPath (ResolveDataPath) and DbFile (DataPath + "/Velmora.tvl").
 void SetDataPaths(AppState& state);
 
-// Opens DbFile as ProgramDb, shared and read-write; an earlier handle is released first.
+// Opens DbFile as ProgramDb, shared and read-write; an earlier handle is released first. A file
+// made by an earlier version gets the current schema (app/program_db_upgrade.h); when that
+// fails, it is used as it is and the failure is recorded in skippedSteps.
 // Throws db::DbError when the file is missing or no database.
 void OpenProgramDb(AppState& state);
 

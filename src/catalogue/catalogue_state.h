@@ -4,7 +4,9 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "catalogue/listing_sql.h"
 #include "platform/forms/form.h"
 
 namespace vm::catalogue {
@@ -40,6 +42,17 @@ struct CatalogueState {
   bool InDetailRowChange = false;
   // A surface's medium changed since the working copy's indices were computed.
   bool IndicesStale = false;
+
+  // ---- the list's sort and filters (catalogue/listing_commands.h) ----
+  QString FilterRxName;       // the prescription the list stands on after a reset
+  QString SortClause;         // "[Field]" or "[Field] desc" while a column-head sort runs
+  SqlCondition LastFilter;    // the condition of FilterExpr, re-applied after a reset
+  // What the list shows while its record source is ListingShownSource: the filters applied
+  // since the last reset (while FilterActive is -1) and its order. Any other record source (a
+  // reset made elsewhere) means the plain list.
+  std::vector<SqlCondition> AppliedFilters;
+  QString ListingOrderBy;
+  QString ListingShownSource;
   // True while GridListing_RowColChange runs: the row changes its own moves of the list raise
   // are not handled again (each would load a prescription, or ask again).
   bool InListingRowChange = false;

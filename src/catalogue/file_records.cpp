@@ -1,5 +1,6 @@
-// The File menu's records: opening the menu, New Rx, Save As, Delete Rx and Open Glass Cat.
-// Save is in file_save.cpp, Exit with the expand button in file_exit_expand.cpp.
+// The File menu's records: opening the menu, New Rx, Save As and Delete Rx. Save is in
+// file_save.cpp, Exit with the expand button in file_exit_expand.cpp, Open Glass Cat with the
+// glass catalogue (glass_catalog.cpp).
 //
 // Choices made on purpose:
 // - New Rx, Save As and Delete Rx write their rows in one transaction each: a failure leaves
@@ -12,8 +13,7 @@
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
-#include "catalogue/glass_catalog.h"
-#include "catalogue/listing_reset.h"
+#include "catalogue/listing_commands.h"
 #include "catalogue/rx_listing.h"
 #include "catalogue/surface_grid.h"
 #include "platform/canvas.h"
@@ -49,7 +49,7 @@ void showInList(MainForm& f, const QString& name) {
     catalogue::ListingRowChangeGuard quiet(f.state.catalogue);
     f.DataListing.refresh();
     f.DataListing.moveLast();
-    catalogue::ShowListingCount(f);
+    catalogue::SetListingCountTip(f);
     f.DataListing.findFirst([&name](const db::Recordset& rs) {
       return rs.value(QStringLiteral("RxName")).toString().trimmed() == name;
     });
@@ -276,17 +276,6 @@ void MainForm::MenuFileDelete_Click() {
   }
   SkipFailedStep(s.skippedSteps, [&] { showInList(*this, next); });
   MenuEdit.setEnabled(false);
-}
-
-void MainForm::MenuFileOpenGlassCat_Click() {
-  AppState& s = state;
-  if (CommandExpand.caption() == QLatin1String("-") && Plot.backColor() != vbBlack && s.settings.SuppressHints == 0) {
-    s.dialogs->msgBox(QStringLiteral("Double-click in Medium field to select glass type from Glass Catalog. After the "
-                                     "Glass Catalog opens, highlight the glass type desired, then close the Glass "
-                                     "Catalog."),
-                      vbOKOnly, QStringLiteral("Velmora Hint #8"));
-  }
-  SkipFailedStep(s.skippedSteps, [&] { catalogue::OpenGlassCatalog(*this); });
 }
 
 }  // namespace vm

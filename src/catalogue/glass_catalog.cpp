@@ -1,10 +1,15 @@
 #include "catalogue/glass_catalog.h"
 
+#include <algorithm>
+
+#include "app/db_messages.h"
 #include "app/form_host.h"
+#include "app/frm_defaults.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
-#include "catalogue/surface_checks.h"
-#include "catalogue/surface_grid.h"
+#include "app/table_columns.h"
+#include "catalogue/listing_commands.h"
+#include "catalogue/listing_sql.h"
 
 namespace vm::catalogue {
 
@@ -14,121 +19,424 @@ namespace {
 
 struct GlassColumn {
   const char* caption;
-  const char* field;
-  float width;
+  float width;  // twips
   const char* format;
 };
 
-// The 21 catalogue fields in table order.
-const GlassColumn kGlassColumns[] = {
-    {"Medium", "Medium", 1350, ""},
-    {"Mfg", "Mfg", 405, ""},
-    {"Cost", "Cost", 450, ""},
-    {"Vd", "Vd", 600, ""},
-    {"334.1 UVA", "334", 900, "#0.00000"},
-    {"365.0 Cesium i", "365", 1155, "#0.00000"},
-    {"404.7 Mercury h", "404", 1305, "#0.00000"},
-    {"435.8 Mercury g", "435", 1305, "#0.00000"},
-    {"480.0 Cadmium F'", "480", 1365, "#0.00000"},
-    {"486.1 Hydrogen F", "486", 1395, "#0.00000"},
-    {"546.1 Mercury e", "546", 1305, "#0.00000"},
-    {" 587.6 Helium d", "587", 1200, "#0.00000"},
-    {"643.8 Cadmium C'", "643", 1395, "#0.00000"},
-    {"656.3 Hydrogen C", "656", 1425, "#0.00000"},
-    {"706.5 Helium r", "706", 1110, "#0.00000"},
-    {"852.1 Cesium s", "852", 1200, "#0.00000"},
-    {"1014.0 Mercury t", "1014", 1305, "#0.000000"},
-    {"1529.6 Mercury IR", "1529", 1395, ""},
-    {"1970.1 Mercury IR", "1970", 1455, ""},
-    {"Calc", "Calc", 855, "General Number"},
-    {"Wavelength", "Wavelength", 945, ""},
+// Captions, widths and formats of the 21 catalogue fields, in table order.
+const GlassColumn kGlassGridColumns[] = {
+    {"Medium", 1350, ""},
+    {"Mfg", 405, ""},
+    {"Cost", 450, ""},
+    {"Vd", 600, ""},
+    {"334.1 UVA", 900, "#0.00000"},
+    {"365.0 Cesium i", 1155, "#0.00000"},
+    {"404.7 Mercury h", 1305, "#0.00000"},
+    {"435.8 Mercury g", 1305, "#0.00000"},
+    {"480.0 Cadmium F'", 1365, "#0.00000"},
+    {"486.1 Hydrogen F", 1395, "#0.00000"},
+    {"546.1 Mercury e", 1305, "#0.00000"},
+    {" 587.6 Helium d", 1200, "#0.00000"},
+    {"643.8 Cadmium C'", 1395, "#0.00000"},
+    {"656.3 Hydrogen C", 1425, "#0.00000"},
+    {"706.5 Helium r", 1110, "#0.00000"},
+    {"852.1 Cesium s", 1200, "#0.00000"},
+    {"1014.0 Mercury t", 1305, "#0.000000"},
+    {"1529.6 Mercury IR", 1395, ""},
+    {"1970.1 Mercury IR", 1455, ""},
+    {"Calc", 855, "General Number"},
+    {"Wavelength", 945, ""},
 };
+
+const QString kQuery = QStringLiteral("Glass Catalog Query");
+constexpr float kStripHeight = 420;  // the strip of buttons
+// The surface grid's Medium column.
+constexpr int kSurfaceMediumColumn = 3;
 
 }  // namespace
 
-FrmGlassCatalog::FrmGlassCatalog(MainForm& owner)
+QString GlassSortHelp() {
+  return QStringLiteral("Click column heading to sort records in ascending order of values in the selected column.") +
+         QStringLiteral("\r\n") + QStringLiteral("Hold down CTRL-key first to sort in descending order.");
+}
+
+QString GlassDeleteQuestion(const QString& medium) {
+  return QStringLiteral("Are you sure you want to delete '") + medium + QStringLiteral("' from the Glass Catalog?");
+}
+
+QString GlassMediumTaken(const QString& medium) {
+  return QStringLiteral("The Glass Catalog already holds a medium named '") + medium + QStringLiteral("'.");
+}
+
+QString GlassNumberNeeded(const QString& caption) {
+  return QStringLiteral("Please enter a number for ") + caption.trimmed() + QStringLiteral(".");
+}
+
+QString GlassNotStored(const QString& reason) {
+  return QStringLiteral("The change could not be stored in the Glass Catalog") +
+         (reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason + QStringLiteral("."));
+}
+
+FrmGlassCatalog::FrmGlassCatalog(MainForm& main)
     : Form(QStringLiteral("frmGlassCatalog")),
-      DataGlass(this, QStringLiteral("DataGlass")),
       DBGridDataGlass(this, QStringLiteral("DBGridDataGlass")),
+      DataGlass(this, QStringLiteral("DataGlass")),
+      picButtons(this, QStringLiteral("picButtons")),
+      cmdUnlock(this, QStringLiteral("cmdUnlock")),
+      cmdAdd(this, QStringLiteral("cmdAdd")),
+      cmdDelete(this, QStringLiteral("cmdDelete")),
+      cmdRefresh(this, QStringLiteral("cmdRefresh")),
+      cmdSort(this, QStringLiteral("cmdSort")),
       cmdClose(this, QStringLiteral("cmdClose")),
-      owner_(owner) {
-  setCaption(QStringLiteral("Glass Catalog"));
-  move(0, 0, 8970, 6135);
-  DataGlass.move(-120, 5640, 1065, 345);
+      main_(main) {
+  setCaption(kGlassCatalogCaption);
   DataGlass.setVisible(false);
   DataGlass.setConnect(QStringLiteral("Access 2000;"));
-  DataGlass.setRecordSource(QStringLiteral("[Glass Catalog Query]"));
-  DataGlass.setReadOnly(true);  // browsing and picking; the catalogue editor edits
-  DBGridDataGlass.move(240, 120, 8415, 5445);
+  DataGlass.setRecordSource(QStringLiteral("[") + kQuery + QStringLiteral("]"));
+  DataGlass.setKeyColumn(QStringLiteral("Medium"));  // the query's rows are found by their medium
   DBGridDataGlass.setDataSource(&DataGlass);
-  DBGridDataGlass.setAllowUpdate(false);
+  DBGridDataGlass.setAllowAddNew(true);
   std::vector<DataGrid::ColumnSpec> specs;
-  for (const GlassColumn& c : kGlassColumns) specs.push_back({QString::fromLatin1(c.caption), QString::fromLatin1(c.field)});
+  for (int k = 0; k <= glass_col::kLast; ++k)
+    specs.push_back({QString::fromLatin1(kGlassGridColumns[k].caption), app::kGlassColumns.at(k)});
   DBGridDataGlass.setColumns(specs);
-  for (int k = 0; k < DBGridDataGlass.columnCount(); ++k) {
-    DBGridDataGlass.column(k).setWidth(kGlassColumns[k].width);
-    DBGridDataGlass.column(k).setNumberFormat(QString::fromLatin1(kGlassColumns[k].format));
+  for (int k = 0; k <= glass_col::kLast; ++k) {
+    DBGridDataGlass.column(k).setWidth(kGlassGridColumns[k].width);
+    DBGridDataGlass.column(k).setNumberFormat(QString::fromLatin1(kGlassGridColumns[k].format));
   }
+  picButtons.setBorderStyle(0);
+  picButtons.setBackColor(vbButtonFace);
+  for (CommandButton* b : {&cmdUnlock, &cmdAdd, &cmdDelete, &cmdRefresh, &cmdSort, &cmdClose}) b->setContainer(&picButtons);
+  cmdUnlock.setCaption(kUnlockCaption);
+  cmdAdd.setCaption(QStringLiteral("&Add"));
+  cmdDelete.setCaption(QStringLiteral("&Delete"));
+  cmdRefresh.setCaption(QStringLiteral("&Refresh"));
+  cmdSort.setCaption(QStringLiteral("&Sort"));
   cmdClose.setCaption(QStringLiteral("&Close"));
-  cmdClose.move(6840, 5700, 1095, 300);
-  cmdClose.setCancel(true);
+  placeDesign();
 
   Load.connect([this] { Form_Load(); });
+  Resize.connect([this] { Form_Resize(); });
   Activate.connect([this] { Form_Activate(); });
   Unload.connect([this](int16_t& cancel) { Form_Unload(cancel); });
+  cmdUnlock.Click.connect([this] { cmdUnlock_Click(); });
+  cmdAdd.Click.connect([this] { cmdAdd_Click(); });
+  cmdDelete.Click.connect([this] { cmdDelete_Click(); });
+  cmdRefresh.Click.connect([this] { cmdRefresh_Click(); });
+  cmdSort.Click.connect([this] { cmdSort_Click(); });
   cmdClose.Click.connect([this] { cmdClose_Click(); });
+  DBGridDataGlass.HeadClick.connect([this](int col) { DBGridDataGlass_HeadClick(col); });
+  DBGridDataGlass.KeyPress.connect([this](int16_t& key) { DBGridDataGlass_KeyPress(key); });
+  DBGridDataGlass.MouseMove.connect(
+      [this](int16_t b, int16_t s, float x, float y) { DBGridDataGlass_MouseMove(b, s, x, y); });
+  DBGridDataGlass.BeforeColEdit.connect(
+      [this](int col, int16_t key, int16_t& cancel) { DBGridDataGlass_BeforeColEdit(col, key, cancel); });
+  DBGridDataGlass.BeforeColUpdate.connect(
+      [this](int col, const Value& old, int16_t& cancel) { DBGridDataGlass_BeforeColUpdate(col, old, cancel); });
+  DBGridDataGlass.BeforeUpdate.connect([this](int16_t& cancel) { DBGridDataGlass_BeforeUpdate(cancel); });
+  DBGridDataGlass.Error.connect([this](int16_t err, int16_t& response) { DBGridDataGlass_Error(err, response); });
+}
+
+bool FrmGlassCatalog::locked() const { return cmdUnlock.caption() == kUnlockCaption; }
+
+void FrmGlassCatalog::placeDesign() {
+  // The design size; each load scales it to the screen anew.
+  move(0, 0, 8970, 6135);
+  DBGridDataGlass.move(240, 120, 8415, 5445);
+  DataGlass.move(-120, 5640, 1065, 345);
+  picButtons.move(0, 6135 - kStripHeight, 8970, kStripHeight);
+  const float lefts[] = {960, 2130, 3315, 4485, 5670, 6840};
+  CommandButton* buttons[] = {&cmdUnlock, &cmdAdd, &cmdDelete, &cmdRefresh, &cmdSort, &cmdClose};
+  for (int i = 0; i < 6; ++i) buttons[i]->move(lefts[i], 60, 1095, 300);
+  setFontSize(8.25f);
+  for (Control* c : controls()) c->setFontSize(8.25f);
+}
+
+void FrmGlassCatalog::layoutButtons() {
+  // The strip of buttons lies along the window's bottom edge.
+  picButtons.move(0, height() - picButtons.height(), width(), picButtons.height());
+}
+
+void FrmGlassCatalog::pickFor(const QString& current, std::function<void(const QString&)> take) {
+  pickCurrent_ = current;
+  pickTake_ = std::move(take);
 }
 
 void FrmGlassCatalog::Form_Load() {
-  AppState& s = owner_.state;
+  AppState& s = main_.state;
+  placeDesign();
   SkipFailedStep(s.skippedSteps, [&] {
     DataGlass.setDatabaseName(s.app.DbFile);
     DataGlass.setDatabase(s.app.ProgramDb.get());
+    DataGlass.setRecordSource(QStringLiteral("[") + kQuery + QStringLiteral("]"));
     DataGlass.refresh();
   });
+  SkipFailedStep(s.skippedSteps, [&] {
+    for (int k = 4; k <= 15; ++k) DBGridDataGlass.column(k).setNumberFormat(QStringLiteral("#0.00000"));
+    DBGridDataGlass.column(16).setNumberFormat(QStringLiteral("#0.000000"));
+  });
+  // Every load starts locked.
+  cmdUnlock.setCaption(kUnlockCaption);
+  cmdAdd.setEnabled(false);
+  cmdDelete.setEnabled(false);
+  cmdRefresh.setEnabled(false);
+  SkipFailedStep(s.skippedSteps, [&] { app::StartDialogScaling(scaling_, *this, app::DialogScreen(s)); });
+  layoutButtons();
+  // Centred on the main window.
+  move(std::max(0.0f, main_.left() + (main_.width() - width()) / 2), std::max(0.0f, main_.top() + (main_.height() - height()) / 2),
+       width(), height());
+}
+
+void FrmGlassCatalog::Form_Resize() {
+  SkipFailedStep(main_.state.skippedSteps, [&] { app::RescaleDialog(scaling_, *this); });
+  layoutButtons();
 }
 
 void FrmGlassCatalog::Form_Activate() {
-  AppState& s = owner_.state;
-  unmatchedRow_ = -1;
+  AppState& s = main_.state;
   SkipFailedStep(s.skippedSteps, [&] {
     DataGlass.moveFirst();
-    if (owner_.CommandExpand.caption() != QLatin1String("-")) return;
-    const QString medium = owner_.GridDetail.column(detail_col::kMedium).value().toString();
-    const bool found = DataGlass.findFirst([&medium](const db::Recordset& rs) {
-      return rs.value(QStringLiteral("Medium")).toString() == medium;
-    });
-    if (!found) unmatchedRow_ = DataGlass.bookmark();
+    QString medium;
+    if (pickTake_) {
+      medium = pickCurrent_;
+    } else {
+      if (main_.CommandExpand.caption() != QLatin1String("-")) return;
+      medium = main_.GridDetail.column(kSurfaceMediumColumn).value().toString();
+    }
+    if (medium.isEmpty() && pickTake_) return;
+    // The surface's medium, exactly; when the catalogue has none, no row is current, so that
+    // Close hands back nothing the user did not choose.
+    const bool found = DataGlass.findFirst(
+        [&medium](const db::Recordset& rs) { return rs.value(QStringLiteral("Medium")).toString() == medium; });
+    if (!found) DataGlass.moveBeyondEnd();
   });
   DBGridDataGlass.refresh();
 }
 
 void FrmGlassCatalog::Form_Unload(int16_t& /*Cancel*/) {
-  // Closed by the title bar: nothing is handed back, and the pick ends with the window.
-  owner_.state.catalogue.PickGlassByIndex = 0;
-  app::SetMousePointer(owner_.state, app::vbArrow);
+  // However the window closes, the pick ends with it; only Close hands a medium back.
+  main_.state.catalogue.PickGlassByIndex = 0;
+  pickTake_ = {};
+  pickCurrent_.clear();
+  app::SetMousePointer(main_.state, app::vbArrow);
 }
 
+void FrmGlassCatalog::cmdUnlock_Click() {
+  const bool unlock = locked();
+  cmdAdd.setEnabled(unlock);
+  cmdRefresh.setEnabled(unlock);
+  cmdDelete.setEnabled(unlock);
+  cmdUnlock.setCaption(unlock ? kLockCaption : kUnlockCaption);
+}
+
+void FrmGlassCatalog::cmdAdd_Click() {
+  try {
+    DataGlass.moveLast();
+    DBGridDataGlass.setFocus();
+    // The Down arrow from the last row: the empty line of a new record.
+    DBGridDataGlass.setRow(DBGridDataGlass.rowCount());
+  } catch (const RuntimeError& e) {
+    main_.state.dialogs->msgBox(e.message());
+  }
+}
+
+void FrmGlassCatalog::cmdDelete_Click() {
+  AppState& s = main_.state;
+  try {
+    const QString medium = DBGridDataGlass.column(glass_col::kMedium).value().toString();
+    if (s.dialogs->msgBox(GlassDeleteQuestion(medium), vbYesNo | vbQuestion, kGlassDeleteTitle) != vbYes) return;
+    DataGlass.deleteRecord();
+    DBGridDataGlass.refresh();
+    cmdClose.setFocus();
+  } catch (const RuntimeError& e) {
+    s.dialogs->msgBox(e.message());
+  }
+}
+
+void FrmGlassCatalog::cmdRefresh_Click() {
+  try {
+    // The query again, in its own order: a column sort is lost.
+    DataGlass.setRecordSource(QStringLiteral("[") + kQuery + QStringLiteral("]"));
+    DataGlass.refresh();
+  } catch (const RuntimeError& e) {
+    main_.state.dialogs->msgBox(e.message());
+  }
+}
+
+void FrmGlassCatalog::cmdSort_Click() { main_.state.dialogs->msgBox(GlassSortHelp()); }
+
 void FrmGlassCatalog::cmdClose_Click() {
-  AppState& s = owner_.state;
-  catalogue::CatalogueState& c = s.catalogue;
-  SkipFailedStep(s.skippedSteps, [&] {
-    if (c.PickGlassByIndex != -1) return;
+  AppState& s = main_.state;
+  CatalogueState& c = s.catalogue;
+  if (c.PickGlassByIndex == -1) {
+    SkipFailedStep(s.skippedSteps, [&] {
+      // The medium of the row the window shows as current; none on the new-record line or when
+      // no row is current.
+      if (!DataGlass.hasCurrentRecord() || DBGridDataGlass.onNewRow()) return;
+      const QString medium = DBGridDataGlass.column(glass_col::kMedium).value().toString();
+      if (medium.isEmpty()) return;
+      if (pickTake_) {
+        pickTake_(medium);
+      } else {
+        main_.GridDetail.column(kSurfaceMediumColumn).setValue(Value(medium));
+        c.RxModified = -1;
+        c.IndicesStale = true;  // the next drawing computes the new medium's index
+      }
+    });
     c.PickGlassByIndex = 0;
-    if (DataGlass.bookmark() == unmatchedRow_) return;  // the surface's medium is not listed
-    owner_.GridDetail.column(detail_col::kMedium).setValue(DBGridDataGlass.column(0).value());
-    c.RxModified = -1;
-    c.IndicesStale = true;
-    RefreshStaleIndices(owner_);
-  });
+  }
+  if (!locked()) cmdUnlock_Click();
+  cmdRefresh_Click();
   unload();
 }
 
-void OpenGlassCatalog(MainForm& form) {
-  AppState& s = form.state;
-  std::unique_ptr<Form>& window = s.catalogue.glassCatalog;
-  if (!window) window = std::make_unique<FrmGlassCatalog>(form);
-  app::ShowModal(s, *window, &form);
+void FrmGlassCatalog::DBGridDataGlass_MouseMove(int16_t, int16_t Shift, float, float) {
+  main_.state.catalogue.SortDescending = Shift;
+}
+
+void FrmGlassCatalog::DBGridDataGlass_HeadClick(int ColIndex) {
+  CatalogueState& c = main_.state.catalogue;
+  const db::Recordset* rs = DataGlass.recordset();
+  if (!rs || ColIndex < 0 || ColIndex >= rs->fieldCount()) return;
+  const QString name = rs->fieldNames().at(ColIndex);
+  if (c.SortDescending != 0) {
+    c.SortClause = QStringLiteral("[") + name + QStringLiteral("] desc");
+    c.SortDescending = 0;
+  } else {
+    c.SortClause = QStringLiteral("[") + name + QStringLiteral("]");
+  }
+  SortGlassCatalog();
+  c.SortClause.clear();
+}
+
+void FrmGlassCatalog::SortGlassCatalog() {
+  AppState& s = main_.state;
+  QString clause = s.catalogue.SortClause;
+  if (clause.isEmpty()) {
+    clause = s.dialogs->inputBox(kSortPrompt, kAppTitle, QString());
+    if (clause.isEmpty()) return;
+  }
+  const QString oldSource = DataGlass.recordSource();
+  try {
+    // Only a column of the catalogue, optionally followed by desc, becomes the order.
+    const std::optional<QString> orderBy = SortOrderBy(clause, app::kGlassColumns);
+    if (!orderBy) throw NoSuchSortColumn(clause.trimmed(), QStringLiteral("Medium"));
+    app::SetMousePointer(s, app::vbHourglass);
+    const QString current = DataGlass.field(QStringLiteral("Medium")).toString();
+    QString order = *orderBy;
+    order.insert(order.indexOf(QLatin1Char(']')) + 1, QStringLiteral(" COLLATE NOCASE"));
+    DataGlass.setRecordSource(QStringLiteral("SELECT * FROM [") + kQuery + QStringLiteral("] ORDER BY ") + order);
+    DataGlass.refresh();
+    // The row that was current stays current.
+    if (!current.isEmpty())
+      DataGlass.findFirst([&current](const db::Recordset& r) { return r.value(QStringLiteral("Medium")).toString() == current; });
+    app::SetMousePointer(s, app::vbArrow);
+  } catch (const RuntimeError& e) {
+    DataGlass.setRecordSource(oldSource);
+    app::SetMousePointer(s, app::vbArrow);
+    s.dialogs->msgBox(ErrorText(e));
+  }
+}
+
+void FrmGlassCatalog::DBGridDataGlass_KeyPress(int16_t& KeyAscii) {
+  if (KeyAscii != 13) return;
+  // Enter moves on across the row: to the next column up to column 16, then back to Mfg. The
+  // key goes on to the grid.
+  const int c = DBGridDataGlass.col();
+  DBGridDataGlass.setCol(c < 16 ? c + 1 : glass_col::kMfg);
+}
+
+void FrmGlassCatalog::DBGridDataGlass_BeforeColEdit(int, int16_t, int16_t& Cancel) {
+  if (locked()) Cancel = -1;
+}
+
+void FrmGlassCatalog::DBGridDataGlass_BeforeColUpdate(int ColIndex, const Value& OldValue, int16_t& Cancel) {
+  AppState& s = main_.state;
+  const QString typed = DBGridDataGlass.column(ColIndex).text().trimmed();
+  if (ColIndex == glass_col::kMedium) {
+    if (typed.isEmpty()) {
+      s.dialogs->msgBox(kGlassMediumNeeded, vbOKOnly | vbExclamation);
+      Cancel = -1;
+      return;
+    }
+    // Media are told apart without regard to letter case; a row may change the case of its own.
+    bool taken = false;
+    try {
+      taken = s.app.ProgramDb
+                  ->scalar(QStringLiteral("SELECT count(*) FROM [Glass Catalog] WHERE Medium = ? COLLATE NOCASE "
+                                          "AND NOT (Medium = ? COLLATE NOCASE)"),
+                           {typed, OldValue.isNull() ? Value(QString()) : OldValue})
+                  .number() > 0;
+    } catch (const RuntimeError&) {
+      // The store itself reports the failure.
+    }
+    if (taken) {
+      s.dialogs->msgBox(GlassMediumTaken(typed), vbOKOnly | vbExclamation);
+      Cancel = -1;
+      return;
+    }
+    DBGridDataGlass.column(ColIndex).setValue(Value(typed));
+    return;
+  }
+  if (ColIndex == glass_col::kMfg || typed.isEmpty()) return;
+  bool number = false;
+  Value(typed).toDouble(&number);
+  if (!number) {
+    s.dialogs->msgBox(GlassNumberNeeded(DBGridDataGlass.column(ColIndex).caption()), vbOKOnly | vbExclamation);
+    Cancel = -1;
+  }
+}
+
+void FrmGlassCatalog::DBGridDataGlass_BeforeUpdate(int16_t& Cancel) {
+  // The lock refuses every change typed into the grid.
+  if (locked()) {
+    Cancel = -1;
+    return;
+  }
+  // A new record starts with its medium's name.
+  if (DBGridDataGlass.onNewRow() && DBGridDataGlass.col() != glass_col::kMedium) {
+    main_.state.dialogs->msgBox(kGlassMediumNeeded, vbOKOnly | vbExclamation);
+    Cancel = -1;
+  }
+}
+
+void FrmGlassCatalog::DBGridDataGlass_Error(int16_t DataError, int16_t& Response) {
+  main_.state.dialogs->msgBox(GlassNotStored(app::PlainDbReason(DataError)), vbOKOnly | vbExclamation);
+  Response = 0;
+}
+
+FrmGlassCatalog& GlassCatalogWindow(AppState& state) {
+  std::unique_ptr<Form>& window = state.catalogue.glassCatalog;
+  if (!window) window = std::make_unique<FrmGlassCatalog>(*state.app.mainForm);
+  return static_cast<FrmGlassCatalog&>(*window);
+}
+
+void ShowGlassCatalog(AppState& state, bool pickMode) {
+  if (!state.app.mainForm) return;
+  if (pickMode) state.catalogue.PickGlassByIndex = -1;
+  FrmGlassCatalog& window = GlassCatalogWindow(state);
+  app::ShowModal(state, window, state.app.mainForm);
+}
+
+void OpenGlassCatalog(MainForm& form) { ShowGlassCatalog(form.state, false); }
+
+void PickGlassMedium(AppState& state, Form* owner, const QString& current, std::function<void(const QString&)> take) {
+  if (!state.app.mainForm) return;
+  state.catalogue.PickGlassByIndex = -1;
+  FrmGlassCatalog& window = GlassCatalogWindow(state);
+  window.pickFor(current, std::move(take));
+  app::ShowModal(state, window, owner);
 }
 
 }  // namespace vm::catalogue
+
+namespace vm {
+
+void MainForm::MenuFileOpenGlassCat_Click() {
+  // Hint 8 while the surface grid is shown on the lens view.
+  if (CommandExpand.caption() == QLatin1String("-") && Plot.backColor() != 0 && state.settings.SuppressHints == 0)
+    state.dialogs->msgBox(catalogue::kGlassPickHint, vbOKOnly, QStringLiteral("Velmora Hint #8"));
+  catalogue::ShowGlassCatalog(state, false);
+}
+
+}  // namespace vm

@@ -1,40 +1,101 @@
 #pragma once
-// The glass catalogue window frmGlassCatalog, as far as the surface grid and the File menu need
-// it: it shows every medium of the catalogue with its indices at the fifteen lines and, opened as
-// a medium picker (PickGlassByIndex = -1), its Close hands the current row's medium to the
-// surface grid. Editing the catalogue (the edit lock, Add, Delete, Refresh, Sort, the column
-// sort) belongs to the catalogue editor, which builds on this window; until then the grid here
-// is read-only.
+// The glass catalogue window frmGlassCatalog ("Glass Catalog"): every medium of the catalogue
+// with its indices at the fifteen lines, browsed, sorted and edited behind an edit lock, and, as a
+// medium picker, the row current at Close handed back as a medium.
+//
+// Choices made on purpose:
+// - Closing the window in any way ends the pick; only the Close button hands a medium back, and
+//   only the medium of a row the window showed as current (none when the surface's medium is not
+//   in the catalogue and the user chose no row).
+// - Values are checked as they are stored: a medium needs a name no other row has, the other
+//   columns but Mfg hold numbers; a new row starts with its Medium.
+#include <QString>
+#include <functional>
+
 #include "app/app_state_fwd.h"
+#include "app/dialog_scaling.h"
 #include "platform/forms/forms.h"
 
 namespace vm::catalogue {
 
+// Texts of the window.
+inline const QString kGlassCatalogCaption = QStringLiteral("Glass Catalog");
+inline const QString kUnlockCaption = QStringLiteral("&Unlock");
+inline const QString kLockCaption = QStringLiteral("&Lock");
+QString GlassSortHelp();
+QString GlassDeleteQuestion(const QString& medium);
+inline const QString kGlassDeleteTitle = QStringLiteral("Verify Deletion");
+inline const QString kGlassMediumNeeded = QStringLiteral("Enter the name of the medium in the Medium column first.");
+QString GlassMediumTaken(const QString& medium);
+QString GlassNumberNeeded(const QString& caption);
+QString GlassNotStored(const QString& reason);
+inline const QString kGlassPickHint = QStringLiteral(
+    "Double-click in Medium field to select glass type from Glass Catalog. After the Glass Catalog opens, "
+    "highlight the glass type desired, then close the Glass Catalog.");
+
+// The catalogue grid's columns (grid column k is field k of [Glass Catalog Query]).
+namespace glass_col {
+inline constexpr int kMedium = 0;
+inline constexpr int kMfg = 1;
+inline constexpr int kLast = 20;
+}  // namespace glass_col
+
 class FrmGlassCatalog : public forms::Form {
  public:
-  explicit FrmGlassCatalog(MainForm& owner);
+  explicit FrmGlassCatalog(MainForm& main);
 
-  forms::DataControl DataGlass;
   forms::DataGrid DBGridDataGlass;
-  forms::CommandButton cmdClose;
+  forms::DataControl DataGlass;
+  forms::PictureBox picButtons;
+  forms::CommandButton cmdUnlock, cmdAdd, cmdDelete, cmdRefresh, cmdSort, cmdClose;
 
   void Form_Load();
-  // Each time the window becomes active: the surface's medium is the current row while the
-  // surface grid is shown, else the first row.
+  void Form_Resize();
   void Form_Activate();
   void Form_Unload(int16_t& Cancel);
+  void cmdUnlock_Click();
+  void cmdAdd_Click();
+  void cmdDelete_Click();
+  void cmdRefresh_Click();
+  void cmdSort_Click();
   void cmdClose_Click();
+  void DBGridDataGlass_HeadClick(int ColIndex);
+  void DBGridDataGlass_KeyPress(int16_t& KeyAscii);
+  void DBGridDataGlass_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+  void DBGridDataGlass_BeforeColEdit(int ColIndex, int16_t KeyAscii, int16_t& Cancel);
+  void DBGridDataGlass_BeforeColUpdate(int ColIndex, const Value& OldValue, int16_t& Cancel);
+  void DBGridDataGlass_BeforeUpdate(int16_t& Cancel);
+  void DBGridDataGlass_Error(int16_t DataError, int16_t& Response);
+
+  bool locked() const;
+
+  // The next showing is a picker for another window than the surface grid (the defaults
+  // dialog's medium box): the catalogue shows current first, and Close hands the chosen medium
+  // to take. Cleared when the window unloads.
+  void pickFor(const QString& current, std::function<void(const QString&)> take);
 
  private:
-  MainForm& owner_;
-  // The row activation made current without finding the surface's medium: Close hands back
-  // nothing unless the user chose another row.
-  int unmatchedRow_ = -1;
+  void SortGlassCatalog();
+  void placeDesign();
+  void layoutButtons();
+  MainForm& main_;
+  QString pickCurrent_;
+  std::function<void(const QString&)> pickTake_;
+  app::DialogScaling scaling_;
 };
 
-// File > Open Glass Cat, the Medium cell's double-click and the XY plot's value pick: shows the
-// catalogue modally over the main window (a medium picker while PickGlassByIndex is -1). The
-// window is made at the first opening and reused.
+// File > Open Glass Cat, the surface grid's Medium cell and the XY plot's value pick: shows the
+// catalogue modally over the main window. With pickMode (or PickGlassByIndex already -1) it is a
+// medium picker whose Close writes the chosen medium into the surface grid's current Medium cell
+// and marks the prescription modified. The window is made at the first opening and reused.
+void ShowGlassCatalog(AppState& state, bool pickMode);
+// The same as ShowGlassCatalog(form.state, false): pick mode only when the caller set it.
 void OpenGlassCatalog(MainForm& form);
+// The defaults dialog's medium box: the catalogue as a picker over owner, on the medium current;
+// Close hands the chosen medium to take.
+void PickGlassMedium(AppState& state, forms::Form* owner, const QString& current,
+                     std::function<void(const QString&)> take);
+// The window, made when first needed.
+FrmGlassCatalog& GlassCatalogWindow(AppState& state);
 
 }  // namespace vm::catalogue

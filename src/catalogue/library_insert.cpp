@@ -7,7 +7,7 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
-#include "catalogue/listing_reset.h"
+#include "catalogue/listing_commands.h"
 #include "catalogue/rx_listing.h"
 #include "optics/refractive_indices.h"
 
@@ -46,7 +46,7 @@ void CompleteLibraryInsert(MainForm& f) {
   if (answer == vbCancel) {
     c.LibInsertAfter = 0;
     if (!c.FilterExpr.isEmpty()) c.FilterExpr = QStringLiteral("Reset");
-    ResetListingFilter(f);
+    FilterListing(f, QStringLiteral("Reset"));
     f.CommandExpand.setEnabled(true);
     findListRow(f, c.CurRxName);  // the list goes back to the prescription being edited
     c.CurRxName = listName(f);
@@ -105,7 +105,7 @@ void CompleteLibraryInsert(MainForm& f) {
 
   // A full reset of the list's filter: the list shows every prescription again.
   if (!c.FilterExpr.isEmpty()) c.FilterExpr = QStringLiteral("Reset");
-  ResetListingFilter(f);
+  FilterListing(f, QStringLiteral("Reset"));
   optics::UpdateRxIndices(s);
   findListRow(f, c.CurRxName);
   f.MenuEditMoveTrain_Click();

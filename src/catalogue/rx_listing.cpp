@@ -164,6 +164,7 @@ void MainForm::GridListing_MouseDown(int16_t Button, int16_t /*Shift*/, float /*
   MenuPopupFilterSelection.setCaption(QStringLiteral("Filter By &Selection") + suffix);
   MenuPopupFilterExclude.setCaption(QStringLiteral("Filter &Excluding Selection") + suffix);
   MenuPopupFilterDelete.setCaption(QStringLiteral("&Delete All Records Containing Selection") + suffix);
+  popupMenu(MenuPopupFilter);
 }
 
 void MainForm::GridListing_MouseMove(int16_t /*Button*/, int16_t Shift, float /*X*/, float /*Y*/) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/colors.h"
 #include "platform/value.h"
 
 namespace vm::display {
@@ -28,6 +29,11 @@ struct DrawingState {
   std::array<Value, kMaxDrawnSurf + 1> RestoreTiltDeg{};
   // -1 once the restore-tilt hint was shown for the current prescription.
   int16_t TiltHintShown = 0;
+  // The window of the plot on the screen (the XY plot, the spot diagram, the encircled energy),
+  // in the plot's own units, as the limit boxes show it; the spot trace places its printed hits
+  // by PlotYHi. PlotColor: the pen colour of the curve being drawn.
+  float PlotXLo = 0, PlotXHi = 0, PlotYLo = 0, PlotYHi = 0;
+  OleColor PlotColor = 0;
   // Text origin of the printed report on the page.
   float PrintX0 = 0, PrintY0 = 0;
   // The printed report's decimal tabs: for each table column 0 to 12, the page x of its

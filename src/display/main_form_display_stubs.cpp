@@ -12,7 +12,6 @@ void MainForm::MenuViewZoomIn_Click() {}
 void MainForm::MenuViewZoomOut_Click() {}
 void MainForm::MenuTrace_Click() {}
 void MainForm::MenuTraceAxialOblique_Click() {}
-void MainForm::MenuTraceExtended_Click() {}
 void MainForm::MenuTraceDrawMarginal_Click() {}
 void MainForm::MenuTraceDrawZonal_Click() {}
 void MainForm::MenuTraceDrawChromatic_Click() {}

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "gui/flex_grid_widget.h"
 #include "gui/widgets.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
@@ -117,8 +119,10 @@ void FormWindow::build() {
       w->setObjectName(c->displayName());
       widgets_.insert(c, w);
       controlOf_.insert(w, c);
-      if (auto* view = qobject_cast<QAbstractScrollArea*>(w); view && c->kind() == ControlKind::DataGrid)
+      if (auto* view = qobject_cast<QAbstractScrollArea*>(w); view && c->kind() == ControlKind::DataGrid) {
         controlOf_.insert(view->viewport(), c);
+        controlOf_.insert(static_cast<QTableView*>(view)->horizontalHeader()->viewport(), c);
+      }
     }
   }
   for (Control* c : form_.controls()) {
@@ -139,6 +143,8 @@ void FormWindow::build() {
 
   const int id = form_.changed.connect([this](Prop p) { syncForm(p); });
   disconnects_.push_back([this, id] { form_.changed.disconnect(id); });
+  const int popupId = form_.PopupRequested.connect([this](forms::MenuItem* m) { showPopup(m); });
+  disconnects_.push_back([this, popupId] { form_.PopupRequested.disconnect(popupId); });
   syncForm(Prop::Other);
   client_->setMinimumSize(controlsExtent());
 }
@@ -223,6 +229,9 @@ QWidget* FormWindow::createWidget(Control* c) {
       w->setInsertPolicy(QComboBox::NoInsert);
       connect(w, &QComboBox::activated, this, barrier_.guard([cb](int index) { cb->userSelect(index); }));
       if (QLineEdit* le = w->lineEdit()) {
+        // The edit field's mouse is the box's (its double-click).
+        controlOf_.insert(le, c);
+        le->installEventFilter(this);
         connect(le, &QLineEdit::textEdited, this, barrier_.guard([cb, le](const QString& t) {
           if (!cb->userEdit(t)) le->setText(cb->text());
         }));
@@ -258,6 +267,21 @@ QWidget* FormWindow::createWidget(Control* c) {
       view->setModel(model);
       auto* delegate = new GridDelegate(*g, barrier_, view);
       view->setItemDelegate(delegate);
+      // The cell editor's keys and mouse are the grid's: Enter and the right button reach the
+      // grid's handlers while a cell is open.
+      delegate->editorCreated = [this](QWidget* editor) { editor->installEventFilter(this); };
+      // Enter in an open cell: the grid's KeyPress sees it first (a handler may move on, which
+      // stores what was typed); otherwise the editor stores it and closes.
+      delegate->enterPressed = [this, g] {
+        return barrier_.call(
+            [g] {
+              const int row = g->row(), col = g->col();
+              int16_t ascii = 13;
+              g->KeyPress.raise(ascii);
+              return ascii == 0 || g->row() != row || g->col() != col;
+            },
+            false);
+      };
       // Esc in the cell drops what was typed; the cell shows its stored value again.
       connect(delegate, &QAbstractItemDelegate::closeEditor, this,
               [g](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
@@ -285,7 +309,24 @@ QWidget* FormWindow::createWidget(Control* c) {
               barrier_.guard([g](int section) { g->HeadClick.raise(section); }));
       view->installEventFilter(this);
       view->viewport()->installEventFilter(this);
+      // The column heads belong to the grid: the mouse over them is the grid's.
+      view->horizontalHeader()->viewport()->installEventFilter(this);
+      view->horizontalHeader()->viewport()->setMouseTracking(true);
+      headerViewports_.insert(view->horizontalHeader()->viewport());
       return view;
+    }
+    case ControlKind::FlexGrid: {
+      auto* w = new FlexGridWidget(*static_cast<forms::FlexGrid*>(c), barrier_, client_);
+      w->installEventFilter(this);
+      return w;
+    }
+    case ControlKind::StatusBar: {
+      auto* w = new QLabel(client_);
+      w->setTextFormat(Qt::PlainText);
+      w->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      w->setAutoFillBackground(true);
+      w->setIndent(2);
+      return w;
     }
     case ControlKind::Timer: {
       auto* t = static_cast<forms::Timer*>(c);
@@ -492,6 +533,15 @@ void FormWindow::sync(Control* c, Prop p) {
       }
       break;
     }
+    case ControlKind::FlexGrid: {
+      auto* fw = static_cast<FlexGridWidget*>(w);
+      if (all || p == Prop::Data) fw->reload();
+      else if (p == Prop::Other) fw->syncLayout();
+      break;
+    }
+    case ControlKind::StatusBar:
+      if (all || p == Prop::Text) static_cast<QLabel*>(w)->setText(static_cast<forms::StatusBar*>(c)->simpleText());
+      break;
     default: break;
   }
   syncing_ = false;
@@ -523,6 +573,10 @@ void FormWindow::addMenuItem(QMenu* into, forms::MenuItem* item) {
     // VB raises a menu's Click when it is opened, before its items show: the handler sets
     // their Enabled and Checked first, and the bindings copy that before the menu appears.
     connect(menu, &QMenu::aboutToShow, this, barrier_.guard([item] { item->open(); }));
+    // A menu-bar entry without items is a command of its own: its Click has run on opening, and
+    // the empty list it would show closes at once.
+    if (item->isTopLevel() && !item->hasItems())
+      connect(menu, &QMenu::aboutToShow, menu, [menu] { QTimer::singleShot(0, menu, &QMenu::close); });
     for (forms::MenuItem* child : item->items()) addMenuItem(menu, child);
   } else if (item->isSeparator()) {
     QAction* sep = into->addSeparator();
@@ -591,7 +645,36 @@ void FormWindow::runShortcut(forms::MenuItem* item) {
   item->choose();
 }
 
+QString FormWindow::gridSelection(forms::DataGrid* g, QWidget* pressed) const {
+  // The text selected in the open cell, else the whole text of the current cell.
+  auto* editor = qobject_cast<QLineEdit*>(pressed);
+  if (!editor) {
+    if (auto* view = qobject_cast<QTableView*>(widgets_.value(g)))
+      editor = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+  }
+  if (editor && editor->hasSelectedText()) return editor->selectedText();
+  return g->text();
+}
+
+void FormWindow::showPopup(forms::MenuItem* item) {
+  QMenu* menu = menus_.value(item, nullptr);
+  if (!menu) return;
+  // A hidden top-level menu is opened at the mouse; its Click runs as it opens (aboutToShow).
+  menu->popup(QCursor::pos());
+}
+
 // --- user input -------------------------------------------------------------------------------
+
+void FormWindow::keyPressEvent(QKeyEvent* e) {
+  // A key that no control took reaches the form itself (its KeyPress), as when no control of a
+  // VB form has the focus.
+  const QString text = e->text();
+  if (form_.loaded() && text.size() == 1 && (text[0].unicode() >= 32 || text[0] == u'\r' || text[0].unicode() == 27)) {
+    int16_t ascii = static_cast<int16_t>(text[0].unicode());
+    barrier_.run([&] { form_.KeyPress.raise(ascii); });
+  }
+  QMainWindow::keyPressEvent(e);
+}
 
 void FormWindow::closeEvent(QCloseEvent* e) {
   // Closing the window is the form's unload; a handler may cancel it.
@@ -618,6 +701,8 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
   // The control of the widget, or of the grid whose viewport this is.
   QWidget* w = qobject_cast<QWidget*>(watched);
   Control* c = controlOf_.value(watched, nullptr);
+  // A grid's cell editor lies in the grid's viewport.
+  if (!c && qobject_cast<QLineEdit*>(w) && w->parentWidget()) c = controlOf_.value(w->parentWidget(), nullptr);
   const bool viewport = c && widgets_.value(c) != w;
   if (!c) return QMainWindow::eventFilter(watched, e);
 
@@ -634,8 +719,9 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
       break;
     }
     case QEvent::KeyPress: {
-      if (viewport) break;
       auto* ke = static_cast<QKeyEvent*>(e);
+      const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+      if (viewport) break;
       int16_t code = vbKeyCode(ke);
       if (code != 0) {
         c->KeyDown.raise(code, vbShiftState(ke->modifiers()));
@@ -656,9 +742,17 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
           }
         }
       }
+      // The characters typed into a grid are offered by the grid itself (userEdit); Enter,
+      // which types nothing, is offered here.
+      if (c->kind() == ControlKind::DataGrid && enter) {
+        int16_t ascii = 13;
+        c->KeyPress.raise(ascii);
+        if (ascii == 0) return true;
+      }
       break;
     }
     case QEvent::MouseButtonDblClick: {
+      if (c->kind() == ControlKind::ComboBox || c->kind() == ControlKind::TextBox) c->DblClick.raise();
       // A double-click on a grid cell: DblClick first. When its handler changed the grid (a
       // value cycled, a medium picked), the cell shows the result and no editor opens on it.
       if (!viewport || c->kind() != ControlKind::DataGrid) break;
@@ -690,7 +784,16 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
       const float y = static_cast<float>(at.y() * kTwipsPerPixel);
       const int16_t shift = vbShiftState(me->modifiers());
       if (e->type() == QEvent::MouseButtonPress) {
+        // Pressing on a column head with Shift, Ctrl or Alt down: the grid sees the pointer there
+        // with those keys (its MouseMove), before the press, as a move onto the head would show.
+        if (headerViewports_.contains(watched)) c->MouseMove.raise(vbButtons(me->buttons()), shift, x, y);
+        if (c->kind() == ControlKind::DataGrid) {
+          auto* g = static_cast<forms::DataGrid*>(c);
+          g->setSelText(gridSelection(g, w));
+        }
         c->MouseDown.raise(vbButton(me->button()), shift, x, y);
+        // The right button acts on the current cell (its popup menu); it does not move the cell.
+        if (c->kind() == ControlKind::DataGrid && me->button() == Qt::RightButton) return true;
       } else if (e->type() == QEvent::MouseButtonRelease) {
         c->MouseUp.raise(vbButton(me->button()), shift, x, y);
         if (c->kind() == ControlKind::Label && me->button() == Qt::LeftButton) c->Click.raise();

@@ -9,6 +9,7 @@
 // Every call into the models goes through the window's ErrorBarrier. The form model must
 // outlive the window.
 #include <QHash>
+#include <QSet>
 #include <QMainWindow>
 #include <functional>
 #include <vector>
@@ -52,6 +53,7 @@ class FormWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -68,6 +70,8 @@ class FormWindow : public QMainWindow {
   void syncForm(forms::Prop p);
   void listen(forms::Control* c);
   static void runShortcut(forms::MenuItem* item);
+  void showPopup(forms::MenuItem* item);
+  QString gridSelection(forms::DataGrid* g, QWidget* pressed) const;
 
   forms::Form& form_;
   ErrorBarrier& barrier_;
@@ -79,6 +83,7 @@ class FormWindow : public QMainWindow {
   QHash<const forms::MenuItem*, QMenu*> menus_;
   QHash<const forms::MenuItem*, QShortcut*> shortcuts_;
   std::vector<std::function<void()>> disconnects_;
+  QSet<const QObject*> headerViewports_;  // the column heads of the grids
   bool syncing_ = false;
 };
 

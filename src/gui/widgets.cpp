@@ -176,7 +176,11 @@ void LineWidget::paintEvent(QPaintEvent*) {
 
 // --- data grid ----------------------------------------------------------------------------------
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_.rowCount(); }
+int GridModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  // A grid that adds records shows an empty line under the last one.
+  return grid_.rowCount() + (grid_.allowAddNew() && grid_.dataSource() ? 1 : 0);
+}
 
 int GridModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : grid_.columnCount();
@@ -209,8 +213,10 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
     if (section < 0 || section >= grid_.columnCount()) return {};
     return grid_.column(section).caption();
   }
-  // The record selector column: a mark at the current row, as the grid shows it.
-  return section == grid_.row() ? QStringLiteral("\u25B8") : QString();
+  // The record selector column: a mark at the current row, as the grid shows it, and a star on
+  // the new-record line.
+  if (section == grid_.row()) return QStringLiteral("\u25B8");
+  return section == grid_.rowCount() ? QStringLiteral("*") : QString();
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
@@ -239,8 +245,17 @@ void GridModel::reload() {
   endResetModel();
 }
 
-QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+  // The grid's BeforeColEdit may refuse to open the cell (a locked catalogue): no editor then.
+  const bool open = barrier_.call(
+      [&] {
+        if (index.row() != grid_.row() || index.column() != grid_.col()) grid_.userMove(index.row(), index.column());
+        return grid_.userBeginEdit();
+      },
+      false);
+  if (!open) return nullptr;
   auto* edit = new QLineEdit(parent);
+  edit->setContextMenuPolicy(Qt::NoContextMenu);  // the right button is the grid's
   edit->setFrame(false);
   forms::DataGrid* grid = &grid_;
   QObject::connect(edit, &QLineEdit::textEdited, edit, barrier_.guard([grid, edit](const QString& t) {
@@ -251,7 +266,16 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
       edit->setCursorPosition(std::min<int>(pos, static_cast<int>(edit->text().size())));
     }
   }));
+  if (editorCreated) editorCreated(edit);
   return edit;
+}
+
+bool GridDelegate::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && enterPressed) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterPressed()) return true;
+  }
+  return QStyledItemDelegate::eventFilter(watched, e);
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {

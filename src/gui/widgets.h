@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWidget>
+#include <functional>
 
 #include "gui/error_barrier.h"
 #include "platform/forms/forms.h"
@@ -95,6 +96,12 @@ class GridDelegate : public QStyledItemDelegate {
  public:
   GridDelegate(forms::DataGrid& grid, ErrorBarrier& barrier, QObject* parent = nullptr)
       : QStyledItemDelegate(parent), grid_(grid), barrier_(barrier) {}
+  // Told of every editor made, so the window can watch its mouse as the grid's.
+  std::function<void(QWidget*)> editorCreated;
+  // Enter in an open cell, before the editor stores and closes: true when the grid handled the
+  // key (its KeyPress discarded it or moved on, which stores what was typed).
+  std::function<bool()> enterPressed;
+  bool eventFilter(QObject* watched, QEvent* e) override;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;

@@ -2,12 +2,13 @@
 // the drawing with their colours, the caption of LabelD(0), and the ray drawing.
 #include "optics/trace_publish.h"
 
-
+#include <array>
 #include <cmath>
 
 #include "app/main_form.h"
 #include "app/table_columns.h"
 #include "platform/colors.h"
+#include "platform/db/statement.h"
 #include "platform/format.h"
 
 namespace vm::optics {
@@ -23,56 +24,112 @@ constexpr int kFamilyWidth[engine::kFamilyCount] = {4, 4, 4, 4, 2, 2, 2};
 constexpr OleColor kGreen = RGB(0, 128, 0);
 constexpr OleColor kLightRed = RGB(255, 0, 0);
 
+// The row update of the families in mask: their columns, then the surface number. One text per
+// mask, made once; the connection keeps its compiled statement (a full trace uses one or two).
+const QString& RowUpdateSql(unsigned mask) {
+  static std::array<QString, 1u << engine::kFamilyCount> texts;
+  QString& sql = texts[mask];
+  if (sql.isEmpty()) {
+    QStringList sets;
+    for (int f = 0; f < engine::kFamilyCount; ++f)
+      if (mask & (1u << f))
+        for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
+          sets << QStringLiteral("[%1] = ?").arg(app::kRayColumns[k]);
+    sql = QStringLiteral("UPDATE [Rx Detail Temp] SET %1 WHERE [Surf] = ?").arg(sets.join(QStringLiteral(", ")));
+  }
+  return sql;
+}
+
+// What the table holds once d is written: SQLite stores a NaN as Null.
+Value Stored(double d) { return std::isnan(d) ? Value::null() : Value(d); }
+
+// Whether the snapshot's row holds the values the trace left for family f.
+bool Holds(const WorkingRow& w, const engine::RowRayColumns& row, int f) {
+  for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
+    if (!(w.ray[static_cast<size_t>(k)] == Stored(row.value[static_cast<size_t>(k)]))) return false;
+  return true;
+}
+
+// The surface number of a row, or 0 when it is none the trace can have written.
+int SurfOf(const WorkingRow& w) {
+  bool ok = false;
+  const double s = w.Surf.toDouble(&ok);
+  if (!ok || w.Surf.isEmpty() || s < 1 || s > engine::kMaxSurf || s != static_cast<int>(s)) return 0;
+  return static_cast<int>(s);
+}
+
 }  // namespace
 
 void WriteRayColumns(AppState& state, WorkingCopy& copy) {
   TraceState& ts = state.trace;
   engine::TraceResults& r = ts.tracer.results();
   db::Database* db = state.app.ProgramDb.get();
-  bool any = false;
-  for (const auto& row : r.columns) any = any || row.writtenMask != 0;
-  if (!db || !any) return;
+  if (!db || (r.columnSurfaces[0] == 0 && r.columnSurfaces[1] == 0)) return;
 
-  // The columns do not enter a trace: when the kept snapshot is still the working copy, it takes
-  // the same values and stays current after these updates, so the drawing and the sweep that
-  // often follow a plain trace need not read it again.
-  WorkingCopyCache& cache = ts.workingCopy;
-  const bool keptCurrent = cache.db == db && cache.changes == db->totalChanges();
-  const bool written = SkipFailedStep(state.skippedSteps, [&] {
+  // The snapshot's row of each surface. While the snapshot is the working copy as it stands, a
+  // family whose values its row already holds is not written again (a repeated trace of an
+  // unchanged prescription writes nothing), and a surface it has no row of has none in the table
+  // either. Otherwise every family the trace wrote is written.
+  const bool current = IsCurrent(state, copy);
+  std::array<WorkingRow*, engine::kMaxSurf + 1> rowOf{};
+  for (WorkingRow& w : copy.rows)
+    if (const int s = SurfOf(w); s != 0 && !rowOf[static_cast<size_t>(s)]) rowOf[static_cast<size_t>(s)] = &w;
+  struct RowWrite {
+    int surf;
+    unsigned mask;
+  };
+  std::array<RowWrite, engine::kMaxSurf> writes;
+  int count = 0;
+  for (int s = 1; s <= engine::kMaxSurf; ++s) {
+    if (!r.columnsWritten(s)) continue;
+    const engine::RowRayColumns& row = r.columns[static_cast<size_t>(s)];
+    unsigned mask = row.writtenMask;
+    if (current) {
+      const WorkingRow* w = rowOf[static_cast<size_t>(s)];
+      for (int f = 0; f < engine::kFamilyCount && w; ++f)
+        if ((mask & (1u << f)) && Holds(*w, row, f)) mask &= ~(1u << f);
+      if (!w) mask = 0;
+    }
+    if (mask) writes[static_cast<size_t>(count++)] = {s, mask};
+  }
+
+  // One transaction; one update per surface row with the families of that row. Only doubles
+  // are bound (the table's type checks have nothing to refuse).
+  const int64_t before = db->changeStamp();
+  const bool written = count == 0 || SkipFailedStep(state.skippedSteps, [&] {
     db::Transaction tx(*db);
-    for (int s = 1; s <= engine::kMaxSurf; ++s) {
-      const engine::RowRayColumns& row = r.columns[static_cast<size_t>(s)];
-      if (row.writtenMask == 0) continue;
-      QString sql = QStringLiteral("UPDATE [Rx Detail Temp] SET ");
-      db::Params params;
-      for (int f = 0; f < engine::kFamilyCount; ++f) {
-        if (!(row.writtenMask & (1u << f))) continue;
-        for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k) {
-          if (!params.empty()) sql += QStringLiteral(", ");
-          sql += QStringLiteral("[%1] = ?").arg(app::kRayColumns[k]);
-          params.push_back(Value(row.value[static_cast<size_t>(k)]));
-        }
-      }
-      sql += QStringLiteral(" WHERE [Surf] = ?");
-      params.push_back(Value(s));
-      db->execute(sql, params, db::Reuse::Yes);
+    for (int i = 0; i < count; ++i) {
+      const RowWrite& wr = writes[static_cast<size_t>(i)];
+      const engine::RowRayColumns& row = r.columns[static_cast<size_t>(wr.surf)];
+      db::Statement st = db->prepare(RowUpdateSql(wr.mask), db::Reuse::Yes);
+      int position = 0;
+      for (int f = 0; f < engine::kFamilyCount; ++f)
+        if (wr.mask & (1u << f))
+          for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
+            st.bindDouble(++position, row.value[static_cast<size_t>(k)]);
+      st.bindInteger(++position, wr.surf);
+      st.run();
     }
     tx.commit();
   });
-  // A failed update left the rows as they were (the transaction was rolled back).
-  if (written) {
-    for (WorkingRow& w : copy.rows) {
-      bool ok = false;
-      const double s = w.Surf.toDouble(&ok);
-      if (!ok || w.Surf.isEmpty() || s < 1 || s > engine::kMaxSurf || s != static_cast<int>(s)) continue;
-      const engine::RowRayColumns& row = r.columns[static_cast<size_t>(s)];
-      for (int f = 0; f < engine::kFamilyCount; ++f) {
-        if (!(row.writtenMask & (1u << f))) continue;
-        for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
-          w.ray[static_cast<size_t>(k)] = Value(row.value[static_cast<size_t>(k)]);
-      }
+  // A failed update left the rows as they were (the transaction was rolled back), and the
+  // snapshot too.
+  if (written && count > 0) {
+    for (int i = 0; i < count; ++i) {
+      const RowWrite& wr = writes[static_cast<size_t>(i)];
+      WorkingRow* w = rowOf[static_cast<size_t>(wr.surf)];
+      if (!w) continue;
+      const engine::RowRayColumns& row = r.columns[static_cast<size_t>(wr.surf)];
+      for (int f = 0; f < engine::kFamilyCount; ++f)
+        if (wr.mask & (1u << f))
+          for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
+            w->ray[static_cast<size_t>(k)] = Stored(row.value[static_cast<size_t>(k)]);
     }
-    if (keptCurrent && cache.copy.get() == &copy) cache.changes = db->totalChanges();
+    // The columns do not enter a trace, nor the [Rx] record: what was current stays current, so
+    // the drawing and the sweep that often follow a plain trace read nothing again.
+    const int64_t after = db->changeStamp();
+    if (current) ts.workingCopy.changes = after;
+    if (ts.rxRecordChanges == before) ts.rxRecordChanges = after;
   }
   ts.tracer.clearColumnWrites();
 }

@@ -1,7 +1,7 @@
 #include "optics/trace_rx.h"
 
 #include "optics/trace_publish.h"
-#include "platform/db/recordset.h"
+#include "platform/db/statement.h"
 #include "platform/vb.h"
 
 namespace vm::optics {
@@ -51,50 +51,90 @@ bool NumberFrom(const QString& text, double& out) {
 void ReadRxRecord(db::Database& db, const WorkingCopy& copy, engine::TraceInputs& in) {
   in.rxFound = false;
   if (copy.rows.empty()) return;
-  auto rx = db.query(QStringLiteral("SELECT [Dia(1)], [Design nm], [Units] FROM [Rx] WHERE RxName = ?"),
-                     {Value(copy.rows.front().RxName.toString())}, db::Reuse::Yes);
-  if (rx->eof()) return;
+  db::Statement rx = db.prepare(
+      QStringLiteral("SELECT [Dia(1)], [Design nm], [Units] FROM [Rx] WHERE RxName = ?"), db::Reuse::Yes);
+  rx.bindText(1, copy.rows.front().RxName.toString());
+  if (!rx.step()) return;
+  const Value dia = rx.column(0);
   bool okDia = false;
-  const double dia1 = rx->value(0).toDouble(&okDia);
-  if (!okDia || rx->value(0).isEmpty()) return;
+  const double dia1 = dia.toDouble(&okDia);
+  if (!okDia || dia.isEmpty()) return;
   in.rxFound = true;
   in.dia1 = dia1;
-  in.designNm = static_cast<float>(rx->value(1).toDouble());
-  in.unitsInch = rx->value(2).toString() == QLatin1String("in");
+  in.designNm = static_cast<float>(rx.column(1).toDouble());
+  in.unitsInch = rx.column(2).toString() == QLatin1String("in");
 }
 
-// The record for this call: read afresh by a plain trace, reused by a series point while no row
-// changed (the same rule as the rows').
-const engine::TraceInputs& RxRecordFor(AppState& state, db::Database& db, const WorkingCopy& copy,
-                                       bool seriesPoint) {
+// The record for a trace over copy: read with the rows, then kept while the connection changes
+// nothing (the same rule as the rows'; DrawRx's write of Dia(1) between its two traces is a
+// change, so its focal-length trace reads the record again).
+const engine::TraceInputs& RxRecordFor(AppState& state, db::Database& db, const WorkingCopy& copy) {
   TraceState& ts = state.trace;
-  const bool reuse = seriesPoint && ts.rxRecordDb == &db && ts.rxRecordChanges == db.totalChanges();
+  const bool reuse = ts.rxRecordDb == db.serial() && ts.rxRecordChanges == db.changeStamp() &&
+                     ts.rxRecordCopy == copy.serial && copy.serial != 0;
   if (!reuse) {
     // A record that cannot be read leaves the previous trace's pupil, wavelength and units.
     if (!SkipFailedStep(state.skippedSteps, [&] { ReadRxRecord(db, copy, ts.rxRecord); }))
       ts.rxRecord.rxFound = false;
-    ts.rxRecordDb = &db;
-    ts.rxRecordChanges = db.totalChanges();
+    ts.rxRecordDb = db.serial();
+    ts.rxRecordChanges = db.changeStamp();
+    ts.rxRecordCopy = copy.serial;
   }
   return ts.rxRecord;
 }
 
-// One call of the trace over copy.
-void RunTrace(AppState& state, WorkingCopy& copy, const TraceControls& controls, int16_t FirstRay,
-              int16_t LastRay, const QString& XParam, float XRangeFrac, float XMin, float XMax,
-              int16_t& PointIdx, int16_t SubIdx) {
-  TraceState& ts = state.trace;
-  db::Database& db = *state.app.ProgramDb;
-  const bool seriesPoint = PointIdx > 0 || XParam == QLatin1String("HTanU");
+}  // namespace
 
-  engine::TraceInputs in = RxRecordFor(state, db, copy, seriesPoint);
-  in.objectDistance = ObjectDistanceFrom(controls.objectDistance);
-  in.objectAngleValid = NumberFrom(controls.objectAngle, in.objectAngleDeg);
-  in.objectHeightValid = NumberFrom(controls.objectHeight, in.objectHeight);
+namespace {
+
+// The inputs the boxes give, parsed again only when a text changed.
+const engine::TraceInputs& BoxInputs(TraceState& ts, const TraceControls& c) {
+  TraceState::ParsedBoxes& p = ts.parsedBoxes;
+  if (p.valid && p.objectDistance == c.objectDistance && p.objectAngle == c.objectAngle &&
+      p.objectHeight == c.objectHeight && p.zone == c.zone && p.surf == c.surf)
+    return p.inputs;
+  p.valid = false;
+  engine::TraceInputs& in = p.inputs;
+  in = engine::TraceInputs{};  // a text that is no number leaves the default
+  in.objectDistance = ObjectDistanceFrom(c.objectDistance);
+  in.objectAngleValid = NumberFrom(c.objectAngle, in.objectAngleDeg);
+  in.objectHeightValid = NumberFrom(c.objectHeight, in.objectHeight);
   double zone = 0;
-  in.zoneValid = NumberFrom(controls.zone, zone);
+  in.zoneValid = NumberFrom(c.zone, zone);
   in.zone = static_cast<float>(zone);
-  in.sweepSurf = Val(controls.surf);
+  in.sweepSurf = Val(c.surf);  // may throw (overflow): nothing kept then
+  p.objectDistance = c.objectDistance;
+  p.objectAngle = c.objectAngle;
+  p.objectHeight = c.objectHeight;
+  p.zone = c.zone;
+  p.surf = c.surf;
+  p.valid = true;
+  return in;
+}
+
+// The sweep code without a conversion to UTF-8 on every point.
+engine::Sweep SweepOf(const QString& xParam) {
+  char text[8];
+  if (xParam.size() > static_cast<qsizetype>(sizeof text)) return engine::SweepFromText(xParam.toStdString());
+  for (qsizetype i = 0; i < xParam.size(); ++i) text[i] = xParam[i].toLatin1();
+  return engine::SweepFromText(std::string_view(text, static_cast<size_t>(xParam.size())));
+}
+
+}  // namespace
+
+engine::TraceInputs TraceInputsFor(AppState& state, const WorkingCopy& copy,
+                                   const TraceControls& controls) {
+  TraceState& ts = state.trace;
+  engine::TraceInputs in = RxRecordFor(state, *state.app.ProgramDb, copy);
+  const engine::TraceInputs& boxes = BoxInputs(ts, controls);
+  in.objectDistance = boxes.objectDistance;
+  in.objectAngleValid = boxes.objectAngleValid;
+  in.objectAngleDeg = boxes.objectAngleDeg;
+  in.objectHeightValid = boxes.objectHeightValid;
+  in.objectHeight = boxes.objectHeight;
+  in.zoneValid = boxes.zoneValid;
+  in.zone = boxes.zone;
+  in.sweepSurf = boxes.sweepSurf;
   in.fanMode = ts.FanMode;
   in.fanZones = ts.FanZones;
   in.multipleUoMode = ts.MultipleUoMode;
@@ -113,11 +153,22 @@ void RunTrace(AppState& state, WorkingCopy& copy, const TraceControls& controls,
   in.holdEqualRadii = ts.HoldEqualRadii;
   in.holdOppositeDist = ts.HoldOppositeDist;
   in.holdEqualSurfaces = ts.HoldEqualSurfaces;
+  return in;
+}
+
+namespace {
+
+// One call of the trace over copy.
+void RunTrace(AppState& state, WorkingCopy& copy, const TraceControls& controls, int16_t FirstRay,
+              int16_t LastRay, const QString& XParam, float XRangeFrac, float XMin, float XMax,
+              int16_t& PointIdx, int16_t SubIdx) {
+  TraceState& ts = state.trace;
+  const engine::TraceInputs in = TraceInputsFor(state, copy, controls);
 
   engine::TraceCall call;
   call.firstRay = FirstRay;
   call.lastRay = LastRay;
-  call.xParam = engine::SweepFromText(XParam.toStdString());
+  call.xParam = SweepOf(XParam);
   call.xRangeFrac = XRangeFrac;
   call.xMin = XMin;
   call.xMax = XMax;
@@ -159,10 +210,8 @@ void TraceRxWith(AppState& state, const TraceControls& controls, int16_t FirstRa
                  int16_t LastRay, const QString& XParam, float XRangeFrac, float XMin, float XMax,
                  int16_t& PointIdx, int16_t SubIdx) {
   if (!state.app.ProgramDb) return;
-  // The working copy, read once per call (a sweep or scan point may reuse the last read).
-  const bool seriesPoint = PointIdx > 0 || XParam == QLatin1String("HTanU");
-  const std::shared_ptr<WorkingCopy> copy =
-      seriesPoint ? CurrentWorkingCopy(state) : ReadWorkingCopyAfresh(state);
+  // The working copy as it stands: read again only after a change.
+  const std::shared_ptr<WorkingCopy> copy = CurrentWorkingCopy(state);
   RunTrace(state, *copy, controls, FirstRay, LastRay, XParam, XRangeFrac,
            XMin, XMax, PointIdx, SubIdx);
 }

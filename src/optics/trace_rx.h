@@ -26,12 +26,12 @@ struct TraceControls {
 // range and PointIdx 1..101; a pupil scan "HTanU" with the scan point in SubIdx (PointIdx is
 // then set to SubIdx). Messages go through AppState::dialogs.
 //
-// The working copy is read once per call (optics/working_copy.h). A sweep point (PointIdx > 0)
-// or a pupil-scan point reuses the snapshot read before it when the program database reports
-// no change since (the connection's change count, which counts every row it inserted, updated
-// or deleted, also in the linked data file) and workingCopy.Generation is unchanged; a plain
-// trace always reads afresh. The series of 101 points that a plot or a scan runs therefore
-// reads the database once.
+// The working copy and its [Rx] record are read when the program database's connection has
+// changed something since the last read (Database::changeStamp: every row it inserted, updated
+// or deleted, also in the linked data file, a script, a file attached) or
+// workingCopy.Generation was bumped; otherwise the trace reuses the snapshot (optics/
+// working_copy.h). A series of 101 points, and the plain traces of an unchanged prescription,
+// therefore read the database once. The ray columns written back do not count as a change.
 void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay, const QString& XParam,
              float XRangeFrac, float XMin, float XMax, int16_t& PointIdx, int16_t SubIdx);
 // A plain trace: empty sweep code, every other argument 0.
@@ -39,6 +39,11 @@ void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay);
 
 // The boxes of the active main window.
 TraceControls ReadTraceControls(const AppState& state);
+
+// What a trace over copy reads besides its rows: the [Rx] record (kept under the snapshot's
+// rule), the box texts and the trace options. The benchmarks give the engine the same inputs.
+engine::TraceInputs TraceInputsFor(AppState& state, const WorkingCopy& copy,
+                                   const TraceControls& controls);
 
 // TraceRx with the box texts given.
 void TraceRxWith(AppState& state, const TraceControls& controls, int16_t FirstRay,

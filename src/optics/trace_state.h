@@ -88,13 +88,22 @@ struct TraceState {
   double ParaxImageZ() const { return tracer.results().paraxImageZ; }
 
   // ---- The working copy as the last trace read it ----
-  // The rows (optics/working_copy.h) and the [Rx] record of the first row. A sweep point or a
-  // pupil-scan point reuses both while no row of the program database changed; a plain trace
-  // reads afresh. Bump workingCopy.Generation to force a new read.
+  // The rows (optics/working_copy.h) and the [Rx] record of the first row, reused while the
+  // program database's connection changed nothing (its changeStamp). Bump
+  // workingCopy.Generation to force a new read of both.
   WorkingCopyCache workingCopy;
   engine::TraceInputs rxRecord;  // rxFound, dia1, designNm, unitsInch
-  int64_t rxRecordChanges = -1;
-  const void* rxRecordDb = nullptr;
+  int64_t rxRecordChanges = -1;  // the connection's changeStamp when it was read
+  uint64_t rxRecordDb = 0;       // the connection's serial
+  uint64_t rxRecordCopy = 0;     // the serial of the snapshot it belongs to
+
+  // The main window's boxes as the last trace parsed them (the texts, and the object, zone and
+  // surface inputs read from them): a series of 101 points reads the same texts 101 times.
+  struct ParsedBoxes {
+    QString objectDistance, objectAngle, objectHeight, zone, surf;  // the texts parsed
+    bool valid = false;
+    engine::TraceInputs inputs;  // objectDistance .. sweepSurf as read from the texts
+  } parsedBoxes;
 
   // What the end of a plain trace's pass hands on for drawing: the rays over the snapshot that
   // was traced. The display registers it (display::DrawRays); without it nothing is drawn.

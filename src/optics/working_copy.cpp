@@ -1,8 +1,10 @@
 #include "optics/working_copy.h"
 
+#include <optional>
+
 #include "app/app_state.h"
 #include "app/table_columns.h"
-#include "platform/db/recordset.h"
+#include "platform/db/statement.h"
 
 namespace vm::optics {
 
@@ -28,43 +30,70 @@ const WorkingRow* WorkingCopy::surface(int s) const {
   return nullptr;
 }
 
-WorkingCopy ReadWorkingCopy(db::Database& db) {
-  // Ordered by Surf: every reader takes the rows in surface order, and an edit that inserts a
-  // surface may leave the table's own order otherwise. Fields are found by name, so a table
-  // without some column reads it as Null.
-  auto rs = db.query(QStringLiteral("SELECT * FROM [Rx Detail Temp] ORDER BY [Surf]"), {},
-                     db::Reuse::Yes);
-  auto field = [&](const char* name) { return rs->fieldIndex(QLatin1String(name)); };
-  struct Column {
-    int index;
-    Value WorkingRow::*member;
-  };
-  const Column columns[] = {
-      {field("RxName"), &WorkingRow::RxName}, {field("Surf"), &WorkingRow::Surf},
-      {field("Type"), &WorkingRow::Type},     {field("Medium"), &WorkingRow::Medium},
-      {field("Diameter"), &WorkingRow::Diameter}, {field("R_of_C"), &WorkingRow::R_of_C},
-      {field("Ecc"), &WorkingRow::Ecc},       {field("BVal"), &WorkingRow::BVal},
-      {field("CVal"), &WorkingRow::CVal},     {field("DVal"), &WorkingRow::DVal},
-      {field("mAxis"), &WorkingRow::mAxis},   {field("XDist"), &WorkingRow::XDist},
-      {field("YDist"), &WorkingRow::YDist},   {field("N"), &WorkingRow::N},
-      {field("No"), &WorkingRow::No},         {field("Nred"), &WorkingRow::Nred},
-      {field("Nblue"), &WorkingRow::Nblue},
-  };
-  std::array<int, kRayColumnCount> rayIndex{};
-  for (int k = 0; k < kRayColumnCount; ++k) rayIndex[static_cast<size_t>(k)] = rs->fieldIndex(app::kRayColumns[k]);
+namespace {
 
+// The fields of a WorkingRow after RxName..Nblue: the ray columns, in app::kRayColumns order.
+constexpr int kRowFields = 17;
+constexpr Value WorkingRow::*kRowMembers[kRowFields] = {
+    &WorkingRow::RxName, &WorkingRow::Surf,  &WorkingRow::Type,   &WorkingRow::Medium,
+    &WorkingRow::Diameter, &WorkingRow::R_of_C, &WorkingRow::Ecc, &WorkingRow::BVal,
+    &WorkingRow::CVal,   &WorkingRow::DVal,  &WorkingRow::mAxis,  &WorkingRow::XDist,
+    &WorkingRow::YDist,  &WorkingRow::N,     &WorkingRow::No,     &WorkingRow::Nred,
+    &WorkingRow::Nblue};
+constexpr const char* kRowFieldNames[kRowFields] = {
+    "RxName", "Surf", "Type", "Medium", "Diameter", "R_of_C", "Ecc", "BVal", "CVal",
+    "DVal",   "mAxis", "XDist", "YDist", "N", "No", "Nred", "Nblue"};
+constexpr int kFieldCount = kRowFields + kRayColumnCount;
+
+QString FieldName(int f) {
+  return f < kRowFields ? QString::fromLatin1(kRowFieldNames[f]) : app::kRayColumns[f - kRowFields];
+}
+
+// Every row of the statement; column[f] is the statement's column of field f, -1 for a field
+// the table does not have (read as Null).
+WorkingCopy ReadRows(db::Statement& st, const std::array<int, kFieldCount>& column) {
   WorkingCopy out;
-  out.rows.reserve(static_cast<size_t>(rs->recordCount()));
-  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-    WorkingRow row;
-    for (const Column& c : columns) row.*c.member = c.index < 0 ? Value::null() : rs->value(c.index);
-    for (int k = 0; k < kRayColumnCount; ++k) {
-      const int f = rayIndex[static_cast<size_t>(k)];
-      row.ray[static_cast<size_t>(k)] = f < 0 ? Value::null() : rs->value(f);
+  out.rows.reserve(16);
+  while (st.step()) {
+    WorkingRow& row = out.rows.emplace_back();
+    for (int f = 0; f < kFieldCount; ++f) {
+      const int c = column[static_cast<size_t>(f)];
+      Value& v = f < kRowFields ? row.*kRowMembers[f] : row.ray[static_cast<size_t>(f - kRowFields)];
+      v = c < 0 ? Value::null() : st.column(c);
     }
-    out.rows.push_back(std::move(row));
   }
   return out;
+}
+
+}  // namespace
+
+WorkingCopy ReadWorkingCopy(db::Database& db) {
+  // Ordered by Surf: every reader takes the rows in surface order, and an edit that inserts a
+  // surface may leave the table's own order otherwise. The fields are selected by name, in
+  // the order of the row, from the kept statement.
+  static const QString sql = [] {
+    QStringList fields;
+    // Brackets: a double-quoted name the table lacks would read as a text literal instead.
+    for (int f = 0; f < kFieldCount; ++f) fields << QLatin1Char('[') + FieldName(f) + QLatin1Char(']');
+    return QStringLiteral("SELECT %1 FROM [Rx Detail Temp] ORDER BY [Surf]").arg(fields.join(", "));
+  }();
+  std::array<int, kFieldCount> column{};
+  std::optional<db::Statement> st;
+  try {
+    st.emplace(db.prepare(sql, db::Reuse::Yes));
+    for (int f = 0; f < kFieldCount; ++f) column[static_cast<size_t>(f)] = f;
+  } catch (const db::DbError&) {
+    // A table that lacks some field: the others are found by name, the missing ones read as
+    // Null.
+    st.emplace(db.prepare(QStringLiteral("SELECT * FROM [Rx Detail Temp] ORDER BY [Surf]")));
+    const QStringList names = st->columnNames();
+    for (int f = 0; f < kFieldCount; ++f) {
+      column[static_cast<size_t>(f)] = -1;
+      for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(FieldName(f), Qt::CaseInsensitive) == 0) column[static_cast<size_t>(f)] = i;
+    }
+  }
+  return ReadRows(*st, column);
 }
 
 engine::SurfaceRow EngineRow(const WorkingRow& w) {
@@ -92,13 +121,18 @@ engine::SurfaceRow EngineRow(const WorkingRow& w) {
   return row;
 }
 
+bool IsCurrent(const AppState& state, const WorkingCopy& copy) {
+  const WorkingCopyCache& cache = state.trace.workingCopy;
+  const db::Database* db = state.app.ProgramDb.get();
+  return db && cache.copy.get() == &copy && cache.dbSerial == db->serial() &&
+         cache.changes == db->changeStamp() && cache.generation == cache.Generation;
+}
+
 std::shared_ptr<WorkingCopy> CurrentWorkingCopy(AppState& state) {
   WorkingCopyCache& cache = state.trace.workingCopy;
   db::Database* db = state.app.ProgramDb.get();
   if (!db) return std::make_shared<WorkingCopy>();
-  if (cache.copy && cache.db == db && cache.changes == db->totalChanges() &&
-      cache.generation == cache.Generation)
-    return cache.copy;
+  if (cache.copy && IsCurrent(state, *cache.copy)) return cache.copy;
   auto copy = std::make_shared<WorkingCopy>();
   try {
     *copy = ReadWorkingCopy(*db);
@@ -109,8 +143,8 @@ std::shared_ptr<WorkingCopy> CurrentWorkingCopy(AppState& state) {
   }
   copy->serial = static_cast<uint64_t>(++cache.reads);
   cache.copy = copy;
-  cache.db = db;
-  cache.changes = db->totalChanges();
+  cache.dbSerial = db->serial();
+  cache.changes = db->changeStamp();
   cache.generation = cache.Generation;
   return copy;
 }

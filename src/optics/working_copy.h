@@ -45,21 +45,26 @@ struct WorkingCopyCache {
   std::shared_ptr<WorkingCopy> copy;
   std::vector<engine::SurfaceRow> engineRows;  // built for the trace from the copy of serial
   uint64_t engineRowsSerial = 0;
-  const db::Database* db = nullptr;
-  int64_t changes = -1;         // the connection's change count when copy was current
+  uint64_t dbSerial = 0;        // the connection it was read through (Database::serial)
+  int64_t changes = -1;         // the connection's changeStamp when copy was current
   uint64_t generation = 0;      // copy is dropped when this differs from Generation
   uint64_t Generation = 0;      // bump to force the next reader to read afresh
   int reads = 0;                // how often the working copy was read (tests count it)
 };
 
-// The working copy as it is now: the kept snapshot when no row of the program database changed
-// since it was read (a change through any table of the connection counts), else a fresh read.
+// The working copy as it is now: the kept snapshot when the program database's connection has
+// changed nothing since it was read (Database::changeStamp: a row of any table, a script, a
+// file attached), else a fresh read. No other connection writes the working copy: the program
+// database lives in the data folder, which one running program holds (app/data_folder_lock.h).
 // An unreadable working copy gives no rows. The snapshot stays valid while the caller holds it;
 // only the publication of a trace writes into it (the ray columns it also writes to the table).
 std::shared_ptr<WorkingCopy> CurrentWorkingCopy(AppState& state);
 
-// The working copy read afresh, whatever the change count says (a plain trace, a redraw).
+// The working copy read afresh, whatever the change stamp says (the redraw).
 std::shared_ptr<WorkingCopy> ReadWorkingCopyAfresh(AppState& state);
+
+// Whether copy is the kept snapshot and still the working copy.
+bool IsCurrent(const AppState& state, const WorkingCopy& copy);
 
 // The engine rows of a snapshot, built once per snapshot.
 const std::vector<engine::SurfaceRow>& EngineRowsOf(AppState& state, const WorkingCopy& copy);

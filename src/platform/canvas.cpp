@@ -362,6 +362,27 @@ void Surface::Circle(double x, double y, double radius, std::optional<OleColor> 
   record(std::move(item));
 }
 
+void Surface::PaintPicture(const QImage& picture, double x1, double y1, double width, double height) {
+  if (!finite(x1) || !finite(y1) || !finite(width) || !finite(height) || picture.isNull()) return;
+  DrawnItem item = stateItem(DrawnItem::Kind::Picture, foreColor_);
+  item.x1 = x1;
+  item.y1 = y1;
+  item.x2 = x1 + width;
+  item.y2 = y1 + height;
+  const double dx1 = toDeviceX(x1), dy1 = toDeviceY(y1);
+  const double dx2 = toDeviceX(x1 + width), dy2 = toDeviceY(y1 + height);
+  if (QPainter* p = beginPaint()) {
+    // A negative extent on the device flips the picture, as VB's PaintPicture does.
+    const bool flipX = dx2 < dx1, flipY = dy2 < dy1;
+    const QImage shown = (flipX || flipY) ? picture.mirrored(flipX, flipY) : picture;
+    p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p->drawImage(QRectF(QPointF(std::min(dx1, dx2), std::min(dy1, dy2)), QPointF(std::max(dx1, dx2), std::max(dy1, dy2))),
+                 shown);
+    endPaint();
+  }
+  record(std::move(item));
+}
+
 void Surface::PSet(double x, double y, std::optional<OleColor> colour) {
   if (!finite(x) || !finite(y)) return;
   const OleColor c = colour.value_or(foreColor_);

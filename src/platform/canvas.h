@@ -55,10 +55,10 @@ enum class LineKind { Line, Box, FilledBox };
 
 // One primitive as it was asked for.
 struct DrawnItem {
-  enum class Kind { Line, Box, FilledBox, Circle, Point, Text };
+  enum class Kind { Line, Box, FilledBox, Circle, Point, Text, Picture };
   Kind kind = Kind::Line;
   double x1 = 0, y1 = 0;  // line start, box corner, circle centre, point, text position
-  double x2 = 0, y2 = 0;  // line end, opposite box corner
+  double x2 = 0, y2 = 0;  // line end, opposite box corner (and a picture's corners)
   double radius = 0;      // circle
   std::optional<double> start, end;  // arc angles (radians) as given; none for a full circle
   double aspect = 1;
@@ -146,6 +146,10 @@ class Surface {
               double aspect = 1.0);
   // PSet (x, y), colour: a dot DrawWidth pixels across. CurrentX/Y become (x, y).
   void PSet(double x, double y, std::optional<OleColor> colour = {});
+  // PaintPicture picture, x1, y1, width, height: the picture stretched (nearest pixel, no
+  // smoothing) over the rectangle from (x1, y1) to (x1 + width, y1 + height) in the user scale;
+  // its first row lies along y1. One primitive however many pixels the picture has.
+  void PaintPicture(const QImage& picture, double x1, double y1, double width, double height);
   // Print: the text with its top-left corner at CurrentX/Y in ForeColor and the current font.
   // With a line end CurrentX goes back to ScaleLeft and CurrentY one line of the font down;
   // without one ("Print text;") CurrentX moves to just after the text.

@@ -9,6 +9,7 @@
 #include "platform/db/recordset.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
+#include "support/table_dump.h"
 
 namespace vm::test {
 
@@ -45,16 +46,7 @@ class ListingFixture : public ::testing::Test {
   }
 
   // Every row of a table as text, to tell whether anything changed.
-  QStringList dump(const QString& table) {
-    QStringList out;
-    auto rs = db().query("SELECT * FROM " + db::quoteName(table) + " ORDER BY rowid");
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-      QStringList cells;
-      for (const Value& v : rs->row()) cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-      out << cells.join('|');
-    }
-    return out;
-  }
+  QStringList dump(const QString& table) { return test::DumpTable(db(), table); }
 
   DataFolder folder_;
   ScriptedDialogs dialogs_;

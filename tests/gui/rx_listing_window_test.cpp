@@ -16,6 +16,7 @@
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
 #include "support/qt_print.h"
+#include "support/table_dump.h"
 
 namespace vm {
 namespace {
@@ -121,12 +122,7 @@ class ListingWindow : public ::testing::Test {
       if (form->GridListing.cellValue(r, 0).toString() == name) return r;
     return -1;
   }
-  void clickCell(int row, int col) {
-    const QModelIndex at = table->model()->index(row, col);
-    table->scrollTo(at);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(at).center());
-    QApplication::processEvents();
-  }
+  void clickCell(int row, int col) { test::ClickCell(table, row, col); }
   // Clicks the current prescription's name, opens the cell with F2, replaces its text by keys
   // and ends with the given key.
   void typeName(const QString& keys, Qt::Key finish = Qt::Key_Return) {

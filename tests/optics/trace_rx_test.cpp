@@ -2,6 +2,7 @@
 // through the dialogs, the stores into the callers' tables, and one read per series of points.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <cmath>
 
 #include "app/main_form.h"
@@ -144,9 +145,104 @@ TEST_F(TraceRxTest, SweepReadsTheWorkingCopyOncePerSeries) {
   int16_t point = 5;
   TraceRxWith(state_, controls_, 0, 7, "R", 0, 40, 60, point, 0);
   EXPECT_EQ(state_.trace.workingCopy.reads, reads + 1);
-  // A plain trace always reads afresh.
+  // A plain trace after it reads nothing again either.
   trace(0, 1);
-  EXPECT_EQ(state_.trace.workingCopy.reads, reads + 2);
+  EXPECT_EQ(state_.trace.workingCopy.reads, reads + 1);
+}
+
+// A plain trace reads the working copy and the [Rx] record again only after the connection
+// changed something: an edit of a row, of the record, or another data file linked. Repeated over
+// an unchanged prescription, it reads nothing and writes nothing.
+TEST_F(TraceRxTest, PlainTraceReadsAgainOnlyAfterAChange) {
+  db::Database& db = *state_.app.ProgramDb;
+  trace(0, 13);
+  const int reads = state_.trace.workingCopy.reads;
+  const int64_t changes = db.totalChanges();
+  trace(0, 13);
+  EXPECT_EQ(state_.trace.workingCopy.reads, reads);
+  EXPECT_EQ(db.totalChanges(), changes);  // the ray columns already hold these values
+  EXPECT_FLOAT_EQ(state_.trace.results().effectiveDiameter, 20.0f);
+
+  // The record's pupil: the effective diameter follows Dia(1) (it is 20 with no retries).
+  app::RunSQL(state_, "UPDATE [Rx] SET [Dia(1)] = 16 WHERE RxName = ?", {Value("O'Brien's PC")});
+  trace(0, 13);
+  EXPECT_FLOAT_EQ(state_.trace.results().effectiveDiameter, 16.0f);
+  EXPECT_EQ(state_.trace.workingCopy.reads, reads + 1);
+
+  // A row edited: the next trace sees the new thickness. The sphere images infinity 1.5 x 50 /
+  // 0.5 = 150 behind it in the glass; the flat then gives (150 - t) / 1.5: 96.667 for t = 5,
+  // 96 for t = 6.
+  app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET XDist = 6 WHERE Surf = 2");
+  trace(0, 13);
+  EXPECT_NEAR(state_.trace.ParaxImageZ(), 144 / 1.5, 1e-9);
+
+  // Another data file linked, whose record of the same name has another Dia(1): no row changed,
+  // the link alone tells the trace to read the record again.
+  const QString other = folder_.file("other.lgf");
+  ASSERT_TRUE(QFile::copy(folder_.dataFile(), other));
+  {
+    auto file = db::Database::open(other);
+    file->execute("UPDATE [Rx] SET [Dia(1)] = 12 WHERE RxName = ?", {Value("O'Brien's PC")});
+  }
+  const int64_t before = db.totalChanges();
+  app::AttachDataFile(db, other);
+  ASSERT_EQ(db.totalChanges(), before);
+  trace(0, 13);
+  EXPECT_FLOAT_EQ(state_.trace.results().effectiveDiameter, 12.0f);
+  EXPECT_TRUE(state_.skippedSteps.empty());
+}
+
+// The write-back: every column the trace set is in the table as a double, equal to the trace's
+// value; a second trace that changes some families rewrites those and leaves the others.
+TEST_F(TraceRxTest, WriteBackStoresTheTracedDoublesAndOnlyWhatChanged) {
+  db::Database& db = *state_.app.ProgramDb;
+  trace(0, 13);
+  auto stored = [&](int surf, int k) {
+    return db.scalar(QStringLiteral("SELECT [%1] FROM [Rx Detail Temp] WHERE Surf = ?").arg(app::kRayColumns[k]),
+                     {Value(surf)});
+  };
+  auto typeOf = [&](int surf, int k) {
+    return db.scalar(QStringLiteral("SELECT typeof([%1]) FROM [Rx Detail Temp] WHERE Surf = ?").arg(app::kRayColumns[k]),
+                     {Value(surf)}).toString();
+  };
+  // Where each column's ray met the surface: RayX, RayY of the code named by the column.
+  const int codeOf[optics::kRayColumnCount] = {2, 2, -2, -2, 3, 3, -3, -3, 4, 4, -4, -4,
+                                               5, 5, -5, -5, 9, 9, 10, 10, 11, 11};
+  auto expectTraced = [&](int from, int to) {
+    const auto& r = state_.trace.results();
+    for (int s = 1; s <= 2; ++s) {
+      for (int k = from; k < to; ++k) {
+        SCOPED_TRACE(app::kRayColumns[k].toStdString() + " of surface " + std::to_string(s));
+        EXPECT_EQ(typeOf(s, k), "real");
+        const double traced = k % 2 == 0 ? r.x(codeOf[k], s) : r.y(codeOf[k], s);
+        EXPECT_EQ(stored(s, k).number(), traced);
+      }
+    }
+  };
+  expectTraced(0, optics::kRayColumnCount);
+
+  // Another zone moves the zonal, red and blue pairs only: the marginal and oblique columns
+  // keep their values, and only the rows' zonal, red and blue families are written.
+  const Value marginal = stored(1, 1);
+  controls_.zone = "0.5";
+  const int64_t changes = db.totalChanges();
+  trace(0, 13);
+  EXPECT_EQ(db.totalChanges(), changes + 2);  // one update per surface row
+  expectTraced(0, optics::kRayColumnCount);
+  EXPECT_EQ(stored(1, 1), marginal);
+  EXPECT_NEAR(stored(1, 5).number(), 5, 1e-12);  // YzTop: half the pupil radius of 10
+}
+
+// A snapshot held while the table changed is not trusted to tell what the table holds: the
+// trace over it writes every column it set.
+TEST_F(TraceRxTest, AHeldSnapshotThatIsNoLongerCurrentIsWrittenInFull) {
+  trace(0, 13);
+  const auto held = optics::CurrentWorkingCopy(state_);
+  const double traced = state_.trace.results().x(2, 1);
+  app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET XmTop = 999 WHERE Surf = 1");
+  optics::TraceRxOn(state_, *held, controls_, 0, 13);
+  EXPECT_EQ(app::NzNum(app::DLookup(state_, "XmTop", "Rx Detail Temp", "[Surf] = 1", Value())), traced);
+  EXPECT_TRUE(state_.skippedSteps.empty());
 }
 
 TEST_F(TraceRxTest, PupilScanStoresTheSlopeAndIntercept) {

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/db/statement.h"
 #include "support/temp_folder.h"
 
 using namespace vm;
@@ -118,6 +120,59 @@ TEST_F(DbFixture, KeptStatementsGiveTheSameResultsAndLeaveNothingRunning) {
   // VACUUM refuses to run while any statement is still stepping: the kept ones were reset.
   EXPECT_NO_THROW(db->vacuumInto(dir.file("copy.tvl")));
   EXPECT_EQ(db->totalChanges() - before, 3);
+}
+
+// A prepared statement binds typed values by position and runs again after a reset; a kept one
+// comes back from the cache with its bindings cleared.
+TEST_F(DbFixture, PreparedStatementBindsTypedValuesAndRunsAgain) {
+  db->executeScript("CREATE TABLE t (k INTEGER, v REAL, s TEXT)");
+  {
+    Statement insert = db->prepare("INSERT INTO t VALUES (?, ?, ?)", Reuse::Yes);
+    insert.bindInteger(1, 1);
+    insert.bindDouble(2, 2.0);  // a whole number stays a double
+    insert.bindText(3, "O'Brien");
+    EXPECT_EQ(insert.run(), 1);
+    insert.reset();
+    insert.bindInteger(1, 2);
+    insert.bindDouble(2, std::nan(""));  // stored as Null, SQLite's rule
+    insert.bindNull(3);
+    EXPECT_EQ(insert.run(), 1);
+  }
+  Statement again = db->prepare("INSERT INTO t VALUES (?, ?, ?)", Reuse::Yes);
+  EXPECT_EQ(again.run(), 1);  // nothing bound: three Nulls
+  EXPECT_EQ(db->scalar("SELECT typeof(v) || '/' || s FROM t WHERE k = 1").toString(), "real/O'Brien");
+  EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE k = 2 AND v IS NULL AND s IS NULL").number(), 1);
+  EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE k IS NULL").number(), 1);
+  Statement read = db->prepare("SELECT v, s FROM t WHERE k = ?");
+  read.bindInteger(1, 1);
+  ASSERT_TRUE(read.step());
+  EXPECT_EQ(read.columnCount(), 2);
+  EXPECT_EQ(read.column(0).number(), 2.0);
+  EXPECT_FALSE(read.step());
+  EXPECT_THROW(read.bindDouble(3, 1.0), DbError);  // no third marker
+}
+
+// The change stamp moves with every row changed, script run and file attached or detached, and
+// with nothing else; each connection has its own serial.
+TEST_F(DbFixture, ChangeStampMovesWithRowsScriptsAndLinks) {
+  db->executeScript("CREATE TABLE t (v REAL)");
+  int64_t stamp = db->changeStamp();
+  db->scalar("SELECT count(*) FROM t");
+  db->execute("UPDATE t SET v = 1");  // no row to change
+  EXPECT_EQ(db->changeStamp(), stamp);
+  db->execute("INSERT INTO t VALUES (1)");
+  EXPECT_GT(db->changeStamp(), stamp);
+  stamp = db->changeStamp();
+  auto other = Database::open(dir.file("b.tvl"), true);
+  EXPECT_NE(other->serial(), db->serial());
+  db->attach(dir.file("b.tvl"), "linked");
+  EXPECT_GT(db->changeStamp(), stamp);
+  stamp = db->changeStamp();
+  db->detach("linked");
+  EXPECT_GT(db->changeStamp(), stamp);
+  stamp = db->changeStamp();
+  db->executeScript("CREATE TABLE u (v REAL)");
+  EXPECT_GT(db->changeStamp(), stamp);
 }
 
 TEST_F(DbFixture, ValueAtReadsAnyRowWithoutMovingTheCurrentOne) {

@@ -129,6 +129,15 @@ TEST(FormEvents, MenuRaisesClickBeforeItOpensAndCommandsOnlyWhenEnabled) {
   f.MenuFile.setEnabled(false);
   EXPECT_FALSE(f.MenuFile.open());
   EXPECT_FALSE(f.MenuFileSave.choose());  // a command under a disabled menu
+  // A hidden top-level menu is a popup menu: PopupMenu shows it and its commands can be chosen;
+  // a hidden submenu keeps its commands out of reach.
+  f.MenuFile.setEnabled(true);
+  f.MenuFile.setVisible(false);
+  f.popupMenu(f.MenuFile);
+  EXPECT_EQ(f.lastPopupMenu(), &f.MenuFile);
+  EXPECT_TRUE(f.MenuFileSave.choose());
+  f.MenuFileSub.setVisible(false);
+  EXPECT_FALSE(f.MenuFileSubItem.choose());
   EXPECT_EQ(f.menuBar(), (std::vector<MenuItem*>{&f.MenuFile}));
   EXPECT_EQ(f.MenuFileSubItem.parentMenu(), &f.MenuFileSub);
 }

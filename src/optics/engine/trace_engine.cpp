@@ -130,7 +130,9 @@ TraceMessage RedBlueMissingMessage() {
 TraceMessage TiltLimitMessage() { return {"Tilt Angle Cannot Exceed +/-89 Degrees.", {}}; }
 
 void Tracer::clearColumnWrites() {
-  for (auto& c : r_.columns) c.writtenMask = 0;
+  for (int s = 0; s <= kMaxSurf; ++s)
+    if (r_.columnsWritten(s)) r_.columns[static_cast<size_t>(s)].writtenMask = 0;
+  r_.columnSurfaces = {};
 }
 
 void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, TraceCall& call,
@@ -1007,6 +1009,7 @@ inline void Tracer::writeColumns(int s) {
     put(16 + (cur - 9) * 2, cur);
     row.writtenMask |= static_cast<uint8_t>(1u << fam);
   }
+  if (row.writtenMask) r.columnSurfaces[s >> 6] |= uint64_t{1} << (s & 63);
 }
 
 bool Tracer::endOfCode(int lastRowSurf, const TraceInputs& in) {

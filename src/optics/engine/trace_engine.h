@@ -274,6 +274,9 @@ struct TraceResults {
   // Pupil-scan point: the scanning ray's image-side angle (HTanUData), 0 when it was blocked.
   double scanAngle = 0;
   std::array<RowRayColumns, kMaxSurf + 1> columns{};  // by Surf
+  // Bit s set: columns[s] has families written since the last clearColumnWrites.
+  std::array<uint64_t, 2> columnSurfaces{};
+  bool columnsWritten(int s) const { return (columnSurfaces[s >> 6] >> (s & 63)) & 1u; }
 
   double rayResult(int code, int point) const { return rayResults[code - kMinCode][point]; }
   double x(int code, int surf) const { return rayX[code - kMinCode][surf]; }

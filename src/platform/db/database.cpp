@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <atomic>
 
 #include "platform/db/error_kind.h"
 #include "platform/db/recordset.h"
@@ -19,7 +20,9 @@ QString quoteName(const QString& name) {
 
 std::unique_ptr<Database> Database::open(const QString& path, bool create) {
   sqlite3* db = nullptr;
-  int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  // A connection is used by one thread (the window thread): SQLite need not lock its own mutex
+  // around every call, which it would do on each field read.
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
@@ -45,8 +48,13 @@ std::unique_ptr<Database> Database::open(const QString& path, bool create) {
   return out;
 }
 
+namespace {
+std::atomic<uint64_t> gConnections{0};
+}  // namespace
+
 Database::Database(sqlite3* db, QString path)
-    : db_(db), path_(std::move(path)), cache_(std::make_unique<StatementCache>(db)) {}
+    : db_(db), path_(std::move(path)), serial_(++gConnections),
+      cache_(std::make_unique<StatementCache>(db)) {}
 
 Database::~Database() {
   cache_.reset();  // an unfinalized statement would keep the file open after the close
@@ -62,6 +70,7 @@ int Database::execute(const QString& sql, const Params& params, Reuse reuse) {
 }
 
 void Database::executeScript(const QString& sql) {
+  ++epoch_;  // a script may change the schema, which no row count tells
   char* err = nullptr;
   int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
@@ -69,6 +78,10 @@ void Database::executeScript(const QString& sql) {
     sqlite3_free(err);
     throw DbError(rc, msg);
   }
+}
+
+Statement Database::prepare(const QString& sql, Reuse reuse) {
+  return Statement(db_, sql, reuse == Reuse::Yes ? cache_.get() : nullptr);
 }
 
 std::unique_ptr<Recordset> Database::query(const QString& sql, const Params& params, Reuse reuse) {
@@ -109,10 +122,12 @@ Value Database::scalar(const QString& sql, const Params& params) {
 }
 
 void Database::attach(const QString& file, const QString& alias) {
+  ++epoch_;
   execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteName(alias)), {file});
 }
 
 void Database::detach(const QString& alias) {
+  ++epoch_;
   execute(QStringLiteral("DETACH DATABASE %1").arg(quoteName(alias)));
 }
 
@@ -148,10 +163,11 @@ QStringList Database::columnNames(const QString& table, const QString& schema) {
   return out;
 }
 
-void Database::begin() { execute("BEGIN"); }
-void Database::commit() { execute("COMMIT"); }
+// Kept: the trace's write-back opens a transaction on every plain trace.
+void Database::begin() { execute(QStringLiteral("BEGIN"), {}, Reuse::Yes); }
+void Database::commit() { execute(QStringLiteral("COMMIT"), {}, Reuse::Yes); }
 void Database::rollback() {
-  if (inTransaction()) execute("ROLLBACK");
+  if (inTransaction()) execute(QStringLiteral("ROLLBACK"), {}, Reuse::Yes);
 }
 bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 

@@ -22,6 +22,7 @@ enum ErrorCode : int {
   kErrError = 1,     // SQL error or missing table
   kErrCorrupt = 11,  // the file is damaged or cannot be read to its end
   kErrCantOpen = 14, // the file cannot be opened
+  kErrConstraint = 19, // a value a column refuses (a check, a key)
   kErrMisuse = 21,   // the library used wrongly (no database open)
   kErrRange = 25,    // a parameter count that does not match
   kErrNotADb = 26,   // the file is no database
@@ -40,10 +41,12 @@ class DbError : public RuntimeError {
 };
 
 class Recordset;
+class Statement;
 
 class Database {
  public:
-  // Opens (and with create, makes) a database file, shared and read-write. Throws DbError.
+  // Opens (and with create, makes) a database file, shared and read-write, for use by one thread
+  // at a time. Throws DbError.
   static std::unique_ptr<Database> open(const QString& path, bool create = false);
   ~Database();
   Database(const Database&) = delete;
@@ -55,6 +58,9 @@ class Database {
   int execute(const QString& sql, const Params& params = {}, Reuse reuse = Reuse::No);
   // Several statements without parameters (schema scripts).
   void executeScript(const QString& sql);
+  // A compiled statement, every parameter unbound, for a caller that binds typed values and runs
+  // it itself (statement.h); with Reuse::Yes taken from and given back to the kept statements.
+  Statement prepare(const QString& sql, Reuse reuse = Reuse::No);
   // A read-only snapshot of a query's rows.
   std::unique_ptr<Recordset> query(const QString& sql, const Params& params = {},
                                    Reuse reuse = Reuse::No);
@@ -85,6 +91,12 @@ class Database {
   // Rows inserted, updated or deleted through this connection since it was opened (also in
   // the linked file and through triggers): unchanged means no row changed in between.
   int64_t totalChanges() const;
+  // Moves whenever this connection changes a row (totalChanges), runs a script or attaches or
+  // detaches a file. While it stands still, every read through this connection reads what it
+  // read before, unless another connection wrote the same file.
+  int64_t changeStamp() const { return totalChanges() + epoch_; }
+  // Tells connections apart for the life of the process (a new one may reuse an old address).
+  uint64_t serial() const { return serial_; }
   // The rowid of the row the last INSERT through this connection added.
   int64_t lastInsertRowId() const;
   // How long a statement waits for another connection's lock before it fails (0: not at all).
@@ -94,6 +106,8 @@ class Database {
   Database(sqlite3* db, QString path);
   sqlite3* db_;
   QString path_;
+  uint64_t serial_;
+  int64_t epoch_ = 0;  // scripts run, files attached or detached
   std::unique_ptr<StatementCache> cache_;  // finalized before the connection closes
 };
 

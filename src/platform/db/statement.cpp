@@ -8,6 +8,7 @@
 namespace vm::db {
 
 static_assert(kErrError == SQLITE_ERROR && kErrCantOpen == SQLITE_CANTOPEN &&
+              kErrConstraint == SQLITE_CONSTRAINT &&
               kErrMisuse == SQLITE_MISUSE && kErrRange == SQLITE_RANGE &&
               kErrNotADb == SQLITE_NOTADB);
 
@@ -44,10 +45,19 @@ void Statement::Release::operator()(sqlite3_stmt* st) const {
 
 Statement::Statement(sqlite3* db, const QString& sql, const Params& params, StatementCache* cache)
     : db_(db), st_(nullptr, Release(nullptr)) {
+  compile(sql, cache);
+  bind(params);
+}
+
+Statement::Statement(sqlite3* db, const QString& sql, StatementCache* cache)
+    : db_(db), st_(nullptr, Release(nullptr)) {
+  compile(sql, cache);
+}
+
+void Statement::compile(const QString& sql, StatementCache* cache) {
   if (cache) {
     if (sqlite3_stmt* kept = cache->lend(sql)) {
       st_ = std::unique_ptr<sqlite3_stmt, Release>(kept, Release{cache});
-      bind(params);
       return;
     }
   }
@@ -67,7 +77,6 @@ Statement::Statement(sqlite3* db, const QString& sql, const Params& params, Stat
   } else {
     st_ = std::unique_ptr<sqlite3_stmt, Release>(raw, Release{nullptr});
   }
-  bind(params);
 }
 
 Statement::~Statement() = default;
@@ -104,6 +113,37 @@ void Statement::bind(const Params& params) {
   }
 }
 
+void Statement::bindDouble(int position, double v) {
+  // A NaN is stored as Null: SQLite's own rule.
+  if (int rc = sqlite3_bind_double(st_.get(), position, v); rc != SQLITE_OK) fail(rc);
+}
+
+void Statement::bindNull(int position) {
+  if (int rc = sqlite3_bind_null(st_.get(), position); rc != SQLITE_OK) fail(rc);
+}
+
+void Statement::bindInteger(int position, int64_t v) {
+  if (int rc = sqlite3_bind_int64(st_.get(), position, v); rc != SQLITE_OK) fail(rc);
+}
+
+void Statement::bindText(int position, const QString& text) {
+  const QByteArray b = text.toUtf8();
+  if (int rc = sqlite3_bind_text(st_.get(), position, b.constData(), static_cast<int>(b.size()),
+                                 SQLITE_TRANSIENT);
+      rc != SQLITE_OK)
+    fail(rc);
+}
+
+int Statement::run() {
+  while (step()) {
+  }
+  return sqlite3_changes(db_);
+}
+
+void Statement::reset() { sqlite3_reset(st_.get()); }
+
+int Statement::columnCount() const { return sqlite3_column_count(st_.get()); }
+
 void Statement::fail(int rc) const {
   throw DbError(rc, QString::fromUtf8(sqlite3_errmsg(db_)));
 }
@@ -123,17 +163,19 @@ QStringList Statement::columnNames() const {
 }
 
 Value Statement::column(int i) const {
-  sqlite3_stmt* st = st_.get();
-  switch (sqlite3_column_type(st, i)) {
+  // One call for the field; its type and content are then read from the value itself (the
+  // connection is used by one thread, so the value may be read as it stands).
+  sqlite3_value* v = sqlite3_column_value(st_.get(), i);
+  switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-      return Value(static_cast<double>(sqlite3_column_int64(st, i)));
+      return Value(static_cast<double>(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-      return Value(sqlite3_column_double(st, i));
+      return Value(sqlite3_value_double(v));
     case SQLITE_NULL:
       return Value::null();
     default:
-      return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                     sqlite3_column_bytes(st, i)));
+      return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                     sqlite3_value_bytes(v)));
   }
 }
 

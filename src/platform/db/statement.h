@@ -2,6 +2,10 @@
 // A prepared statement with its parameters bound. It is released on every path, also when
 // binding fails in its constructor: compiled once and finalized, or taken from the
 // connection's StatementCache and given back reset.
+//
+// Database::prepare hands one out unbound, for code that runs the same statement many times
+// in a row (the trace's write-back): it binds typed values by position, runs, resets and binds
+// again, with no Value list and no lookup by text in between.
 #include <QHash>
 #include <QStringList>
 #include <memory>
@@ -45,11 +49,27 @@ class Statement {
   // Compiles sql (or borrows it from cache when given) and binds params. Throws DbError; the
   // statement is released before the error leaves.
   Statement(sqlite3* db, const QString& sql, const Params& params, StatementCache* cache = nullptr);
+  // Compiled (or borrowed) with every parameter unbound (Null).
+  Statement(sqlite3* db, const QString& sql, StatementCache* cache);
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
+  Statement(Statement&&) noexcept = default;
+  Statement& operator=(Statement&&) noexcept = default;
+
+  // Typed binding by position (1 = the first marker); a NaN goes in as Null. Throw DbError.
+  void bindDouble(int position, double v);
+  void bindInteger(int position, int64_t v);
+  void bindText(int position, const QString& text);
+  void bindNull(int position);
 
   bool step();  // true while a row is ready; throws DbError on failure
+  // Runs to the end; the rows an INSERT, UPDATE or DELETE changed.
+  int run();
+  // Back to the start for the next run; the bindings stay.
+  void reset();
+
+  int columnCount() const;
   QStringList columnNames() const;
   Value column(int i) const;
   Recordset::Row row() const;
@@ -63,6 +83,7 @@ class Statement {
   };
   [[noreturn]] void fail(int rc) const;
   void bind(const Params& params);
+  void compile(const QString& sql, StatementCache* cache);
   sqlite3* db_;
   std::unique_ptr<sqlite3_stmt, Release> st_;
 };

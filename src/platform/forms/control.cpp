@@ -20,6 +20,8 @@ QString kindName(ControlKind k) {
     case ControlKind::DataGrid: return QStringLiteral("DataGrid");
     case ControlKind::PictureBox: return QStringLiteral("PictureBox");
     case ControlKind::CommonDialog: return QStringLiteral("CommonDialog");
+    case ControlKind::FlexGrid: return QStringLiteral("MSFlexGrid");
+    case ControlKind::StatusBar: return QStringLiteral("StatusBar");
   }
   return {};
 }

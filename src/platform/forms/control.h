@@ -20,7 +20,7 @@ class DataControl;
 
 enum class ControlKind {
   TextBox, Label, ComboBox, CommandButton, CheckBox, Frame, Line, Menu, Timer, DataControl,
-  DataGrid, PictureBox, CommonDialog,
+  DataGrid, PictureBox, CommonDialog, FlexGrid, StatusBar,
 };
 QString kindName(ControlKind k);
 

@@ -47,10 +47,10 @@ void DataControl::refresh() {
   if (plainTableName(recordSource_, &table)) {
     const QString t = unquote(table);
     rs = readOnly_ ? database_->query(QStringLiteral("SELECT * FROM ") + db::quoteName(t))
-                   : database_->openTable(t);
+                   : database_->openTable(t, {}, {}, {}, keyColumn_);
   } else if (auto m = selectAll.match(recordSource_); m.hasMatch() && !readOnly_) {
     rs = database_->openTable(unquote(m.captured(1)), m.captured(2).trimmed(), recordSourceParams_,
-                              m.captured(3).trimmed());
+                              m.captured(3).trimmed(), keyColumn_);
   } else {
     rs = database_->query(recordSource_, recordSourceParams_);
   }
@@ -183,6 +183,41 @@ void DataControl::writeField(int index, const Value& v) {
   for (Control* c : bound_)
     if (c->dataField().compare(name, Qt::CaseInsensitive) == 0) c->loadBoundValue(recordset_->value(index));
   notify(Prop::Data);
+}
+
+void DataControl::addNewRecord(const QString& field, const Value& v) {
+  if (!recordset_) throw db::DbError(3021, QStringLiteral("No current record."));
+  if (readOnly_) throw db::DbError(3027, QStringLiteral("Cannot update. Database or object is read-only."));
+  const int last = bookmark();
+  leaveRecord();
+  recordset_->addNew();
+  try {
+    recordset_->setValue(field, v);
+    recordset_->update();
+  } catch (...) {
+    recordset_->cancelUpdate();
+    throw;
+  }
+  recordset_->moveLast();
+  afterMove(last, false);
+  notify(Prop::Data);
+}
+
+void DataControl::deleteRecord() {
+  if (!hasCurrentRecord()) throw db::DbError(3021, QStringLiteral("No current record."));
+  if (readOnly_) throw db::DbError(3027, QStringLiteral("Cannot update. Database or object is read-only."));
+  const int last = bookmark();
+  recordset_->remove();
+  if (recordset_->eof() && recordset_->recordCount() > 0) recordset_->moveLast();
+  afterMove(last, true);
+}
+
+void DataControl::moveBeyondEnd() {
+  if (!recordset_) return;
+  const int last = bookmark();
+  leaveRecord();
+  recordset_->setBookmark(recordset_->recordCount());
+  afterMove(last, false);
 }
 
 Value DataControl::field(const QString& name) const {

@@ -40,6 +40,10 @@ class DataControl : public Control {
   // A read-only data control opens a snapshot: nothing can be written through it.
   bool readOnly() const { return readOnly_; }
   void setReadOnly(bool v) { assign(readOnly_, v, Prop::ReadOnly); }
+  // The field that identifies a row of a view opened for update (its rows have no rowid);
+  // empty for tables, whose rows are found by rowid.
+  const QString& keyColumn() const { return keyColumn_; }
+  void setKeyColumn(const QString& k) { keyColumn_ = k; }
   const QString& caption() const { return caption_; }
   void setCaption(const QString& c) { assign(caption_, c, Prop::Caption); }
 
@@ -76,6 +80,15 @@ class DataControl : public Control {
   // Throws db::DbError when the recordset cannot be written or there is no current record.
   void writeField(const QString& field, const Value& v);
   void writeField(int index, const Value& v);
+  // Appends a record holding v in field (a grid's new line) and makes it current. Throws
+  // db::DbError when the recordset cannot be written; nothing is added then.
+  void addNewRecord(const QString& field, const Value& v);
+  // Deletes the current record; the next record becomes current, or the last one when the
+  // deleted record was the last. Throws db::DbError (no current record, not updatable).
+  void deleteRecord();
+  // Leaves the records without a current one (past the last record), as a search that found
+  // nothing leaves them; the followers are told.
+  void moveBeyondEnd();
   // The current record's field, Null without a current record.
   Value field(const QString& name) const;
   Value field(int index) const;
@@ -103,6 +116,7 @@ class DataControl : public Control {
   QString databaseName_;
   QString connect_;
   QString recordSource_;
+  QString keyColumn_;
   db::Params recordSourceParams_;
   QString caption_;
   int16_t recordsetType_ = 1;

@@ -53,6 +53,7 @@ void GridColumn::setLocked(bool v) {
 
 Value GridColumn::value() const {
   if (grid_->editing_ && grid_->col_ == index_) return Value(grid_->editText_);
+  if (grid_->onNewRow_) return Value::null();
   const DataControl* dc = grid_->source_;
   return dc ? dc->field(dataField()) : Value::null();
 }
@@ -76,6 +77,7 @@ void GridColumn::setValue(const Value& v) {
   }
   if (grid_->editing_ && grid_->col_ == index_) grid_->editing_ = false;
   if (!grid_->source_) throw db::DbError(0, QStringLiteral("The grid has no data source"));
+  if (grid_->onNewRow_) throw db::DbError(3021, QStringLiteral("No current record."));
   ++grid_->cellChanges_;
   grid_->source_->writeField(dataField(), v);
   grid_->notify(Prop::Data);
@@ -130,7 +132,10 @@ GridColumn& DataGrid::column(int k) const {
   return *columns_[static_cast<size_t>(k)];
 }
 
-int DataGrid::row() const { return source_ ? source_->bookmark() : -1; }
+int DataGrid::row() const {
+  if (onNewRow_) return rowCount();
+  return source_ ? source_->bookmark() : -1;
+}
 
 int DataGrid::rowCount() const { return source_ ? source_->recordCount() : 0; }
 
@@ -143,11 +148,15 @@ void DataGrid::setCurrentCell(int r, int c) {
   commitEdit();
   const int lastRow = row();
   const int lastCol = col_;
+  if (c != col_ || r != lastRow) editApproved_ = false;
   if (c != col_) {
     col_ = c;
     notify(Prop::Col);
   }
-  if (source_ && r != lastRow && r >= 0 && r < rowCount()) {
+  if (allowAddNew_ && source_ && r == rowCount() && !onNewRow_) {
+    onNewRow_ = true;
+  } else if (source_ && r != lastRow && r >= 0 && r < rowCount()) {
+    onNewRow_ = false;
     movingSelf_ = true;
     source_->setBookmark(r);
     movingSelf_ = false;
@@ -162,8 +171,14 @@ void DataGrid::setCurrentCell(int r, int c) {
 
 void DataGrid::sourceMoved(int lastBookmark, bool reread) {
   editing_ = false;
+  editApproved_ = false;
   if (reread) notify(Prop::Data);
   if (movingSelf_) return;
+  if (onNewRow_) {
+    // The data control was moved by code: the grid follows it off the new-record line.
+    onNewRow_ = false;
+    lastBookmark = rowCount();
+  }
   if (row() == lastBookmark && !reread) return;
   notify(Prop::Row);
   if (row() != lastBookmark) {
@@ -187,6 +202,7 @@ void DataGrid::setText(const QString& t) {
 Value DataGrid::cellValue(int r, int c) const {
   if (!source_ || !source_->recordset() || c < 0 || c >= columnCount()) return Value::null();
   if (r == row()) return column(c).value();
+  if (r == rowCount()) return Value::null();  // the new-record line
   const db::Recordset* rs = source_->recordset();
   if (r < 0 || r >= rs->recordCount()) return Value::null();
   // Another row, read without moving the data control.
@@ -207,6 +223,10 @@ int DataGrid::visibleRows() const {
 bool DataGrid::userEdit(const QString& text) {
   if (!enabled() || !allowUpdate_ || columnCount() == 0 || row() < 0) return false;
   if (column(col_).locked()) return false;
+  if (!editing_ && !editApproved_) {
+    const int16_t first = text.isEmpty() ? int16_t{0} : static_cast<int16_t>(text.back().unicode());
+    if (!userBeginEdit(first)) return false;
+  }
   const QString before = editing_ ? editText_ : column(col_).text();
   // Each character beyond the common start is offered to KeyPress, which may change it
   // or discard it (KeyAscii 0).
@@ -232,6 +252,15 @@ bool DataGrid::userEdit(const QString& text) {
   return true;
 }
 
+bool DataGrid::userBeginEdit(int16_t keyAscii) {
+  if (editing_ || editApproved_) return true;
+  if (!enabled() || !allowUpdate_ || columnCount() == 0 || row() < 0 || column(col_).locked()) return false;
+  int16_t cancel = 0;
+  BeforeColEdit.raise(col_, keyAscii, cancel);
+  editApproved_ = cancel == 0;
+  return editApproved_;
+}
+
 void DataGrid::userMove(int r, int c) {
   if (!enabled()) return;
   setCurrentCell(r, c);
@@ -248,13 +277,15 @@ bool DataGrid::commitEdit() {
   int16_t cancel = 0;
   committing_ = true;
   try {
-    BeforeColUpdate.raise(col, source_->field(field), cancel);
+    BeforeColUpdate.raise(col, onNewRow_ ? Value::null() : source_->field(field), cancel);
   } catch (...) {
     committing_ = false;
     throw;
   }
   committing_ = false;
   editing_ = false;
+  editApproved_ = false;
+  if (cancel == 0) BeforeUpdate.raise(cancel);
   if (cancel != 0) {
     notify(Prop::Data);  // the stored value again
     return false;
@@ -264,7 +295,21 @@ bool DataGrid::commitEdit() {
   const double d = Value(editText_).toDouble(&ok);
   const Value v = ok && !editText_.trimmed().isEmpty() ? Value(d) : Value(editText_);
   try {
-    source_->writeField(field, editText_.isEmpty() ? Value::null() : v);
+    if (onNewRow_) {
+      // The new-record line becomes the record it adds (the same row of the grid).
+      movingSelf_ = true;
+      try {
+        source_->addNewRecord(field, editText_.isEmpty() ? Value::null() : v);
+      } catch (...) {
+        movingSelf_ = false;
+        throw;
+      }
+      movingSelf_ = false;
+      onNewRow_ = false;
+      notify(Prop::Data);
+    } else {
+      source_->writeField(field, editText_.isEmpty() ? Value::null() : v);
+    }
   } catch (const db::DbError& e) {
     lastError_ = e.message();
     int16_t response = 1;
@@ -278,6 +323,7 @@ bool DataGrid::commitEdit() {
 }
 
 void DataGrid::cancelEdit() {
+  editApproved_ = false;
   if (!editing_) return;
   editing_ = false;
   notify(Prop::Data);

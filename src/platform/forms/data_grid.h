@@ -87,7 +87,8 @@ class DataGrid : public Control {
   GridColumn& columns(int k) const { return column(k); }
 
   // The current row: the position of the data control's current record (0-based), -1
-  // without one. Setting it moves the data control and raises RowColChange.
+  // without one, rowCount() on the new-record line. Setting it moves the data control and
+  // raises RowColChange.
   int row() const;
   void setRow(int r);
   int bookmark() const { return row(); }
@@ -115,6 +116,11 @@ class DataGrid : public Control {
   void setFirstRow(int r) { assign(firstRow_, r, Prop::Other); }
   bool allowUpdate() const { return allowUpdate_; }
   void setAllowUpdate(bool v) { assign(allowUpdate_, v, Prop::Other); }
+  // The empty line under the last record, where typing adds a record (VB's AllowAddNew).
+  bool allowAddNew() const { return allowAddNew_; }
+  void setAllowAddNew(bool v) { assign(allowAddNew_, v, Prop::Data); }
+  // True while the current cell lies on the new-record line (no record is current then).
+  bool onNewRow() const { return onNewRow_; }
   // The text selected in the current cell (the gui binder keeps it).
   const QString& selText() const { return selText_; }
   void setSelText(const QString& t) { selText_ = t; }
@@ -126,11 +132,15 @@ class DataGrid : public Control {
   // it; the typed text becomes the cell's pending edit and Change is raised. Refused (false)
   // when the grid is disabled, the column locked or updates are not allowed.
   bool userEdit(const QString& text);
+  // The user opens the current cell for editing (an editor, before the first key):
+  // BeforeColEdit may refuse. Typing into a cell not yet opened asks the same.
+  bool userBeginEdit(int16_t keyAscii = 0);
   // The user moved to another cell: the pending edit is stored first.
   void userMove(int row, int col);
   // Stores a pending edit of the current cell in the record: BeforeColUpdate first, whose
   // handler may refuse the value (Cancel) or set the column's value to what is to be stored;
-  // then the write, then AfterColUpdate. Errors of the data source are reported through Error
+  // then BeforeUpdate, which may refuse storing the changed row; then the write (on the
+  // new-record line a new record), then AfterColUpdate. Errors of the data source are reported through Error
   // (DataError, Response). Returns false when the value was refused or could not be stored;
   // the cell then shows the stored value again.
   bool commitEdit();
@@ -151,6 +161,8 @@ class DataGrid : public Control {
   Event<int16_t, int16_t&> Error; // DataError, Response
   Event<int, const Value&, int16_t&> BeforeColUpdate;  // ColIndex, OldValue, Cancel
   Event<int> AfterColUpdate;                           // ColIndex
+  Event<int, int16_t, int16_t&> BeforeColEdit;         // ColIndex, KeyAscii, Cancel
+  Event<int16_t&> BeforeUpdate;                        // Cancel
 
  private:
   friend class GridColumn;
@@ -163,6 +175,9 @@ class DataGrid : public Control {
   float rowHeight_ = 225;
   int firstRow_ = 0;
   bool allowUpdate_ = true;
+  bool allowAddNew_ = false;
+  bool onNewRow_ = false;
+  bool editApproved_ = false;  // BeforeColEdit let the current cell be edited
   QString selText_;
   bool editing_ = false;
   bool committing_ = false;  // BeforeColUpdate runs: the column's value is the one to store

@@ -77,6 +77,11 @@ bool Form::moveFocus(Control* to) {
   return true;
 }
 
+void Form::popupMenu(MenuItem& menu) {
+  lastPopup_ = &menu;
+  PopupRequested.raise(&menu);
+}
+
 void Form::registerControl(Control* c) { controls_.push_back(c); }
 
 void Form::unregisterControl(Control* c) {

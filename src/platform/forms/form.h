@@ -52,12 +52,18 @@ class Form : public Appearance {
   Control* activeControl() const { return active_; }
   bool moveFocus(Control* to);
 
+  // PopupMenu: shows a menu of this form (usually a hidden top-level one) as a popup at the
+  // mouse. The gui shows it; a form without a window only remembers the request.
+  void popupMenu(MenuItem& menu);
+  MenuItem* lastPopupMenu() const { return lastPopup_; }
+
   Event<> Load;
   Event<int16_t&> Unload;  // Cancel
   Event<> Activate;
   Event<> Resize;
   Event<int16_t, int16_t, float, float> MouseMove;  // Button, Shift, X, Y
   Event<int16_t&> KeyPress;
+  Event<MenuItem*> PopupRequested;  // raised by popupMenu, for the gui
 
   // Called by the Control constructor and destructor.
   void registerControl(Control* c);
@@ -76,6 +82,7 @@ class Form : public Appearance {
   bool visible_ = false;
   std::vector<Control*> controls_;
   Control* active_ = nullptr;
+  MenuItem* lastPopup_ = nullptr;
 };
 
 }  // namespace vm::forms

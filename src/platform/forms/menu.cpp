@@ -54,8 +54,9 @@ bool MenuItem::open() {
 
 bool MenuItem::choose() {
   if (isSeparator()) return false;
+  // A hidden top-level menu is a popup menu (PopupMenu shows it): its items can be chosen.
   for (const MenuItem* m = this; m; m = m->parent_)
-    if (!m->enabled() || !m->visible()) return false;
+    if (!m->enabled() || (!m->visible() && !m->isTopLevel())) return false;
   Click.raise();
   return true;
 }

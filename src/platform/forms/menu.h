@@ -39,7 +39,8 @@ class MenuItem : public Control {
   // whether the menu may be shown (it is enabled and visible).
   bool open();
   // The user chose this command: Click when it and every menu above it are enabled and
-  // visible and it is no separator. Returns whether Click ran.
+  // visible (a hidden top-level menu is a popup menu and counts as visible) and it is no
+  // separator. Returns whether Click ran.
   bool choose();
 
  private:

@@ -1,0 +1,108 @@
+// What the prescription list shows: its record source built from the author rule, the filters
+// applied since the last reset and its order, re-read quietly, and the follow-up that lets the
+// working copy follow the list.
+#include "catalogue/listing_view.h"
+
+#include "app/main_form.h"
+#include "catalogue/listing_commands.h"
+
+namespace vm::catalogue {
+
+namespace {
+
+const QString kPlainOrder = QStringLiteral("[RxName]");
+
+}  // namespace
+
+std::vector<SqlCondition> ShownFilters(const MainForm& form) {
+  const CatalogueState& c = form.state.catalogue;
+  if (c.FilterActive != -1 || form.DataListing.recordSource() != c.ListingShownSource) return {};
+  return c.AppliedFilters;
+}
+
+QString ShownOrder(const MainForm& form) {
+  const CatalogueState& c = form.state.catalogue;
+  if (form.DataListing.recordSource() != c.ListingShownSource || c.ListingOrderBy.isEmpty()) return kPlainOrder;
+  return c.ListingOrderBy;
+}
+
+SqlCondition ShownCondition(const MainForm& form, const std::vector<SqlCondition>& more) {
+  std::vector<SqlCondition> all{ListingAuthorCondition(form.state.settings.CurAuthor)};
+  for (const SqlCondition& f : ShownFilters(form)) all.push_back(f);
+  for (const SqlCondition& f : more) all.push_back(f);
+  return AllOf(all);
+}
+
+void ShowListing(MainForm& form, const std::vector<SqlCondition>& filters, const QString& orderBy) {
+  CatalogueState& c = form.state.catalogue;
+  std::vector<SqlCondition> all{ListingAuthorCondition(form.state.settings.CurAuthor)};
+  all.insert(all.end(), filters.begin(), filters.end());
+  const SqlCondition where = AllOf(all);
+  const QString sql = SelectRx(where, orderBy);
+  const QString oldSource = form.DataListing.recordSource();
+  const db::Params oldParams = form.DataListing.recordSourceParams();
+  ListingRowChangeGuard quiet(c);
+  form.DataListing.setRecordSource(sql, where.params);
+  form.DataListing.setRecordsetType(1);
+  try {
+    form.DataListing.refresh();
+  } catch (const RuntimeError&) {
+    // The list keeps its records; its source says so again.
+    form.DataListing.setRecordSource(oldSource, oldParams);
+    throw;
+  }
+  c.ListingShownSource = sql;
+  c.AppliedFilters = filters;
+  c.ListingOrderBy = orderBy;
+}
+
+void ShowPlainListing(MainForm& form) {
+  AppState& s = form.state;
+  CatalogueState& c = s.catalogue;
+  ListingRowChangeGuard quiet(c);
+  form.DataListing.setRecordSource(s.settings.ListingSQL, s.settings.ListingParams);
+  form.DataListing.setRecordsetType(1);
+  form.DataListing.refresh();
+  c.ListingShownSource = s.settings.ListingSQL;
+  c.AppliedFilters.clear();
+  c.ListingOrderBy = kPlainOrder;
+}
+
+bool MoveListingQuietlyTo(MainForm& form, const QString& rxName) {
+  ListingRowChangeGuard quiet(form.state.catalogue);
+  return form.DataListing.findFirst([&rxName](const db::Recordset& rs) {
+    return rs.value(QStringLiteral("RxName")).toString().trimmed() == rxName;
+  });
+}
+
+void MoveListingQuietly(MainForm& form, void (forms::DataControl::*move)()) {
+  ListingRowChangeGuard quiet(form.state.catalogue);
+  (form.DataListing.*move)();
+}
+
+QString CaselessOrder(const QString& orderBy) {
+  // Text is sorted as the database compares it, without regard to letter case; numbers are
+  // not touched by a collation.
+  const qsizetype close = orderBy.indexOf(QLatin1Char(']'));
+  if (close < 0) return orderBy;
+  return orderBy.left(close + 1) + QStringLiteral(" COLLATE NOCASE") + orderBy.mid(close + 1);
+}
+
+void SetListingCountTip(MainForm& form) {
+  form.GridListing.setToolTipText(QString::number(form.DataListing.recordCount()) + QStringLiteral(" Rx Record(s)"));
+}
+
+QString ListingFieldOf(const MainForm& form, int column) {
+  if (const db::Recordset* rs = form.DataListing.recordset(); rs && column >= 0 && column < rs->fieldCount())
+    return rs->fieldNames().at(column);
+  return app::kRxFields.value(column);
+}
+
+void SettleListing(MainForm& form) {
+  if (!form.DataListing.hasCurrentRecord()) return;
+  const QString shown = form.GridListing.column(0).value().toString().trimmed();
+  if (shown == form.state.catalogue.CurRxName) return;
+  form.GridListing_RowColChange(-1, form.GridListing.col());
+}
+
+}  // namespace vm::catalogue

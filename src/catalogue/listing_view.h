@@ -1,0 +1,35 @@
+#pragma once
+// What the prescription list shows and how it is re-read: the author rule, the filters applied
+// since the last reset and the order, as one SELECT over [Rx] with bound values. The list is
+// re-read and moved without its row change running (a re-read would otherwise load the first
+// prescription it comes to, and ask to save on the way).
+#include <QString>
+#include <vector>
+
+#include "app/app_state_fwd.h"
+#include "catalogue/listing_sql.h"
+#include "platform/forms/forms.h"
+
+namespace vm::catalogue {
+
+// The filters the list shows now and its order ([RxName] for the plain list). A record source
+// set elsewhere (a reset by another command) counts as the plain list.
+std::vector<SqlCondition> ShownFilters(const MainForm& form);
+QString ShownOrder(const MainForm& form);
+// The condition of the rows the list shows, narrowed by more.
+SqlCondition ShownCondition(const MainForm& form, const std::vector<SqlCondition>& more = {});
+
+// Re-reads the list from [Rx] under the author rule, the filters and the order, quietly, on its
+// first row. Throws db::DbError when the rows cannot be read; the list then keeps its records.
+void ShowListing(MainForm& form, const std::vector<SqlCondition>& filters, const QString& orderBy);
+// The list's own query (ListingSQL) again, quietly.
+void ShowPlainListing(MainForm& form);
+
+// Quiet moves of the list.
+bool MoveListingQuietlyTo(MainForm& form, const QString& rxName);
+void MoveListingQuietly(MainForm& form, void (forms::DataControl::*move)());
+
+// An ORDER BY fragment "[F]" or "[F] DESC" that compares text without regard to letter case.
+QString CaselessOrder(const QString& orderBy);
+
+}  // namespace vm::catalogue

@@ -1,0 +1,274 @@
+// The glass catalogue window as a model (no display): its lock, sort, editing, Enter across the
+// row, and the pick that hands a medium to the surface grid or to the defaults dialog.
+#include <gtest/gtest.h>
+
+#include "app/frm_defaults.h"
+#include "app/main_form.h"
+#include "catalogue/glass_catalog.h"
+#include "support/main_window.h"
+#include "support/qt_print.h"
+
+namespace vm {
+namespace {
+
+using catalogue::FrmGlassCatalog;
+
+class GlassCatalog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db().execute("DELETE FROM [Glass Catalog]");
+    // Medium, the index at 587.6 nm and at 852.1 nm: the query lists them by name.
+    const std::vector<db::Params> rows = {{"AIR", 1.0, 1.0},     {"CAF2", 1.43385, 1.42879}, {"F2", 1.62004, 1.60447},
+                                          {"N-BK7", 1.5168, 1.50980}, {"SF11", 1.78472, 1.75629}};
+    for (const db::Params& r : rows) db().execute("INSERT INTO [Glass Catalog] (Medium, [587], [852]) VALUES (?, ?, ?)", r);
+    test::SurfaceSpec glass = test::Spherical("F2", 25, 50, 0);
+    glass.indices = test::RowIndices{1.62, 1.61, 1.63};
+    test::SurfaceSpec back = test::Spherical("AIR", 25, -50, 5);
+    back.indices = test::RowIndices{1, 1, 1};
+    w.show(test::PrescriptionBuilder("Singlet").surface(glass).surface(back));
+    w.form.DataDetail.refresh();  // the surface grid on surface 1
+    w.form.CommandExpand.setCaption("-");
+  }
+
+  db::Database& db() { return *w.state.app.ProgramDb; }
+  FrmGlassCatalog& window() { return catalogue::GlassCatalogWindow(w.state); }
+  forms::DataGrid& grid() { return window().DBGridDataGlass; }
+  QString currentMedium() { return grid().column(0).value().toString(); }
+  QStringList media() {
+    QStringList out;
+    for (int r = 0; r < grid().rowCount(); ++r) out << grid().cellValue(r, 0).toString();
+    return out;
+  }
+  int rowOf(const QString& medium) { return static_cast<int>(media().indexOf(medium)); }
+  QString surfaceMedium() { return db().scalar("SELECT Medium FROM [Rx Detail Temp] WHERE Surf = 1").toString(); }
+  Value stored(const QString& medium, const QString& column) {
+    return db().scalar("SELECT " + db::quoteName(column) + " FROM [Glass Catalog] WHERE Medium = ?", {medium});
+  }
+  // Types text into the current cell and leaves it as Tab does.
+  bool type(const QString& text) { return grid().userEdit(text) && grid().commitEdit(); }
+
+  test::MainWindow w;
+};
+
+TEST_F(GlassCatalog, OpensLockedAndTheLockRefusesEveryTypedChange) {
+  catalogue::ShowGlassCatalog(w.state, false);
+  ASSERT_TRUE(window().visible());
+  EXPECT_EQ(window().caption(), "Glass Catalog");
+  EXPECT_EQ(window().cmdUnlock.caption(), "&Unlock");
+  EXPECT_FALSE(window().cmdAdd.enabled());
+  EXPECT_FALSE(window().cmdDelete.enabled());
+  EXPECT_FALSE(window().cmdRefresh.enabled());
+  EXPECT_EQ(media(), (QStringList{"AIR", "CAF2", "F2", "N-BK7", "SF11"}));
+
+  grid().setCurrentCell(rowOf("N-BK7"), 11);
+  EXPECT_FALSE(grid().userEdit("1.7"));
+  grid().setCurrentCell(rowOf("N-BK7"), 0);
+  EXPECT_FALSE(grid().userEdit("BK7"));
+  grid().setCurrentCell(rowOf("N-BK7") + 1, 0);
+  grid().setRow(grid().rowCount());  // the new-record line
+  EXPECT_FALSE(grid().userEdit("NEW"));
+  EXPECT_DOUBLE_EQ(stored("N-BK7", "587").number(), 1.5168);
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM [Glass Catalog]").number(), 5);
+  // The lock is the user's: the record set itself (the custom-wavelength computation) writes.
+  grid().setRow(rowOf("N-BK7"));
+  window().DataGlass.writeField("Calc", Value(1.51));
+  EXPECT_DOUBLE_EQ(stored("N-BK7", "Calc").number(), 1.51);
+
+  window().cmdUnlock.press();
+  EXPECT_EQ(window().cmdUnlock.caption(), "&Lock");
+  EXPECT_TRUE(window().cmdAdd.enabled() && window().cmdDelete.enabled() && window().cmdRefresh.enabled());
+  grid().setCol(11);
+  EXPECT_TRUE(type("1.51872"));
+  EXPECT_DOUBLE_EQ(stored("N-BK7", "587").number(), 1.51872);
+  window().cmdUnlock.press();
+  EXPECT_EQ(window().cmdUnlock.caption(), "&Unlock");
+  EXPECT_FALSE(window().cmdAdd.enabled());
+
+  // Closed unlocked, it opens locked again.
+  window().cmdUnlock.press();
+  window().cmdClose.press();
+  EXPECT_FALSE(window().loaded());
+  catalogue::ShowGlassCatalog(w.state, false);
+  EXPECT_EQ(window().cmdUnlock.caption(), "&Unlock");
+  EXPECT_FALSE(window().cmdDelete.enabled());
+  EXPECT_TRUE(w.dialogs.calls().empty()) << w.dialogs.messages().join("|").toStdString();
+}
+
+TEST_F(GlassCatalog, APickWritesTheChosenMediumIntoTheSurfaceAndMarksThePrescriptionModified) {
+  catalogue::ShowGlassCatalog(w.state, true);
+  EXPECT_EQ(w.state.catalogue.PickGlassByIndex, -1);
+  EXPECT_EQ(currentMedium(), "F2");  // the surface's medium, the surface grid being shown
+  grid().setRow(rowOf("SF11"));
+  window().cmdClose.press();
+  EXPECT_EQ(surfaceMedium(), "SF11");
+  EXPECT_EQ(w.form.GridDetail.column(3).value().toString(), "SF11");
+  EXPECT_EQ(w.state.catalogue.RxModified, -1);
+  EXPECT_EQ(w.state.catalogue.PickGlassByIndex, 0);
+  EXPECT_FALSE(window().loaded());
+
+  // Opened for browsing, Close hands nothing back.
+  w.state.catalogue.RxModified = 0;
+  catalogue::ShowGlassCatalog(w.state, false);
+  grid().setRow(rowOf("AIR"));
+  window().cmdClose.press();
+  EXPECT_EQ(surfaceMedium(), "SF11");
+  EXPECT_EQ(w.state.catalogue.RxModified, 0);
+}
+
+TEST_F(GlassCatalog, ClosingTheWindowOtherwiseEndsThePickAndHandsNothingBack) {
+  catalogue::ShowGlassCatalog(w.state, true);
+  grid().setRow(rowOf("CAF2"));
+  ASSERT_TRUE(window().unload());  // the title bar's close
+  EXPECT_EQ(w.state.catalogue.PickGlassByIndex, 0);
+  EXPECT_EQ(surfaceMedium(), "F2");
+  EXPECT_EQ(w.state.catalogue.RxModified, 0);
+  // The next opening for browsing is no pick either.
+  catalogue::ShowGlassCatalog(w.state, false);
+  grid().setRow(rowOf("CAF2"));
+  window().cmdClose.press();
+  EXPECT_EQ(surfaceMedium(), "F2");
+  EXPECT_EQ(w.state.catalogue.RxModified, 0);
+}
+
+TEST_F(GlassCatalog, ActivationShowsTheSurfacesMediumOnlyWhileTheSurfaceGridIsShown) {
+  w.form.CommandExpand.setCaption("+");
+  catalogue::ShowGlassCatalog(w.state, true);
+  EXPECT_EQ(currentMedium(), "AIR");
+  window().unload();
+
+  // A medium the catalogue lacks: no row is current, so Close hands nothing back.
+  w.form.CommandExpand.setCaption("-");
+  db().execute("UPDATE [Rx Detail Temp] SET Medium = 'UNOBTAINIUM' WHERE Surf = 1");
+  w.form.DataDetail.refresh();
+  catalogue::ShowGlassCatalog(w.state, true);
+  EXPECT_FALSE(window().DataGlass.hasCurrentRecord());
+  window().cmdClose.press();
+  EXPECT_EQ(surfaceMedium(), "UNOBTAINIUM");
+  EXPECT_EQ(w.state.catalogue.RxModified, 0);
+  EXPECT_EQ(w.state.catalogue.PickGlassByIndex, 0);
+}
+
+TEST_F(GlassCatalog, EnterMovesToTheNextColumnUpToColumn16ThenBackToMfg) {
+  catalogue::ShowGlassCatalog(w.state, false);
+  const std::vector<std::pair<int, int>> moves = {{0, 1}, {4, 5}, {14, 15}, {15, 16}, {16, 1},
+                                                  {17, 1}, {18, 1}, {19, 1}, {20, 1}};
+  for (const auto& [from, to] : moves) {
+    SCOPED_TRACE(from);
+    grid().setCol(from);
+    int16_t key = 13;
+    grid().KeyPress.raise(key);
+    EXPECT_EQ(grid().col(), to);
+    EXPECT_EQ(key, 13);  // the key goes on to the grid
+  }
+  // Other keys pass unchanged and stay in their column.
+  grid().setCol(5);
+  int16_t key = '7';
+  grid().KeyPress.raise(key);
+  EXPECT_EQ(key, '7');
+  EXPECT_EQ(grid().col(), 5);
+
+  // What was typed is stored as Enter moves on.
+  window().cmdUnlock.press();
+  grid().setCurrentCell(rowOf("F2"), 15);
+  ASSERT_TRUE(grid().userEdit("1.6"));
+  key = 13;
+  grid().KeyPress.raise(key);
+  EXPECT_EQ(grid().col(), 16);
+  EXPECT_DOUBLE_EQ(stored("F2", "852").number(), 1.6);
+}
+
+TEST_F(GlassCatalog, AHeadClickWithShiftOrCtrlSortsDescendingOnceAndRefreshRestoresTheQueryOrder) {
+  catalogue::ShowGlassCatalog(w.state, false);
+  grid().setRow(rowOf("N-BK7"));
+  grid().MouseMove.raise(0, forms::vbShiftMask, 0, 0);
+  grid().HeadClick.raise(11);  // 587.6 nm
+  EXPECT_EQ(media(), (QStringList{"SF11", "F2", "N-BK7", "CAF2", "AIR"}));
+  EXPECT_EQ(currentMedium(), "N-BK7");
+  EXPECT_EQ(w.state.catalogue.SortDescending, 0);
+  EXPECT_TRUE(w.state.catalogue.SortClause.isEmpty());
+  grid().HeadClick.raise(11);
+  EXPECT_EQ(media(), (QStringList{"AIR", "CAF2", "N-BK7", "F2", "SF11"}));
+  grid().MouseMove.raise(0, forms::vbCtrlMask, 0, 0);
+  grid().HeadClick.raise(0);
+  EXPECT_EQ(media(), (QStringList{"SF11", "N-BK7", "F2", "CAF2", "AIR"}));
+  // The list's header state is its own.
+  EXPECT_EQ(w.state.catalogue.HeaderClicked, 0);
+  window().cmdRefresh_Click();
+  EXPECT_EQ(media(), (QStringList{"AIR", "CAF2", "F2", "N-BK7", "SF11"}));
+
+  window().cmdSort.press();
+  EXPECT_EQ(w.dialogs.messages(),
+            QStringList{"Click column heading to sort records in ascending order of values in the selected column.\r\n"
+                        "Hold down CTRL-key first to sort in descending order."});
+}
+
+TEST_F(GlassCatalog, DeleteAsksWithTheMediumAndLeavesTheNewLastRowCurrent) {
+  catalogue::ShowGlassCatalog(w.state, false);
+  window().cmdUnlock.press();
+  grid().setRow(rowOf("SF11"));
+  w.dialogs.queueMsgBox(vbNo);
+  window().cmdDelete.press();
+  EXPECT_EQ(stored("SF11", "587").number(), 1.78472);
+  w.dialogs.queueMsgBox(vbYes);
+  window().cmdDelete.press();
+  for (const auto& call : w.dialogs.calls()) {
+    EXPECT_EQ(call.prompt, "Are you sure you want to delete 'SF11' from the Glass Catalog?");
+    EXPECT_EQ(call.title, "Verify Deletion");
+    EXPECT_EQ(call.flags, vbYesNo | vbQuestion);
+  }
+  EXPECT_TRUE(stored("SF11", "587").isEmpty());
+  EXPECT_EQ(media(), (QStringList{"AIR", "CAF2", "F2", "N-BK7"}));
+  EXPECT_EQ(currentMedium(), "N-BK7");
+}
+
+TEST_F(GlassCatalog, ANewGlassStartsWithItsNameAndTypedValuesAreChecked) {
+  catalogue::ShowGlassCatalog(w.state, false);
+  window().cmdUnlock.press();
+  window().cmdAdd.press();
+  ASSERT_TRUE(grid().onNewRow());
+  EXPECT_TRUE(grid().column(0).value().isNull());
+  // Not a name first: refused with a message, nothing added.
+  grid().setCol(11);
+  EXPECT_FALSE(type("1.69"));
+  EXPECT_EQ(w.dialogs.messages().value(0), catalogue::kGlassMediumNeeded);
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM [Glass Catalog]").number(), 5);
+  grid().setCol(0);
+  EXPECT_TRUE(type("  LAK9 "));
+  EXPECT_FALSE(grid().onNewRow());
+  EXPECT_EQ(currentMedium(), "LAK9");
+  grid().setCol(11);
+  EXPECT_TRUE(type("1.69100"));
+  EXPECT_DOUBLE_EQ(stored("LAK9", "587").number(), 1.691);
+
+  // Text where a number belongs, a name another row has (letter case aside), an empty name.
+  EXPECT_FALSE(type("1.6x"));
+  EXPECT_EQ(w.dialogs.messages().back(), "Please enter a number for 587.6 Helium d.");
+  grid().setCol(0);
+  EXPECT_FALSE(type("f2"));
+  EXPECT_EQ(w.dialogs.messages().back(), "The Glass Catalog already holds a medium named 'f2'.");
+  EXPECT_FALSE(type(" "));
+  EXPECT_EQ(w.dialogs.messages().back(), catalogue::kGlassMediumNeeded);
+  EXPECT_DOUBLE_EQ(stored("LAK9", "587").number(), 1.691);
+  // A row may change the letter case of its own name.
+  EXPECT_TRUE(type("LaK9"));
+  EXPECT_DOUBLE_EQ(stored("LaK9", "587").number(), 1.691);
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM [Glass Catalog]").number(), 6);
+}
+
+TEST_F(GlassCatalog, TheDefaultsDialogsMediumBoxPicksFromTheCatalogue) {
+  app::FrmDefaults defaults(w.state);
+  defaults.DBComboMedium.setText("N-BK7");
+  defaults.DBComboMedium.DblClick.raise();
+  ASSERT_TRUE(window().visible());
+  EXPECT_EQ(currentMedium(), "N-BK7");
+  grid().setRow(rowOf("CAF2"));
+  window().cmdClose.press();
+  EXPECT_EQ(defaults.DBComboMedium.text(), "CAF2");
+  // The surface grid and the prescription are not touched.
+  EXPECT_EQ(surfaceMedium(), "F2");
+  EXPECT_EQ(w.state.catalogue.RxModified, 0);
+  EXPECT_EQ(w.state.catalogue.PickGlassByIndex, 0);
+}
+
+}  // namespace
+}  // namespace vm

@@ -1,0 +1,225 @@
+// The glass catalogue and the prescription list in real windows, offscreen, driven by mouse and
+// keys: a column head sorts, the lock keeps typing out of the catalogue, and once unlocked a
+// typed index is stored and Enter moves on. Pictures are left for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "app/main_form.h"
+#include "app/program_db.h"
+#include "catalogue/glass_catalog.h"
+#include "catalogue/listing_commands.h"
+#include "gui/form_window.h"
+#include "support/main_window.h"
+#include "support/qt_print.h"
+#include "support/table_dump.h"
+
+namespace vm {
+namespace {
+
+void typeKeys(const QString& keys) {
+  for (const QChar ch : keys) {
+    QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    QApplication::processEvents();
+  }
+}
+
+QPoint headCenter(QTableView* table, int section) {
+  QHeaderView* head = table->horizontalHeader();
+  return QPoint(head->sectionViewportPosition(section) + head->sectionSize(section) / 2, head->height() / 2);
+}
+
+class GlassCatalogWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    w.form.CommandExpand.setCaption("+");
+    glass = &catalogue::GlassCatalogWindow(w.state);
+    glass->show();  // the model; the window below shows it
+    window = std::make_unique<gui::FormWindow>(*glass, barrier);
+    window->show();
+    window->activateWindow();
+    QApplication::processEvents();
+    table = qobject_cast<QTableView*>(window->widgetFor(&glass->DBGridDataGlass));
+    ASSERT_NE(table, nullptr);
+  }
+  void TearDown() override { window.reset(); }
+
+  int rowOf(const QString& medium) {
+    for (int r = 0; r < glass->DBGridDataGlass.rowCount(); ++r)
+      if (glass->DBGridDataGlass.cellValue(r, 0).toString() == medium) return r;
+    return -1;
+  }
+  void clickCell(int row, int col) { test::ClickCell(table, row, col); }
+  Value stored(const QString& medium, const QString& column) {
+    return w.state.app.ProgramDb->scalar("SELECT " + db::quoteName(column) + " FROM [Glass Catalog] WHERE Medium = ?",
+                                         {medium});
+  }
+
+  test::MainWindow w;
+  gui::ErrorBarrier barrier{w.dialogs};
+  catalogue::FrmGlassCatalog* glass = nullptr;
+  std::unique_ptr<gui::FormWindow> window;
+  QTableView* table = nullptr;
+};
+
+TEST_F(GlassCatalogWindow, TypingIsRefusedWhileLockedAndStoredOnceUnlockedWithEnterMovingOn) {
+  const QString medium = glass->DBGridDataGlass.cellValue(2, 0).toString();
+  const Value before = stored(medium, "587");
+  ASSERT_TRUE(before.isNumber());
+  clickCell(2, 11);
+  typeKeys("1.7");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(stored(medium, "587"), before);
+  EXPECT_FALSE(glass->DBGridDataGlass.editing());
+
+  auto* unlock = qobject_cast<QPushButton*>(window->widgetFor(&glass->cmdUnlock));
+  ASSERT_NE(unlock, nullptr);
+  QTest::mouseClick(unlock, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(unlock->text(), "&Lock");
+  EXPECT_TRUE(window->widgetFor(&glass->cmdAdd)->isEnabled());
+
+  clickCell(2, 11);
+  typeKeys("1.7");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(stored(medium, "587").number(), 1.7);
+  EXPECT_EQ(glass->DBGridDataGlass.col(), 12);
+  EXPECT_EQ(table->currentIndex().column(), 12);
+  EXPECT_EQ(table->model()->index(2, 11).data().toString(), "1.70000");
+
+  // Enter in column 16 goes back to Mfg, storing what was typed.
+  clickCell(2, 16);
+  typeKeys("1.5");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(stored(medium, "1014").number(), 1.5);
+  EXPECT_EQ(table->currentIndex().column(), 1);
+  EXPECT_TRUE(w.dialogs.calls().empty()) << w.dialogs.messages().join("|").toStdString();
+  EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/glass_catalog_window.png"));
+}
+
+TEST_F(GlassCatalogWindow, AShiftClickOnAColumnHeadSortsItDescending) {
+  QTest::mouseClick(table->horizontalHeader()->viewport(), Qt::LeftButton, Qt::ShiftModifier, headCenter(table, 11));
+  QApplication::processEvents();
+  std::vector<double> shown;
+  for (int r = 0; r < glass->DBGridDataGlass.rowCount(); ++r) shown.push_back(glass->DBGridDataGlass.cellValue(r, 11).number());
+  ASSERT_GT(shown.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend()));
+  EXPECT_GT(shown.front(), shown.back());
+  EXPECT_EQ(table->model()->index(0, 11).data().toString(),
+            glass->DBGridDataGlass.cellText(0, 11));
+}
+
+// The list of the real main window: a click on a column head sorts it, with Shift descending,
+// and loads nothing.
+class ListingHeadWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    w.state.settings.CurAuthor = "Administrator";
+    w.state.settings.ListingSQL = "SELECT * FROM [Rx] ORDER BY [RxName]";
+    w.form.DataListing.setRecordSource(w.state.settings.ListingSQL);
+    w.form.DataListing.refresh();
+    w.showStored(w.form.GridListing.cellValue(1, 0).toString());
+    window = std::make_unique<gui::FormWindow>(w.form, barrier);
+    const QSize extent = window->controlsExtent();
+    window->resize(extent.width() + 4, extent.height() + window->menuBar()->sizeHint().height() + 4);
+    window->show();
+    QApplication::processEvents();
+    table = qobject_cast<QTableView*>(window->widgetFor(&w.form.GridListing));
+    ASSERT_NE(table, nullptr);
+  }
+  QStringList names() {
+    QStringList out;
+    for (int r = 0; r < w.form.GridListing.rowCount(); ++r) out << w.form.GridListing.cellValue(r, 0).toString();
+    return out;
+  }
+
+  test::MainWindow w;
+  gui::ErrorBarrier barrier{w.dialogs};
+  std::unique_ptr<gui::FormWindow> window;
+  QTableView* table = nullptr;
+};
+
+TEST_F(ListingHeadWindow, AClickOnTheNameHeadSortsTheListAndShiftSortsItDescending) {
+  const QString current = w.state.catalogue.CurRxName;
+  QStringList ascending = names();
+  std::sort(ascending.begin(), ascending.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
+  QStringList descending = ascending;
+  std::reverse(descending.begin(), descending.end());
+
+  QTest::mouseClick(table->horizontalHeader()->viewport(), Qt::LeftButton, Qt::ShiftModifier, headCenter(table, 0));
+  QApplication::processEvents();
+  EXPECT_EQ(names(), descending);
+  EXPECT_EQ(table->model()->index(0, 0).data().toString(), descending.front());
+  EXPECT_EQ(w.form.GridListing.column(0).value().toString(), current);
+  EXPECT_EQ(table->currentIndex().row(), static_cast<int>(descending.indexOf(current)));
+
+  QTest::mouseClick(table->horizontalHeader()->viewport(), Qt::LeftButton, {}, headCenter(table, 0));
+  QApplication::processEvents();
+  EXPECT_EQ(names(), ascending);
+  EXPECT_EQ(w.state.catalogue.CurRxName, current);
+  EXPECT_TRUE(w.dialogs.calls().empty()) << w.dialogs.messages().join("|").toStdString();
+  EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/listing_sorted_window.png"));
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+TEST_F(ListingHeadWindow, CtrlFInTheListOpensTheFilterBox) {
+  table->setFocus();
+  QApplication::processEvents();
+  w.dialogs.queueInputBox("");
+  QTest::keyClick(table, Qt::Key_F, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(w.dialogs.calls().size(), 1u);
+  EXPECT_EQ(w.dialogs.calls().front().prompt, catalogue::FilterPrompt());
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+TEST_F(ListingHeadWindow, TheRightButtonOpensThePopupWithTheCurrentCellAndItsFilterNarrowsTheList) {
+  const QString current = w.state.catalogue.CurRxName;
+  const int row = w.form.GridListing.row();
+  test::ClickCell(table, row, 1);  // Description
+  const QString description = w.form.GridListing.column(1).text();
+  ASSERT_FALSE(description.isEmpty());
+  // A right-click on another row acts on the current cell and moves nothing.
+  const QModelIndex other = table->model()->index(row == 0 ? 1 : 0, 1);
+  QTest::mouseClick(table->viewport(), Qt::RightButton, {}, table->visualRect(other).center());
+  QApplication::processEvents();
+  EXPECT_EQ(w.form.GridListing.row(), row);
+  EXPECT_EQ(w.state.catalogue.ListingSelection, description);
+  QMenu* popup = window->menuFor(&w.form.MenuPopupFilter);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->isVisible());
+  QAction* include = window->actionFor(&w.form.MenuPopupFilterSelection);
+  EXPECT_EQ(include->text(), "Filter By &Selection '" + description + "'");
+  include->trigger();
+  popup->hide();
+  QApplication::processEvents();
+  ASSERT_EQ(w.form.GridListing.rowCount(), 1);
+  EXPECT_EQ(w.form.GridListing.cellValue(0, 1).toString(), description);
+  EXPECT_EQ(w.state.catalogue.CurRxName, current);
+  EXPECT_EQ(w.form.GridListing.column(0).value().toString(), current);
+  EXPECT_TRUE(w.dialogs.calls().empty()) << w.dialogs.messages().join("|").toStdString();
+}
+
+}  // namespace
+}  // namespace vm

@@ -1,0 +1,200 @@
+// The object-map window as a real window, offscreen: a map drawn with mouse clicks on the grid,
+// saved through the File menu and loaded again; Esc pressed on the window while an image runs;
+// and pictures for a person to look at (a drawn map, a letter and a converted picture imaged
+// through the library's Cooke triplet in three wavelengths).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTest>
+#include <cmath>
+
+#include "app/app_state.h"
+#include "app/program_db.h"
+#include "gui/form_window.h"
+#include "imaging/frm_object_map.h"
+#include "imaging/map_file.h"
+#include "imaging/object_map_grid.h"
+#include "optics/trace_rx.h"
+#include "platform/canvas.h"
+#include "support/main_window.h"
+#include "support/pcx_file.h"
+#include "support/temp_folder.h"
+
+namespace vm {
+namespace {
+
+using imaging::FrmObjectMap;
+using imaging::ObjectMap;
+
+class ObjectMapRealWindow : public ::testing::Test {
+ protected:
+  ObjectMapRealWindow() {
+    w.showStored("Cooke Triplet f/4 50mm");
+    optics::TraceRx(w.state, 0, 13);
+    app::RunSQL(w.state, "UPDATE [Program Defaults] SET GrayScaleLevels = 2, ExtendedRays = 15, FormSize = 'Large'");
+    map.show();
+    const QSize extent = window.controlsExtent();
+    window.resize(extent.width() + 8, extent.height() + window.menuBar()->sizeHint().height() + 8);
+    window.show();
+    QApplication::processEvents();
+    grid = qobject_cast<QTableView*>(window.widgetFor(&map.FlexObjectMap));
+  }
+
+  QString image(const QString& name) const { return w.folder.path() + "/Images/" + name; }
+  // A left click of the mouse in the middle of cell (row, col).
+  void clickCell(int row, int col) {
+    const QRect cell = grid->visualRect(grid->model()->index(row, col));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  }
+  QRgb cellPixel(int row, int col) {
+    const QImage shot = grid->viewport()->grab().toImage();
+    return shot.pixel(grid->visualRect(grid->model()->index(row, col)).center()) & 0xFFFFFF;
+  }
+  void menu(forms::MenuItem& item) {
+    QAction* a = window.actionFor(&item);
+    ASSERT_NE(a, nullptr) << item.name().toStdString();
+    ASSERT_TRUE(a->isEnabled()) << item.name().toStdString();
+    a->trigger();
+    QApplication::processEvents();
+  }
+  void shoot(const char* file) {
+    QApplication::processEvents();
+    EXPECT_TRUE(window.grab().toImage().save(test::outputDir() + "/" + file));
+  }
+  QString status() const { return qobject_cast<QLabel*>(window.widgetFor(&map.StatusBar1))->text(); }
+  int litPixels() const {
+    const QImage& img = map.picture().image();
+    int lit = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) lit += (img.pixel(x, y) & 0xFFFFFF) != 0;
+    return lit;
+  }
+
+  test::MainWindow w;
+  FrmObjectMap map{w.state};
+  gui::ErrorBarrier barrier{w.dialogs};
+  gui::FormWindow window{map, barrier};
+  QTableView* grid = nullptr;
+};
+
+// A plus sign drawn with the mouse: the cells it covers.
+const std::vector<std::pair<int, int>> kPlus = [] {
+  std::vector<std::pair<int, int>> cells;
+  for (int k = 10; k <= 30; ++k) {
+    cells.push_back({20, k});
+    if (k != 20) cells.push_back({k, 20});
+  }
+  return cells;
+}();
+
+TEST_F(ObjectMapRealWindow, AMapDrawnWithTheMouseIsSavedAndLoadedAgain) {
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(window.windowTitle(), "Object Map");
+  EXPECT_TRUE(grid->isVisible());
+  for (auto [r, c] : kPlus) clickCell(r, c);
+  clickCell(0, 0);
+  clickCell(0, 0);  // white, then black again
+  EXPECT_EQ(map.FlexObjectMap.textMatrix(20, 10), "255");
+  EXPECT_EQ(map.FlexObjectMap.textMatrix(0, 0), "0");
+  EXPECT_EQ(cellPixel(20, 10), 0xFFFFFFu);
+  EXPECT_EQ(cellPixel(10, 10), 0x000000u);
+  EXPECT_TRUE(window.actionFor(&map.mFileSave)->isEnabled());
+  shoot("object_map_drawn.png");
+
+  w.dialogs.queueSaveFile(image("plus"));
+  menu(map.mFileSave);
+  const imaging::MapRead saved = imaging::LoadMapFile(image("plus.dat"));
+  ASSERT_TRUE(saved) << saved.message.toStdString();
+  ObjectMap expected(41, 41);
+  for (auto [r, c] : kPlus) expected.at(r, c) = 255;
+  EXPECT_EQ(*saved.map, expected);
+  EXPECT_EQ(window.windowTitle(), "Object Map " + image("plus.dat"));
+
+  menu(map.mFileNew);
+  EXPECT_EQ(cellPixel(20, 10), 0x000000u);
+  menu(map.mFileOpenShowObject);
+  w.dialogs.queueOpenFile(image("plus.dat"));
+  menu(map.mFileOpenObjectDAT);
+  EXPECT_TRUE(w.dialogs.messages().isEmpty()) << w.dialogs.messages().join("|").toStdString();
+  // The map was loaded into the grid and imaged: the image view is shown.
+  EXPECT_EQ(window.windowTitle(), "Image Plane " + image("plus.dat"));
+  EXPECT_FALSE(grid->isVisible());
+  EXPECT_EQ(status(), "Parax, one pix = .98 deg");
+  // A sharp lens: every map pixel's rays fall on about one pixel of the picture.
+  EXPECT_GE(litPixels(), static_cast<int>(kPlus.size()));
+  shoot("object_map_plus_image.png");
+  menu(map.mView);
+  menu(map.mViewObject);
+  EXPECT_TRUE(grid->isVisible());
+  EXPECT_EQ(cellPixel(20, 10), 0xFFFFFFu);
+  EXPECT_EQ(cellPixel(30, 20), 0xFFFFFFu);
+  EXPECT_EQ(cellPixel(29, 21), 0x000000u);
+}
+
+TEST_F(ObjectMapRealWindow, EscOnTheWindowStopsARunningImageAndTheNextRunGoesToItsEnd) {
+  ObjectMap white(41, 41);
+  std::fill(white.levels.begin(), white.levels.end(), 255);
+  ASSERT_TRUE(imaging::SaveMapFile(image("white.dat"), white).written());
+  map.imagingThreads = 1;
+  map.progressEvery = {};
+  // The key waits in the queue; the run's first round of events delivers it to the window.
+  QApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))));
+  w.dialogs.queueOpenFile(image("white.dat"));
+  menu(map.mFileOpenObjectDAT);
+  const int partial = litPixels();
+  EXPECT_FALSE(map.busy());
+  EXPECT_EQ(status(), "Parax, one pix = .98 deg");
+  EXPECT_TRUE(window.actionFor(&map.mView)->isEnabled());
+
+  menu(map.mView);
+  menu(map.mViewImage);
+  EXPECT_GT(litPixels(), partial);
+  EXPECT_TRUE(w.dialogs.messages().isEmpty());
+}
+
+// Pictures for a person: the letter map and a 256 x 256 picture of bars and rings through the
+// triplet in red, design and blue light (lateral colour shows as coloured fringes at the edge).
+TEST_F(ObjectMapRealWindow, ALetterAndAConvertedPictureThroughTheTripletInThreeWavelengths) {
+  menu(map.mViewOptionsIncludeFC);
+  menu(map.mViewOptionsNumberOfRays30);
+  w.dialogs.queueOpenFile(image("LetterF.dat"));
+  menu(map.mFileOpenObjectDAT);
+  EXPECT_EQ(status(), "Parax, one pix = .98 deg");
+  shoot("object_map_letter_f_triplet_rgb.png");
+
+  ObjectMap picture(256, 256);
+  for (int r = 0; r < 256; ++r) {
+    for (int c = 0; c < 256; ++c) {
+      const double x = c - 127.5, y = r - 127.5, radius = std::hypot(x, y);
+      bool lit = std::fmod(radius, 24) < 6 && radius < 120;                   // rings
+      if (r >= 20 && r < 60) lit = lit || (c >= 100 && c < 160 && (c / 6) % 2);  // bars at the top
+      picture.at(r, c) = lit ? 255 : 0;
+    }
+  }
+  test::TempFolder pictures;
+  const QString pcx = pictures.file("Rings.pcx");
+  QFile f(pcx);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(test::GreyPcx(picture));
+  f.close();
+  menu(map.mFileOpenShowObject);
+  w.dialogs.queueOpenFile(pcx);
+  menu(map.mFileOpenObjectPCX);
+  EXPECT_TRUE(w.dialogs.messages().isEmpty()) << w.dialogs.messages().join("|").toStdString();
+  EXPECT_TRUE(QFile::exists(pictures.file("Rings.dat")));
+  // 40 degrees over 256 lines: 0.156 degrees a pixel.
+  EXPECT_EQ(status(), "Parax, one pix = .16 deg");
+  EXPECT_GT(litPixels(), 1000);
+  shoot("object_map_pcx_triplet_rgb.png");
+  menu(map.mView);
+  menu(map.mViewObject);
+  shoot("object_map_pcx_grid.png");
+}
+
+}  // namespace
+}  // namespace vm
