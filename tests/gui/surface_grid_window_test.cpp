@@ -23,6 +23,7 @@
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
 #include "support/qt_print.h"
+#include "support/table_dump.h"
 
 namespace vm {
 namespace {
@@ -73,12 +74,7 @@ class SurfaceGridWindow : public ::testing::Test {
       if (form->GridListing.cellValue(r, 0).toString() == name) return r;
     return -1;
   }
-  void click(QTableView* view, int row, int col) {
-    const QModelIndex at = view->model()->index(row, col);
-    view->scrollTo(at);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
-    QApplication::processEvents();
-  }
+  void click(QTableView* view, int row, int col) { test::ClickCell(view, row, col); }
   void doubleClick(QTableView* view, int row, int col) {
     const QPoint p = view->visualRect(view->model()->index(row, col)).center();
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, p);
