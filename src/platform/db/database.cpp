@@ -30,6 +30,10 @@ std::unique_ptr<Database> Database::open(const QString& path, bool create) {
     throw DbError(rc, QStringLiteral("Could not open '%1': %2").arg(path, msg));
   }
   sqlite3_extended_result_codes(db, 0);
+  // Double quotes name tables and columns only: with SQLite's legacy fallback a misspelt or
+  // missing column in "..." would silently turn into a text literal.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   // Another running copy may hold the file for a moment; wait rather than fail at once.
   std::unique_ptr<Database> out(new Database(db, path));
   out->setBusyTimeout(2000);
