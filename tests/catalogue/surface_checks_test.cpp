@@ -54,7 +54,9 @@ TEST(SurfaceChecks, SevenDoubleClicksCycleFromSphereBackToSphere) {
     seen << type;
     if (step->writes.rc) rc = step->writes.rc;
     if (step->writes.ecc) ecc = step->writes.ecc;
-    if (type == "Parabola") EXPECT_EQ(step->writes.ecc, 1.0);
+    if (type == "Parabola") {
+      EXPECT_EQ(step->writes.ecc, 1.0);
+    }
   }
   EXPECT_EQ(seen, (QStringList{"Flat", "Iris", "Ellipse", "Parabola", "Hyperbola", "General", "Sphere"}));
   EXPECT_EQ(rc, 0.0);   // set at Flat
