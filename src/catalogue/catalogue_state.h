@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue/listing_sql.h"
+#include "catalogue/object_fields.h"
 #include "platform/forms/form.h"
 
 namespace vm::catalogue {
@@ -42,6 +43,10 @@ struct CatalogueState {
   bool InDetailRowChange = false;
   // A surface's medium changed since the working copy's indices were computed.
   bool IndicesStale = false;
+  // The object distance and height a unit conversion computed, while their boxes show them
+  // rounded (catalogue/object_fields.h): Save stores these, not the rounded texts.
+  KeptObjectValue KeptObjectDist;
+  KeptObjectValue KeptObjectHeight;
 
   // ---- the list's sort and filters (catalogue/listing_commands.h) ----
   QString FilterRxName;       // the prescription the list stands on after a reset

@@ -14,6 +14,7 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
+#include "catalogue/object_fields.h"
 #include "catalogue/surface_grid.h"
 #include "optics/refractive_indices.h"
 #include "platform/vb.h"
@@ -63,9 +64,12 @@ void MainForm::MenuFileSave_Click() {
     });
     listToCurrent(*this);
 
-    const QString dist = TextObjectDistance.text() == QLatin1String("-INF")
-                             ? QStringLiteral("-INF")
-                             : Value(leadingNumber(TextObjectDistance.text())).toString();
+    // A distance or height a unit conversion shows rounded is stored as the value it computed.
+    const QString dist =
+        TextObjectDistance.text() == QLatin1String("-INF")
+            ? QStringLiteral("-INF")
+            : Value(catalogue::ObjectBoxNumber(c.KeptObjectDist, c.CurRxName, TextObjectDistance.text())).toString();
+    const double height = catalogue::ObjectBoxNumber(c.KeptObjectHeight, c.CurRxName, TextObjectHeight.text());
     const double designNm = leadingNumber(ComboDesignNM.text());
     const QString cols = QStringLiteral("[") + app::kSurfaceColumns.join(QStringLiteral("], [")) + QStringLiteral("]");
     QStringList source = app::kSurfaceColumns;
@@ -75,7 +79,7 @@ void MainForm::MenuFileSave_Click() {
       db::Transaction t(db);
       db.execute(QStringLiteral("UPDATE [Rx] SET [Object Dist] = ?, [Object Medium] = ?, [Object Height] = ?, "
                                 "[Object Angle] = ?, [Design nm] = ? WHERE RxName = ?"),
-                 {dist, TextObjectMedium.text(), leadingNumber(TextObjectHeight.text()),
+                 {dist, TextObjectMedium.text(), height,
                   leadingNumber(TextObjectAngle.text()), designNm, c.CurRxName});
       db.execute(QStringLiteral("DELETE FROM [Rx Detail] WHERE RxName = ?"), {c.CurRxName});
       db.execute(QStringLiteral("DELETE FROM [Rx Detail Temp] WHERE [Type] = 'New'"));
@@ -98,7 +102,7 @@ void MainForm::MenuFileSave_Click() {
       if (!listOn(*this, c.CurRxName)) return;
       DataListing.writeField(QStringLiteral("Object Dist"), dist);
       DataListing.writeField(QStringLiteral("Object Medium"), TextObjectMedium.text());
-      DataListing.writeField(QStringLiteral("Object Height"), leadingNumber(TextObjectHeight.text()));
+      DataListing.writeField(QStringLiteral("Object Height"), height);
       DataListing.writeField(QStringLiteral("Object Angle"), leadingNumber(TextObjectAngle.text()));
       DataListing.writeField(QStringLiteral("Design nm"), designNm);
       DataListing.writeField(QStringLiteral("Dia(1)"),

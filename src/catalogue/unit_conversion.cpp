@@ -1,0 +1,146 @@
+// The units box: a unit chosen from its list converts the whole prescription between inches and
+// millimetres (its stored record and surfaces, the working copy and the object boxes); a unit
+// typed into it only relabels the prescription's lengths.
+//
+// Choices made on purpose:
+// - The stored record, the stored surfaces and the working copy are converted in one
+//   transaction: a failure leaves all of them as they were, says so, and the units box goes back
+//   to the stored unit; nothing is reloaded or saved then.
+// - The database keeps the converted values in full; the distance and height boxes show them
+//   rounded to two decimals, and stand for the exact values (CatalogueState::KeptObjectDist) so
+//   that a conversion back, or Save, starts from what was stored.
+// - Every row of the working copy is converted, whatever name it carries: the working copy is the
+//   current prescription, and a row left in the old unit would be stored so by the next Save.
+// - A distance box holding a number followed by other text ("12ABC") is converted by that number,
+//   which is what Save stores; only a text without a number stays as it is.
+// - The unit stored is compared without regard to letter case: "MM" in a record is millimetres.
+// - The list must stand on the prescription in the working copy: the conversion applies to that
+//   prescription's record, and the box shows the units of the list's row.
+#include "catalogue/unit_conversion.h"
+
+#include "app/db_messages.h"
+#include "app/main_form.h"
+#include "platform/format.h"
+
+namespace vm {
+
+using namespace forms;
+
+namespace catalogue {
+
+void ConvertRxUnits(AppState& state, const QString& rxName, const QString& units, const UnitFactors& k,
+                    const QString& objectDist, double objectHeight) {
+  db::Database& db = *state.app.ProgramDb;
+  const QString surfaces = QStringLiteral(
+      "UPDATE [%1] SET [Diameter] = [Diameter] * ?, [R_of_C] = [R_of_C] * ?, [XDist] = [XDist] * ?, "
+      "[YDist] = [YDist] * ?, [BVal] = [BVal] * ?, [CVal] = [CVal] * ?, [DVal] = [DVal] * ?");
+  const db::Params factors{k.length, k.length, k.length, k.length, k.b, k.c, k.d};
+  db::Params stored = factors;
+  stored.push_back(rxName);
+
+  db::Transaction t(db);
+  db.execute(QStringLiteral("UPDATE [Rx] SET [Units] = ?, [Object Dist] = ?, [Object Height] = ?, [Xo] = [Xo] * ?, "
+                            "[Yo] = [Yo] * ?, [Design FL] = [Design FL] * ?, [Dia(1)] = [Dia(1)] * ? "
+                            "WHERE RxName = ?"),
+             {units, objectDist, objectHeight, k.length, k.length, k.length, k.length, rxName});
+  db.execute(surfaces.arg(QStringLiteral("Rx Detail")) + QStringLiteral(" WHERE RxName = ?"), stored);
+  db.execute(surfaces.arg(QStringLiteral("Rx Detail Temp")), factors);
+  t.commit();
+}
+
+}  // namespace catalogue
+
+namespace {
+
+const QString kFields[] = {QStringLiteral("Units"),     QStringLiteral("Object Dist"), QStringLiteral("Object Height"),
+                           QStringLiteral("Xo"),        QStringLiteral("Yo"),          QStringLiteral("Design FL"),
+                           QStringLiteral("Dia(1)")};
+
+// The list's row shows the converted record as stored (the row's copy is written again with the
+// stored values, which tells the grid and the bound boxes).
+void showStoredRecord(MainForm& f) {
+  auto rs = f.state.app.ProgramDb->query(
+      QStringLiteral("SELECT [Units], [Object Dist], [Object Height], [Xo], [Yo], [Design FL], [Dia(1)] FROM [Rx] "
+                     "WHERE RxName = ?"),
+      {f.state.catalogue.CurRxName});
+  if (rs->eof()) return;
+  for (int i = 0; i < static_cast<int>(std::size(kFields)); ++i) f.DataListing.writeField(kFields[i], rs->value(i));
+}
+
+// A box shows a converted value rounded; the value itself is kept, and stored already, so the
+// box shows it as it shows a stored value: no edit, nothing pending.
+void showRounded(TextBox& box, catalogue::KeptObjectValue& kept, const QString& rxName, double value) {
+  kept = {rxName, Format(value, QStringLiteral("0.00")), value};
+  box.loadBoundValue(kept.shown);
+}
+
+QString storedUnits(const MainForm& f) { return f.DataListing.field(QStringLiteral("Units")).toString(); }
+
+void backToStoredUnits(MainForm& f) { f.TextUnits.loadBoundValue(storedUnits(f)); }
+
+}  // namespace
+
+void MainForm::TextUnits_Click() {
+  AppState& s = state;
+  catalogue::CatalogueState& c = s.catalogue;
+  if (!DataListing.hasCurrentRecord()) return;
+  const QString chosen = TextUnits.text();
+  if (chosen.trimmed().compare(storedUnits(*this).trimmed(), Qt::CaseInsensitive) == 0) return;
+  if (DataListing.field(QStringLiteral("RxName")).toString().trimmed() != c.CurRxName) {
+    backToStoredUnits(*this);
+    return;
+  }
+  const catalogue::UnitFactors k = catalogue::UnitFactorsTo(chosen.compare(QLatin1String("mm"), Qt::CaseInsensitive) == 0);
+
+  const QString distText = TextObjectDistance.text();
+  const std::optional<double> dist = catalogue::ConvertibleDistance(c.KeptObjectDist, c.CurRxName, distText);
+  const std::optional<double> newDist = dist ? std::optional<double>(*dist * k.length) : std::nullopt;
+  const double newHeight =
+      catalogue::ObjectBoxNumber(c.KeptObjectHeight, c.CurRxName, TextObjectHeight.text()) * k.length;
+  try {
+    catalogue::ConvertRxUnits(s, c.CurRxName, chosen, k,
+                              newDist ? catalogue::StoredDistanceText(*newDist) : distText, newHeight);
+  } catch (const RuntimeError& e) {
+    s.dialogs->msgBox(catalogue::UnitsNotConverted(chosen, app::PlainDbReason(e.number(), e.message())),
+                      vbOKOnly | vbExclamation);
+    backToStoredUnits(*this);
+    return;
+  }
+
+  // The record is converted: the list's row, the boxes, the working copy and the stored
+  // prescription follow; each step carries on when one before it failed.
+  // The boxes show the converted object rounded (again after Save, which shows what it stored).
+  const auto showConverted = [&] {
+    SkipFailedStep(s.skippedSteps, [&] {
+      if (newDist) showRounded(TextObjectDistance, c.KeptObjectDist, c.CurRxName, *newDist);
+      else c.KeptObjectDist = {};
+      showRounded(TextObjectHeight, c.KeptObjectHeight, c.CurRxName, newHeight);
+    });
+  };
+  SkipFailedStep(s.skippedSteps, [&] { showStoredRecord(*this); });
+  showConverted();
+  // As a move of the list: an unmodified prescription is loaded again from its converted
+  // surfaces; a modified one keeps its converted working copy with the edits.
+  SkipFailedStep(s.skippedSteps, [&] { GridListing_RowColChange(DataListing.bookmark(), 0); });
+  if (c.NewRxMode != -1) {
+    SkipFailedStep(s.skippedSteps, [&] { MenuFileSave_Click(); });
+    showConverted();
+  }
+}
+
+void MainForm::TextUnits_Validate(int16_t& Cancel) {
+  const QString text = TextUnits.text();
+  if (text == QLatin1String("in") || text == QLatin1String("mm")) {
+    // A typed unit relabels the prescription's lengths; nothing is converted.
+    SkipFailedStep(state.skippedSteps, [&] {
+      if (DataListing.hasCurrentRecord() && storedUnits(*this) != text)
+        DataListing.writeField(QStringLiteral("Units"), text);
+    });
+    return;
+  }
+  state.dialogs->msgBox(catalogue::kMsgUnitsInOrMm);
+  Cancel = -1;
+  if (TextUnits.enabled()) SkipFailedStep(state.skippedSteps, [&] { backToStoredUnits(*this); });
+}
+
+}  // namespace vm
