@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -227,7 +228,14 @@ QWidget* FormWindow::createWidget(Control* c) {
       auto* w = new QComboBox(client_);
       w->setEditable(cb->style() == 0);
       w->setInsertPolicy(QComboBox::NoInsert);
-      connect(w, &QComboBox::activated, this, barrier_.guard([cb](int index) { cb->userSelect(index); }));
+      // Only a choice from the list is a Click: Qt also activates an item whose text was typed
+      // when the typing ends (focus out, Enter), and with a case-blind completer even a text in
+      // other capitals, which the box would then show instead of what was typed.
+      connect(w, &QComboBox::activated, this, barrier_.guard([cb, w](int index) {
+        if (cb->listIndex() == -1 && cb->text() == w->itemText(index)) return;  // typed, not chosen
+        cb->userSelect(index);
+      }));
+      if (w->completer()) w->completer()->setCaseSensitivity(Qt::CaseSensitive);
       if (QLineEdit* le = w->lineEdit()) {
         // The edit field's mouse is the box's (its double-click).
         controlOf_.insert(le, c);

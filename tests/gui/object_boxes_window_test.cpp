@@ -1,0 +1,172 @@
+// The object boxes in the real window, offscreen, typed into as a user types: the distance turns
+// into "-INF" at "-i" and takes the height box with it, an angle of 90 is refused and the cursor
+// stays, capitals typed into the units box are refused, and a unit chosen from the box's list
+// converts the stored prescription. Pictures are left for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTest>
+
+#include "app/app_state.h"
+#include "app/main_form.h"
+#include "app/program_db.h"
+#include "gui/form_window.h"
+#include "platform/canvas.h"
+#include "platform/screen_info.h"
+#include "platform/scripted_dialogs.h"
+#include "support/data_folder.h"
+#include "support/qt_print.h"
+#include "support/table_dump.h"
+
+namespace vm {
+namespace {
+
+const QString kLens = "LA1509 Plano-Convex";  // R 51.5 mm N-BK7, 3.6 thick, 25.4 mm across
+
+class ObjectBoxesWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state.app.screen = ScreenInfo::fromPixels(1920, 1080);
+    app::SetDataPaths(state);
+    app::OpenProgramDb(state);
+    form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
+    state.app.mainForm = form.get();
+    state.app.PlotAspect = form->preset.PlotAspect;
+    form->Plot.setCanvas(&plot);
+    form->load();
+    ASSERT_FALSE(state.app.Ended) << dialogs.messages().join("|").toStdString();
+    window = std::make_unique<gui::FormWindow>(*form, barrier);
+    const QSize extent = window->controlsExtent();
+    window->resize(extent.width() + 4, extent.height() + window->menuBar()->sizeHint().height() + 4);
+    window->show();
+    window->activateWindow();
+    QApplication::processEvents();
+    auto* list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
+    ASSERT_NE(list, nullptr);
+    int row = -1;
+    for (int r = 0; r < form->GridListing.rowCount(); ++r)
+      if (form->GridListing.cellValue(r, 0).toString() == kLens) row = r;
+    test::ClickCell(list, row, 1);
+    ASSERT_EQ(state.catalogue.CurRxName, kLens);
+    ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+  }
+  void TearDown() override {
+    window.reset();
+    state.app.mainForm = nullptr;
+  }
+  QLineEdit* box(forms::Control& c) {
+    QWidget* w = window->widgetFor(&c);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(w);
+  }
+  // A click into the box, everything in it selected, and the text typed key by key.
+  void typeInto(forms::Control& c, const QString& text) {
+    QLineEdit* w = box(c);
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    QApplication::processEvents();
+  }
+  void key(Qt::Key k) {
+    QTest::keyClick(QApplication::focusWidget(), k);
+    QApplication::processEvents();
+    QApplication::processEvents();
+  }
+  Value stored(const QString& sql) { return state.app.ProgramDb->scalar(sql, {kLens}); }
+  void save(const char* name) { EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/" + name)); }
+
+  test::DataFolder folder;
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
+  gui::ErrorBarrier barrier{dialogs};
+  Canvas plot;
+  std::unique_ptr<MainForm> form;
+  std::unique_ptr<gui::FormWindow> window;
+};
+
+TEST_F(ObjectBoxesWindow, TheDistanceTypedSwitchesTheObjectAndTheAngleStaysBelowNinety) {
+  typeInto(form->TextObjectDistance, "250.0");
+  EXPECT_FALSE(box(form->TextObjectAngle)->isEnabled());
+  EXPECT_TRUE(box(form->TextObjectHeight)->isEnabled());
+  key(Qt::Key_Tab);
+  EXPECT_EQ(box(form->TextObjectDistance)->text(), "250");
+
+  typeInto(form->TextObjectDistance, "-i");
+  EXPECT_EQ(box(form->TextObjectDistance)->text(), "-INF");
+  EXPECT_EQ(box(form->TextObjectHeight)->text(), "0");
+  EXPECT_FALSE(box(form->TextObjectHeight)->isEnabled());
+  EXPECT_TRUE(box(form->TextObjectAngle)->isEnabled());
+  EXPECT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
+
+  typeInto(form->TextObjectAngle, "90");
+  key(Qt::Key_Tab);
+  EXPECT_EQ(dialogs.messages(), QStringList{"Magnitude of object angle must be less than 90 degrees."});
+  EXPECT_EQ(box(form->TextObjectAngle)->text(), "0");
+  EXPECT_EQ(QApplication::focusWidget(), box(form->TextObjectAngle));
+  EXPECT_TRUE(form->TextObjectAngle.hasFocus());
+
+  dialogs.clear();
+  typeInto(form->TextObjectAngle, "89.99");
+  key(Qt::Key_Tab);
+  EXPECT_TRUE(dialogs.calls().empty());
+  EXPECT_FALSE(form->TextObjectAngle.hasFocus());
+  save("object_boxes_typed.png");
+}
+
+TEST_F(ObjectBoxesWindow, CapitalsTypedIntoTheUnitsAreRefusedAndAUnitChosenConvertsTheLens) {
+  typeInto(form->TextUnits, "MM");
+  key(Qt::Key_Tab);
+  EXPECT_EQ(dialogs.messages(), QStringList{"Units must be set to either 'in' or 'mm'."});
+  EXPECT_EQ(box(form->TextUnits)->text(), "mm");
+  EXPECT_TRUE(form->TextUnits.hasFocus());
+
+  // "in" typed, not chosen: the lengths are relabelled, nothing is converted.
+  dialogs.clear();
+  typeInto(form->TextUnits, "in");
+  key(Qt::Key_Tab);
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+  EXPECT_EQ(stored("SELECT Units FROM [Rx] WHERE RxName = ?").toString(), "in");
+  EXPECT_EQ(stored("SELECT R_of_C FROM [Rx Detail] WHERE RxName = ? AND Surf = 1").number(), 51.5);
+  typeInto(form->TextUnits, "mm");
+  key(Qt::Key_Tab);
+  EXPECT_EQ(stored("SELECT Units FROM [Rx] WHERE RxName = ?").toString(), "mm");
+
+  // "in" chosen from the box's list with the arrow key.
+  auto* combo = qobject_cast<QComboBox*>(window->widgetFor(&form->TextUnits));
+  ASSERT_NE(combo, nullptr);
+  combo->setFocus();
+  QApplication::processEvents();
+  key(Qt::Key_Up);
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+  EXPECT_EQ(combo->currentText(), "in");
+  EXPECT_EQ(stored("SELECT Units FROM [Rx] WHERE RxName = ?").toString(), "in");
+  // 51.5 mm / 25.4 and 25.4 mm / 25.4.
+  EXPECT_NEAR(stored("SELECT R_of_C FROM [Rx Detail] WHERE RxName = ? AND Surf = 1").number(), 51.5 / 25.4, 1e-12);
+  EXPECT_NEAR(stored("SELECT [Dia(1)] FROM [Rx] WHERE RxName = ?").number(), 1, 1e-12);
+  EXPECT_EQ(box(form->TextObjectDistance)->text(), "-INF");
+  EXPECT_EQ(box(form->TextObjectHeight)->text(), "0.00");
+  EXPECT_FALSE(window->actionFor(&form->MenuFileSave)->isEnabled());  // saved
+  save("object_boxes_inches.png");
+}
+
+TEST_F(ObjectBoxesWindow, TheZoneIsRefusedOutsideZeroToOne) {
+  form->TextZone.setVisible(true);  // as the trace display shows it
+  QApplication::processEvents();
+  typeInto(form->TextZone, "1.5");
+  key(Qt::Key_Tab);
+  EXPECT_EQ(dialogs.messages(), QStringList{"The zone value entered is not admissible!"});
+  EXPECT_EQ(QApplication::focusWidget(), box(form->TextZone));
+  dialogs.clear();
+  typeInto(form->TextZone, "1");
+  key(Qt::Key_Tab);
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+}  // namespace
+}  // namespace vm
