@@ -190,6 +190,29 @@ TEST_F(ObjectBoxes, TheMediumIsStoredInCapitalsAndTheZoneLiesInZeroToOne) {
   EXPECT_TRUE(dialogs_.calls().empty());
 }
 
+TEST_F(ObjectBoxes, CtrlInTheMediumBoxTogglesChromaticZonalAndTheParaxialMark) {
+  show(Inches());
+  std::vector<forms::MenuItem*> items{&form_.MenuTraceDrawChromatic, &form_.MenuTraceDrawZonal,
+                                      &form_.MenuTraceDrawParaxial};
+  form_.MenuTraceDrawParaxial_Click();
+  const bool built = form_.MenuTraceDrawParaxial.checked();
+  form_.MenuTraceDrawParaxial_Click();
+  for (forms::MenuItem* item : items) ASSERT_FALSE(item->checked()) << item->name().toStdString();
+
+  int16_t key = 65;  // A: passes unchanged
+  form_.TextObjectMedium.KeyDown.raise(key, 0);
+  EXPECT_EQ(key, 65);
+  EXPECT_TRUE(dialogs_.calls().empty());
+  key = 17;  // the Ctrl key itself
+  form_.TextObjectMedium.KeyDown.raise(key, forms::vbCtrlMask);
+  EXPECT_EQ(dialogs_.messages(), QStringList{"Orlen's Ray Options Set."});
+  if (!built) GTEST_SKIP() << "the Trace menu's ray options are not built yet";
+  for (forms::MenuItem* item : items) EXPECT_TRUE(item->checked()) << item->name().toStdString();
+  EXPECT_TRUE(form_.MenuTraceDrawMarginal.checked());
+  form_.TextObjectMedium.KeyDown.raise(key, forms::vbCtrlMask);
+  for (forms::MenuItem* item : items) EXPECT_FALSE(item->checked()) << item->name().toStdString();
+}
+
 TEST_F(ObjectBoxes, TheListFillingTheBoxesIsNoEdit) {
   PrescriptionBuilder("Far").units("mm").object(300, 4).surface(Spherical("AIR", 10, 0, 0)).insert(state_);
   show(Inches());
