@@ -7,19 +7,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QTableView>
 #include <QTest>
 
-#include "app/app_state.h"
-#include "app/main_form.h"
-#include "app/program_db.h"
-#include "gui/form_window.h"
-#include "platform/canvas.h"
-#include "platform/screen_info.h"
-#include "platform/scripted_dialogs.h"
-#include "support/data_folder.h"
 #include "support/qt_print.h"
+#include "support/real_main_window.h"
 #include "support/table_dump.h"
 
 namespace vm {
@@ -30,21 +22,7 @@ const QString kLens = "LA1509 Plano-Convex";  // R 51.5 mm N-BK7, 3.6 thick, 25.
 class ObjectBoxesWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    state.app.screen = ScreenInfo::fromPixels(1920, 1080);
-    app::SetDataPaths(state);
-    app::OpenProgramDb(state);
-    form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
-    state.app.mainForm = form.get();
-    state.app.PlotAspect = form->preset.PlotAspect;
-    form->Plot.setCanvas(&plot);
-    form->load();
-    ASSERT_FALSE(state.app.Ended) << dialogs.messages().join("|").toStdString();
-    window = std::make_unique<gui::FormWindow>(*form, barrier);
-    const QSize extent = window->controlsExtent();
-    window->resize(extent.width() + 4, extent.height() + window->menuBar()->sizeHint().height() + 4);
-    window->show();
-    window->activateWindow();
-    QApplication::processEvents();
+    ASSERT_TRUE(shown.loaded()) << dialogs.messages().join("|").toStdString();
     auto* list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
     ASSERT_NE(list, nullptr);
     int row = -1;
@@ -53,10 +31,6 @@ class ObjectBoxesWindow : public ::testing::Test {
     test::ClickCell(list, row, 1);
     ASSERT_EQ(state.catalogue.CurRxName, kLens);
     ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
-  }
-  void TearDown() override {
-    window.reset();
-    state.app.mainForm = nullptr;
   }
   QLineEdit* box(forms::Control& c) {
     QWidget* w = window->widgetFor(&c);
@@ -83,13 +57,11 @@ class ObjectBoxesWindow : public ::testing::Test {
   Value stored(const QString& sql) { return state.app.ProgramDb->scalar(sql, {kLens}); }
   void save(const char* name) { EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/" + name)); }
 
-  test::DataFolder folder;
-  ScriptedDialogs dialogs;
-  AppState state{dialogs};
-  gui::ErrorBarrier barrier{dialogs};
-  Canvas plot;
-  std::unique_ptr<MainForm> form;
-  std::unique_ptr<gui::FormWindow> window;
+  test::RealMainWindow shown;
+  ScriptedDialogs& dialogs = shown.dialogs;
+  AppState& state = shown.state;
+  std::unique_ptr<MainForm>& form = shown.form;
+  std::unique_ptr<gui::FormWindow>& window = shown.window;
 };
 
 TEST_F(ObjectBoxesWindow, TheDistanceTypedSwitchesTheObjectAndTheAngleStaysBelowNinety) {
