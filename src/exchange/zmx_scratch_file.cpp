@@ -57,10 +57,12 @@ void WriteZmxPrescription(const QString& path, const ZmxImport& import) {
   const QString name = Text(rx.rxName);
   db::Transaction t(*db);
   const QStringList rxColumns = {"RxName", "Description", "Units", "Design nm", "Object Dist", "Object Medium",
-                                 "Dia(1)", "SFactor", "RelD", "ReadOnly", "Link"};
+                                 "Dia(1)", "SFactor", "RelD", "ReadOnly", "Link",
+                                 "Object Angle", "Object Height"};
   db->execute(QStringLiteral("INSERT INTO [Rx] (%1) VALUES (%2)").arg(Bracketed(rxColumns), Markers(rxColumns.size())),
               {name, Text(rx.description), Text(rx.units), rx.designNm, Text(rx.objectDistText()),
-               Text(rx.objectMedium), rx.dia1, rx.sFactor, rx.relD, Value(rx.readOnly), Text(rx.link)});
+               Text(rx.objectMedium), rx.dia1, rx.sFactor, rx.relD, Value(rx.readOnly), Text(rx.link),
+               0.0, 0.0});  // an axial object, as a new prescription starts
   const QString insertRow = QStringLiteral("INSERT INTO [Rx Detail] (%1) VALUES (%2)")
                                 .arg(Bracketed(app::kSurfaceColumns), Markers(app::kSurfaceColumns.size()));
   for (const ZmxRow& row : import.rows) {
@@ -94,6 +96,7 @@ QStringList MediaMissingFromCatalogue(const QString& path, db::Database& catalog
 
 int16_t ZmxWavelengthCode(double designNm) {
   const double code = std::nearbyint(designNm * 10);  // the default rounding mode: halves to even
+  if (!std::isfinite(code)) return 3;
   return static_cast<int16_t>(std::clamp(code, 3.0, 32767.0));
 }
 

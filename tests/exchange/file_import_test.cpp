@@ -9,6 +9,7 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "exchange/zmx_scratch_file.h"
 #include "app/program_control.h"
 #include "optics/refractive_indices.h"
 #include "optics/trace_rx.h"
@@ -379,7 +380,19 @@ TEST_F(FileImport, AZemaxFileBecomesOnePrescriptionThroughTheScratchFile) {
   EXPECT_EQ(dialogs_.messages(), QStringList{kComplete});
   const QString name = "AC254-100-A";
   ASSERT_EQ(count("Rx", name), 1);
-  EXPECT_EQ(scalar("SELECT Description FROM [Rx] WHERE RxName = ?", {name}), Value("ZEMAX Lens"));
+  // The header: semi-diameter 12.7 mm on surface 1 gives Dia(1) 25.4, SFactor 25.4 x 2 / 25.4 and
+  // RelD 25.4; PWAV 2 of the WAVL list is 0.5875618 um.
+  auto header = db().query("SELECT Description, Units, [Design nm], [Object Dist], [Object Medium], [Dia(1)], "
+                           "SFactor, RelD, ReadOnly, Author, [Object Angle], [Object Height] FROM [Rx] "
+                           "WHERE RxName = ?",
+                           {name});
+  const Row expectedHeader = {"ZEMAX Lens", "mm", 587.6, "-INF", "AIR", 25.4, 2.0, 25.4, 0, kNull, 0.0, 0.0};
+  for (int k = 0; k < static_cast<int>(expectedHeader.size()); ++k) {
+    SCOPED_TRACE(k);
+    const Value v = header->valueAt(0, k);
+    if (expectedHeader[k].isNumber()) EXPECT_NEAR(v.number(), expectedHeader[k].number(), 1e-9);
+    else EXPECT_EQ(v, expectedHeader[k]);
+  }
   // Thorlabs AC254-100-A: R 62.75 / -45.71 / -128.23 mm, N-BK7 4.0 mm and SF5 2.5 mm thick.
   auto rs = db().query("SELECT Surf, Type, Medium, R_of_C, XDist FROM [Rx Detail] WHERE RxName = ? ORDER BY Surf",
                        {name});
@@ -495,6 +508,27 @@ INSTANTIATE_TEST_SUITE_P(
         // 587.6 nm (Thorlabs catalogue drawing of AC254-100-A).
         Datasheet{"ac254_100_a_utf8.zmx", "AC254-100-A", 100.0, 97.1}),
     [](const auto& info) { return std::string(info.param.file).substr(0, 6); });
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+TEST(ZmxWavelengthCode, IsTenTimesTheWavelengthWithinTheResultsOfAConvertedFile) {
+  struct Case {
+    double nm;
+    int code;
+  } cases[] = {
+      {587.6, 5876}, {486.1, 4861}, {1014.0, 10140},  // the d, F and 1014 nm lines
+      {0.25, 3},                                       // never 1 or 2, which mean a failure
+      {10600.0, 32767},                                 // a CO2 laser line beyond 16 bits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nm);
+    EXPECT_EQ(exchange::ZmxWavelengthCode(c.nm), c.code);
+  }
+}
 
 }  // namespace
 }  // namespace vm
