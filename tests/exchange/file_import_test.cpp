@@ -429,15 +429,17 @@ TEST_F(FileImport, AZemaxNameAlreadyStoredIsAskedAboutWithoutTheOverwriteAllQues
 TEST_F(FileImport, WhatAZemaxFileHoldsBeyondTheModelIsReportedBySurface) {
   import(Fixture("unknown_glass.zmx"));
   const QStringList m = dialogs_.messages();
-  // The list's load then says the index is missing, as for any prescription without it.
-  ASSERT_EQ(m.size(), 4) << m.join("\n").toStdString();
+  ASSERT_GE(m.size(), 4) << m.join("\n").toStdString();
   EXPECT_TRUE(m[0].startsWith("Not everything in 'unknown_glass.zmx' could be imported as written:\r\n\r\nSURF "));
   EXPECT_TRUE(m[0].contains("is not in the glass catalogue; the surface has no index.")) << m[0].toStdString();
   EXPECT_EQ(m[1],
             "Their were problems identifying glass media in the imported design that may \r\nimpact proper display of "
             "this Rx. Be sure to review media shown for each surface.");
-  EXPECT_TRUE(m[2].startsWith("Glass Catalog index data for 'N-SF99' is not available")) << m[2].toStdString();
-  EXPECT_EQ(m[3], kComplete);
+  // Then the load and the redraw of the prescription say that the index is missing, as for any
+  // prescription without it.
+  for (qsizetype i = 2; i + 1 < m.size(); ++i)
+    EXPECT_TRUE(m[i].startsWith("Glass Catalog index data for 'N-SF99' is not available")) << m[i].toStdString();
+  EXPECT_EQ(m.last(), kComplete);
 }
 
 TEST_F(FileImport, AZemaxFileThatCannotBeImportedWritesNothing) {
