@@ -4,8 +4,8 @@
 // shown.
 //
 // Choices made on purpose:
-// - A modified working copy is offered for saving first (the import replaces it), and a locked
-//   library file is not written into.
+// - A locked library file is not written into. A modified working copy is offered for saving
+//   once a file is chosen, before anything is read or written (the import replaces it).
 // - The program's own database files are refused by what they are, the same file however its
 //   path is spelt, so that an import never reads the rows it is deleting.
 // - The whole file is read before anything is written. Each prescription is then written in one
@@ -206,8 +206,6 @@ void MainForm::MenuFileImport_Click() {
                       vbOKOnly | vbInformation);
     return;
   }
-  if (!OfferSave(*this)) return;
-
   const QString chosen = s.dialogs->openFile(QStringLiteral("Open"), exchange::kImportFilter);
   if (chosen.isEmpty()) return;
   if (IsProgramFile(s, chosen)) {
@@ -215,6 +213,7 @@ void MainForm::MenuFileImport_Click() {
                       vbOKOnly | vbInformation);
     return;
   }
+  if (!OfferSave(*this)) return;
   app::SetMousePointer(s, app::vbHourglass);
 
   ImportRun run;

@@ -334,10 +334,12 @@ TEST_F(FileImport, AModifiedWorkingCopyIsOfferedForSavingFirst) {
   WriteLensFile(file("one.lxf"), {{"Alpha", 11, 2}});
   state_.catalogue.RxModified = -1;
   form_.MenuFileSave.setEnabled(true);
-  dialogs_.queueMsgBox(vbCancel);
+  // Cancelling the file dialog asks nothing; cancelling the question imports nothing.
   form_.MenuFileImport_Click();
+  EXPECT_TRUE(dialogs_.messages().isEmpty());
+  import(file("one.lxf"), {vbCancel});
   EXPECT_EQ(dialogs_.messages(), QStringList{"Save changes to currently displayed Rx?"});
-  EXPECT_TRUE(dialogs_.calls(ScriptedDialogs::Kind::OpenFile).empty());
+  EXPECT_EQ(count("Rx", "Alpha"), 0);
   EXPECT_EQ(state_.catalogue.RxModified, -1);
 
   dialogs_.clear();
@@ -345,6 +347,17 @@ TEST_F(FileImport, AModifiedWorkingCopyIsOfferedForSavingFirst) {
   EXPECT_EQ(dialogs_.messages(), (QStringList{"Save changes to currently displayed Rx?", kNotice, kComplete}));
   EXPECT_EQ(state_.catalogue.CurRxName, "Alpha");
   EXPECT_EQ(state_.catalogue.RxModified, 0);
+}
+
+TEST_F(FileImport, SavingFirstStoresTheEditBeforeTheImport) {
+  WriteLensFile(file("one.lxf"), {{"Alpha", 11, 2}});
+  db().execute("UPDATE [Rx Detail Temp] SET R_of_C = 77 WHERE Surf = 1");
+  state_.catalogue.RxModified = -1;
+  form_.MenuFileSave.setEnabled(true);
+  import(file("one.lxf"), {vbYes, vbOK});
+  EXPECT_EQ(dialogs_.messages(), (QStringList{"Save changes to currently displayed Rx?", kNotice, kComplete}));
+  EXPECT_EQ(scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = 'PC' AND Surf = 1").number(), 77);
+  EXPECT_EQ(state_.catalogue.CurRxName, "Alpha");
 }
 
 TEST_F(FileImport, ALockedLibraryIsNotWrittenInto) {
