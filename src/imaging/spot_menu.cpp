@@ -55,9 +55,7 @@ void LeaveArcsecScaling(AppState& state, MainForm& form) {
 void SpotDiagramAt(AppState& state, MainForm& form, forms::MenuItem& item, const QString& plane) {
   HideLegends(form);
   CheckPlane(form, item);
-  QString mode = plane;
-  int16_t last = 3;
-  imaging::TraceSpot(state, form, mode, last);
+  imaging::TraceSpot(state, form, plane, 3);
 }
 
 }  // namespace
@@ -112,18 +110,14 @@ void MainForm::MenuTraceSpotEncircled_Click() {
   LeaveArcsecScaling(state, *this);
   MenuTraceSpotAutoscale.setEnabled(true);
   if (preset.size == app::LayoutSize::MediumWide) MenuTraceSpotAutoscale.setChecked(true);
-  QString mode = QStringLiteral("EE");
-  int16_t last = imaging::IsNamedPlane(state.imaging.SpotFocus) ? 5 : 3;
-  imaging::TraceSpot(state, *this, mode, last);
+  imaging::TraceSpot(state, *this, QStringLiteral("EE"), imaging::IsNamedPlane(state.imaging.SpotFocus) ? 5 : 3);
 }
 
 void MainForm::MenuTraceSpotDouble_Click() {
   HideLegends(*this);
   MenuTraceSpotPoly.setChecked(false);
   MenuTraceSpotEncircled.setEnabled(!MenuTraceSpotArcsec.checked());
-  QString mode = QStringLiteral("S");
-  int16_t last = 3;
-  imaging::TraceSpot(state, *this, mode, last);
+  imaging::TraceSpot(state, *this, QStringLiteral("S"), 3);
 }
 
 void MainForm::MenuTraceSpotArcsec_Click() {

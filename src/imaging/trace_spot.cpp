@@ -110,7 +110,7 @@ OleColor ListingColour(MainForm& form, int column) {
 }
 
 // The trace proper; returns early where the trace ends early. A RuntimeError ends it too.
-void TraceSpotSteps(AppState& state, MainForm& form, QString& mode, int16_t& LastColumn) {
+void TraceSpotSteps(AppState& state, MainForm& form, const QString& mode, int16_t LastColumn) {
   ImagingState& st = state.imaging;
 
   // 1. Every ray code once: the paraxial plane, the pupil, the read-outs.
@@ -236,14 +236,14 @@ QString PlaneNumberText(const QString& plane) {
   return t;
 }
 
-void TraceSpot(AppState& state, MainForm& form, QString& mode, int16_t& LastColumn) {
+void TraceSpot(AppState& state, MainForm& form, const QString& mode, int16_t fields) {
   app::SetMousePointer(state, app::vbHourglass);
   struct Arrow {
     AppState& s;
     ~Arrow() { app::SetMousePointer(s, app::vbArrow); }
   } arrow{state};
   try {
-    TraceSpotSteps(state, form, mode, LastColumn);
+    TraceSpotSteps(state, form, mode, fields);
   } catch (const RuntimeError&) {
     state.dialogs->msgBox(kComputationalError, vbOKOnly);
   }

@@ -5,18 +5,20 @@
 // on the image plane, centres the hits and has the spot diagram or the encircled-energy plot
 // drawn. With Polychromatic it does so for the blue, the red and the design wavelength.
 //
-// mode:
+// mode (the image plane):
 //   "Parax", "DLC", "Midpoint"   a spot diagram at that plane
 //   "EE"                         encircled energy: the paraxial (or typed) plane, and with
-//                                LastColumn 5 also the DLC and midpoint planes
+//                                fields 5 also the DLC and midpoint planes
 //   "S"                          the resolution test at the plane of SpotFocus (object at
 //                                infinity); it asks for the separation
 //   ""                           a spot diagram at the plane of SpotFocus
 //   a number as text             a spot diagram at that distance from the last vertex
 //   "@ 123.4 mm"                 the image-plane label of such a diagram (the print command):
 //                                read as "123.4"
-// LastColumn: 3 (one plane) or 5 (three planes, "EE" only); lowered to 3 when the marginal
-// read-out is empty.
+// fields: the last column of the hits, 3 (one plane) or 5 (three planes, "EE" only); taken as 3
+// when the marginal read-out is empty. It first runs the full trace with its read-outs and
+// rays, then the skew rays. While Printing is -1 it draws on the printer too and, when its
+// passes are done, ends the printer document and clears Printing.
 #include <QString>
 #include <cstdint>
 
@@ -24,7 +26,7 @@
 
 namespace vm::imaging {
 
-void TraceSpot(AppState& state, MainForm& form, QString& mode, int16_t& LastColumn);
+void TraceSpot(AppState& state, MainForm& form, const QString& mode, int16_t fields);
 
 // The grid's half-size N from the Number of Rays checks (700: 15, 1250: 20, 2000: 25, tested
 // in that order); with none of those three checked, 300 is checked and N is 10.

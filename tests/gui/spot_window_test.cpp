@@ -58,15 +58,27 @@ class SpotWindow : public ::testing::Test {
     test::ClickCell(table, row, 0);
     QApplication::processEvents();
     ASSERT_EQ(state.catalogue.CurRxName, name);
-    // The Axial & Oblique trace makes the submenu available; here it stands in for it.
-    form->MenuTraceSpot.setEnabled(true);
+    // Trace > Axial & Oblique, which makes the Spot Diagram submenu available.
+    TraceKeys("A");
+    ASSERT_TRUE(form->MenuTraceSpot.enabled());
   }
 
   // Alt+T, then the accelerator keys of the Spot Diagram submenu's items down to the command.
-  void Keys(const QString& path) {
+  void Keys(const QString& path) { TraceKeys("S" + path); }
+  void TraceKeys(const QString& path) {
+    window->activateWindow();
     QTest::keyClick(window.get(), Qt::Key_T, Qt::AltModifier);
-    QApplication::processEvents();
-    for (QChar k : QString("S") + path) {
+    QTest::qWait(50);
+    // The first opening switches to the trace display, which hides the list that had the focus,
+    // and the menu closes with it: the user opens it again.
+    if (!QApplication::activePopupWidget()) {
+      window->activateWindow();
+      window->setFocus();
+      QApplication::processEvents();
+      QTest::keyClick(window.get(), Qt::Key_T, Qt::AltModifier);
+      QTest::qWait(50);
+    }
+    for (QChar k : path) {
       QWidget* popup = QApplication::activePopupWidget();
       ASSERT_NE(popup, nullptr) << "no menu open before " << QString(k).toStdString();
       QTest::keyClick(popup, k.toLower().toLatin1());
