@@ -17,34 +17,18 @@
 #include "platform/screen_info.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
+#include "support/main_window_widgets.h"
 #include "support/table_dump.h"
 #include "support/temp_folder.h"
 
 namespace vm {
 namespace {
 
-class SpotWindow : public ::testing::Test {
+class SpotWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override {
-    state.app.screen = ScreenInfo::fromPixels(1920, 1080);
-    app::SetDataPaths(state);
-    app::OpenProgramDb(state);
-    form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
-    state.app.mainForm = form.get();
-    state.app.PlotAspect = form->preset.PlotAspect;
-    form->Plot.setCanvas(&plot);
-    form->load();
-    ASSERT_FALSE(state.app.Ended) << dialogs.messages().join("|").toStdString();
-    window = std::make_unique<gui::FormWindow>(*form, barrier);
-    const QSize extent = window->controlsExtent();
-    window->resize(extent.width() + 4, extent.height() + window->menuBar()->sizeHint().height() + 4);
-    window->show();
-    window->activateWindow();
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    window.reset();
-    state.app.mainForm = nullptr;
+    open();
+    if (HasFatalFailure()) return;
   }
 
   // A click on the prescription's name in the list loads and draws it.
@@ -92,13 +76,6 @@ class SpotWindow : public ::testing::Test {
     EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/" + file + ".png"));
   }
 
-  test::DataFolder folder;
-  ScriptedDialogs dialogs;
-  AppState state{dialogs};
-  gui::ErrorBarrier barrier{dialogs};
-  Canvas plot;
-  std::unique_ptr<MainForm> form;
-  std::unique_ptr<gui::FormWindow> window;
 };
 
 TEST_F(SpotWindow, CookeTripletPolychromaticSpot) {
