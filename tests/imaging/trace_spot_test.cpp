@@ -14,6 +14,7 @@
 #include "platform/format.h"
 #include "platform/vb.h"
 #include "support/main_window.h"
+#include "support/temp_folder.h"
 
 namespace vm::test {
 namespace {
@@ -288,6 +289,22 @@ TEST_F(TraceSpotTest, ExtendedObjectsNeedAField) {
   form_.MenuTraceSpotParaxial.choose();
   EXPECT_TRUE(form_.MenuTraceExtended.enabled());
   EXPECT_TRUE(form_.MenuFilePrint.enabled());
+}
+
+// The print command repeats the diagram on the screen with Printing set: the trace draws it on
+// the page too, then ends the document and clears Printing.
+TEST_F(TraceSpotTest, APrintedCopyEndsItsDocument) {
+  w_.show(ReferencePlanoConvex());
+  form_.MenuTraceSpotDLC.choose();
+  TempFolder out;
+  state_.app.printer = std::make_unique<Printer>();
+  state_.app.printer->setOutputFolder(out.path());
+  state_.trace.Printing = -1;
+  Trace(form_.HiYAxisLabel.text());
+  EXPECT_EQ(state_.trace.Printing, 0);
+  ASSERT_EQ(state_.app.printer->documents().size(), 1);
+  EXPECT_EQ(form_.HiYAxisLabel.text(), "DLC");
+  EXPECT_TRUE(state_.skippedSteps.empty());
 }
 
 TEST_F(TraceSpotTest, OpeningTheSubmenu) {
