@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "support/qt_print.h"
-#include "support/real_main_window.h"
+#include "support/main_window_widgets.h"
 #include "support/table_dump.h"
 
 namespace vm {
@@ -19,10 +19,11 @@ namespace {
 
 const QString kLens = "LA1509 Plano-Convex";  // R 51.5 mm N-BK7, 3.6 thick, 25.4 mm across
 
-class ObjectBoxesWindow : public ::testing::Test {
+class ObjectBoxesWindow : public ::testing::Test, public test::MainWindowWidgets {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(shown.loaded()) << dialogs.messages().join("|").toStdString();
+    open();
+    ASSERT_TRUE(window) << dialogs.messages().join("|").toStdString();
     auto* list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
     ASSERT_NE(list, nullptr);
     int row = -1;
@@ -56,12 +57,6 @@ class ObjectBoxesWindow : public ::testing::Test {
   }
   Value stored(const QString& sql) { return state.app.ProgramDb->scalar(sql, {kLens}); }
   void save(const char* name) { EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/" + name)); }
-
-  test::RealMainWindow shown;
-  ScriptedDialogs& dialogs = shown.dialogs;
-  AppState& state = shown.state;
-  std::unique_ptr<MainForm>& form = shown.form;
-  std::unique_ptr<gui::FormWindow>& window = shown.window;
 };
 
 TEST_F(ObjectBoxesWindow, TheDistanceTypedSwitchesTheObjectAndTheAngleStaysBelowNinety) {
