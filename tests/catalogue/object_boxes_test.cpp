@@ -215,7 +215,7 @@ TEST_F(ObjectBoxes, CtrlInTheMediumBoxTogglesChromaticZonalAndTheParaxialMark) {
 
 TEST_F(ObjectBoxes, TheListFillingTheBoxesIsNoEdit) {
   PrescriptionBuilder("Far").units("mm").object(300, 4).surface(Spherical("AIR", 10, 0, 0)).insert(state_);
-  show(Inches());
+  show(Inches().objectAtInfinity(5));  // the distance's rule writes "0" into the angle box on the move
   {
     catalogue::ListingRowChangeGuard quiet(state_.catalogue);
     form_.DataListing.findFirst([](const db::Recordset& r) { return r.value("RxName").toString() == "Far"; });
@@ -316,7 +316,11 @@ TEST_F(ObjectBoxes, AModifiedPrescriptionKeepsItsEditsConvertedAndSavesThem) {
   show(Inches());
   typeRadius(0, "3");
   ASSERT_EQ(state_.catalogue.RxModified, -1);
+  // A row the working copy took from elsewhere (an inserted library prescription) is converted too.
+  db().execute("UPDATE [Rx Detail Temp] SET RxName = 'Library lens' WHERE Surf = 2");
   chooseUnits("mm");
+  ExpectRelative(surface("Rx Detail Temp", 2, "XDist").number(), 0.2 * kIn);
+  ExpectRelative(surface("Rx Detail", 2, "XDist").number(), 0.2 * kIn);
   ExpectRelative(surface("Rx Detail Temp", 1, "R_of_C").number(), 3 * kIn);
   ExpectRelative(surface("Rx Detail", 1, "R_of_C").number(), 3 * kIn);
   EXPECT_EQ(state_.catalogue.RxModified, 0);
