@@ -87,17 +87,7 @@ void MainForm::MenuEditInsertSurface_Click() {
     DataDetail.findFirst([inserted](const db::Recordset& rs) {
       return rs.value(QStringLiteral("Surf")).isNumber() && rs.value(QStringLiteral("Surf")).number() == inserted;
     });
-    GridDetail.setFocus();
-    app::DoEvents(s);
-    // Two Tabs from the start of the new row: into Type, and on, which asks for the type of the
-    // "New" row and leaves the cursor in Type.
-    {
-      catalogue::DetailRowChangeGuard quiet(c);
-      GridDetail.setCol(0);
-    }
-    catalogue::TabToNextCell(GridDetail);
-    catalogue::TabToNextCell(GridDetail);
-    app::DoEvents(s);
+    catalogue::TabIntoNewRow(*this);
   });
   // The next left click on the drawing places the new surface.
   s.editing.MoveSurfArmed = -1;
