@@ -148,8 +148,9 @@ TEST_F(EditMenuWindow, RescaleFlipDeleteAndUndoThroughTheMenu) {
   EXPECT_EQ(dialogs.messages().last(), "Delete Surface # 2 ?");
   EXPECT_EQ(form->GridDetail.rowCount(), 1);
 
-  // Undo: the lens as the flip saved it (rescaled, curved face first).
-  editMenu("u");
+  // Undo by its shortcut: the lens as the flip saved it (rescaled, curved face first).
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
   EXPECT_EQ(form->GridDetail.rowCount(), 2);
   EXPECT_NEAR(working("SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"), 103, 1e-9);
   EXPECT_FALSE(window->actionFor(&form->MenuFileSave)->isEnabled());
