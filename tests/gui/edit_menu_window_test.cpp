@@ -11,14 +11,8 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/app_state.h"
 #include "app/main_form.h"
-#include "app/program_db.h"
-#include "gui/form_window.h"
-#include "platform/canvas.h"
-#include "platform/screen_info.h"
-#include "platform/scripted_dialogs.h"
-#include "support/data_folder.h"
+#include "support/main_window_widgets.h"
 #include "support/qt_print.h"
 #include "support/table_dump.h"
 
@@ -30,24 +24,11 @@ const QString kLens = "LA1509 Plano-Convex";  // R 51.5 N-BK7, flat behind, 3.6 
 // N-BK7 nd = 1.51680 (Schott data sheet).
 constexpr double kNdBk7 = 1.51680;
 
-class EditMenuWindow : public ::testing::Test {
+class EditMenuWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override {
-    state.app.screen = ScreenInfo::fromPixels(1920, 1080);
-    app::SetDataPaths(state);
-    app::OpenProgramDb(state);
-    form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
-    state.app.mainForm = form.get();
-    state.app.PlotAspect = form->preset.PlotAspect;
-    form->Plot.setCanvas(&plot);
-    form->load();
-    ASSERT_FALSE(state.app.Ended) << dialogs.messages().join("|").toStdString();
-    window = std::make_unique<gui::FormWindow>(*form, barrier);
-    const QSize extent = window->controlsExtent();
-    window->resize(extent.width() + 4, extent.height() + window->menuBar()->sizeHint().height() + 4);
-    window->show();
-    window->activateWindow();
-    QApplication::processEvents();
+    open();
+    if (HasFatalFailure()) return;
     list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
     grid = qobject_cast<QTableView*>(window->widgetFor(&form->GridDetail));
     ASSERT_NE(list, nullptr);
@@ -62,8 +43,6 @@ class EditMenuWindow : public ::testing::Test {
   }
   void TearDown() override {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    window.reset();
-    state.app.mainForm = nullptr;
   }
   // A click on Edit in the menu bar opens the menu; each letter then picks the item with that
   // access key.
@@ -71,17 +50,17 @@ class EditMenuWindow : public ::testing::Test {
     QMenuBar* bar = window->menuBar();
     QAction* edit = window->menuFor(&form->MenuEdit)->menuAction();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit).center());
-    QWidget* open = nullptr;
+    QWidget* shown = nullptr;
     for (QChar ch : letters) {
       // The menu (or submenu) the last key opened, once it shows.
       QWidget* popup = nullptr;
-      for (int k = 0; k < 100 && (!popup || popup == open); ++k) {
+      for (int k = 0; k < 100 && (!popup || popup == shown); ++k) {
         QApplication::processEvents();
         popup = QApplication::activePopupWidget();
-        if (!popup || popup == open) QTest::qWait(10);
+        if (!popup || popup == shown) QTest::qWait(10);
       }
       ASSERT_NE(popup, nullptr) << "no menu open before " << QString(ch).toStdString();
-      open = popup;
+      shown = popup;
       if (picture && ch == letters.back()) save(popup, picture);
       QTest::keyClick(popup, ch.toLatin1());
     }
@@ -94,13 +73,6 @@ class EditMenuWindow : public ::testing::Test {
   double designFL() { return state.app.ProgramDb->scalar("SELECT [Design FL] FROM [Rx] WHERE RxName = ?", {kLens}).number(); }
   double working(const char* sql) { return state.app.ProgramDb->scalar(sql).number(); }
 
-  test::DataFolder folder;
-  ScriptedDialogs dialogs;
-  AppState state{dialogs};
-  gui::ErrorBarrier barrier{dialogs};
-  Canvas plot;
-  std::unique_ptr<MainForm> form;
-  std::unique_ptr<gui::FormWindow> window;
   QTableView* list = nullptr;
   QTableView* grid = nullptr;
 };
