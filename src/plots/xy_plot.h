@@ -15,11 +15,6 @@ namespace vm::plots {
 
 // ---- the menu ----
 
-// Enables the XY Plot menu after a full trace of the current prescription (Trace > Axial &
-// Oblique calls it): the menu (in the Large layout only when the focal-length read-out is not
-// "INF"), H' - Tan U', and H' - L when the object angle or height is not 0.
-void EnableXYPlotMenu(MainForm& form);
-
 // The surface snapshot of the XY Plot menu from the working copy (state.trace.surfaces); entries
 // past the last surface read are 0. It stops before the Type of the first row with a missing
 // index (-2).

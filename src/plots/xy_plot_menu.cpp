@@ -1,5 +1,5 @@
 // The XY Plot menu: its opening (the surface snapshot, the captions and enabled states of the X
-// choices), the check-mark items and the enabling after a full trace.
+// choices) and the check-mark items. Trace > Axial & Oblique enables the menu.
 #include <cmath>
 
 #include "app/main_form.h"
@@ -48,13 +48,6 @@ void TickRange(MainForm& form, forms::MenuItem& chosen) {
 QString SurfText(double s) { return Str(s).trimmed(); }
 
 }  // namespace
-
-void EnableXYPlotMenu(MainForm& form) {
-  const bool large = form.preset.size == app::LayoutSize::Large;
-  form.MenuPlot.setEnabled(!large || form.TextD[5].text() != QLatin1String("INF"));
-  form.MenuPlotHTanU.setEnabled(true);
-  form.MenuPlotHL.setEnabled(!ObjectOnAxis(form));
-}
 
 void TakeSurfaceSnapshot(AppState& state) {
   optics::SurfaceSnapshot& snap = state.trace.surfaces;

@@ -137,8 +137,10 @@ TEST(XYCurve, NoPointWithinTheXLimitsWarnsUnderAutoscale) {
   w.form.LoXAxisLabel.setText("500");
   w.form.HiXAxisLabel.setText("600");
   w.draw("Radius R(1)", "LA'", 550, 0.5f);
-  EXPECT_EQ(w.dialogs.messages(), QStringList{"No data points are located within the X- and Y-axis scale ranges."});
-  EXPECT_EQ(w.dialogs.lastTitle(), "Possible Autoscale Error");
+  // (View > Refresh then redraws the lens view, which has its own say without a prescription.)
+  ASSERT_FALSE(w.dialogs.calls().empty());
+  EXPECT_EQ(w.dialogs.calls()[0].prompt, "No data points are located within the X- and Y-axis scale ranges.");
+  EXPECT_EQ(w.dialogs.calls()[0].title, "Possible Autoscale Error");
   EXPECT_TRUE(w.drawnIn(kRed, Kind::Line).empty());  // the drawing ended before the marker
 
   // Y typed: no message; the marker only while Next Y is disabled.
