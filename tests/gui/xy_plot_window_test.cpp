@@ -83,6 +83,15 @@ TEST(XYPlotWindow, LAPrimeAgainstTheFirstRadiusOfTheCookeTriplet) {
       for (int x = 0; x < picture.width(); ++x) red += picture.pixel(x, y) == qRgb(255, 0, 0);
     EXPECT_GT(red, 200);
     EXPECT_TRUE(window.actionFor(&form->MenuPlotNextY)->isEnabled());
+    // The read-outs of the design keep their tolerance colours under the plot.
+    const OleColor la = form->TextD(6).backColor();
+    EXPECT_NE(la, vbButtonFace);
+    emit window.menuFor(&form->MenuPlot)->aboutToShow();
+    window.actionFor(&form->MenuPlotShowTol)->trigger();
+    dialogs.queueMsgBox(vbNo);
+    window.actionFor(&form->MenuPlotPlot)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->TextD(6).backColor(), la);
     EXPECT_TRUE(window.grab().toImage().save(test::outputDir() + "/xy_plot_cooke_la_r1.png"));
     EXPECT_TRUE(state.skippedSteps.empty());
   }
