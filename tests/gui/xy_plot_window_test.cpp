@@ -10,92 +10,69 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/app_state.h"
-#include "app/main_form.h"
-#include "app/program_db.h"
-#include "gui/form_window.h"
-#include "platform/canvas.h"
-#include "platform/screen_info.h"
-#include "platform/scripted_dialogs.h"
-#include "support/data_folder.h"
+#include "support/main_window_widgets.h"
 #include "support/table_dump.h"
 #include "support/temp_folder.h"
 
 namespace vm {
 namespace {
 
-TEST(XYPlotWindow, LAPrimeAgainstTheFirstRadiusOfTheCookeTriplet) {
-  test::DataFolder folder;
-  ScriptedDialogs dialogs;
-  AppState state{dialogs};
-  gui::ErrorBarrier barrier{dialogs};
-  Canvas plot;
-  state.app.screen = ScreenInfo::fromPixels(1920, 1080);
-  app::SetDataPaths(state);
-  app::OpenProgramDb(state);
-  auto form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
-  state.app.mainForm = form.get();
-  state.app.PlotAspect = form->preset.PlotAspect;
-  form->Plot.setCanvas(&plot);
-  form->load();
-  ASSERT_FALSE(state.app.Ended) << dialogs.messages().join("|").toStdString();
-  {
-    gui::FormWindow window(*form, barrier);
-    const QSize extent = window.controlsExtent();
-    window.resize(extent.width() + 4, extent.height() + window.menuBar()->sizeHint().height() + 4);
-    window.show();
-    QApplication::processEvents();
-    auto* list = qobject_cast<QTableView*>(window.widgetFor(&form->GridListing));
-    int row = -1;
-    for (int r = 0; r < form->GridListing.rowCount(); ++r)
-      if (form->GridListing.cellValue(r, 0).toString() == "Cooke Triplet f/4 50mm") row = r;
-    ASSERT_GE(row, 0);
-    test::ClickCell(list, row, 1);
-    ASSERT_EQ(state.catalogue.CurRxName, "Cooke Triplet f/4 50mm");
+class XYPlotWindow : public ::testing::Test, public test::MainWindowWidgets {
+ protected:
+  void SetUp() override { open(); }
+};
 
-    EXPECT_FALSE(window.menuFor(&form->MenuPlot)->menuAction()->isEnabled());
-    emit window.menuFor(&form->MenuTrace)->aboutToShow();
-    window.actionFor(&form->MenuTraceAxialOblique)->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(window.menuFor(&form->MenuPlot)->menuAction()->isEnabled());
+TEST_F(XYPlotWindow, LAPrimeAgainstTheFirstRadiusOfTheCookeTriplet) {
+  gui::FormWindow& window = *this->window;
+  auto* list = qobject_cast<QTableView*>(window.widgetFor(&form->GridListing));
+  int row = -1;
+  for (int r = 0; r < form->GridListing.rowCount(); ++r)
+    if (form->GridListing.cellValue(r, 0).toString() == "Cooke Triplet f/4 50mm") row = r;
+  ASSERT_GE(row, 0);
+  test::ClickCell(list, row, 1);
+  ASSERT_EQ(state.catalogue.CurRxName, "Cooke Triplet f/4 50mm");
 
-    // Surface 1 current; R and 1 % are ticked at start. Glass lies behind surface 1, so the
-    // element-curvature question comes: No.
-    qobject_cast<QLineEdit*>(window.widgetFor(&form->TextSurf))->setFocus();
-    form->TextSurf.setText("1");
-    emit window.menuFor(&form->MenuPlot)->aboutToShow();
-    EXPECT_EQ(window.actionFor(&form->MenuPlotXR)->text(), "R(1)");
-    EXPECT_TRUE(window.actionFor(&form->MenuPlotXR)->isChecked());
-    dialogs.clear();
-    dialogs.queueMsgBox(vbNo);
-    window.actionFor(&form->MenuPlotPlot)->trigger();
-    QApplication::processEvents();
-    EXPECT_EQ(dialogs.messages(), QStringList{"Maintain constant element curvature for this plot?"});
+  EXPECT_FALSE(window.menuFor(&form->MenuPlot)->menuAction()->isEnabled());
+  emit window.menuFor(&form->MenuTrace)->aboutToShow();
+  window.actionFor(&form->MenuTraceAxialOblique)->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(window.menuFor(&form->MenuPlot)->menuAction()->isEnabled());
 
-    EXPECT_EQ(form->XAxisLabel.text(), "Radius R(1)");
-    EXPECT_EQ(form->YAxisLabel.text(), "LA'");
-    EXPECT_TRUE(window.widgetFor(&form->HiYAxisLabel)->isVisible());
-    EXPECT_TRUE(window.widgetFor(&form->LoXAxisLabel)->isVisible());
-    // The curve is on the black plot in bright red.
-    const QImage picture = plot.image();
-    int red = 0;
-    for (int y = 0; y < picture.height(); ++y)
-      for (int x = 0; x < picture.width(); ++x) red += picture.pixel(x, y) == qRgb(255, 0, 0);
-    EXPECT_GT(red, 200);
-    EXPECT_TRUE(window.actionFor(&form->MenuPlotNextY)->isEnabled());
-    // The read-outs of the design keep their tolerance colours under the plot.
-    const OleColor la = form->TextD(6).backColor();
-    EXPECT_NE(la, vbButtonFace);
-    emit window.menuFor(&form->MenuPlot)->aboutToShow();
-    window.actionFor(&form->MenuPlotShowTol)->trigger();
-    dialogs.queueMsgBox(vbNo);
-    window.actionFor(&form->MenuPlotPlot)->trigger();
-    QApplication::processEvents();
-    EXPECT_EQ(form->TextD(6).backColor(), la);
-    EXPECT_TRUE(window.grab().toImage().save(test::outputDir() + "/xy_plot_cooke_la_r1.png"));
-    EXPECT_TRUE(state.skippedSteps.empty());
-  }
-  state.app.mainForm = nullptr;
+  // Surface 1 current; R and 1 % are ticked at start. Glass lies behind surface 1, so the
+  // element-curvature question comes: No.
+  qobject_cast<QLineEdit*>(window.widgetFor(&form->TextSurf))->setFocus();
+  form->TextSurf.setText("1");
+  emit window.menuFor(&form->MenuPlot)->aboutToShow();
+  EXPECT_EQ(window.actionFor(&form->MenuPlotXR)->text(), "R(1)");
+  EXPECT_TRUE(window.actionFor(&form->MenuPlotXR)->isChecked());
+  dialogs.clear();
+  dialogs.queueMsgBox(vbNo);
+  window.actionFor(&form->MenuPlotPlot)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(dialogs.messages(), QStringList{"Maintain constant element curvature for this plot?"});
+
+  EXPECT_EQ(form->XAxisLabel.text(), "Radius R(1)");
+  EXPECT_EQ(form->YAxisLabel.text(), "LA'");
+  EXPECT_TRUE(window.widgetFor(&form->HiYAxisLabel)->isVisible());
+  EXPECT_TRUE(window.widgetFor(&form->LoXAxisLabel)->isVisible());
+  // The curve is on the black plot in bright red.
+  const QImage picture = plot.image();
+  int red = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) red += picture.pixel(x, y) == qRgb(255, 0, 0);
+  EXPECT_GT(red, 200);
+  EXPECT_TRUE(window.actionFor(&form->MenuPlotNextY)->isEnabled());
+  // The read-outs of the design keep their tolerance colours under the plot.
+  const OleColor la = form->TextD(6).backColor();
+  EXPECT_NE(la, vbButtonFace);
+  emit window.menuFor(&form->MenuPlot)->aboutToShow();
+  window.actionFor(&form->MenuPlotShowTol)->trigger();
+  dialogs.queueMsgBox(vbNo);
+  window.actionFor(&form->MenuPlotPlot)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(form->TextD(6).backColor(), la);
+  EXPECT_TRUE(window.grab().toImage().save(test::outputDir() + "/xy_plot_cooke_la_r1.png"));
+  EXPECT_TRUE(state.skippedSteps.empty());
 }
 
 }  // namespace
