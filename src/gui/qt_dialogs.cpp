@@ -45,6 +45,14 @@ QString plainLines(const QString& text) {
   return out;
 }
 
+// An input box's label names its line edit's shortcut: a "&" in the prompt would mark a letter
+// instead of being shown.
+QString inputLabel(const QString& prompt) {
+  QString out = plainLines(prompt);
+  out.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return out;
+}
+
 QMessageBox* makeMessageBox(const QString& prompt, int flags, const QString& title, QWidget* parent) {
   auto* box = new QMessageBox(parent);
   box->setWindowTitle(title.isEmpty() ? kAppTitle : title);
@@ -104,14 +112,14 @@ int QtDialogs::msgBox(const QString& prompt, int flags, const QString& title) {
 
 QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
   bool ok = false;
-  const QString text = QInputDialog::getText(parent_, title.isEmpty() ? kAppTitle : title, plainLines(prompt),
+  const QString text = QInputDialog::getText(parent_, title.isEmpty() ? kAppTitle : title, inputLabel(prompt),
                                              QLineEdit::Normal, defaultText, &ok);
   return ok ? text : QString();
 }
 
 QString QtDialogs::passwordBox(const QString& prompt, const QString& title) {
   bool ok = false;
-  const QString text = QInputDialog::getText(parent_, title.isEmpty() ? kAppTitle : title, plainLines(prompt),
+  const QString text = QInputDialog::getText(parent_, title.isEmpty() ? kAppTitle : title, inputLabel(prompt),
                                              QLineEdit::Password, QString(), &ok);
   return ok ? text : QString();
 }

@@ -294,8 +294,13 @@ TEST_F(TraceOptionsTest, AxialObliqueTracesTheFanOnTheAxisOnly) {
     draw(st, copy);
   };
   FanOn("4");
+  // What an earlier trace wrote does not stay under the fan, whose passes write no read-outs.
+  for (int i = 0; i <= 23; ++i) f_.TextD(i).setText("9.5");
+  f_.TextD(6).setBackColor(RGB(255, 0, 0));
   display::AxialObliqueTrace(s_, f_);
   EXPECT_EQ(drawn, 4);
+  for (int i = 0; i <= 23; ++i) EXPECT_EQ(f_.TextD(i).text(), QString()) << i;
+  EXPECT_EQ(f_.TextD(6).backColor(), vbButtonFace);
   EXPECT_TRUE(f_.MenuTraceDrawZonal.checked());
   EXPECT_TRUE(f_.MenuTraceDrawFan.checked());
   EXPECT_EQ(s_.trace.FanMode, -1);

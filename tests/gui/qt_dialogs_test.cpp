@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -67,6 +70,23 @@ TEST(QtMessageBox, ClickedButtonIsTheAnswer) {
       if (b->property("vbResult").toInt() == vbNo) b->click();
   });
   EXPECT_EQ(dialogs.msgBox("Delete?", vbYesNo, "Velmora Hint #3"), vbNo);
+}
+
+// The label of an input box shows a "&" of the prompt (it would otherwise mark a shortcut).
+TEST(QtInputBox, ThePromptIsShownAsWritten) {
+  QtDialogs dialogs;
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    const auto labels = box->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    shown = labels[0]->text();
+    box->findChild<QLineEdit*>()->setText("4");
+    box->accept();
+  });
+  EXPECT_EQ(dialogs.inputBox("Zones >\r\n\r\nThen select 'Trace > Axial & Oblique'.", "Ray Fan Drawing", "10"), "4");
+  EXPECT_EQ(shown, "Zones >\n\nThen select 'Trace > Axial && Oblique'.");
 }
 
 }  // namespace
