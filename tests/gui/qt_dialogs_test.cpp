@@ -72,6 +72,29 @@ TEST(QtMessageBox, ClickedButtonIsTheAnswer) {
   EXPECT_EQ(dialogs.msgBox("Delete?", vbYesNo, "Velmora Hint #3"), vbNo);
 }
 
+// A box that closes gives the activation back to the window its parent belongs to, also when no
+// window was active as it opened (as under X without a window manager, which leaves the focus
+// on the root window when a modal box closes).
+TEST(QtMessageBox, TheWindowIsActiveAgainWhenTheBoxCloses) {
+  QWidget window;
+  window.resize(200, 100);
+  window.show();
+  QApplication::processEvents();
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  QtDialogs dialogs(&window);
+  for (int box = 0; box < 2; ++box) {
+    QTimer::singleShot(0, [] {
+      auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(open, nullptr);
+      open->accept();
+    });
+    dialogs.msgBox("Select a Surface Type: S,F,I,E,P,H,G", vbOKOnly);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window) << box;
+  }
+}
+
 // The label of an input box shows a "&" of the prompt (it would otherwise mark a shortcut).
 TEST(QtInputBox, ThePromptIsShownAsWritten) {
   QtDialogs dialogs;
