@@ -16,6 +16,7 @@
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
 #include "support/qt_print.h"
+#include "support/real_main_window.h"
 #include "support/table_dump.h"
 
 namespace vm {
@@ -83,44 +84,21 @@ namespace {
 
 // The main window after its load, as the user meets it: the working copy holds a prescription
 // and the list stands on it.
-class ListingWindow : public ::testing::Test {
+class ListingWindow : public test::RealMainWindowTest {
  protected:
   void SetUp() override {
-    state.app.screen = ScreenInfo::fromPixels(1920, 1080);
-    app::SetDataPaths(state);
-    app::OpenProgramDb(state);
-    form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
-    state.app.mainForm = form.get();
-    state.app.PlotAspect = form->preset.PlotAspect;
-    form->Plot.setCanvas(&plot);
-    form->load();
-    ASSERT_FALSE(state.app.Ended) << dialogs.messages().join("|").toStdString();
-    window = std::make_unique<gui::FormWindow>(*form, barrier);
-    const QSize extent = window->controlsExtent();
-    window->resize(extent.width() + 4, extent.height() + window->menuBar()->sizeHint().height() + 4);
-    window->show();
-    window->activateWindow();
-    QApplication::processEvents();
-    table = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow());
+    table = listView();
     ASSERT_NE(table, nullptr);
     original = state.catalogue.CurRxName;
     surfaces = storedRows(original);
     ASSERT_GT(surfaces, 0);
-  }
-  void TearDown() override {
-    window.reset();
-    state.app.mainForm = nullptr;
   }
   double storedRows(const QString& name) {
     return state.app.ProgramDb->scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = ?", {name}).number();
   }
   double workingRows(const QString& name) {
     return state.app.ProgramDb->scalar("SELECT count(*) FROM [Rx Detail Temp] WHERE RxName = ?", {name}).number();
-  }
-  int rowOf(const QString& name) {
-    for (int r = 0; r < form->GridListing.rowCount(); ++r)
-      if (form->GridListing.cellValue(r, 0).toString() == name) return r;
-    return -1;
   }
   void clickCell(int row, int col) { test::ClickCell(table, row, col); }
   // Clicks the current prescription's name, opens the cell with F2, replaces its text by keys
@@ -135,13 +113,6 @@ class ListingWindow : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  test::DataFolder folder;
-  ScriptedDialogs dialogs;
-  AppState state{dialogs};
-  gui::ErrorBarrier barrier{dialogs};
-  Canvas plot;
-  std::unique_ptr<MainForm> form;
-  std::unique_ptr<gui::FormWindow> window;
   QTableView* table = nullptr;
   QString original;
   double surfaces = 0;

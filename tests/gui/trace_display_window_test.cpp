@@ -4,22 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
 #include <QTest>
 
-#include "app/app_state.h"
-#include "app/main_form.h"
-#include "app/program_db.h"
-#include "gui/form_window.h"
-#include "platform/canvas.h"
-#include "platform/screen_info.h"
-#include "platform/scripted_dialogs.h"
 #include "platform/vb.h"
-#include "support/data_folder.h"
 #include "support/qt_print.h"
+#include "support/real_main_window.h"
 #include "support/table_dump.h"
 
 namespace vm {
@@ -27,35 +21,14 @@ namespace {
 
 const QString kTriplet = "Cooke Triplet f/4 50mm";
 
-class TraceDisplayWindow : public ::testing::Test {
+class TraceDisplayWindow : public test::RealMainWindowTest {
  protected:
   void SetUp() override {
-    state.app.screen = ScreenInfo::fromPixels(1920, 1080);
-    app::SetDataPaths(state);
-    app::OpenProgramDb(state);
-    form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
-    state.app.mainForm = form.get();
-    state.app.PlotAspect = form->preset.PlotAspect;
-    plot.setSizeTwips(form->Plot.width(), form->Plot.height());
-    plot.setBackColor(form->Plot.backColor());
-    form->Plot.setCanvas(&plot);
-    form->load();
-    ASSERT_FALSE(state.app.Ended) << dialogs.messages().join("|").toStdString();
-    window = std::make_unique<gui::FormWindow>(*form, barrier);
-    const QSize extent = window->controlsExtent();
-    window->resize(extent.width() + 4, extent.height() + window->menuBar()->sizeHint().height() + 4);
-    window->show();
-    window->activateWindow();
-    QApplication::processEvents();
-    list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow());
+    list = listView();
     ASSERT_NE(list, nullptr);
-    for (int r = 0; r < form->GridListing.rowCount(); ++r)
-      if (form->GridListing.cellValue(r, 0).toString() == kTriplet) test::ClickCell(list, r, 1);
+    test::ClickCell(list, rowOf(kTriplet), 1);
     ASSERT_EQ(state.catalogue.CurRxName, kTriplet);
-  }
-  void TearDown() override {
-    window.reset();
-    state.app.mainForm = nullptr;
   }
 
   // Opens a menu of the menu bar with the mouse and clicks one of its commands.
@@ -79,13 +52,6 @@ class TraceDisplayWindow : public ::testing::Test {
     EXPECT_TRUE(window->grab().toImage().save(dir + "/" + name));
   }
 
-  test::DataFolder folder;
-  ScriptedDialogs dialogs;
-  AppState state{dialogs};
-  gui::ErrorBarrier barrier{dialogs};
-  Canvas plot;
-  std::unique_ptr<MainForm> form;
-  std::unique_ptr<gui::FormWindow> window;
   QTableView* list = nullptr;
 };
 
