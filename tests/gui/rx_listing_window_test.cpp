@@ -15,8 +15,8 @@
 #include "platform/screen_info.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
+#include "support/main_window_widgets.h"
 #include "support/qt_print.h"
-#include "support/real_main_window.h"
 #include "support/table_dump.h"
 
 namespace vm {
@@ -84,11 +84,12 @@ namespace {
 
 // The main window after its load, as the user meets it: the working copy holds a prescription
 // and the list stands on it.
-class ListingWindow : public test::RealMainWindowTest {
+class ListingWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(StartMainWindow());
-    table = listView();
+    open();
+    if (HasFatalFailure()) return;
+    table = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
     ASSERT_NE(table, nullptr);
     original = state.catalogue.CurRxName;
     surfaces = storedRows(original);
@@ -99,6 +100,11 @@ class ListingWindow : public test::RealMainWindowTest {
   }
   double workingRows(const QString& name) {
     return state.app.ProgramDb->scalar("SELECT count(*) FROM [Rx Detail Temp] WHERE RxName = ?", {name}).number();
+  }
+  int rowOf(const QString& name) {
+    for (int r = 0; r < form->GridListing.rowCount(); ++r)
+      if (form->GridListing.cellValue(r, 0).toString() == name) return r;
+    return -1;
   }
   void clickCell(int row, int col) { test::ClickCell(table, row, col); }
   // Clicks the current prescription's name, opens the cell with F2, replaces its text by keys

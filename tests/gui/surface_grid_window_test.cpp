@@ -22,7 +22,7 @@
 #include "platform/screen_info.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
-#include "support/real_main_window.h"
+#include "support/main_window_widgets.h"
 #include "support/qt_print.h"
 #include "support/table_dump.h"
 
@@ -34,11 +34,12 @@ const QString kLens = "LA1509 Plano-Convex";  // R 51.5 N-BK7, flat behind, 3.6 
 // thickness; N-BK7 nd = 1.51680 (Schott data sheet).
 constexpr double kNdBk7 = 1.51680;
 
-class SurfaceGridWindow : public test::RealMainWindowTest {
+class SurfaceGridWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(StartMainWindow());
-    list = listView();
+    open();
+    if (HasFatalFailure()) return;
+    list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
     grid = qobject_cast<QTableView*>(window->widgetFor(&form->GridDetail));
     ASSERT_NE(list, nullptr);
     ASSERT_NE(grid, nullptr);
@@ -51,6 +52,11 @@ class SurfaceGridWindow : public test::RealMainWindowTest {
     QApplication::processEvents();
     ASSERT_EQ(form->CommandExpand.caption(), "-");
     ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+  }
+  int rowOf(const QString& name) {
+    for (int r = 0; r < form->GridListing.rowCount(); ++r)
+      if (form->GridListing.cellValue(r, 0).toString() == name) return r;
+    return -1;
   }
   void click(QTableView* view, int row, int col) { test::ClickCell(view, row, col); }
   void doubleClick(QTableView* view, int row, int col) {

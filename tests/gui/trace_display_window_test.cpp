@@ -13,7 +13,7 @@
 
 #include "platform/vb.h"
 #include "support/qt_print.h"
-#include "support/real_main_window.h"
+#include "support/main_window_widgets.h"
 #include "support/table_dump.h"
 
 namespace vm {
@@ -21,13 +21,16 @@ namespace {
 
 const QString kTriplet = "Cooke Triplet f/4 50mm";
 
-class TraceDisplayWindow : public test::RealMainWindowTest {
+class TraceDisplayWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(StartMainWindow());
-    list = listView();
+    plot.setBackColor(vbWhite);  // as the start gives the program's drawing
+    open();
+    if (HasFatalFailure()) return;
+    list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
     ASSERT_NE(list, nullptr);
-    test::ClickCell(list, rowOf(kTriplet), 1);
+    for (int r = 0; r < form->GridListing.rowCount(); ++r)
+      if (form->GridListing.cellValue(r, 0).toString() == kTriplet) test::ClickCell(list, r, 1);
     ASSERT_EQ(state.catalogue.CurRxName, kTriplet);
   }
 

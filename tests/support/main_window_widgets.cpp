@@ -1,22 +1,22 @@
-#include "support/real_main_window.h"
+#include "support/main_window_widgets.h"
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMenuBar>
-#include <QTableView>
 
 #include "app/program_db.h"
 #include "platform/screen_info.h"
 
 namespace vm::test {
 
-void RealMainWindowTest::StartMainWindow() {
+void MainWindowWidgets::open() {
   state.app.screen = ScreenInfo::fromPixels(1920, 1080);
   app::SetDataPaths(state);
   app::OpenProgramDb(state);
   form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
   state.app.mainForm = form.get();
   state.app.PlotAspect = form->preset.PlotAspect;
-  plot.setBackColor(form->Plot.backColor());  // white, as the start gives the program's drawing
   form->Plot.setCanvas(&plot);
   form->load();
   ASSERT_FALSE(state.app.Ended) << dialogs.messages().join("|").toStdString();
@@ -28,19 +28,9 @@ void RealMainWindowTest::StartMainWindow() {
   QApplication::processEvents();
 }
 
-void RealMainWindowTest::TearDown() {
+MainWindowWidgets::~MainWindowWidgets() {
   window.reset();
   state.app.mainForm = nullptr;
-}
-
-int RealMainWindowTest::rowOf(const QString& name) const {
-  for (int r = 0; r < form->GridListing.rowCount(); ++r)
-    if (form->GridListing.cellValue(r, 0).toString() == name) return r;
-  return -1;
-}
-
-QTableView* RealMainWindowTest::listView() const {
-  return qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
 }
 
 }  // namespace vm::test
