@@ -31,7 +31,11 @@ bool CheckCurrentRow(AppState& s, MainForm& f) {
   const auto refuse = [&](const QString& text, int column) {
     s.dialogs->msgBox(text);
     SkipFailedStep(s.skippedSteps, [&] { f.GridDetail.setFocus(); });
-    SkipFailedStep(s.skippedSteps, [&] { f.GridDetail.setCol(column); });
+    SkipFailedStep(s.skippedSteps, [&] {
+      // The cursor is put into the cell to fill; the cell it leaves is not checked for that.
+      catalogue::DetailRowChangeGuard quiet(s.catalogue);
+      f.GridDetail.setCol(column);
+    });
     return false;
   };
   if (CurrentDetail(f, col::kMedium).toString().isEmpty())

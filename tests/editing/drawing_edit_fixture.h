@@ -46,7 +46,11 @@ class DrawingEdit : public ::testing::Test {
   double rc(int n) {
     return w.state.app.ProgramDb->scalar("SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = ?", {n}).number();
   }
-  void sql(const QString& statement) { app::RunSQL(w.state, statement); }
+  // A change of the working copy, which the surface grid then shows.
+  void sql(const QString& statement) {
+    app::RunSQL(w.state, statement);
+    w.form.DataDetail.refresh();
+  }
   // The surface grid on surface n, as a click on its row puts it there.
   void selectSurface(int n) {
     w.form.DataDetail.findFirst([n](const db::Recordset& rs) { return rs.value("Surf").number() == n; });

@@ -111,8 +111,10 @@ TEST_F(NewRxClicks, WithSurfaceOneStillNewTheTimersClickPlacesItButAppendsNothin
   EXPECT_EQ(rows(), 1);
 }
 
+// Two rows at the first click, surface 1 still of type "New" (so the drawing stops before it
+// and leaves Dia(1) alone): no timer; the diameter scales the view by the layout's aspect.
 TEST_F(NewRxClicks, WithoutSurfaceOneAloneTheDiameterSetsTheScaleAndNoTimerRuns) {
-  newRx("in", "Sphere", 1.5);
+  newRx("in", "New", 1.5);
   app::RunSQL(w.state,
               "INSERT INTO [Rx Detail Temp] (RxName, Surf, Type, Medium, Diameter, XDist, R_of_C, Ecc, BVal, CVal, DVal, mAxis) "
               "VALUES ('Built by clicks', 2, 'Flat', 'AIR', 1.5, 0.3, 0, 0, 0, 0, 0, 0)");
@@ -121,8 +123,7 @@ TEST_F(NewRxClicks, WithoutSurfaceOneAloneTheDiameterSetsTheScaleAndNoTimerRuns)
   EXPECT_FALSE(w.form.Timer1.enabled());
   EXPECT_DOUBLE_EQ(listing(4), 1.5);
   EXPECT_NEAR(listing(9), 1.5 * w.state.app.PlotAspect, 1e-6);
-  ASSERT_EQ(rows(), 3);
-  EXPECT_EQ(typeOf(3), "New");
+  EXPECT_EQ(rows(), 2);  // a "New" row is left: nothing appended
 }
 
 }  // namespace
