@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -89,7 +91,15 @@ class MouseEditWindow : public ::testing::Test {
     window->actionFor(&item)->trigger();
     QApplication::processEvents();
   }
-  QString shown(forms::TextBox& box) { return qobject_cast<QLineEdit*>(window->widgetFor(&box))->text(); }
+  // What a text box shows on the screen (the read-outs are multi-line boxes).
+  QString shown(forms::TextBox& box) {
+    QWidget* widget = window->widgetFor(&box);
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->text();
+    if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) return text->toPlainText();
+    if (auto* rich = qobject_cast<QTextEdit*>(widget)) return rich->toPlainText();
+    ADD_FAILURE() << "no text widget";
+    return {};
+  }
   double xdist(int n) {
     return state.app.ProgramDb->scalar("SELECT XDist FROM [Rx Detail Temp] WHERE Surf = ?", {n}).number();
   }
@@ -130,10 +140,11 @@ TEST_F(MouseEditWindow, ASurfaceMovedWithTheMouseLandsWhereTheReadOutsSaid) {
   press(Qt::LeftButton, at);
   save("mouse_edit_moved.png");
 
-  // The read-out has three decimals: the new distance is that number.
-  EXPECT_NEAR(xdist(6), readX, 1e-9);
+  // The read-out has three decimals: the new distance is that number (to the precision of the
+  // Single the armed distance is kept in).
+  EXPECT_NEAR(xdist(6), readX, 1e-6);
   EXPECT_NEAR(xdist(6) + xdist(7), gapBefore, 1e-9);
-  EXPECT_NEAR(vertexX(6) - vertexX(5), readX, 1e-9);
+  EXPECT_NEAR(vertexX(6) - vertexX(5), readX, 1e-6);
   EXPECT_NEAR(vertexX(7), vertex7Before, 1e-9);
   EXPECT_EQ(form->TextSurf.text(), "6");
   EXPECT_TRUE(form->MenuFile.enabled());
