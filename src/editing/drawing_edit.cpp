@@ -1,8 +1,8 @@
 #include "editing/drawing_edit.h"
 
-#include "app/db_messages.h"
 #include "app/main_form.h"
 #include "display/draw_rx.h"
+#include "editing/edit_commands.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs.h"
 
@@ -10,10 +10,7 @@ namespace vm::editing {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-Value CurrentDetail(MainForm& form, int column) {
-  if (!form.DataDetail.hasCurrentRecord()) return Value::null();
-  return form.GridDetail.column(column).value();
-}
+Value CurrentDetail(MainForm& form, int column) { return CurrentCell(form, column).value_or(Value::null()); }
 
 int SurfaceNumber(const QString& text) {
   bool ok = false;
@@ -42,25 +39,12 @@ void Redraw(AppState& state, MainForm& form, int n) {
   display::DrawRx(state, form, cur);
 }
 
-QString MoveFailedMessage(const QString& reason) {
-  return QStringLiteral("The move could not be made: ") + reason + QStringLiteral(". The surfaces are as they were.");
-}
-
 bool ApplyMove(AppState& state, const std::function<void(db::Database&)>& change) {
-  try {
-    if (!state.app.ProgramDb) throw db::DbError(db::kErrMisuse, QStringLiteral("no database is open"));
-    db::Database& db = *state.app.ProgramDb;
+  return MakeEdit(state, [&](db::Database& db) {
     db::Transaction t(db);
     change(db);
     t.commit();
-    return true;
-  } catch (const RuntimeError& e) {
-    state.skippedSteps.record(e);
-    const QString reason = dynamic_cast<const db::DbError*>(&e) ? app::PlainDbReason(e.number(), e.message())
-                                                                : e.message();
-    state.dialogs->msgBox(MoveFailedMessage(reason));
-  }
-  return false;
+  });
 }
 
 }  // namespace vm::editing

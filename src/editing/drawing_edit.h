@@ -19,6 +19,7 @@ inline constexpr int kDia1 = 4, kSFactor = 9, kXo = 10, kYo = 11;
 extern const QString kCrLf;
 
 // A cell of the surface grid's current row (catalogue::detail_col); Null without a current row.
+// (CurrentCell of edit_commands.h, for the places that read a missing row as Null.)
 Value CurrentDetail(MainForm& form, int column);
 // The number a text shows, 0 when it holds none.
 int SurfaceNumber(const QString& text);
@@ -35,10 +36,8 @@ void ShowHint(AppState& state, int number, const QString& text);
 // The redraw with surface n current.
 void Redraw(AppState& state, MainForm& form, int n);
 
-// Runs a change of the working copy as one transaction. When a statement fails nothing of the
-// change stays: the user is told and false is returned.
+// Runs a change of the working copy as one transaction (through MakeEdit, edit_commands.h).
+// When a statement fails nothing of the change stays: the user is told and false is returned.
 bool ApplyMove(AppState& state, const std::function<void(db::Database&)>& change);
-// What the user reads when a move could not be stored.
-QString MoveFailedMessage(const QString& reason);
 
 }  // namespace vm::editing

@@ -6,6 +6,7 @@
 #include "app/program_db.h"
 #include "catalogue/surface_checks.h"
 #include "editing/drawing_edit.h"
+#include "editing/edit_commands.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
@@ -41,19 +42,21 @@ void FindSurfaceStep(AppState& s, MainForm& f, int n) {
 
 }  // namespace
 
-void MainForm::MenuEditMove_Click() { state.catalogue.RxModified = -1; }
+void MainForm::MenuEditMove_Click() { editing::SubmenuOpened(state); }
 
 void MainForm::MenuEditMoveSurface_Click() {
   AppState& s = state;
   editing::EditingState& e = s.editing;
-  SkipFailedStep(s.skippedSteps, [&] { TextSurf.setText(editing::CurrentDetail(*this, kSurf).toString()); });
+  const int16_t before = editing::RxModifiedBeforeCommand(s);
+  editing::CopyCurrentSurface(*this);
   if (TextSurf.text() == QLatin1String("1")) {
     s.dialogs->msgBox(QStringLiteral("Advance the Current Rx Record Pointer to the") + kCrLf +
                           QStringLiteral("next surface and select 'Move Train' instead."),
                       vbOKOnly, QStringLiteral("Moving Surf #1"));
+    s.catalogue.RxModified = before;
     return;
   }
-  const int n = editing::SurfaceNumber(TextSurf.text());
+  const int n = editing::ShownSurface(*this);
   e.MoveSurfNo = static_cast<int16_t>(n);
   e.MoveSurfArmed = -1;
   e.MoveSurfDist = DistanceOfCurrentRow(*this);
@@ -69,10 +72,13 @@ void MainForm::MenuEditMoveSurface_Click() {
 void MainForm::MenuEditMoveElement_Click() {
   AppState& s = state;
   editing::EditingState& e = s.editing;
+  // Kept for the command this one hands over to, or put back when it is declined.
+  const int16_t before = s.editing.RxModifiedBeforeSubmenu.value_or(s.catalogue.RxModified);
   if (TextSurf.text() == QLatin1String("1")) {
     s.dialogs->msgBox(QStringLiteral(
         "If the design contains more than one element,advance the Record Pointer to the next element and select "
         "'Move Train' instead. If this is the only element in the design, select 'Move Rx' instead."));
+    s.catalogue.RxModified = editing::RxModifiedBeforeCommand(s);
     return;
   }
   if (MediumOfCurrentRow(*this) == kMirrorName ||
@@ -80,7 +86,7 @@ void MainForm::MenuEditMoveElement_Click() {
     MenuEditMoveSurface_Click();
     return;
   }
-  const int n = editing::SurfaceNumber(TextSurf.text());
+  const int n = editing::ShownSurface(*this);
   e.MoveElementSurf = static_cast<int16_t>(n);
   FindSurfaceStep(s, *this, n);
   // An element ends at the surface after n: without one, or behind a total reflection, the
@@ -103,9 +109,12 @@ void MainForm::MenuEditMoveElement_Click() {
                             QStringLiteral("?"),
                         vbYesNo) == vbNo) {
     e.MoveElementSurf = 0;
+    editing::RxModifiedBeforeCommand(s);
+    s.catalogue.RxModified = before;
     SkipFailedStep(s.skippedSteps, [&] { editing::Redraw(s, *this, 0); });
     return;
   }
+  editing::RxModifiedBeforeCommand(s);
   e.MoveSurfDist = DistanceOfCurrentRow(*this);
   editing::ShowHint(s, 3,
                     QStringLiteral("Click on the plot to relocate the vertex") + kCrLf +
@@ -119,12 +128,14 @@ void MainForm::MenuEditMoveTrain_Click() {
   AppState& s = state;
   editing::EditingState& e = s.editing;
   catalogue::CatalogueState& c = s.catalogue;
+  const int16_t before = editing::RxModifiedBeforeCommand(s);
   c.InsertLibraryMode = 0;
   if (TextSurf.text() == QLatin1String("1") && c.LibInsertAfter == 0) {
     s.dialogs->msgBox(QStringLiteral("The Current Rx Record Pointer is at Surface # 1. Select 'Move Rx' instead."));
+    c.RxModified = before;
     return;
   }
-  const int t = c.LibInsertAfter > 0 ? c.LibInsertAfter + 1 : editing::SurfaceNumber(TextSurf.text());
+  const int t = c.LibInsertAfter > 0 ? c.LibInsertAfter + 1 : editing::ShownSurface(*this);
   e.MoveTrainSurf = static_cast<int16_t>(t);
   FindSurfaceStep(s, *this, t);
   SkipFailedStep(s.skippedSteps, [&] { editing::Redraw(s, *this, t); });
@@ -132,6 +143,7 @@ void MainForm::MenuEditMoveTrain_Click() {
                             QStringLiteral("?"),
                         vbYesNo) == vbNo) {
     e.MoveTrainSurf = 0;
+    c.RxModified = before;
     SkipFailedStep(s.skippedSteps, [&] { editing::Redraw(s, *this, 0); });
     SkipFailedStep(s.skippedSteps, [&] { LockControls(0); });
     return;
@@ -152,6 +164,7 @@ void MainForm::MenuEditMoveRx_Click() { MenuViewMove_Click(); }
 
 void MainForm::MenuViewMove_Click() {
   AppState& s = state;
+  editing::RxModifiedBeforeCommand(s);
   editing::ShowHint(s, 1, QStringLiteral("Click in the plot area to relocate the vertex of Surface 1"));
   s.editing.MoveRxArmed = -1;
   SkipFailedStep(s.skippedSteps, [&] { DataDetail.moveFirst(); });
@@ -160,6 +173,7 @@ void MainForm::MenuViewMove_Click() {
 
 void MainForm::MenuEditMoveVertex_Click() {
   AppState& s = state;
+  editing::RxModifiedBeforeCommand(s);
   bool ok = false;
   const int surf = TextSurf.text().trimmed().toInt(&ok);
   if (ok && surf >= 0 && surf <= display::kMaxDrawnSurf) {
@@ -179,6 +193,7 @@ void MainForm::MenuEditMoveVertex_Click() {
 }
 
 void MainForm::MenuEditMoveCursor_Click() {
+  editing::RxModifiedBeforeCommand(state);
   state.dialogs->msgBox(QStringLiteral("Right-click on graphic to exactly center the clicked position of the Rx."));
   state.editing.CenterOnCursorArmed = -1;
 }

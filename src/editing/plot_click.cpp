@@ -7,6 +7,7 @@
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "catalogue/surface_checks.h"
+#include "catalogue/surface_grid.h"
 #include "display/display_modes.h"
 #include "editing/drawing_edit.h"
 #include "editing/move_math.h"
@@ -185,6 +186,8 @@ void PlotLeftClick(AppState& s, MainForm& f, float X, float Y) {
   if (display::PlotIsBlack(f) && e.MoveRxArmed == 0) return;
   c.CurSurfText = CurrentDetail(f, col::kSurf).toString();
   if (!CheckCurrentRow(s, f)) return;
+  // A medium typed into the grid since the last drawing gets its index before the redraws.
+  SkipFailedStep(s.skippedSteps, [&] { catalogue::RefreshStaleIndices(f); });
   if (c.NewRxMode == -1) UpdateIndices(s);
   ElementToSurfaceMove(s, f);
 

@@ -24,6 +24,11 @@ TEST_F(MoveModes, MoveSurfaceOnSurfaceOneArmsNothing) {
   EXPECT_EQ(w.state.editing.MoveSurfArmed, 0);
   EXPECT_EQ(w.state.catalogue.RxModified, 0);
   EXPECT_TRUE(w.form.MenuFile.enabled());
+  // Chosen from the menu: opening Move marks the prescription, the refusal puts the mark back.
+  w.form.MenuEditMove_Click();
+  EXPECT_EQ(w.state.catalogue.RxModified, -1);
+  w.form.MenuEditMoveSurface_Click();
+  EXPECT_EQ(w.state.catalogue.RxModified, 0);
 }
 
 TEST_F(MoveModes, MoveSurfaceArmsTheMoveMakesTheSurfaceBeforeCurrentAndLocksTheWindow) {
@@ -298,6 +303,39 @@ TEST_F(MoveModes, TheRowChecksStopTheClickAndLeaveTheMoveArmed) {
   EXPECT_DOUBLE_EQ(xdist(4), 3);
 }
 
+// Insert Surface after surface 3, the new row filled in (distance 1.5) and a click: the new
+// surface takes the distance typed and surface 5 (the old 4, at 2) keeps its place, 0.5 behind;
+// behind a new mirror everything after it is turned round.
+TEST_F(MoveModes, AClickPlacesASurfaceJustInsertedAtItsTypedDistance) {
+  for (const char* medium : {"AIR", "MIRROR"}) {
+    SCOPED_TRACE(medium);
+    show(Triplet());
+    selectSurface(3);
+    w.dialogs.queueMsgBox(vbYes);
+    w.form.MenuEditInsertSurface_Click();
+    ASSERT_EQ(w.state.editing.InsertedSurf, 4);
+    ASSERT_EQ(w.state.editing.MoveSurfArmed, -1);
+    // What the user types into the new row, stored as the grid stores a cell it leaves.
+    app::RunSQL(w.state, "UPDATE [Rx Detail Temp] SET Type = 'Flat', Medium = ?, Diameter = 25, XDist = 1.5 WHERE Surf = 4",
+                {QString(medium)});
+    w.state.catalogue.IndicesStale = true;  // as the grid marks a medium typed
+    w.form.DataDetail.refresh();
+    selectSurface(4);
+    w.dialogs.clear();
+    clickFromVertex(4, 9, 9);  // the pointer plays no part
+    EXPECT_TRUE(w.dialogs.calls().empty()) << w.dialogs.messages().join("|").toStdString();
+    const bool mirror = QString(medium) == "MIRROR";
+    const double sign = mirror ? -1 : 1;
+    const double dist[] = {0, 5, 10, 1.5, 0.5 * sign, 8 * sign, 3 * sign};
+    const double radius[] = {50, -50, 40, 0, -40 * sign, 30 * sign};
+    for (int n = 1; n <= 7; ++n) EXPECT_DOUBLE_EQ(xdist(n), dist[n - 1]) << "surface " << n;
+    for (int n = 1; n <= 6; ++n) EXPECT_DOUBLE_EQ(rc(n), radius[n - 1]) << "surface " << n;
+    EXPECT_EQ(w.state.editing.InsertedSurf, 0);
+    EXPECT_EQ(w.state.editing.MoveSurfArmed, 0);
+    EXPECT_EQ(currentSurface(), 4);
+  }
+}
+
 TEST_F(MoveModes, AMoveTheDatabaseRefusesHalfwayLeavesEveryDistanceAsItWas) {
   selectSurface(4);
   w.form.MenuEditMoveSurface_Click();
@@ -308,7 +346,7 @@ TEST_F(MoveModes, AMoveTheDatabaseRefusesHalfwayLeavesEveryDistanceAsItWas) {
   EXPECT_DOUBLE_EQ(xdist(4), 2);  // the first statement is undone with the second
   EXPECT_DOUBLE_EQ(xdist(5), 8);
   ASSERT_EQ(w.dialogs.messages().size(), 1);
-  EXPECT_TRUE(w.dialogs.lastPrompt().startsWith("The move could not be made: "));
+  EXPECT_TRUE(w.dialogs.lastPrompt().startsWith("The change could not be made: "));
   EXPECT_TRUE(w.dialogs.lastPrompt().endsWith(". The surfaces are as they were."));
   // The click still ends: the move is over and the window unlocked.
   EXPECT_EQ(w.state.editing.MoveSurfArmed, 0);
