@@ -32,7 +32,8 @@ bool Dia1IsZero(MainForm& f) {
 // Surface 1 alone, and the grid not on its line for a new record.
 bool OnlySurfaceOne(MainForm& f) { return f.DataDetail.recordCount() == 1 && !f.GridDetail.onNewRow(); }
 
-void SizeViewFromSurfaceOne(AppState& s, MainForm& f) {
+// X, Y: the click, in the view's scale before the sizing.
+void SizeViewFromSurfaceOne(AppState& s, MainForm& f, float X, float Y) {
   const double dia = app::NzNum(CurrentDetail(f, col::kDiameter));
   SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, listing_col::kDia1, dia); });
   const NewRxView view = NewRxViewFor(dia, f.TextUnits.text() == QLatin1String("in"));
@@ -40,9 +41,13 @@ void SizeViewFromSurfaceOne(AppState& s, MainForm& f) {
   s.drawing.PlotSpan = static_cast<float>(view.plotSpan);
   SkipFailedStep(s.skippedSteps, [&] { f.DataDetail.refresh(); });
   if (Canvas* plot = f.Plot.canvas()) {
+    const double px = plot->toDeviceX(X), py = plot->toDeviceY(Y);
     const double span = s.drawing.PlotSpan;
     const double aspect = s.app.PlotAspect;
     plot->Scale(-aspect * span, span * 0.5, aspect * span, -span * 0.5);
+    // The read-outs follow the pointer into the new scale at once, so that the replayed click
+    // places surface 1 where the user clicked even when the pointer does not move meanwhile.
+    f.Plot_MouseMove(0, 0, static_cast<float>(plot->fromDeviceX(px)), static_cast<float>(plot->fromDeviceY(py)));
   }
 }
 
@@ -55,10 +60,10 @@ void SetFromReadOut(AppState& s, MainForm& f, int column, const forms::TextBox& 
 
 }  // namespace
 
-bool NewRxPlaceSurfaceOne(AppState& s, MainForm& f) {
+bool NewRxPlaceSurfaceOne(AppState& s, MainForm& f, float X, float Y) {
   if (OnlySurfaceOne(f)) {
     if (Dia1IsZero(f)) {
-      SizeViewFromSurfaceOne(s, f);
+      SizeViewFromSurfaceOne(s, f, X, Y);
       f.Timer1.setEnabled(true);
       return false;
     }

@@ -193,7 +193,7 @@ void PlotLeftClick(AppState& s, MainForm& f, float X, float Y) {
 
   if (e.MoveRxArmed == -1 || c.NewRxMode == -1) {
     if (c.NewRxMode == -1) {
-      if (!NewRxPlaceSurfaceOne(s, f)) return;
+      if (!NewRxPlaceSurfaceOne(s, f, X, Y)) return;
     } else {
       MoveRx(s, f, X, Y);
     }

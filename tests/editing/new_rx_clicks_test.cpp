@@ -63,6 +63,19 @@ TEST_F(NewRxClicks, TheFirstClickOfAnInchRxSizesTheViewAndTheTimersClickPlacesSu
   EXPECT_FALSE(w.form.MenuEdit.enabled());
 }
 
+// A click 3/4 across and 1/4 down a view of 20 x 10: in the new view of an inch surface 1 of
+// 1.5 (3 high, 6 x PlotAspect wide) that point is x = 1.5 x PlotAspect, y = 0.75; the pointer
+// does not move before the timer's click.
+TEST_F(NewRxClicks, SurfaceOneGoesWhereTheUserClickedWhenThePointerStaysStill) {
+  newRx("in", "Sphere", 1.5);
+  w.plot.Scale(-10, 5, 10, -5);
+  w.form.Plot_MouseMove(0, 0, 5.0f, 2.5f);
+  w.form.Plot_MouseDown(1, 0, 5.0f, 2.5f);
+  w.form.Timer1.fire();
+  EXPECT_NEAR(listing(10), 1.5 * w.state.app.PlotAspect, 1e-3);
+  EXPECT_NEAR(listing(11), 0.75, 1e-3);
+}
+
 TEST_F(NewRxClicks, AMillimetreRxOfFiftyPointEightIsFourInchesOfScale) {
   newRx("mm", "Sphere", 50.8);
   w.form.Plot_MouseDown(1, 0, 0, 0);
