@@ -22,7 +22,7 @@
 #include "platform/screen_info.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/vb.h"
-#include "support/data_folder.h"
+#include "support/main_window_widgets.h"
 #include "support/table_dump.h"
 #include "support/temp_folder.h"
 
@@ -33,24 +33,11 @@ namespace {
 // as the library holds it); surface 7 lies 3.127 behind surface 6.
 const QString kLens = "Cooke Triplet f/4 50mm";
 
-class MouseEditWindow : public ::testing::Test {
+class MouseEditWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override {
-    state.app.screen = ScreenInfo::fromPixels(1920, 1080);
-    app::SetDataPaths(state);
-    app::OpenProgramDb(state);
-    form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
-    state.app.mainForm = form.get();
-    state.app.PlotAspect = form->preset.PlotAspect;
-    form->Plot.setCanvas(&plot);
-    form->load();
-    ASSERT_FALSE(state.app.Ended) << dialogs.messages().join("|").toStdString();
-    window = std::make_unique<gui::FormWindow>(*form, barrier);
-    const QSize extent = window->controlsExtent();
-    window->resize(extent.width() + 4, extent.height() + window->menuBar()->sizeHint().height() + 4);
-    window->show();
-    window->activateWindow();
-    QApplication::processEvents();
+    open();
+    if (HasFatalFailure()) return;
     list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
     grid = qobject_cast<QTableView*>(window->widgetFor(&form->GridDetail));
     picture = window->widgetFor(&form->Plot);
@@ -63,10 +50,6 @@ class MouseEditWindow : public ::testing::Test {
     QApplication::processEvents();
     ASSERT_EQ(form->CommandExpand.caption(), "-");
     dialogs.clear();
-  }
-  void TearDown() override {
-    window.reset();
-    state.app.mainForm = nullptr;
   }
   int rowOf(const QString& name) {
     for (int r = 0; r < form->GridListing.rowCount(); ++r)
@@ -107,13 +90,6 @@ class MouseEditWindow : public ::testing::Test {
   double vertexY(int s) { return state.drawing.VertexY[static_cast<size_t>(s)]; }
   void save(const char* name) { EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/" + name)); }
 
-  test::DataFolder folder;
-  ScriptedDialogs dialogs;
-  AppState state{dialogs};
-  gui::ErrorBarrier barrier{dialogs};
-  Canvas plot;
-  std::unique_ptr<MainForm> form;
-  std::unique_ptr<gui::FormWindow> window;
   QTableView* list = nullptr;
   QTableView* grid = nullptr;
   QWidget* picture = nullptr;
