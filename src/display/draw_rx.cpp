@@ -157,7 +157,9 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   in.plotAspect = aspect;
   in.plotSpan = span;
   const bool plotBlack = plot && resolveColor(plot->BackColor()) == vbBlack;
-  in.marker = {curSurf, plotBlack, false};
+  // An armed move of a surface, element or train leaves the current surface unmarked.
+  const editing::EditingState& moves = state.editing;
+  in.marker = {curSurf, plotBlack, moves.MoveElementSurf + moves.MoveTrainSurf + moves.MoveSurfNo != 0};
 
   Canvas scratch(1, 1);  // without a picture box the walk still places the vertices
   CurrentSurfaceValues cur;

@@ -6,6 +6,13 @@
 namespace vm::editing {
 
 struct EditingState {
+  // ---- the moves armed by the Edit > Move and View > Move Rx commands (editing/move_modes.cpp) ----
+  float MoveSurfDist = 0;           // Distance of the moved surface when its move was armed
+  int16_t MoveRxArmed = 0;          // -1: the next left click places the vertex of surface 1
+  int16_t CenterOnCursorArmed = 0;  // -1: the next right click centres the clicked point
+  float MeasureX = 0, MeasureY = 0; // first point of the right-click measurement
+  float LastDiameter = 0;           // diameter copied into a row appended to a new prescription
+
   int16_t MeasurePending = 0;
   int16_t InsertedSurf = 0;
   int16_t MoveTrainSurf = 0;

@@ -85,6 +85,7 @@ PictureWidget::PictureWidget(forms::PictureBox& box, ErrorBarrier& barrier, QWid
   setMouseTracking(true);  // VB sends MouseMove without a button held too
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);
+  setCursor(Qt::CrossCursor);  // the drawing is pointed at with a cross-hair, as the read-outs measure
   attachCanvas();
 }
 

@@ -427,8 +427,10 @@ TEST_F(RxListing, APickedLibraryPrescriptionIsInsertedAfterTheCurrentSurface) {
   cat().RxModified = -1;
   f().TextSurf.setText("3");
   dialogs_.queueMsgBox(vbYes);
+  dialogs_.queueMsgBox(vbNo);  // the inserted train is not moved by a click
   click("Two");
-  EXPECT_EQ(dialogs_.messages(), QStringList{"Insert 'Two' after Surface # 3"});
+  EXPECT_EQ(dialogs_.messages(),
+            (QStringList{"Insert 'Two' after Surface # 3", "Move the train defined by Surface # 4?"}));
   EXPECT_EQ(dialogs_.calls()[0].flags, vbYesNoCancel);
   auto rs = db().query("SELECT RxName, Surf, R_of_C, Diameter, BVal, Components FROM [Rx Detail Temp] ORDER BY Surf");
   const double expectR[] = {100, 200, 300, 25.4 * 100, 25.4 * 200, 400, 500, 600};

@@ -125,8 +125,10 @@ TEST_F(LibraryInsert, BehindAMirrorTheInsertedSurfacesAreTurned) {
   arm(3, true);  // the mirror: "between" question
   ASSERT_EQ(state_.trace.results().direction[3], -1);
   dialogs_.queueMsgBox(vbYes);
+  dialogs_.queueMsgBox(vbNo);  // the inserted train is not moved by a click
   pick("Lib");
-  EXPECT_EQ(dialogs_.messages(), QStringList{"Insert 'Lib' after Surface # 3"});
+  EXPECT_EQ(dialogs_.messages(),
+            (QStringList{"Insert 'Lib' after Surface # 3", "Move the train defined by Surface # 4?"}));
   // Lib's surfaces are 4 and 5 with R_of_C, BVal, CVal, DVal and XDist negated; the image
   // plane follows as 6.
   EXPECT_DOUBLE_EQ(value("R_of_C", 4), -40);

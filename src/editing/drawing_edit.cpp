@@ -1,0 +1,50 @@
+#include "editing/drawing_edit.h"
+
+#include "app/main_form.h"
+#include "display/draw_rx.h"
+#include "editing/edit_commands.h"
+#include "platform/db/recordset.h"
+#include "platform/dialogs.h"
+
+namespace vm::editing {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+Value CurrentDetail(MainForm& form, int column) { return CurrentCell(form, column).value_or(Value::null()); }
+
+int SurfaceNumber(const QString& text) {
+  bool ok = false;
+  const int n = text.trimmed().toInt(&ok);
+  return ok ? n : 0;
+}
+
+bool FindSurface(MainForm& form, int n) {
+  return form.DataDetail.findFirst([n](const db::Recordset& rs) {
+    const Value surf = rs.value(QStringLiteral("Surf"));
+    return surf.isNumber() && surf.number() == n;
+  });
+}
+
+Value ListingField(MainForm& form, int column) { return form.GridListing.column(column).value(); }
+
+void SetListingField(MainForm& form, int column, const Value& v) { form.GridListing.column(column).setValue(v); }
+
+void ShowHint(AppState& state, int number, const QString& text) {
+  if (state.settings.SuppressHints == -1) return;
+  state.dialogs->msgBox(text, vbOKOnly, QStringLiteral("Velmora Hint #") + QString::number(number));
+}
+
+void Redraw(AppState& state, MainForm& form, int n) {
+  int16_t cur = static_cast<int16_t>(n);
+  display::DrawRx(state, form, cur);
+}
+
+bool ApplyMove(AppState& state, const std::function<void(db::Database&)>& change) {
+  return MakeEdit(state, [&](db::Database& db) {
+    db::Transaction t(db);
+    change(db);
+    t.commit();
+  });
+}
+
+}  // namespace vm::editing

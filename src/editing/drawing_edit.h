@@ -1,0 +1,43 @@
+#pragma once
+// What the edits on the drawing share: the surface grid's current row, finding a surface in it,
+// the list's current record, the numbered hints, and running a move of the working copy as one
+// change.
+#include <QString>
+#include <functional>
+
+#include "app/app_state_fwd.h"
+#include "platform/db/database.h"
+#include "platform/value.h"
+
+namespace vm::editing {
+
+// Columns of the prescription list the moves read and write.
+namespace listing_col {
+inline constexpr int kDia1 = 4, kSFactor = 9, kXo = 10, kYo = 11;
+}
+
+extern const QString kCrLf;
+
+// A cell of the surface grid's current row (catalogue::detail_col); Null without a current row.
+// (CurrentCell of edit_commands.h, for the places that read a missing row as Null.)
+Value CurrentDetail(MainForm& form, int column);
+// The number a text shows, 0 when it holds none.
+int SurfaceNumber(const QString& text);
+// Makes the first row whose Surf is n the surface grid's current row; false when there is none.
+bool FindSurface(MainForm& form, int n);
+
+// A field of the list's current record, and a write to it.
+Value ListingField(MainForm& form, int column);
+void SetListingField(MainForm& form, int column, const Value& v);
+
+// A numbered hint ("Velmora Hint #n"), not shown while the hints are suppressed.
+void ShowHint(AppState& state, int number, const QString& text);
+
+// The redraw with surface n current.
+void Redraw(AppState& state, MainForm& form, int n);
+
+// Runs a change of the working copy as one transaction (through MakeEdit, edit_commands.h).
+// When a statement fails nothing of the change stays: the user is told and false is returned.
+bool ApplyMove(AppState& state, const std::function<void(db::Database&)>& change);
+
+}  // namespace vm::editing

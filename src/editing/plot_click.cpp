@@ -1,0 +1,251 @@
+// The left click on the drawing: the row checks, then the one armed move it applies (Move Rx,
+// surface, train, element), or a plain redraw; and the Ctrl key on the Y read-out, which shifts
+// the current surface vertically. Each move changes the working copy as one transaction.
+#include <cmath>
+
+#include "app/main_form.h"
+#include "app/program_control.h"
+#include "app/program_db.h"
+#include "catalogue/surface_checks.h"
+#include "catalogue/surface_grid.h"
+#include "display/display_modes.h"
+#include "editing/drawing_edit.h"
+#include "editing/move_math.h"
+#include "editing/plot_click.h"
+#include "optics/refractive_indices.h"
+#include "platform/db/recordset.h"
+#include "platform/dialogs.h"
+#include "platform/vb.h"
+
+namespace vm {
+
+namespace editing {
+
+namespace {
+
+namespace col = catalogue::detail_col;
+const QLatin1String kMirrorName("MIRROR");
+constexpr int kYDistColumn = 12;
+
+// The row checks: the first that fails names its column; the click then ends.
+bool CheckCurrentRow(AppState& s, MainForm& f) {
+  const auto refuse = [&](const QString& text, int column) {
+    s.dialogs->msgBox(text);
+    SkipFailedStep(s.skippedSteps, [&] { f.GridDetail.setFocus(); });
+    SkipFailedStep(s.skippedSteps, [&] {
+      // The cursor is put into the cell to fill; the cell it leaves is not checked for that.
+      catalogue::DetailRowChangeGuard quiet(s.catalogue);
+      f.GridDetail.setCol(column);
+    });
+    return false;
+  };
+  if (CurrentDetail(f, col::kMedium).toString().isEmpty())
+    return refuse(QStringLiteral("Enter a medium for this surface!"), col::kMedium);
+  if (app::NzNum(CurrentDetail(f, col::kDiameter)) == 0)
+    return refuse(QStringLiteral("Enter a diameter for this surface!"), col::kDiameter);
+  if (CurrentDetail(f, col::kType).toString() == QLatin1String("Sphere") && app::NzNum(CurrentDetail(f, col::kRc)) == 0)
+    return refuse(QStringLiteral("Enter a radius of curvature for this surface."), col::kRc);
+  return true;
+}
+
+// The clicked point as the read-outs show it (relative to the current surface's vertex).
+double ReadOut(const forms::TextBox& box) { return Val(box.text()); }
+
+double AxisCos(AppState& s, int k) {
+  const auto& axis = s.trace.results().axisAngle;
+  if (k < 0 || static_cast<size_t>(k) >= axis.size()) return 1;
+  return std::cos(axis[static_cast<size_t>(k)]);
+}
+
+void UpdateIndices(AppState& s) { SkipFailedStep(s.skippedSteps, [&] { optics::UpdateRxIndices(s); }); }
+void RefreshDetail(AppState& s, MainForm& f) { SkipFailedStep(s.skippedSteps, [&] { f.DataDetail.refresh(); }); }
+void FindCurSurf(AppState& s, MainForm& f, int offset = 0) {
+  SkipFailedStep(s.skippedSteps, [&] { FindSurface(f, SurfaceNumber(s.catalogue.CurSurfText) + offset); });
+}
+void RedrawCurSurf(AppState& s, MainForm& f) {
+  SkipFailedStep(s.skippedSteps, [&] { Redraw(s, f, SurfaceNumber(s.catalogue.CurSurfText)); });
+}
+
+const QString kAddToDist = QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = coalesce([XDist], 0) + ? WHERE [Surf] = ?");
+
+void MoveRx(AppState& s, MainForm& f, float X, float Y) {
+  SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, listing_col::kXo, static_cast<double>(X)); });
+  SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, listing_col::kYo, static_cast<double>(Y)); });
+  SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
+  UpdateIndices(s);
+  RedrawCurSurf(s, f);
+  s.editing.MoveRxArmed = 0;
+}
+
+void SurfaceMove(AppState& s, MainForm& f) {
+  EditingState& e = s.editing;
+  const int n = e.MoveSurfNo;
+  const double dist = e.MoveSurfDist;
+  const int inserted = e.InsertedSurf;
+  SkipFailedStep(s.skippedSteps, [&] { Redraw(s, f, n - 1); });
+  double d = 0;
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (inserted > 0) {
+      // The distance typed into the inserted row, stored first if the grid still holds it.
+      if (f.GridDetail.editing()) f.GridDetail.commitEdit();
+      d = app::NzNum(CurrentDetail(f, col::kDistance));
+    } else {
+      d = SurfaceShift(ReadOut(f.TextThisX), ReadOut(f.TextThisY), dist, AxisCos(s, n - 1));
+    }
+  });
+  ApplyMove(s, [&](db::Database& db) {
+    if (inserted > 0) {
+      // The inserted surface ends at the distance typed, whether or not the grid wrote it.
+      db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = ? WHERE [Surf] = ?"), {d, n});
+    } else {
+      db.execute(kAddToDist, {d, n});
+    }
+    // The surfaces behind keep their places, or, behind a reflecting surface, follow it.
+    db.execute(kAddToDist, {e.MoveSurfReflective != 0 ? d : -d, n + 1});
+    if (inserted > 0) {
+      const Value medium = db.scalar(QStringLiteral("SELECT [Medium] FROM [Rx Detail Temp] WHERE [Surf] = ?"), {inserted});
+      if (medium.toString() == kMirrorName) {
+        // Behind a newly inserted mirror the rest of the prescription is turned round.
+        db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = -[XDist] WHERE [Surf] > ?"), {inserted});
+        db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [R_of_C] = -[R_of_C] WHERE [Surf] > ?"), {inserted});
+      }
+    }
+  });
+  RefreshDetail(s, f);
+  UpdateIndices(s);
+  e.MoveSurfArmed = 0;
+  e.MoveSurfNo = 0;
+  if (inserted > 0) {
+    SkipFailedStep(s.skippedSteps, [&] { Redraw(s, f, inserted); });
+    e.InsertedSurf = 0;
+    s.catalogue.CurSurfText = QString::number(inserted - 1);
+  }
+  FindCurSurf(s, f, 1);
+}
+
+void TrainMove(AppState& s, MainForm& f) {
+  EditingState& e = s.editing;
+  const int t = e.MoveTrainSurf;
+  double v = 0;
+  bool read = SkipFailedStep(s.skippedSteps, [&] {
+    v = TrainDistance(ReadOut(f.TextThisX), ReadOut(f.TextThisY), e.MoveSurfDist, AxisCos(s, t - 1));
+  });
+  if (read)
+    ApplyMove(s, [&](db::Database& db) {
+      db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = ? WHERE [Surf] = ?"), {v, t});
+    });
+  RefreshDetail(s, f);
+  e.MoveTrainSurf = 0;
+  RedrawCurSurf(s, f);
+  FindCurSurf(s, f);
+}
+
+void ElementMove(AppState& s, MainForm& f) {
+  EditingState& e = s.editing;
+  const int el = e.MoveElementSurf;
+  double d = 0;
+  SkipFailedStep(s.skippedSteps, [&] {
+    d = SurfaceShift(ReadOut(f.TextThisX), ReadOut(f.TextThisY), e.MoveSurfDist, AxisCos(s, el - 1));
+  });
+  ApplyMove(s, [&](db::Database& db) {
+    db.execute(kAddToDist, {d, el});
+    db.execute(kAddToDist, {-d, el + 2});
+  });
+  RefreshDetail(s, f);
+  s.catalogue.CurSurfText = QString::number(el);
+  e.MoveElementSurf = 0;
+  FindCurSurf(s, f);
+}
+
+void PlainClick(AppState& s, MainForm& f) {
+  RefreshDetail(s, f);
+  RedrawCurSurf(s, f);
+  FindCurSurf(s, f);
+}
+
+// An element whose first surface is now a mirror moves as a surface.
+void ElementToSurfaceMove(AppState& s, MainForm& f) {
+  EditingState& e = s.editing;
+  if (e.MoveElementSurf < 1) return;
+  SkipFailedStep(s.skippedSteps, [&] {
+    const db::Recordset* rs = f.DataDetail.recordset();
+    if (!rs || rs->eof()) return;
+    const Value next = rs->valueAt(rs->absolutePosition() + 1, rs->fieldIndex(QStringLiteral("Medium")));
+    if (next.toString() != kMirrorName) return;
+    e.MoveSurfNo = e.MoveElementSurf;
+    e.MoveElementSurf = 0;
+    e.MoveSurfArmed = -1;
+  });
+}
+
+}  // namespace
+
+void PlotLeftClick(AppState& s, MainForm& f, float X, float Y) {
+  EditingState& e = s.editing;
+  catalogue::CatalogueState& c = s.catalogue;
+  if (display::PlotIsBlack(f) && e.MoveRxArmed == 0) return;
+  c.CurSurfText = CurrentDetail(f, col::kSurf).toString();
+  if (!CheckCurrentRow(s, f)) return;
+  // A medium typed into the grid since the last drawing gets its index before the redraws.
+  SkipFailedStep(s.skippedSteps, [&] { catalogue::RefreshStaleIndices(f); });
+  if (c.NewRxMode == -1) UpdateIndices(s);
+  ElementToSurfaceMove(s, f);
+
+  if (e.MoveRxArmed == -1 || c.NewRxMode == -1) {
+    if (c.NewRxMode == -1) {
+      if (!NewRxPlaceSurfaceOne(s, f, X, Y)) return;
+    } else {
+      MoveRx(s, f, X, Y);
+    }
+  } else if (e.MoveSurfArmed == -1) {
+    SurfaceMove(s, f);
+  } else if (e.MoveTrainSurf > 0) {
+    TrainMove(s, f);
+  } else if (e.MoveElementSurf >= 1) {
+    ElementMove(s, f);
+  } else {
+    PlainClick(s, f);
+  }
+
+  if (c.NewRxMode == -1) NewRxAppendSurface(s, f);
+  SkipFailedStep(s.skippedSteps, [&] { f.LockControls(0); });
+  f.MenuTrace.setEnabled(c.RxModified != -1);
+}
+
+}  // namespace editing
+
+void MainForm::Plot_MouseDown(int16_t Button, int16_t, float X, float Y) {
+  if (Button == forms::vbRightButton) {
+    editing::PlotRightClick(state, *this, X, Y);
+    return;
+  }
+  editing::PlotLeftClick(state, *this, X, Y);
+}
+
+void MainForm::TextThisY_KeyDown(int16_t& KeyCode, int16_t) {
+  constexpr int16_t kKeyControl = 17;
+  if (KeyCode != kKeyControl) return;
+  AppState& s = state;
+  s.catalogue.RxModified = -1;
+  s.catalogue.CurSurfText = editing::CurrentDetail(*this, catalogue::detail_col::kSurf).toString();
+  const double current = app::NzNum(editing::CurrentDetail(*this, editing::kYDistColumn));
+  const QString answer = s.dialogs->inputBox(
+      QStringLiteral("Enter the vertical distance to shift the Current Surface >"), QStringLiteral("Enter Shift Distance"),
+      CStr(current));
+  if (answer.isEmpty()) {
+    KeyCode = 0;
+    return;
+  }
+  double shift = 0;
+  if (parseNumber(answer.trimmed(), &shift) != NumberParse::Ok) {
+    s.dialogs->msgBox(QStringLiteral("Please enter a number for ") +
+                      GridDetail.column(editing::kYDistColumn).caption() + QStringLiteral("."));
+    KeyCode = 0;
+    return;
+  }
+  SkipFailedStep(s.skippedSteps, [&] { GridDetail.column(editing::kYDistColumn).setValue(shift); });
+  MenuFileSave.setEnabled(true);
+  Plot_MouseDown(1, 0, 0, 0);
+}
+
+}  // namespace vm
