@@ -27,23 +27,26 @@ QString ChooseExportPath(AppState& s, const QString& linked, const QString& prop
   QString name = proposal;
   int filterIndex = 1;
   for (;;) {
-    QString path = dialogs.saveFileFiltered(QStringLiteral("Export"), exchange::kExportFilter, dir, name, filterIndex);
+    const QString chosen =
+        dialogs.saveFileFiltered(QStringLiteral("Export"), exchange::kExportFilter, dir, name, filterIndex);
     name.clear();
-    if (path.isEmpty()) return {};
-    path = exchange::WithExportExtension(path, filterIndex);
+    if (chosen.isEmpty()) return {};
+    const QString path = exchange::WithExportExtension(chosen, filterIndex);
+    // The program's own files are refused by the name chosen as well as by the name written.
+    auto names = [&](const QString& file) { return exchange::SameFile(chosen, file) || exchange::SameFile(path, file); };
+    if (names(linked) || names(s.app.DbFile)) {
+      dialogs.msgBox(QStringLiteral("You cannot export to the database bound to this application!"), vbInformation);
+      continue;
+    }
+    if (names(s.app.DataPath + QLatin1Char('/') + app::kStructureFileName)) {
+      dialogs.msgBox(QStringLiteral("Enter a new file name as the destination export file!"), vbInformation);
+      continue;
+    }
     // Only a lens & glass data file that exists can take the prescription.
     if (exchange::ExportTargetOf(path) == exchange::ExportTarget::DataFile && !FileExists(path)) {
       if (!smallLayout)
         dialogs.msgBox(QStringLiteral("You must select an existing Velmora Lens and Glass") + kCrLf +
                        QStringLiteral("Data (.LGF) file as the target for this export action."));
-      continue;
-    }
-    if (exchange::SameFile(path, linked) || exchange::SameFile(path, s.app.DbFile)) {
-      dialogs.msgBox(QStringLiteral("You cannot export to the database bound to this application!"), vbInformation);
-      continue;
-    }
-    if (exchange::SameFile(path, s.app.DataPath + QLatin1Char('/') + app::kStructureFileName)) {
-      dialogs.msgBox(QStringLiteral("Enter a new file name as the destination export file!"), vbInformation);
       continue;
     }
     return path;
