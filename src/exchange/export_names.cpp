@@ -16,8 +16,8 @@ bool Unsafe(QChar c) {
 
 }  // namespace
 
-QString ProposedExportName(const QString& caption) {
-  QString name = caption.mid(8);
+QString ProposedExportName(const QString& rxName) {
+  QString name = rxName;
   for (QChar& c : name)
     if (Unsafe(c)) c = QLatin1Char('^');
   return name;

@@ -13,10 +13,9 @@ inline constexpr int kDataFileFilter = 3;
 
 enum class ExportTarget { TextTable, ExportFile, DataFile };
 
-// The name proposed for the prescription a window caption names ("Velmora " and the name): the
-// name with every character a file name cannot hold (" < > / : \ ? * | and control characters)
-// replaced by "^".
-QString ProposedExportName(const QString& caption);
+// The file name proposed for a prescription: its name with every character a file name cannot
+// hold (" < > / : \ ? * | and control characters) replaced by "^".
+QString ProposedExportName(const QString& rxName);
 
 // The name as it is when it ends in .txt, .lxf or .lgf (letter case ignored); otherwise with the
 // extension of the chosen filter (1 text, 2 lens export file, 3 lens & glass data file) added.

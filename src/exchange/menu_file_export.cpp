@@ -67,14 +67,16 @@ void MainForm::MenuFileExport_Click() {
       s.app.DataPath,
       app::DLookup(s, QStringLiteral("LinkFilePath"), QStringLiteral("Program Defaults"), QString(), QString())
           .toString());
-  const QString path = ChooseExportPath(s, linked, exchange::ProposedExportName(caption()),
-                                        preset.size == app::LayoutSize::Small);
+  // The prescription of the list's current row; the window's caption names it only once the
+  // list's row has changed since the start.
+  const QString rxName = GridListing.column(0).value().toString();
+  const QString path =
+      ChooseExportPath(s, linked, exchange::ProposedExportName(rxName), preset.size == app::LayoutSize::Small);
   if (path.isEmpty()) return;
 
   bool created = false;
   try {
     app::SetMousePointer(s, app::vbHourglass);
-    const QString rxName = GridListing.column(0).value().toString();
     if (exchange::ExportTargetOf(path) == exchange::ExportTarget::TextTable) {
       exchange::WriteTextExport(
           path, exchange::TextExportContent(TextUnits.text(), *optics::ReadWorkingCopyAfresh(s)));

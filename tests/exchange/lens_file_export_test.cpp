@@ -43,7 +43,6 @@ struct ExportTest : ::testing::Test {
   test::TempFolder out;
   void SetUp() override {
     w.showStored(kTriplet);
-    w.form.setCaption("Velmora " + kTriplet);
   }
   void exportAs(const QString& path, int filterIndex = 0) {
     w.dialogs.queueSaveFile(path, filterIndex);
@@ -237,12 +236,12 @@ TEST_F(ExportTest, TheNextDialogOpensInTheFolderOfTheLastCompletedExport) {
 }
 
 TEST(ExportNames, EveryUnsafeCharacterOfTheNameIsReplaced) {
-  EXPECT_EQ(ProposedExportName("Velmora Cooke Triplet f/4 50mm"), "Cooke Triplet f^4 50mm");
-  EXPECT_EQ(ProposedExportName("Velmora a\"b<c>d/e:f\\g?h*i|j"), "a^b^c^d^e^f^g^h^i^j");
+  EXPECT_EQ(ProposedExportName("Cooke Triplet f/4 50mm"), "Cooke Triplet f^4 50mm");
+  EXPECT_EQ(ProposedExportName("a\"b<c>d/e:f\\g?h*i|j"), "a^b^c^d^e^f^g^h^i^j");
   // More than ten of one character: every one goes.
-  EXPECT_EQ(ProposedExportName("Velmora " + QString(12, ':') + "x" + QString(11, '/')),
+  EXPECT_EQ(ProposedExportName("" + QString(12, ':') + "x" + QString(11, '/')),
             QString(12, '^') + "x" + QString(11, '^'));
-  EXPECT_EQ(ProposedExportName("Velmora tab\there"), "tab^here");
+  EXPECT_EQ(ProposedExportName("tab\there"), "tab^here");
 }
 
 TEST(ExportNames, ANameWithoutAnExportExtensionGetsTheFiltersOne) {

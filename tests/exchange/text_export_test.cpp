@@ -131,7 +131,6 @@ TEST(TextExportContent, AnEmptyWorkingCopyGivesNoFile) {
 TEST(TextExportCommand, WritesTheCookeTripletTable) {
   test::MainWindow w;
   w.showStored("Cooke Triplet f/4 50mm");
-  w.form.setCaption("Velmora Cooke Triplet f/4 50mm");
   ASSERT_EQ(w.form.TextObjectDistance.text(), "-INF");
   test::TempFolder out;
   const QString path = out.file("Cooke Triplet f^4 50mm.txt");
@@ -174,7 +173,6 @@ TEST(TextExportCommand, WritesTheCookeTripletTable) {
 TEST(TextExportCommand, ExportingAgainReplacesTheFile) {
   test::MainWindow w;
   w.show(test::ReferencePlanoConvex());
-  w.form.setCaption("Velmora PC");
   test::TempFolder out;
   const QString path = out.file("pc.TXT");
   {
