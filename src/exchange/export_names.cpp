@@ -1,8 +1,5 @@
 #include "exchange/export_names.h"
 
-#include <QFileInfo>
-
-#include "app/program_db.h"
 
 namespace vm::exchange {
 
@@ -34,13 +31,6 @@ ExportTarget ExportTargetOf(const QString& path) {
   if (path.endsWith(kExtensions[1], Qt::CaseInsensitive)) return ExportTarget::ExportFile;
   if (path.endsWith(kExtensions[2], Qt::CaseInsensitive)) return ExportTarget::DataFile;
   return ExportTarget::TextTable;
-}
-
-bool SameFile(const QString& a, const QString& b) {
-  if (a.isEmpty() || b.isEmpty()) return false;
-  if (app::SamePathNoCase(QFileInfo(a).absoluteFilePath(), QFileInfo(b).absoluteFilePath())) return true;
-  const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
-  return !ca.isEmpty() && ca == cb;
 }
 
 }  // namespace vm::exchange

@@ -24,8 +24,4 @@ QString WithExportExtension(const QString& path, int filterIndex);
 // What a name ending in one of the three extensions (letter case ignored) is written as.
 ExportTarget ExportTargetOf(const QString& path);
 
-// Whether two names reach one file: the same path without regard to letter case, or, for files
-// that exist, the same file behind links and relative parts.
-bool SameFile(const QString& a, const QString& b);
-
 }  // namespace vm::exchange

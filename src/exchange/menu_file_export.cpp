@@ -8,6 +8,7 @@
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "exchange/export_names.h"
+#include "exchange/import_sources.h"
 #include "exchange/lens_file_export.h"
 #include "exchange/text_export.h"
 #include "optics/working_copy.h"
@@ -33,12 +34,14 @@ QString ChooseExportPath(AppState& s, const QString& linked, const QString& prop
     if (chosen.isEmpty()) return {};
     const QString path = exchange::WithExportExtension(chosen, filterIndex);
     // The program's own files are refused by the name chosen as well as by the name written.
-    auto names = [&](const QString& file) { return exchange::SameFile(chosen, file) || exchange::SameFile(path, file); };
-    if (names(linked) || names(s.app.DbFile)) {
+    auto names = [&](const QStringList& files) {
+      return exchange::IsOneOfFiles(chosen, files) || exchange::IsOneOfFiles(path, files);
+    };
+    if (names({linked, s.app.DbFile})) {
       dialogs.msgBox(QStringLiteral("You cannot export to the database bound to this application!"), vbInformation);
       continue;
     }
-    if (names(s.app.DataPath + QLatin1Char('/') + app::kStructureFileName)) {
+    if (names({s.app.DataPath + QLatin1Char('/') + app::kStructureFileName})) {
       dialogs.msgBox(QStringLiteral("Enter a new file name as the destination export file!"), vbInformation);
       continue;
     }

@@ -49,12 +49,14 @@ struct ExportTest : ::testing::Test {
     w.form.MenuFileExport_Click();
   }
   std::vector<ScriptedDialogs::Call> saveDialogs() const { return w.dialogs.calls(ScriptedDialogs::Kind::SaveFile); }
-  // The stored [Rx] row of the triplet in the linked file, joined as DumpTable joins cells.
-  QString storedHeader() {
+  // The rows of the triplet in a table of the linked file, joined as DumpTable joins cells.
+  QStringList stored(const QString& table) {
     auto data = db::Database::open(w.folder.dataFile());
-    data->execute("CREATE TEMP TABLE t AS SELECT * FROM [Rx] WHERE RxName = ?", {kTriplet});
-    return test::DumpTable(*data, "t").value(0);
+    data->execute(QString("CREATE TEMP TABLE t AS SELECT * FROM [%1] WHERE RxName = ? ORDER BY rowid").arg(table),
+                  {kTriplet});
+    return test::DumpTable(*data, "t");
   }
+  QString storedHeader() { return stored("Rx").value(0); }
 };
 
 // The triplet's surfaces as data/library/rx_detail.csv stores them, surface 5's distance as
@@ -98,6 +100,34 @@ TEST_F(ExportTest, ANewLensExportFileIsMadeFromTheTemplateWithTheWorkingCopyAsIt
   ASSERT_EQ(read[0].surfaces.size(), 7u);
   EXPECT_EQ(read[0].surfaces[4][11], ColumnWrite(Value(1.5)));
   EXPECT_EQ(read[0].surfaces[6][5], ColumnWrite(Value(-20.4942)));
+}
+
+// Exported to a new lens export file and imported back in place of the stored one: the stored
+// prescription is the one exported, but for what an import never keeps (Author, ReadOnly).
+TEST_F(ExportTest, ANewExportFileImportedBackGivesTheSamePrescription) {
+  w.state.app.ProgramDb->execute("UPDATE [Rx Detail Temp] SET XDist = 1.5 WHERE Surf = 5");
+  const QString header = storedHeader();
+  const QString path = out.file("round trip.lxf");
+  exportAs(path);
+  w.state.app.ProgramDb->execute("DELETE FROM [Rx] WHERE RxName = ?", {kTriplet});
+  ASSERT_TRUE(stored("Rx Detail").isEmpty());
+
+  w.dialogs.clear();
+  w.form.MenuFileSave.setEnabled(false);
+  w.dialogs.queueOpenFile(path);
+  w.form.MenuFileImport_Click();
+  EXPECT_EQ(w.dialogs.messages().last(), "Import Operation Complete!");
+  // Design FL and RelF (positions 3 and 12) are the focal length the redraw after the import
+  // computes anew from the surfaces; every other column is the one exported.
+  auto unlessFocal = [](QString row) {
+    QStringList cells = row.split('|');
+    cells[3] = cells[12] = "FL";
+    return cells.join('|');
+  };
+  ASSERT_EQ(stored("Rx").size(), 1);
+  EXPECT_EQ(unlessFocal(stored("Rx")[0]), unlessFocal(QString(header).replace("|Administrator|", "|<null>|")));
+  EXPECT_TRUE(header.contains("|0|Administrator|"));  // ReadOnly 0, as the import leaves it
+  EXPECT_EQ(stored("Rx Detail"), kTripletSurfaces);
 }
 
 TEST_F(ExportTest, ASecondExportOfTheSameNameIsRefusedAndTheFileKeepsOneCopy) {
