@@ -5,12 +5,5 @@
 namespace vm {
 
 void MainForm::MenuFilePrint_Click() {}
-void MainForm::MenuTraceDrawMarginal_Click() {}
-void MainForm::MenuTraceDrawZonal_Click() {}
-void MainForm::MenuTraceDrawChromatic_Click() {}
-void MainForm::MenuTraceDrawOblique_Click() {}
-void MainForm::MenuTraceDrawFan_Click() {}
-void MainForm::MenuTraceDrawMultiple_Click() {}
-void MainForm::MenuTraceDrawParaxial_Click() {}
 
 }  // namespace vm

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -111,6 +113,46 @@ TEST(QtFileDialog, SaveWithFiltersReportsTheChosenFilter) {
   EXPECT_FALSE(confirmsOverwrite);
   EXPECT_EQ(chosen, dir.file("Lenses.lgf"));
   EXPECT_EQ(filterIndex, 3);
+}
+
+// A box that closes gives the activation back to the window its parent belongs to, also when no
+// window was active as it opened (as under X without a window manager, which leaves the focus
+// on the root window when a modal box closes).
+TEST(QtMessageBox, TheWindowIsActiveAgainWhenTheBoxCloses) {
+  QWidget window;
+  window.resize(200, 100);
+  window.show();
+  QApplication::processEvents();
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  QtDialogs dialogs(&window);
+  for (int box = 0; box < 2; ++box) {
+    QTimer::singleShot(0, [] {
+      auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(open, nullptr);
+      open->accept();
+    });
+    dialogs.msgBox("Select a Surface Type: S,F,I,E,P,H,G", vbOKOnly);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window) << box;
+  }
+}
+
+// The label of an input box shows a "&" of the prompt (it would otherwise mark a shortcut).
+TEST(QtInputBox, ThePromptIsShownAsWritten) {
+  QtDialogs dialogs;
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    const auto labels = box->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    shown = labels[0]->text();
+    box->findChild<QLineEdit*>()->setText("4");
+    box->accept();
+  });
+  EXPECT_EQ(dialogs.inputBox("Zones >\r\n\r\nThen select 'Trace > Axial & Oblique'.", "Ray Fan Drawing", "10"), "4");
+  EXPECT_EQ(shown, "Zones >\n\nThen select 'Trace > Axial && Oblique'.");
 }
 
 }  // namespace
