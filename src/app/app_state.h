@@ -13,6 +13,7 @@
 #include "app/shell_open.h"
 #include "catalogue/catalogue_state.h"
 #include "editing/editing_state.h"
+#include "exchange/exchange_state.h"
 #include "imaging/imaging_state.h"
 #include "plots/plot_state.h"
 #include "platform/pause.h"
@@ -86,6 +87,7 @@ struct AppState {
   optics::TraceState trace;  // trace options, sweep inputs and results (optics/trace_state.h)
   display::DrawingState drawing;  // lens drawing scale, vertices, printing (display/drawing_state.h)
   display::RayDrawingState rays;  // pen, colour and printer of the ray drawing (display/ray_drawing.h)
+  exchange::ExchangeState exchange;  // the export's folder (exchange/exchange_state.h)
 };
 
 }  // namespace vm::app

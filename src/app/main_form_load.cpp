@@ -35,9 +35,9 @@ QString textOf(const Value& v) {
   return v.toString();
 }
 
-// Why a file cannot serve as the lens & glass data file, or "" when it can: an undamaged
-// database file holding [Rx], [Rx Detail] and [Glass Catalog], which no other program holds.
-QString dataFileProblem(const QString& path) {
+}  // namespace
+
+QString DataFileProblem(const QString& path) {
   if (!FileExists(path)) return QStringLiteral("the file does not exist");
   if (QFileInfo(path).size() == 0) return QStringLiteral("the file is empty");
   try {
@@ -52,6 +52,8 @@ QString dataFileProblem(const QString& path) {
   }
   return {};
 }
+
+namespace {
 
 // The file now linked, or "" when none is.
 QString linkedFile(db::Database& db) {
@@ -129,10 +131,10 @@ void MainForm::Form_Load() {
     // The new file is checked before the old link is given up: a file that cannot serve would
     // otherwise leave the program without data, unable to start again. The link in use (or the
     // default file) stays, and the setting is made to name it.
-    if (QString problem = dataFileProblem(link); !problem.isEmpty()) {
+    if (QString problem = DataFileProblem(link); !problem.isEmpty()) {
       QString current = linkedFile(pdb);
-      QString fallback = (!current.isEmpty() && dataFileProblem(current).isEmpty()) ? current : defaultFile;
-      if (app::SamePathNoCase(fallback, link) || !dataFileProblem(fallback).isEmpty()) {
+      QString fallback = (!current.isEmpty() && DataFileProblem(current).isEmpty()) ? current : defaultFile;
+      if (app::SamePathNoCase(fallback, link) || !DataFileProblem(fallback).isEmpty()) {
         // Nothing to fall back on: the program cannot go on without its data; say why, once.
         app::SetMousePointer(s, app::vbArrow);
         dialogs.msgBox(QStringLiteral("The lens and glass data file '%1' cannot be opened: %2.").arg(link, problem) +

@@ -46,6 +46,11 @@ void OpenProgramDb(AppState& state);
 // three tables; nothing is left attached then.
 void AttachDataFile(db::Database& db, const QString& path);
 
+// Why a file cannot serve as the lens & glass data file, or "" when it can: an undamaged
+// database file holding [Rx], [Rx Detail] and [Glass Catalog], which no other program holds.
+// The reason ends a sentence ("the file does not exist").
+QString DataFileProblem(const QString& path);
+
 // Executes one action statement on ProgramDb with the values bound to its ? markers; returns the
 // rows changed. Errors are the caller's: a failing statement throws db::DbError.
 // A statement whose rows may violate a key or a check must say so to get its other rows done:

@@ -1,6 +1,7 @@
 #include "exchange/import_rx.h"
 
 #include "app/table_columns.h"
+#include "exchange/lens_file_write.h"
 
 namespace vm::exchange {
 
@@ -18,12 +19,6 @@ void Written(const std::array<ColumnWrite, N>& row, const QStringList& names, QS
   }
 }
 
-QString Markers(qsizetype n) {
-  QStringList m;
-  for (qsizetype i = 0; i < n; ++i) m << QStringLiteral("?");
-  return m.join(QStringLiteral(", "));
-}
-
 }  // namespace
 
 std::optional<int64_t> StoredRxRow(db::Database& db, const QString& name) {
@@ -33,29 +28,20 @@ std::optional<int64_t> StoredRxRow(db::Database& db, const QString& name) {
 }
 
 void WriteImportedRx(db::Database& db, const ImportedRx& rx, std::optional<int64_t> replacing) {
-  QStringList columns;
-  db::Params values;
-  Written(rx.record, app::kRxFields, columns, values);
   db::Transaction t(db);
   if (replacing) {
+    QStringList columns;
+    db::Params values;
+    Written(rx.record, app::kRxFields, columns, values);
     QStringList sets;
     for (const QString& c : columns) sets << c + QStringLiteral(" = ?");
     values.push_back(static_cast<long long>(*replacing));
     db.execute(QStringLiteral("UPDATE [Rx] SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))), values);
     db.execute(QStringLiteral("DELETE FROM [Rx Detail] WHERE RxName = ?"), {*rx.record[0]});
   } else {
-    db.execute(QStringLiteral("INSERT INTO [Rx] (%1) VALUES (%2)")
-                   .arg(columns.join(QStringLiteral(", ")), Markers(columns.size())),
-               values);
+    InsertByPosition(db, QStringLiteral("Rx"), app::kRxFields, rx.record);
   }
-  for (const auto& surface : rx.surfaces) {
-    QStringList surfaceColumns;
-    db::Params surfaceValues;
-    Written(surface, app::kSurfaceColumns, surfaceColumns, surfaceValues);
-    db.execute(QStringLiteral("INSERT INTO [Rx Detail] (%1) VALUES (%2)")
-                   .arg(surfaceColumns.join(QStringLiteral(", ")), Markers(surfaceColumns.size())),
-               surfaceValues);
-  }
+  for (const auto& surface : rx.surfaces) InsertByPosition(db, QStringLiteral("Rx Detail"), app::kSurfaceColumns, surface);
   t.commit();
 }
 

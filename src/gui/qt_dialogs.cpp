@@ -164,6 +164,24 @@ QString QtDialogs::saveFile(const QString& title, const QString& filter, const Q
       QFileDialog::getSaveFileName(parent_, title, start, qtFileFilter(filter)));
 }
 
+QString QtDialogs::saveFileFiltered(const QString& title, const QString& filter, const QString& dir,
+                                    const QString& defaultName, int& filterIndex) {
+  QFileDialog dialog(parent_, title);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // The caller adds to an existing lens file; the dialog must not offer to replace it.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  const QStringList filters = qtFileFilter(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+  dialog.setNameFilters(filters);
+  if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
+  if (!dir.isEmpty()) dialog.setDirectory(dir);
+  if (!defaultName.isEmpty()) dialog.selectFile(defaultName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+  if (chosen >= 0) filterIndex = static_cast<int>(chosen) + 1;
+  return QDir::fromNativeSeparators(dialog.selectedFiles().first());
+}
+
 void QtDialogs::beep() { QApplication::beep(); }
 
 }  // namespace vm::gui

@@ -34,6 +34,8 @@ class QtDialogs : public Dialogs {
   QString openFile(const QString& title, const QString& filter, const QString& dir = {}) override;
   QString saveFile(const QString& title, const QString& filter, const QString& dir = {},
                    const QString& defaultName = {}) override;
+  QString saveFileFiltered(const QString& title, const QString& filter, const QString& dir,
+                           const QString& defaultName, int& filterIndex) override;
   void beep() override;
 
  private:

@@ -28,6 +28,14 @@ class Dialogs {
   virtual QString openFile(const QString& title, const QString& filter, const QString& dir = {}) = 0;
   virtual QString saveFile(const QString& title, const QString& filter, const QString& dir = {},
                            const QString& defaultName = {}) = 0;
+  // The save dialog of a list of filters: filterIndex (counted from 1) is the filter shown first
+  // and comes back as the one chosen. Choosing an existing file is not questioned here: the
+  // caller decides what it means (File > Export adds to an existing lens file).
+  virtual QString saveFileFiltered(const QString& title, const QString& filter, const QString& dir,
+                                   const QString& defaultName, int& filterIndex) {
+    (void)filterIndex;
+    return saveFile(title, filter, dir, defaultName);
+  }
   // An input box whose entry field masks what is typed (passwords). The answer is never
   // recorded or shown; "" when cancelled. Without a masking implementation: the input box.
   virtual QString passwordBox(const QString& prompt, const QString& title = kAppTitle) {

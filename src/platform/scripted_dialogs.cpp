@@ -92,7 +92,21 @@ QString ScriptedDialogs::saveFile(const QString& title, const QString& filter, c
   c.defaultText = defaultName;
   c.filter = filter;
   c.dir = dir;
-  take(saveAnswers_, &c.answerText);
+  int ignored = 0;
+  if (take(saveAnswers_, &c.answerText)) take(saveFilterAnswers_, &ignored);
+  calls_.push_back(c);
+  return c.answerText;
+}
+
+QString ScriptedDialogs::saveFileFiltered(const QString& title, const QString& filter, const QString& dir,
+                                          const QString& defaultName, int& filterIndex) {
+  Call c = call(Kind::SaveFile, title, {});
+  c.defaultText = defaultName;
+  c.filter = filter;
+  c.dir = dir;
+  c.filterIndex = filterIndex;
+  int chosen = 0;
+  if (take(saveAnswers_, &c.answerText) && take(saveFilterAnswers_, &chosen) && chosen > 0) filterIndex = chosen;
   calls_.push_back(c);
   return c.answerText;
 }
@@ -130,6 +144,7 @@ void ScriptedDialogs::clear() {
   inputAnswers_.clear();
   openAnswers_.clear();
   saveAnswers_.clear();
+  saveFilterAnswers_.clear();
 }
 
 }  // namespace vm

@@ -28,13 +28,18 @@ class ScriptedDialogs : public Dialogs {
     QString answerText;   // what an input box or file dialog returned
     int answer = 0;       // what a message box returned
     bool masked = false;  // an input box that masks what is typed (passwordBox)
+    int filterIndex = 0;  // saveFileFiltered: the filter offered first (1 = the first)
   };
 
   // Queue answers, consumed first in first out per kind of dialog.
   void queueMsgBox(int answer) { msgAnswers_.push_back(answer); }
   void queueInputBox(const QString& text) { inputAnswers_.push_back(text); }
   void queueOpenFile(const QString& path) { openAnswers_.push_back(path); }
-  void queueSaveFile(const QString& path) { saveAnswers_.push_back(path); }
+  // filterIndex: the filter "chosen" in a saveFileFiltered dialog; 0 keeps the one offered.
+  void queueSaveFile(const QString& path, int filterIndex = 0) {
+    saveAnswers_.push_back(path);
+    saveFilterAnswers_.push_back(filterIndex);
+  }
   // Answers queued but not yet asked for (a test usually expects 0 at its end).
   int pendingAnswers() const;
 
@@ -46,6 +51,8 @@ class ScriptedDialogs : public Dialogs {
   QString openFile(const QString& title, const QString& filter, const QString& dir = {}) override;
   QString saveFile(const QString& title, const QString& filter, const QString& dir = {},
                    const QString& defaultName = {}) override;
+  QString saveFileFiltered(const QString& title, const QString& filter, const QString& dir,
+                           const QString& defaultName, int& filterIndex) override;
   void beep() override;
 
   // What was asked, in order.
@@ -68,6 +75,7 @@ class ScriptedDialogs : public Dialogs {
   std::vector<Call> calls_;
   std::deque<int> msgAnswers_;
   std::deque<QString> inputAnswers_, openAnswers_, saveAnswers_;
+  std::deque<int> saveFilterAnswers_;  // one per saveAnswers_ entry
 };
 
 }  // namespace vm

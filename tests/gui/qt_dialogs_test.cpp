@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include <memory>
 
 #include "gui/qt_dialogs.h"
+#include "support/temp_folder.h"
 
 namespace vm::gui {
 namespace {
@@ -70,6 +73,46 @@ TEST(QtMessageBox, ClickedButtonIsTheAnswer) {
       if (b->property("vbResult").toInt() == vbNo) b->click();
   });
   EXPECT_EQ(dialogs.msgBox("Delete?", vbYesNo, "Velmora Hint #3"), vbNo);
+}
+
+// The save dialog of File > Export: it opens on the filter offered and the proposed name, reports
+// the filter chosen, and takes an existing file without asking to replace it.
+TEST(QtFileDialog, SaveWithFiltersReportsTheChosenFilter) {
+  test::TempFolder dir;
+  {
+    QFile existing(dir.file("Lenses.lgf"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  }
+  QtDialogs dialogs;
+  QString offeredFilter, offeredName;
+  bool confirmsOverwrite = true;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    offeredFilter = dialog->selectedNameFilter();
+    confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    offeredName = edit->text();
+    dialog->selectNameFilter("Velmora Lens & Glass Data Files (*.lgf)");
+    edit->setText("Lenses.lgf");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  // A dialog that would not close (a question about replacing the file) ends the test.
+  QTimer::singleShot(5000, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  int filterIndex = 2;
+  const QString chosen = dialogs.saveFileFiltered(
+      "Export",
+      "Velmora Rx Text Files (*.txt)|*.txt|Velmora Lens Export Files (*.lxf)|*.lxf|Velmora Lens & Glass Data Files "
+      "(*.lgf)|*.lgf",
+      dir.path(), "Cooke Triplet f^4 50mm", filterIndex);
+  EXPECT_EQ(offeredFilter, "Velmora Lens Export Files (*.lxf)");
+  EXPECT_EQ(offeredName, "Cooke Triplet f^4 50mm");
+  EXPECT_FALSE(confirmsOverwrite);
+  EXPECT_EQ(chosen, dir.file("Lenses.lgf"));
+  EXPECT_EQ(filterIndex, 3);
 }
 
 // A box that closes gives the activation back to the window its parent belongs to, also when no

@@ -185,4 +185,9 @@ void Database::vacuumInto(const QString& target, const QString& schema) {
   execute(QStringLiteral("VACUUM %1 INTO ?").arg(quoteName(schema)), {target});
 }
 
+void Database::distrustSchema() {
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
 }  // namespace vm::db

@@ -101,6 +101,10 @@ class Database {
   int64_t lastInsertRowId() const;
   // How long a statement waits for another connection's lock before it fails (0: not at all).
   void setBusyTimeout(int milliseconds);
+  // For a file from elsewhere that the program writes into: its schema (triggers, views,
+  // defaults) may call no function with side effects, and statements may not change the
+  // schema's own records or the file's format.
+  void distrustSchema();
 
  private:
   Database(sqlite3* db, QString path);

@@ -1,0 +1,121 @@
+// File > Export: the current prescription as a text table, into a new or existing lens export
+// file, or into an existing lens & glass data file other than the linked one.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/main_form.h"
+#include "app/program_control.h"
+#include "app/program_db.h"
+#include "exchange/export_names.h"
+#include "exchange/import_sources.h"
+#include "exchange/lens_file_export.h"
+#include "exchange/text_export.h"
+#include "optics/working_copy.h"
+#include "platform/services.h"
+
+namespace vm {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The chosen name once it passes the checks, or "" when the dialog was cancelled. A refused
+// name shows why and the dialog again, with no name in it.
+QString ChooseExportPath(AppState& s, const QString& linked, const QString& proposal, bool smallLayout) {
+  Dialogs& dialogs = *s.dialogs;
+  const QString dir = s.exchange.LastFileDir.isEmpty() ? QDir::currentPath() : s.exchange.LastFileDir;
+  QString name = proposal;
+  int filterIndex = 1;
+  for (;;) {
+    const QString chosen =
+        dialogs.saveFileFiltered(QStringLiteral("Export"), exchange::kExportFilter, dir, name, filterIndex);
+    name.clear();
+    if (chosen.isEmpty()) return {};
+    const QString path = exchange::WithExportExtension(chosen, filterIndex);
+    // The program's own files are refused by the name chosen as well as by the name written.
+    auto names = [&](const QStringList& files) {
+      return exchange::IsOneOfFiles(chosen, files) || exchange::IsOneOfFiles(path, files);
+    };
+    if (names({linked, s.app.DbFile})) {
+      dialogs.msgBox(QStringLiteral("You cannot export to the database bound to this application!"), vbInformation);
+      continue;
+    }
+    if (names({s.app.DataPath + QLatin1Char('/') + app::kStructureFileName})) {
+      dialogs.msgBox(QStringLiteral("Enter a new file name as the destination export file!"), vbInformation);
+      continue;
+    }
+    // Only a lens & glass data file that exists can take the prescription.
+    if (exchange::ExportTargetOf(path) == exchange::ExportTarget::DataFile && !FileExists(path)) {
+      if (!smallLayout)
+        dialogs.msgBox(QStringLiteral("You must select an existing Velmora Lens and Glass") + kCrLf +
+                       QStringLiteral("Data (.LGF) file as the target for this export action."));
+      continue;
+    }
+    return path;
+  }
+}
+
+}  // namespace
+
+void MainForm::MenuFileExport_Click() {
+  AppState& s = state;
+  Dialogs& dialogs = *s.dialogs;
+  // A new prescription's stored row is a placeholder until its first save.
+  if (s.catalogue.NewRxMode == -1) {
+    dialogs.msgBox(QStringLiteral("Please save the new Rx before exporting it."), vbInformation);
+    return;
+  }
+  const QString linked = app::ResolveLinkPath(
+      s.app.DataPath,
+      app::DLookup(s, QStringLiteral("LinkFilePath"), QStringLiteral("Program Defaults"), QString(), QString())
+          .toString());
+  // The prescription of the list's current row; the window's caption names it only once the
+  // list's row has changed since the start.
+  const QString rxName = GridListing.column(0).value().toString();
+  const QString path =
+      ChooseExportPath(s, linked, exchange::ProposedExportName(rxName), preset.size == app::LayoutSize::Small);
+  if (path.isEmpty()) return;
+
+  bool created = false;
+  try {
+    app::SetMousePointer(s, app::vbHourglass);
+    if (exchange::ExportTargetOf(path) == exchange::ExportTarget::TextTable) {
+      exchange::WriteTextExport(
+          path, exchange::TextExportContent(TextUnits.text(), *optics::ReadWorkingCopyAfresh(s)));
+    } else {
+      const exchange::ExportedRx rx = exchange::CurrentRxForExport(s, rxName);
+      if (exchange::ExportTargetOf(path) == exchange::ExportTarget::ExportFile && !FileExists(path)) {
+        const QString structure = s.app.DataPath + QLatin1Char('/') + app::kStructureFileName;
+        if (!FileExists(structure)) {
+          app::SetMousePointer(s, app::vbArrow);
+          dialogs.msgBox(QStringLiteral("Unable to locate needed file, 'Velmora_Structure.lxf'"));
+          return;
+        }
+        if (!QFile::copy(structure, path))
+          throw RuntimeError(75, QStringLiteral("'%1' cannot be made from the template.").arg(path));
+        created = true;
+        QFile(path).setPermissions(QFile(path).permissions() | QFileDevice::WriteOwner);
+      }
+      if (exchange::WriteRxToLensFile(path, rx) == exchange::LensExportResult::NameExists) {
+        if (created) QFile::remove(path);
+        app::SetMousePointer(s, app::vbArrow);
+        dialogs.msgBox(
+            QStringLiteral("An Rx with the same name as the current Rx already exists in the destination database.") +
+            kCrLf + kCrLf + QStringLiteral("Export operation cancelled."));
+        return;
+      }
+    }
+  } catch (const RuntimeError& e) {
+    // A lens export file made for this export is not left behind half written.
+    if (created) QFile::remove(path);
+    app::SetMousePointer(s, app::vbArrow);
+    dialogs.msgBox(QStringLiteral("An unspecified export error has occurred.") + kCrLf + kCrLf + e.message());
+    return;
+  }
+  app::SetMousePointer(s, app::vbArrow);
+  dialogs.msgBox(QStringLiteral("Export to ") + path + QStringLiteral(" Complete!"));
+  s.exchange.LastFileDir = QFileInfo(path).absolutePath();
+}
+
+}  // namespace vm

@@ -1,0 +1,88 @@
+// File > Export, Link and Unlock Library chosen in the real main window, offscreen, by their
+// keys: the file dialogs are scripted, everything else is the window's own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTableView>
+#include <QTest>
+
+#include "app/main_form.h"
+#include "gui/form_window.h"
+#include "support/main_window_widgets.h"
+#include "support/qt_print.h"
+#include "support/table_dump.h"
+#include "support/temp_folder.h"
+
+namespace vm {
+namespace {
+
+const QString kTriplet = QStringLiteral("Cooke Triplet f/4 50mm");
+
+class ExchangeWindow : public ::testing::Test, protected test::MainWindowWidgets {
+ protected:
+  void SetUp() override { open(); }
+
+  void Choose(const QString& name) {
+    auto* table = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
+    ASSERT_NE(table, nullptr);
+    int row = -1;
+    for (int r = 0; r < form->GridListing.rowCount(); ++r)
+      if (form->GridListing.cellValue(r, 0).toString() == name) row = r;
+    ASSERT_GE(row, 0) << name.toStdString();
+    test::ClickCell(table, row, 0);
+    QApplication::processEvents();
+    ASSERT_EQ(state.catalogue.CurRxName, name);
+  }
+  // Alt+F, then the item's accelerator key.
+  void FileKey(char key) {
+    window->activateWindow();
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::AltModifier);
+    QTest::qWait(50);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, key);
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(ExchangeWindow, ExportWritesTheTextTableOfTheChosenPrescription) {
+  Choose(kTriplet);
+  test::TempFolder out;
+  dialogs.queueSaveFile(out.file("triplet"), 1);
+  FileKey('e');
+  ASSERT_EQ(dialogs.calls(ScriptedDialogs::Kind::SaveFile).size(), 1u);
+  EXPECT_EQ(dialogs.calls(ScriptedDialogs::Kind::SaveFile)[0].defaultText, "Cooke Triplet f^4 50mm");
+  EXPECT_EQ(dialogs.messages(), QStringList{"Export to " + out.file("triplet.txt") + " Complete!"});
+  QFile f(out.file("triplet.txt"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll().count("\r\n"), 8);  // the header and seven surfaces
+}
+
+TEST_F(ExchangeWindow, LinkingALibraryLocksEditingUntilUnlockLibrary) {
+  Choose(kTriplet);
+  test::TempFolder other;
+  QDir().mkpath(other.file("Library"));
+  const QString lib = other.file("Library/lenses.lgf");
+  ASSERT_TRUE(QFile::copy(folder.dataFile(), lib));
+  dialogs.queueMsgBox(vbOK);
+  dialogs.queueOpenFile(lib);
+  FileKey('l');
+  EXPECT_EQ(dialogs.messages().size(), 2);  // the question and the library note
+  EXPECT_EQ(state.settings.LibraryLocked, -1);
+  EXPECT_FALSE(form->MenuEdit.enabled());
+  EXPECT_FALSE(form->GridDetail.enabled());
+  EXPECT_FALSE(window->widgetFor(&form->GridDetail)->isEnabled());
+
+  dialogs.queueMsgBox(vbOK);
+  FileKey('u');
+  EXPECT_EQ(state.settings.LibraryLocked, 0);
+  EXPECT_TRUE(form->MenuEdit.enabled());
+  EXPECT_TRUE(window->widgetFor(&form->GridDetail)->isEnabled());
+  EXPECT_FALSE(form->MenuFileUnlockLibrary.enabled());
+  EXPECT_TRUE(state.skippedSteps.empty());
+}
+
+}  // namespace
+}  // namespace vm
