@@ -4,7 +4,6 @@
 
 namespace vm {
 
-void MainForm::MenuFilePrint_Click() {}
 void MainForm::MenuView_Click() {}
 void MainForm::MenuViewvlView_Click() {}
 void MainForm::MenuViewRefresh_Click() {}

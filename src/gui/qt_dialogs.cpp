@@ -5,8 +5,11 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <vector>
+
+#include "gui/qt_printer_dialog.h"
 
 namespace vm::gui {
 
@@ -130,5 +133,10 @@ QString QtDialogs::saveFile(const QString& title, const QString& filter, const Q
 }
 
 void QtDialogs::beep() { QApplication::beep(); }
+
+bool QtDialogs::showPrinter(Printer& printer) {
+  if (!printerChoice_) printerChoice_ = std::make_shared<QPrinter>(QPrinter::HighResolution);
+  return RunPrinterDialog(*printerChoice_, printer, parent_);
+}
 
 }  // namespace vm::gui
