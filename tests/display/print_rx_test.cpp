@@ -355,7 +355,9 @@ TEST_F(PrintRxPicturesTest, FortyFiveSurfaces) {
     if (k == 7) back.tilt = 0.5;
     relay.surface(crown).surface(Spherical("N-SF5", 16, -22, 4)).surface(back);
   }
-  w_.show(relay);
+  relay.insert(state_);
+  app::RunSQL(state_, "UPDATE [Rx] SET Xo = -145 WHERE RxName = 'Relay 45'");  // the relay centred
+  w_.showStored("Relay 45");
   PrintTo("relay-45-portrait", vbPRORPortrait, 2);
   PrintTo("relay-45-landscape", vbPRORLandscape, 2);
 }
