@@ -6,6 +6,7 @@
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "display/print_lens_copy.h"
+#include "imaging/trace_spot.h"
 #include "platform/canvas.h"
 #include "platform/runtime_error.h"
 
@@ -26,10 +27,8 @@ ScreenShows WhatScreenShows(const MainForm& form) {
 }
 
 PlotRedraws MainWindowRedraws(AppState& state, MainForm& form) {
-  (void)state;
   PlotRedraws r;
-  // The spot trace is not built yet: the copy ends with the plot's page as far as it got.
-  r.spotDiagram = [](const QString&) {};
+  r.spotDiagram = [&state, &form](const QString& plane) { imaging::TraceSpot(state, form, plane, 3); };
   r.encircledEnergy = [&form] { form.MenuTraceSpotEncircled_Click(); };
   r.hTanU = [&form] { form.MenuPlotHTanU_Click(); };
   r.hL = [&form] { form.MenuPlotHL_Click(); };

@@ -4,9 +4,6 @@
 
 namespace vm {
 
-int16_t MainForm::zmxImport(const QString&) { return 1; }
-bool MainForm::zmxFindMedia(double) { return false; }
-void MainForm::MenuFileImport_Click() {}
 void MainForm::MenuFileLink_Click() {}
 void MainForm::MenuFileExport_Click() {}
 void MainForm::MenuFileUnlockLibrary_Click() {}

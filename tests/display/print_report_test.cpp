@@ -15,6 +15,7 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "display/display_modes.h"
 #include "display/draw_rx.h"
 #include "display/print_lens_copy.h"
 #include "display/print_report.h"
@@ -237,7 +238,7 @@ class PrintReportTest : public testing::Test {
   }
 
   void TraceDisplay() {
-    canvas_.setBackColor(vbBlack);
+    display::SetPlotBackColor(form_, vbBlack);
     for (auto* item : {&form_.MenuTraceDrawMarginal, &form_.MenuTraceDrawOblique,
                        &form_.MenuTraceDrawChromatic})
       item->setChecked(true);
@@ -300,7 +301,7 @@ TEST_F(PrintReportTest, PageBreaks) {
     const QString rx = QString("Plates %1 %2 %3").arg(c.surfaces).arg(c.orientation).arg(c.traceDisplay);
     SCOPED_TRACE(rx.toStdString());
     ShowPlates(rx, c.surfaces);
-    canvas_.setBackColor(c.traceDisplay ? vbBlack : vbWhite);
+    display::SetPlotBackColor(form_, c.traceDisplay ? vbBlack : vbWhite);
     FillReadouts();
     // The lens view is drawn by the print's own choice (DrawRx); the trace display by DrawRx
     // alone, its read-outs being given.
@@ -340,7 +341,7 @@ TEST_F(PrintReportTest, LargerFontLosesNoLineOffThePage) {
     SCOPED_TRACE(orientation);
     const QString rx = QString("Plates big font %1").arg(orientation);
     ShowPlates(rx, 41);
-    canvas_.setBackColor(vbBlack);
+    display::SetPlotBackColor(form_, vbBlack);
     FillReadouts();
     const auto texts = PrintCopy(orientation, LensOnly());
     const double bottom = printer().ScaleTop() + printer().ScaleHeight();

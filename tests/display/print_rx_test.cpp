@@ -340,6 +340,23 @@ TEST_F(PrintRxPicturesTest, CookeTriplet) {
   w_.showStored("Cooke Triplet f/4 50mm");
   PrintTo("cooke-triplet-portrait", vbPRORPortrait, 1);
   PrintTo("cooke-triplet-landscape", vbPRORLandscape, 1);
+  EXPECT_EQ(CountTexts("Aberration"), 0);  // the drawing has no aberration block
+
+  // The trace display: each copy runs the Axial & Oblique trace again, and the report ends
+  // with the aberration block of its read-outs.
+  form_.MenuTrace_Click();  // opening the Trace menu switches to the trace display
+  form_.MenuTraceAxialOblique_Click();
+  ASSERT_EQ(resolveColor(w_.plot.BackColor()), vbBlack);
+  ASSERT_FALSE(form_.TextD(6).text().isEmpty());
+  printer().clearDrawn();
+  PrintTo("cooke-triplet-trace-landscape", vbPRORLandscape, 1);
+  PrintTo("cooke-triplet-trace-portrait", vbPRORPortrait, 1);
+  EXPECT_EQ(CountTexts("Aberration"), 2);
+  EXPECT_EQ(CountTexts(form_.TextD(6).text()), 2);
+  int rays = 0;
+  for (const DrawnItem& it : printer().drawn())
+    if (it.kind == DrawnItem::Kind::Line && it.page == 1) ++rays;
+  EXPECT_GT(rays, 100);  // the lens and its traced rays on each page
 }
 
 TEST_F(PrintRxPicturesTest, FortyFiveSurfaces) {

@@ -1,0 +1,169 @@
+#include "display/axial_oblique.h"
+
+#include "app/main_form.h"
+#include "app/program_control.h"
+#include "optics/engine/trace_engine.h"
+#include "optics/trace_rx.h"
+#include "platform/vb.h"
+
+namespace vm::display {
+
+const QString kMsgNoObliqueRays = QStringLiteral(
+    "No Oblique Rays can pass through the system.\r\nTry reducing the Object Angle or Height.");
+
+namespace {
+
+constexpr int16_t kScanCode = 8;
+constexpr int16_t kFirstPoint = 1;
+constexpr int16_t kLastPoint = 101;
+
+// Not 0: a number other than 0, or a box that holds no number.
+bool NotZero(const std::optional<double>& v) { return !v || *v != 0; }
+
+// The arrow comes back however the run ends, also when an error leaves it.
+struct ArrowAtEnd {
+  AppState& s;
+  ~ArrowAtEnd() { app::SetMousePointer(s, app::vbArrow); }
+};
+
+}  // namespace
+
+std::optional<double> NumberInBox(const QString& text) {
+  double d = 0;
+  if (parseNumber(text, &d) != NumberParse::Ok) return std::nullopt;
+  return d;
+}
+
+ObliquePoints ObliquePointsFrom(const optics::BoundedMatrix<double>& htanu,
+                                std::optional<double> objectAngle) {
+  ObliquePoints p;
+  for (int16_t k = kFirstPoint; k <= kLastPoint && p.top == 0; ++k)
+    if (htanu.get(kScanCode, k) != 0) p.top = k;
+  for (int16_t k = kLastPoint; k >= kFirstPoint && p.bot == 0; --k)
+    if (htanu.get(kScanCode, k) != 0) p.bot = k;
+  p.chief = static_cast<int16_t>((p.top + p.bot) / 2);
+  if (p.chief != 0 && objectAngle) p.chief = static_cast<int16_t>(p.chief - Sgn(*objectAngle));
+  return p;
+}
+
+int PupilScan(const std::function<int16_t(int16_t point)>& traceAt) {
+  int traced = 0;
+  for (int16_t p = kFirstPoint; p <= kLastPoint; ++p) {
+    ++traced;
+    if (traceAt(p) == -4) break;
+  }
+  return traced;
+}
+
+AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
+  optics::TraceState& ts = s.trace;
+  AxialObliqueRun run;
+  auto step = [&s](auto&& body) { SkipFailedStep(s.skippedSteps, body); };
+  auto angle = [&f] { return NumberInBox(f.TextObjectAngle.text()); };
+  auto height = [&f] { return NumberInBox(f.TextObjectHeight.text()); };
+
+  // Step 1: a ray fan is drawn only for an object on the axis.
+  step([&] {
+    if (!f.MenuTraceDrawFan.checked()) return;
+    if (!NotZero(angle()) && !NotZero(height()))
+      f.MenuTraceDrawZonal.setChecked(true);
+    else
+      f.MenuTraceDrawFan_Click();
+  });
+
+  // Step 2: the spot menu asks for a fresh trace display.
+  step([&] {
+    if (ts.FromSpotMenu != -1) return;
+    f.MenuViewvlView_Click();
+    app::DoEvents(s);
+    f.MenuTrace_Click();
+    app::DoEvents(s);
+  });
+  ts.FromSpotMenu = 0;
+
+  // Step 3.
+  step([&] {
+    if (ts.Printing == -1) f.DrawRx(0);
+  });
+
+  // Step 4.
+  step([&] { f.MenuPlotNextY.setEnabled(false); });
+  step([&] { f.YAxisLabel.setText(QString()); });
+  ArrowAtEnd arrow{s};
+  app::SetMousePointer(s, app::vbHourglass);
+
+  // Step 5.
+  step([&] { f.MenuViewRefresh_Click(); });
+  app::DoEvents(s);
+
+  // Step 6.
+  ts.HTanUData.redim(-5, 13, 0, 101);
+  ts.PlotData.redim(0, 101, 0, 13);
+  ts.PupilScanL.assign(102, 0.0);
+
+  // Steps 7 and 8: the scan; a missing index or a totally reflected marginal ray ends the run.
+  // Once its message was shown the trace goes on through a missing index (-2) and only marks
+  // it: the scan stops there all the same, since nothing it would find is a ray.
+  int16_t scanStatus = 0;
+  run.scanPoints = PupilScan([&](int16_t p) {
+    step([&] {
+      int16_t point = 0;
+      optics::TraceRx(s, kScanCode, kScanCode, QStringLiteral("HTanU"), 0, 0, 0, point, p);
+    });
+    scanStatus = ts.results().designIndexMissing ? int16_t(-4) : ts.TraceStatus();
+    return scanStatus;
+  });
+  if (scanStatus == -4) return run;
+
+  // Steps 9 to 11.
+  const ObliquePoints points = ObliquePointsFrom(ts.HTanUData, angle());
+  ts.ObliqueTopPct = points.top;
+  ts.ObliqueBotPct = points.bot;
+  ts.ChiefPct = points.chief;
+  if (points.top != 0) {
+    run.lastRay = 13;
+  } else {
+    step([&] {
+      const QString fl = f.TextD(5).text();
+      if (NotZero(angle()) || NotZero(height()) || (!fl.isEmpty() && !fl.contains(QLatin1String("INF"))))
+        s.dialogs->msgBox(kMsgNoObliqueRays, vbOKOnly);
+    });
+    run.lastRay = 7;
+  }
+  step([&] { optics::TraceRx(s, 0, run.lastRay); });
+
+  // Step 12.
+  step([&] { f.TextSurf.setText(f.GridDetail.column(1).text()); });
+
+  // Step 13: the arrow (ArrowAtEnd); steps 14 to 20: the menus of a finished trace.
+  step([&] {
+    f.MenuTraceSpotMidpoint.setEnabled(true);
+    f.MenuTraceSpotDLC.setEnabled(true);
+  });
+  step([&] {
+    if (!ts.PlotXParam.isEmpty()) return;
+    f.MenuPlotYScale.setChecked(true);
+    f.MenuPlotXScale.setChecked(true);
+  });
+  step([&] { f.MenuTraceSpot.setEnabled(true); });
+  step([&] {
+    if (f.TextD(5).text() != QLatin1String("INF")) f.MenuPlot.setEnabled(true);
+  });
+  step([&] { f.MenuPlotHTanU.setEnabled(true); });
+  step([&] {
+    const std::optional<double> a = angle(), h = height();
+    f.MenuPlotHL.setEnabled(a && h && (*a != 0 || *h != 0));
+  });
+  step([&] {
+    for (auto* legend : {&f.LegendParaxial, &f.LegendDLC, &f.LegendMidPoint}) legend->setVisible(false);
+  });
+  return run;
+}
+
+}  // namespace vm::display
+
+namespace vm {
+
+void MainForm::MenuTraceAxialOblique_Click() { display::AxialObliqueTrace(state, *this); }
+
+}  // namespace vm

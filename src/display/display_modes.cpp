@@ -1,0 +1,270 @@
+// The View menu and the switches between vlView and the trace display: View > vlView, the
+// opening of the Trace and View menus, White Background Color, Refresh and the zoom.
+#include "display/display_modes.h"
+
+#include <algorithm>
+
+#include "app/main_form.h"
+#include "app/program_control.h"
+#include "display/axial_oblique.h"
+#include "optics/refractive_indices.h"
+#include "platform/canvas.h"
+#include "platform/vb.h"
+
+namespace vm::display {
+
+namespace {
+
+// Listing column of the drawing's scale.
+constexpr int kSFactorColumn = 9;
+
+void HideAxisBoxes(MainForm& f) {
+  for (auto* box : {&f.HiYAxisLabel, &f.LoYAxisLabel, &f.YAxisLabel, &f.HiXAxisLabel,
+                    &f.LoXAxisLabel, &f.XAxisLabel})
+    box->setVisible(false);
+}
+
+void HideSpotLegends(MainForm& f) {
+  for (auto* legend : {&f.LegendParaxial, &f.LegendDLC, &f.LegendMidPoint}) legend->setVisible(false);
+}
+
+void EnableViewCommands(MainForm& f) {
+  for (auto* item : {&f.MenuViewRefresh, &f.MenuViewMove, &f.MenuViewZoomIn, &f.MenuViewZoomOut})
+    item->setEnabled(true);
+}
+
+std::optional<double> NumberOf(const Value& v) {
+  if (v.isNumber()) return v.number();
+  if (v.isNull() || v.isEmpty()) return std::nullopt;
+  return NumberInBox(v.toString());
+}
+
+// Zoom In and Zoom Out: the new scale into the list's row of the prescription, the lens redrawn,
+// and on the black trace display the rays traced again (without the marginal-ray hint).
+void Zoom(MainForm& f, bool zoomIn) {
+  AppState& s = f.state;
+  SkipFailedStep(s.skippedSteps, [&] {
+    const std::optional<Value> scale = ZoomedSFactor(f.GridListing.column(kSFactorColumn).value(), zoomIn);
+    if (scale) f.GridListing.column(kSFactorColumn).setValue(*scale);
+  });
+  SkipFailedStep(s.skippedSteps, [&] { f.MenuViewRefresh_Click(); });
+  if (!PlotIsBlack(f)) return;
+  struct Retrace {
+    AppState& s;
+    explicit Retrace(AppState& st) : s(st) { s.trace.ZoomRetrace = -1; }
+    ~Retrace() { s.trace.ZoomRetrace = 0; }
+  } retrace{s};
+  SkipFailedStep(s.skippedSteps, [&] { f.MenuTraceAxialOblique_Click(); });
+}
+
+}  // namespace
+
+bool PlotIsBlack(const MainForm& form) { return form.Plot.backColor() == vbBlack; }
+
+void SetPlotBackColor(MainForm& form, OleColor color) {
+  form.Plot.setBackColor(color);
+  if (Canvas* canvas = form.Plot.canvas()) canvas->setBackColor(color);
+}
+
+float TraceGridHeight(const app::LayoutPreset& preset, int rows) {
+  const int shown = std::clamp(rows, 0, preset.detailRowsTrace);
+  return static_cast<float>(shown + 1) * preset.detailRowHeightTrace;
+}
+
+std::optional<Value> ZoomedSFactor(const Value& sFactor, bool zoomIn) {
+  const std::optional<double> v = NumberOf(sFactor);
+  if (!v) return std::nullopt;
+  return Value(zoomIn ? *v * 0.75 : *v * 4 / 3);
+}
+
+}  // namespace vm::display
+
+namespace vm {
+
+using display::PlotIsBlack;
+using display::SetPlotBackColor;
+
+void MainForm::MenuView_Click() {
+  AppState& s = state;
+  auto step = [&s](auto&& body) { SkipFailedStep(s.skippedSteps, body); };
+  step([&] { display::HideSpotLegends(*this); });
+  step([&] {
+    for (auto* item : {&MenuViewvlView, &MenuViewMove, &MenuViewFilter, &MenuViewSort}) item->setEnabled(true);
+  });
+  step([&] {
+    if (Plot.backColor() == vbWhite) return;
+    MenuViewFilter.setEnabled(false);
+    MenuViewSort.setEnabled(false);
+  });
+  step([&] {
+    if (s.catalogue.NewRxMode != -1 && s.catalogue.InsertLibraryMode != -1) return;
+    MenuViewvlView.setEnabled(false);
+    MenuViewMove.setEnabled(false);
+  });
+}
+
+void MainForm::MenuViewvlView_Click() {
+  AppState& s = state;
+  auto step = [&s](auto&& body) { SkipFailedStep(s.skippedSteps, body); };
+  // Steps 1 and 2: the fan and Multiple Uo go off.
+  step([&] {
+    if (!MenuTraceDrawFan.checked()) return;
+    MenuTraceDrawFan_Click();
+    MenuTraceDrawZonal.setChecked(false);
+  });
+  step([&] {
+    if (!MenuTraceDrawMultiple.checked()) return;
+    MenuTraceDrawMultiple_Click();
+    MenuTraceDrawZonal.setChecked(false);
+  });
+  // Steps 3 to 7.
+  step([&] { MenuTraceExtended.setEnabled(false); });
+  step([&] { XAxisLabel.setText(QString()); });
+  step([&] {
+    for (int i = 0; i <= 23; ++i) TextD(i).setText(QString());
+  });
+  step([&] {
+    TextUnits.setEnabled(true);
+    MenuFilePrint.setEnabled(true);
+  });
+  step([&] { display::HideAxisBoxes(*this); });
+  step([&] {
+    GridDetail.setVisible(true);
+    MenuPlot.setEnabled(false);
+    SetPlotBackColor(*this, vbWhite);
+    MenuViewFilter.setEnabled(true);
+    MenuViewSort.setEnabled(true);
+    TextZone.setVisible(false);
+  });
+  // Step 8: the lens to scale, surface 1 current.
+  step([&] { DrawRx(0); });
+  // Steps 9 and 10.
+  step([&] {
+    display::EnableViewCommands(*this);
+    HiYAxisLabel.setText(QString());
+  });
+  step([&] {
+    MenuTraceSpotMidpoint.setEnabled(false);
+    MenuTraceSpotDLC.setEnabled(false);
+  });
+  s.imaging.SpotFocus = QStringLiteral("Parax");
+  // Step 11: the list back, the surface table collapsed below it.
+  step([&] {
+    GridListing.setVisible(true);
+    CommandExpand.setCaption(QStringLiteral("-"));
+  });
+  app::DoEvents(s);
+  step([&] { CommandExpand_Click(); });
+  // Step 12.
+  step([&] { GridListing.setFocus(); });
+  step([&] { MenuPlot.setEnabled(false); });
+}
+
+void MainForm::MenuTrace_Click() {
+  AppState& s = state;
+  auto step = [&s](auto&& body) { SkipFailedStep(s.skippedSteps, body); };
+  // Step 1: Axial & Oblique checks Zonal again for a fan of an object on the axis.
+  step([&] {
+    if (MenuTraceDrawFan.checked()) MenuTraceDrawZonal.setChecked(false);
+  });
+  // Step 2.
+  s.catalogue.CurSurfText = TextSurf.text();
+  step([&] { GridDetail.setVisible(true); });
+  if (PlotIsBlack(*this)) {
+    // Step 3: already the trace display or a plot.
+    step([&] {
+      if (s.catalogue.RxModified != -1) return;
+      DataDetail.refresh();
+      MenuViewRefresh_Click();
+    });
+  } else {
+    // Step 4: the switch to the trace display.
+    step([&] { CommandExpand.setCaption(QStringLiteral("-")); });
+    step([&] { GridDetail.setHeight(display::TraceGridHeight(preset, DataDetail.recordCount())); });
+    step([&] { GridListing.setVisible(false); });
+    step([&] { SetPlotBackColor(*this, MenuTraceWhiteBackground.checked() ? vbWhite : vbBlack); });
+    step([&] { MenuViewRefresh_Click(); });
+    step([&] { setCaption(QStringLiteral("Velmora ") + s.catalogue.CurRxName); });
+  }
+  // Step 5: XY Plot and Spot Diagram need a finite focal length from a full trace.
+  step([&] {
+    const QString fl = TextD(5).text();
+    if (!fl.isEmpty() && !fl.contains(QLatin1String("INF"))) return;
+    MenuPlot.setEnabled(false);
+    MenuTraceSpot.setEnabled(false);
+  });
+  // Step 6.
+  step([&] {
+    TextZone.setVisible(true);
+    MenuEdit.setEnabled(false);
+    TextUnits.setEnabled(false);
+    CommandExpand.setEnabled(false);
+    if (s.settings.LibraryLocked == 0) GridDetail.setEnabled(true);
+  });
+  // Step 7.
+  if (PlotIsBlack(*this)) {
+    step([&] { optics::UpdateRxIndices(s); });
+    step([&] {
+      for (int i = 0; i <= 23; ++i) TextD(i).setBackColor(vbButtonFace);
+    });
+  }
+  // Step 8: the surface table back on the current surface.
+  step([&] {
+    const std::optional<double> surf = display::NumberInBox(s.catalogue.CurSurfText);
+    if (!surf) return;
+    DataDetail.findFirst([&](const db::Recordset& rs) {
+      bool ok = false;
+      const double v = rs.value(QStringLiteral("Surf")).toDouble(&ok);
+      return ok && v == *surf;
+    });
+  });
+}
+
+void MainForm::MenuTraceWhiteBackground_Click() {
+  AppState& s = state;
+  if (MenuTraceWhiteBackground.checked()) {
+    MenuTraceWhiteBackground.setChecked(false);
+    SetPlotBackColor(*this, vbBlack);
+    SkipFailedStep(s.skippedSteps, [&] { MenuViewRefresh_Click(); });
+  } else {
+    MenuTraceWhiteBackground.setChecked(true);
+    SetPlotBackColor(*this, vbWhite);
+  }
+  SkipFailedStep(s.skippedSteps, [&] { MenuTrace_Click(); });
+}
+
+void MainForm::MenuViewRefresh_Click() {
+  AppState& s = state;
+  auto step = [&s](auto&& body) { SkipFailedStep(s.skippedSteps, body); };
+  step([&] { MenuFilePrint.setEnabled(true); });
+  step([&] {
+    if (Canvas* canvas = Plot.canvas()) canvas->Cls();
+  });
+  step([&] {
+    display::HideAxisBoxes(*this);
+    if (PlotIsBlack(*this)) display::HideSpotLegends(*this);
+  });
+  s.catalogue.LibInsertAfter = 0;
+  // Step 4: a typed custom wavelength recomputes the indices and redraws through the wavelength
+  // box; a listed one redraws with the current surface.
+  step([&] {
+    if (ComboDesignNM.text().size() < 7) {
+      ComboDesignNM_Click();
+      return;
+    }
+    const std::optional<double> surf = display::NumberInBox(TextSurf.text());
+    if (surf) DrawRx(CInt(*surf));
+  });
+  step([&] {
+    const int16_t status = s.trace.TraceStatus();
+    if (status == -3 || status == -4) DataDetail.moveFirst();
+  });
+  step([&] { display::EnableViewCommands(*this); });
+  s.imaging.SpotFocus = QStringLiteral("Parax");
+}
+
+void MainForm::MenuViewZoomIn_Click() { display::Zoom(*this, true); }
+
+void MainForm::MenuViewZoomOut_Click() { display::Zoom(*this, false); }
+
+}  // namespace vm

@@ -1,0 +1,280 @@
+// File > Import: every prescription of a lens & glass data file, a lens export file, an older
+// prescription database or a Zemax lens file copied into the linked lens & glass data file,
+// asking before one of the same name is written over; then the file's first prescription is
+// shown.
+//
+// Choices made on purpose:
+// - A locked library file is not written into. A modified working copy is offered for saving
+//   once a file is chosen, before anything is read or written (the import replaces it).
+// - The program's own database files are refused by what they are, the same file however its
+//   path is spelt, so that an import never reads the rows it is deleting.
+// - The whole file is read before anything is written. Each prescription is then written in one
+//   transaction, its header with its surfaces or nothing. A prescription the data file cannot
+//   hold (no usable name, no surfaces) is left out and named in the closing message.
+// - Pending events run between prescriptions, never inside one's transaction.
+// - "Import Operation Complete!" follows only an import that imported something; one that
+//   imported nothing says so. A failure stops the import; what was imported before it stays.
+// - The prescription shown afterwards is the first of the file that the data file holds.
+#include <QFile>
+
+#include "app/db_messages.h"
+#include "app/main_form.h"
+#include "app/program_control.h"
+#include "app/program_db.h"
+#include "catalogue/listing_commands.h"
+#include "catalogue/listing_view.h"
+#include "catalogue/rx_listing.h"
+#include "exchange/import_rx.h"
+#include "exchange/import_sources.h"
+#include "platform/db/table_source.h"
+
+namespace vm {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kImportError = QStringLiteral("An unspecified import error has occurred.");
+const QString kCancelled = kCrLf + kCrLf + QStringLiteral("Import operation cancelled.");
+
+enum class Overwrite { NotAsked, AskEach, ReplaceAll };
+
+struct ImportRun {
+  bool zemax = false;
+  Overwrite choice = Overwrite::NotAsked;
+  int lastAnswer = 0;  // the last answer to an overwrite question; 0: none asked
+  int imported = 0;    // prescriptions added or written over
+  QStringList left;    // prescriptions left out, and why
+};
+
+// The working copy is replaced by the import: its changes are saved first when the user wants.
+bool OfferSave(MainForm& f) {
+  catalogue::CatalogueState& c = f.state.catalogue;
+  if (c.RxModified != -1) return true;
+  const int answer = f.state.dialogs->msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);
+  if (answer == vbCancel) return false;
+  if (answer == vbYes) {
+    f.MenuFileSave_Click();
+    return c.RxModified != -1;  // a save that failed has said so
+  }
+  c.RxModified = 0;
+  return true;
+}
+
+bool IsProgramFile(AppState& s, const QString& chosen) {
+  const QString& dataPath = s.app.DataPath;
+  const Value link =
+      app::DLookup(s, QStringLiteral("LinkFilePath"), QStringLiteral("Program Defaults"), QString(), QString());
+  return exchange::IsOneOfFiles(chosen, {dataPath + QStringLiteral("/") + app::kDataFileName,
+                                         dataPath + QStringLiteral("/") + app::kProgramDbName,
+                                         app::ResolveLinkPath(dataPath, link.toString())});
+}
+
+// The Zemax route: the file converted into a fresh scratch lens export file. False when the
+// import ends here (the user has been told why).
+bool ConvertZemaxFile(MainForm& f, const QString& chosen, const QString& scratch) {
+  AppState& s = f.state;
+  const QString templateFile = s.app.DataPath + QStringLiteral("/") + app::kStructureFileName;
+  if (QFile::exists(scratch)) QFile::remove(scratch);
+  if (!QFile::copy(templateFile, scratch)) {
+    app::SetMousePointer(s, app::vbArrow);
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf +
+                      QStringLiteral("The empty lens export file '%1' cannot be copied to '%2'.")
+                          .arg(app::kStructureFileName, exchange::kScratchFileName));
+    return false;
+  }
+  QFile(scratch).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const int16_t r = f.zmxImport(chosen);
+  if (r == 1 || r == 2) {
+    app::SetMousePointer(s, app::vbArrow);
+    s.dialogs->msgBox(r == 1 ? QStringLiteral("Velmora was unable to parse the surface information in the selected "
+                                              ".zmx file") + kCancelled
+                             : QStringLiteral("An unspecified file handling error has occurred.") + kCancelled);
+    return false;
+  }
+  if (r > 2 && f.zmxFindMedia(r))
+    s.dialogs->msgBox(QStringLiteral("Their were problems identifying glass media in the imported design that may ") +
+                      kCrLf +
+                      QStringLiteral("impact proper display of this Rx. Be sure to review media shown for each surface."));
+  return true;
+}
+
+// Asks about a clash; true when the stored prescription is to be written over. Sets stop on
+// Cancel.
+bool ReplaceClash(AppState& s, ImportRun& run, const QString& name, bool& stop) {
+  if (run.choice == Overwrite::ReplaceAll) return true;
+  run.lastAnswer = s.dialogs->msgBox(QStringLiteral("Attempting to import Rx '") + name +
+                                         QStringLiteral("' which already exists in the Velmora database. Overwrite "
+                                                        "existing design?"),
+                                     vbYesNoCancel | vbInformation);
+  stop = run.lastAnswer == vbCancel;
+  return run.lastAnswer == vbYes;
+}
+
+// After the first Yes: on the Zemax route (one prescription) ask for each clash; otherwise ask
+// whether to write over every further one.
+void AskOverwriteAll(AppState& s, ImportRun& run, bool& stop) {
+  if (run.choice != Overwrite::NotAsked) return;
+  if (run.zemax) {
+    run.choice = Overwrite::AskEach;
+    return;
+  }
+  run.lastAnswer =
+      s.dialogs->msgBox(QStringLiteral("Overwrite all existing Rx with import designs of same name?"), vbYesNoCancel);
+  if (run.lastAnswer == vbCancel) stop = true;
+  else run.choice = run.lastAnswer == vbYes ? Overwrite::ReplaceAll : Overwrite::AskEach;
+}
+
+void Progress(MainForm& f, const QString& caption) {
+  f.MenuImport.setCaption(caption);
+  SkipFailedStep(f.state.skippedSteps, [&] { app::DoEvents(f.state); });
+}
+
+// One prescription; false when the loop is to stop. Throws what the writing throws.
+bool ImportOne(MainForm& f, ImportRun& run, const exchange::ImportedRx& rx) {
+  AppState& s = f.state;
+  db::Database& db = *s.app.ProgramDb;
+  const QString name = rx.record[0]->toString();
+  const std::optional<int64_t> stored = exchange::StoredRxRow(db, name);
+  if (!stored) {
+    Progress(f, QStringLiteral("                                 ...Importing ") + name);
+    exchange::WriteImportedRx(db, rx, std::nullopt);
+    ++run.imported;
+    return true;
+  }
+  bool stop = false;
+  if (!ReplaceClash(s, run, name, stop)) return !stop;
+  Progress(f, QStringLiteral("                          ...Updating ") + name);
+  exchange::WriteImportedRx(db, rx, stored);
+  ++run.imported;
+  AskOverwriteAll(s, run, stop);
+  return !stop;
+}
+
+// The list re-read with its count, on the last row, quietly.
+void RereadListing(MainForm& f) {
+  catalogue::ListingRowChangeGuard quiet(f.state.catalogue);
+  f.DataListing.refresh();
+  f.DataListing.moveLast();
+  catalogue::SetListingCountTip(f);
+}
+
+// The first of the file's prescriptions that the data file holds, as it is stored there.
+QString FirstStored(AppState& s, const std::vector<exchange::ImportedRx>& rows) {
+  for (const exchange::ImportedRx& rx : rows) {
+    if (!rx.record[0]) continue;
+    const Value stored = s.app.ProgramDb->scalar(
+        QStringLiteral("SELECT RxName FROM [Rx] WHERE RxName = ? COLLATE NOCASE"), {rx.record[0]->toString()});
+    if (stored.isText()) return stored.toString();
+  }
+  return {};
+}
+
+// The prescription to show loaded through the list, as choosing it there loads it.
+void ShowImported(MainForm& f, const QString& name) {
+  AppState& s = f.state;
+  if (!name.isEmpty() && catalogue::MoveListingQuietlyTo(f, name)) {
+    f.GridListing_RowColChange(-1, 0);
+  } else {
+    // Not in the list as filtered: the working copy follows its own prescription's stored rows.
+    catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName);
+    f.DataDetail.refresh();
+  }
+  f.ComboDesignNM.setText(f.GridListing.column(6).text());
+  f.MenuViewRefresh_Click();
+}
+
+QString ClosingMessage(const ImportRun& run) {
+  const bool declined = run.lastAnswer == vbNo || run.lastAnswer == vbCancel;
+  const QString left = run.left.join(kCrLf);
+  QString text;
+  if (run.imported > 0 && !declined) text = QStringLiteral("Import Operation Complete!");
+  else if (run.imported == 0 && !declined) text = QStringLiteral("No prescription was imported.");
+  if (!left.isEmpty()) text += (text.isEmpty() ? QString() : kCrLf + kCrLf) + left;
+  return text;
+}
+
+}  // namespace
+
+void MainForm::MenuFileImport_Click() {
+  AppState& s = state;
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
+  });
+  if (s.settings.LibraryLocked == -1) {
+    s.dialogs->msgBox(QStringLiteral("The linked 'Library' data file is locked: its Rx data records may not be changed "
+                                     "without first selecting 'Unlock Library' from the <File> Menu."),
+                      vbOKOnly | vbInformation);
+    return;
+  }
+  const QString chosen = s.dialogs->openFile(QStringLiteral("Open"), exchange::kImportFilter);
+  if (chosen.isEmpty()) return;
+  if (IsProgramFile(s, chosen)) {
+    s.dialogs->msgBox(QStringLiteral("You cannot import from the database bound to this application!"),
+                      vbOKOnly | vbInformation);
+    return;
+  }
+  if (!OfferSave(*this)) return;
+  app::SetMousePointer(s, app::vbHourglass);
+
+  ImportRun run;
+  run.zemax = exchange::IsZemaxFile(chosen);
+  QString source = chosen;
+  exchange::LensFileKind kind = exchange::LensFileKindOf(chosen);
+  if (run.zemax) {
+    source = s.app.DataPath + QStringLiteral("/") + exchange::kScratchFileName;
+    kind = exchange::LensFileKind::ExportFile;
+    if (!ConvertZemaxFile(*this, chosen, source)) return;
+  }
+
+  std::vector<exchange::ImportedRx> rows;
+  try {
+    rows = exchange::ReadLensFile(*db::OpenTableSource(source), kind);
+  } catch (const RuntimeError& e) {
+    app::SetMousePointer(s, app::vbArrow);
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + e.message());
+    return;
+  }
+  if (rows.empty()) {
+    app::SetMousePointer(s, app::vbArrow);
+    s.dialogs->msgBox(QStringLiteral("The file holds no prescription; nothing was imported."));
+    return;
+  }
+
+  MenuImport.setCaption(QString());
+  MenuImport.setVisible(true);
+  if (!run.zemax)
+    s.dialogs->msgBox(QStringLiteral("If you are importing a large library file, be advised that the import procedure "
+                                     "may take several minutes.") +
+                      kCrLf + QStringLiteral("A message will be displayed when the import procedure is complete."));
+  QString failure;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const QString refusal = exchange::ImportRefusal(rows[i], static_cast<int>(i));
+    if (!refusal.isEmpty()) {
+      run.left << refusal;
+      continue;
+    }
+    try {
+      if (!ImportOne(*this, run, rows[i])) break;
+    } catch (const RuntimeError& e) {
+      failure = QStringLiteral("'%1' could not be written: %2.")
+                    .arg(rows[i].record[0]->toString(), app::PlainDbReason(e.number(), e.message()));
+      break;
+    }
+    SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
+    app::SetMousePointer(s, app::vbHourglass);
+  }
+
+  MenuImport.setVisible(false);
+  SkipFailedStep(s.skippedSteps, [&] { RereadListing(*this); });
+  app::SetMousePointer(s, app::vbArrow);
+  if (!failure.isEmpty()) {
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + failure);
+    return;
+  }
+  SkipFailedStep(s.skippedSteps, [&] { ShowImported(*this, FirstStored(s, rows)); });
+  const QString closing = ClosingMessage(run);
+  if (!closing.isEmpty()) s.dialogs->msgBox(closing);
+  SkipFailedStep(s.skippedSteps, [&] { app::RunSQL(s, QStringLiteral("UPDATE Rx SET [ReadOnly] = 0")); });
+}
+
+}  // namespace vm
