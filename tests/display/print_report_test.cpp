@@ -24,6 +24,7 @@
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/vb.h"
+#include "relay_45.h"
 #include "support/main_window.h"
 #include "support/temp_folder.h"
 
@@ -491,25 +492,7 @@ TEST_F(ReportPicturesTest, CookeTriplet) {
 }
 
 TEST_F(ReportPicturesTest, FortyFiveSurfaces) {
-  // Fifteen cemented doublets of N-BK7 and N-SF5 relaying the image along a tube, with an
-  // ellipsoidal, a hyperboloidal and a general asphere, a slightly tilted and a decentred
-  // surface, so that every column of the table has values.
-  PrescriptionBuilder relay("Relay 45");
-  relay.sFactor(4.2).dia1(16).objectAtInfinity(0.5).author("Report test");
-  for (int k = 0; k < 15; ++k) {
-    SurfaceSpec crown = Spherical("N-BK7", 16, 30, k == 0 ? 0 : 14);
-    if (k == 4) crown.type = "Ellipse", crown.ecc = 0.5;
-    if (k == 9) crown.type = "Hyperbola", crown.ecc = 1.2;
-    SurfaceSpec back = Spherical("AIR", 16, -120, 2);
-    if (k == 12) back.type = "General", back.b = 1.5e-6, back.c = -2.25e-9, back.d = 3e-12;
-    if (k == 7) back.tilt = 0.5;
-    if (k == 10) back.ydist = 0.25;
-    relay.surface(crown).surface(Spherical("N-SF5", 16, -22, 4)).surface(back);
-  }
-  relay.insert(state_);
-  app::RunSQL(state_, "UPDATE [Rx] SET Description = 'Relay of fifteen cemented doublets', "
-                      "Mfg = 'Test bench', Xo = -145, Link = 'https://example.org/relay' "
-                      "WHERE RxName = 'Relay 45'");
+  StoreRelay45(state_);
   w_.showStored("Relay 45");
   PrintTo("relay-45-lens-view-portrait", vbPRORPortrait, 2);
   TraceDisplay();

@@ -21,6 +21,7 @@
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/vb.h"
+#include "relay_45.h"
 #include "support/main_window.h"
 #include "support/qt_print.h"
 #include "support/temp_folder.h"
@@ -360,20 +361,8 @@ TEST_F(PrintRxPicturesTest, CookeTriplet) {
 }
 
 TEST_F(PrintRxPicturesTest, FortyFiveSurfaces) {
-  // Fifteen cemented doublets relaying an image along a tube: rows 40 to 45 go to page 2 in
-  // portrait, rows 21 to 45 in landscape.
-  PrescriptionBuilder relay("Relay 45");
-  relay.sFactor(4.2).dia1(16).objectAtInfinity(0.5).author("Print test");
-  for (int k = 0; k < 15; ++k) {
-    SurfaceSpec crown = Spherical("N-BK7", 16, 30, k == 0 ? 0 : 14);
-    if (k == 4) crown.type = "Ellipse", crown.ecc = 0.5;
-    SurfaceSpec back = Spherical("AIR", 16, -120, 2);
-    if (k == 12) back.type = "General", back.b = 1.5e-6, back.c = -2.25e-9, back.d = 3e-12;
-    if (k == 7) back.tilt = 0.5;
-    relay.surface(crown).surface(Spherical("N-SF5", 16, -22, 4)).surface(back);
-  }
-  relay.insert(state_);
-  app::RunSQL(state_, "UPDATE [Rx] SET Xo = -145 WHERE RxName = 'Relay 45'");  // the relay centred
+  // Rows 40 to 45 go to page 2 in portrait, rows 21 to 45 in landscape.
+  StoreRelay45(state_);
   w_.showStored("Relay 45");
   PrintTo("relay-45-portrait", vbPRORPortrait, 2);
   PrintTo("relay-45-landscape", vbPRORLandscape, 2);
