@@ -59,7 +59,8 @@ double AiryDiskRadius(double nm, double fNumber, const QString& units) {
 
 std::optional<QString> ArcsecText(float end, double focusZ) {
   if (focusZ == 0) return std::nullopt;
-  return Format(end / focusZ * kSecondsPerRadian, QStringLiteral("0.##"));
+  // Behind a mirror the plane's distance is negative; the angle keeps the side of the end.
+  return Format(end / std::abs(focusZ) * kSecondsPerRadian, QStringLiteral("0.##"));
 }
 
 QString GeneralNumberText(float v) {

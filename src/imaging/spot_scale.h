@@ -42,8 +42,8 @@ double AiryDiskRadius(double nm, double fNumber, const QString& units);
 // Radius of the first bright ring around it.
 inline double FirstMaxRadius(double airyRadius) { return airyRadius * 1.64 / 1.22; }
 
-// A window end seen from the image plane at focusZ, in seconds of arc, written "0.##". None
-// when focusZ is 0.
+// A window end seen from the image plane at focusZ (its distance, negative behind a mirror),
+// in seconds of arc, written "0.##". None when focusZ is 0.
 std::optional<QString> ArcsecText(float end, double focusZ);
 
 // A Single in the program's general number form as an axis box shows it: at most seven

@@ -5,6 +5,7 @@
 
 #include "imaging/map_file.h"
 #include "imaging/map_paths.h"
+#include "imaging/skew_setup_message.h"
 #include "imaging/xspot.h"
 #include "platform/format.h"
 
@@ -24,6 +25,21 @@ const QString kTraceFirst = "Run Trace > Axial & Oblique and try again.";
 const QString kLargerField = "Use a map with more pixels, or a larger object angle or height.";
 
 }  // namespace
+
+QString SkewSetupMessage(engine::SkewSetup setup, int16_t failedSurf, engine::SkewPass pass) {
+  switch (setup) {
+    case engine::SkewSetup::Ok: return {};
+    case engine::SkewSetup::NoSurfaces: return "The prescription has no surfaces to trace.";
+    case engine::SkewSetup::NewRow:
+      return QString("Surface %1 is not complete (its type is New, or a value cannot be read). Complete it and "
+                     "try again.").arg(failedSurf);
+    case engine::SkewSetup::MissingIndex:
+      return (failedSurf == 0 ? QString("The object space has") : QString("Surface %1 has").arg(failedSurf)) +
+             " no refractive index at the " + PassName(pass) +
+             " wavelength. Check its medium in the glass catalogue and try again.";
+  }
+  return {};
+}
 
 QString ImagePlaneName(ImagePlane plane) {
   switch (plane) {
@@ -79,14 +95,10 @@ QString XSpotMessage(const XSpotInputs& in, const XSpotResult& r) {
     case XSpotStatus::OneColumn:
       return "After the reduction by diffraction the object map has only one column; at least two are needed to "
              "place its pixels in the field. " + kLargerField;
-    case XSpotStatus::NoSurfaces: return "The prescription has no surfaces to trace.";
-    case XSpotStatus::UntracedRow:
-      return QString("Surface %1 is not complete (its type is New, or a value cannot be read). Complete it and "
-                     "try again.").arg(r.failedSurf);
+    case XSpotStatus::NoSurfaces: return SkewSetupMessage(engine::SkewSetup::NoSurfaces, 0, r.failedPass);
+    case XSpotStatus::UntracedRow: return SkewSetupMessage(engine::SkewSetup::NewRow, r.failedSurf, r.failedPass);
     case XSpotStatus::MissingIndex:
-      return (r.failedSurf == 0 ? QString("The object space has") : QString("Surface %1 has").arg(r.failedSurf)) +
-             " no refractive index at the " + PassName(r.failedPass) +
-             " wavelength. Check its medium in the glass catalogue and try again.";
+      return SkewSetupMessage(engine::SkewSetup::MissingIndex, r.failedSurf, r.failedPass);
   }
   return {};
 }

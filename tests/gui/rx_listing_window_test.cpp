@@ -15,6 +15,7 @@
 #include "platform/screen_info.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
+#include "support/main_window_widgets.h"
 #include "support/qt_print.h"
 #include "support/table_dump.h"
 
@@ -83,33 +84,16 @@ namespace {
 
 // The main window after its load, as the user meets it: the working copy holds a prescription
 // and the list stands on it.
-class ListingWindow : public ::testing::Test {
+class ListingWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override {
-    state.app.screen = ScreenInfo::fromPixels(1920, 1080);
-    app::SetDataPaths(state);
-    app::OpenProgramDb(state);
-    form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
-    state.app.mainForm = form.get();
-    state.app.PlotAspect = form->preset.PlotAspect;
-    form->Plot.setCanvas(&plot);
-    form->load();
-    ASSERT_FALSE(state.app.Ended) << dialogs.messages().join("|").toStdString();
-    window = std::make_unique<gui::FormWindow>(*form, barrier);
-    const QSize extent = window->controlsExtent();
-    window->resize(extent.width() + 4, extent.height() + window->menuBar()->sizeHint().height() + 4);
-    window->show();
-    window->activateWindow();
-    QApplication::processEvents();
+    open();
+    if (HasFatalFailure()) return;
     table = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
     ASSERT_NE(table, nullptr);
     original = state.catalogue.CurRxName;
     surfaces = storedRows(original);
     ASSERT_GT(surfaces, 0);
-  }
-  void TearDown() override {
-    window.reset();
-    state.app.mainForm = nullptr;
   }
   double storedRows(const QString& name) {
     return state.app.ProgramDb->scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = ?", {name}).number();
@@ -135,13 +119,6 @@ class ListingWindow : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  test::DataFolder folder;
-  ScriptedDialogs dialogs;
-  AppState state{dialogs};
-  gui::ErrorBarrier barrier{dialogs};
-  Canvas plot;
-  std::unique_ptr<MainForm> form;
-  std::unique_ptr<gui::FormWindow> window;
   QTableView* table = nullptr;
   QString original;
   double surfaces = 0;

@@ -22,6 +22,7 @@
 #include "platform/screen_info.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
+#include "support/main_window_widgets.h"
 #include "support/qt_print.h"
 #include "support/table_dump.h"
 
@@ -33,24 +34,11 @@ const QString kLens = "LA1509 Plano-Convex";  // R 51.5 N-BK7, flat behind, 3.6 
 // thickness; N-BK7 nd = 1.51680 (Schott data sheet).
 constexpr double kNdBk7 = 1.51680;
 
-class SurfaceGridWindow : public ::testing::Test {
+class SurfaceGridWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override {
-    state.app.screen = ScreenInfo::fromPixels(1920, 1080);
-    app::SetDataPaths(state);
-    app::OpenProgramDb(state);
-    form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
-    state.app.mainForm = form.get();
-    state.app.PlotAspect = form->preset.PlotAspect;
-    form->Plot.setCanvas(&plot);
-    form->load();
-    ASSERT_FALSE(state.app.Ended) << dialogs.messages().join("|").toStdString();
-    window = std::make_unique<gui::FormWindow>(*form, barrier);
-    const QSize extent = window->controlsExtent();
-    window->resize(extent.width() + 4, extent.height() + window->menuBar()->sizeHint().height() + 4);
-    window->show();
-    window->activateWindow();
-    QApplication::processEvents();
+    open();
+    if (HasFatalFailure()) return;
     list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
     grid = qobject_cast<QTableView*>(window->widgetFor(&form->GridDetail));
     ASSERT_NE(list, nullptr);
@@ -64,10 +52,6 @@ class SurfaceGridWindow : public ::testing::Test {
     QApplication::processEvents();
     ASSERT_EQ(form->CommandExpand.caption(), "-");
     ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
-  }
-  void TearDown() override {
-    window.reset();
-    state.app.mainForm = nullptr;
   }
   int rowOf(const QString& name) {
     for (int r = 0; r < form->GridListing.rowCount(); ++r)
@@ -105,13 +89,6 @@ class SurfaceGridWindow : public ::testing::Test {
   }
   void save(const char* name) { EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/" + name)); }
 
-  test::DataFolder folder;
-  ScriptedDialogs dialogs;
-  AppState state{dialogs};
-  gui::ErrorBarrier barrier{dialogs};
-  Canvas plot;
-  std::unique_ptr<MainForm> form;
-  std::unique_ptr<gui::FormWindow> window;
   QTableView* list = nullptr;
   QTableView* grid = nullptr;
 };

@@ -117,6 +117,9 @@ TEST(SpotScale, ArcsecEnds) {
   // 0.004 in seen from 2 in: 412.53".
   EXPECT_EQ(ArcsecText(0.004f, 2).value_or("none"), "412.53");
   EXPECT_FALSE(ArcsecText(0.08f, 0));
+  // Behind a single mirror the plane lies at -100: the left end stays negative.
+  EXPECT_EQ(ArcsecText(-0.08f, -100).value_or("none"), "-165.01");
+  EXPECT_EQ(ArcsecText(0.08f, -100).value_or("none"), "165.01");
 }
 
 TEST(SpotScale, AxisBoxNumbers) {

@@ -1,0 +1,123 @@
+// Trace > Spot Diagram in the real main window, offscreen: library designs chosen by a click in
+// the list, the menu driven by its keys, and pictures of the plots for a person.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTest>
+
+#include "app/app_state.h"
+#include "app/main_form.h"
+#include "app/program_db.h"
+#include "gui/form_window.h"
+#include "imaging/spot_hits.h"
+#include "platform/canvas.h"
+#include "platform/screen_info.h"
+#include "platform/scripted_dialogs.h"
+#include "support/data_folder.h"
+#include "support/main_window_widgets.h"
+#include "support/table_dump.h"
+#include "support/temp_folder.h"
+
+namespace vm {
+namespace {
+
+class SpotWindow : public ::testing::Test, protected test::MainWindowWidgets {
+ protected:
+  void SetUp() override {
+    open();
+    if (HasFatalFailure()) return;
+  }
+
+  // A click on the prescription's name in the list loads and draws it.
+  void Choose(const QString& name) {
+    auto* table = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
+    ASSERT_NE(table, nullptr);
+    int row = -1;
+    for (int r = 0; r < form->GridListing.rowCount(); ++r)
+      if (form->GridListing.cellValue(r, 0).toString() == name) row = r;
+    ASSERT_GE(row, 0) << name.toStdString();
+    test::ClickCell(table, row, 0);
+    QApplication::processEvents();
+    ASSERT_EQ(state.catalogue.CurRxName, name);
+    // Trace > Axial & Oblique, which makes the Spot Diagram submenu available.
+    TraceKeys("A");
+    ASSERT_TRUE(form->MenuTraceSpot.enabled());
+  }
+
+  // Alt+T, then the accelerator keys of the Spot Diagram submenu's items down to the command.
+  void Keys(const QString& path) { TraceKeys("S" + path); }
+  void TraceKeys(const QString& path) {
+    window->activateWindow();
+    QTest::keyClick(window.get(), Qt::Key_T, Qt::AltModifier);
+    QTest::qWait(50);
+    // The first opening switches to the trace display, which hides the list that had the focus,
+    // and the menu closes with it: the user opens it again.
+    if (!QApplication::activePopupWidget()) {
+      window->activateWindow();
+      window->setFocus();
+      QApplication::processEvents();
+      QTest::keyClick(window.get(), Qt::Key_T, Qt::AltModifier);
+      QTest::qWait(50);
+    }
+    for (QChar k : path) {
+      QWidget* popup = QApplication::activePopupWidget();
+      ASSERT_NE(popup, nullptr) << "no menu open before " << QString(k).toStdString();
+      QTest::keyClick(popup, k.toLower().toLatin1());
+      QApplication::processEvents();
+    }
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+  }
+
+  void Save(const char* file) {
+    EXPECT_TRUE(plot.image().save(test::outputDir() + "/" + file + "-plot.png"));
+    EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/" + file + ".png"));
+  }
+
+};
+
+TEST_F(SpotWindow, CookeTripletPolychromaticSpot) {
+  Choose("Cooke Triplet f/4 50mm");
+  Keys("N2");  // Number of Rays > 2000
+  EXPECT_TRUE(form->MenuTraceSpotNumber2000.checked());
+  Keys("C");  // Polychromatic
+  EXPECT_TRUE(form->MenuTraceSpotPoly.checked());
+  Keys("Y");  // Show Airy Disk and First Maximum
+  Keys("P");  // Paraxial Image Plane
+  EXPECT_EQ(state.imaging.SpotFocus, "Parax");
+  EXPECT_EQ(form->HiYAxisLabel.text(), "Parax");
+  // The design pass was the last: 1961 rays in the pupil, the field's edge vignetted.
+  EXPECT_EQ(state.imaging.spotHits.IncidentRays, 1961);
+  EXPECT_GT(state.imaging.spotHits.SpotCount, 1000);
+  EXPECT_LT(state.imaging.spotHits.SpotCount, 1961);
+  EXPECT_TRUE(form->MenuTraceExtended.enabled());  // a field of 20 degrees
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+  EXPECT_TRUE(state.skippedSteps.empty());
+  Save("spot_cooke_triplet_polychromatic");
+}
+
+TEST_F(SpotWindow, NewtonianEncircledEnergy) {
+  Choose("Newtonian 150mm f/8");
+  Keys("N2");
+  Keys("P");
+  Keys("E");  // Encircled Energy
+  EXPECT_EQ(form->YAxisLabel.text(), "% of E");
+  EXPECT_EQ(state.imaging.spotHits.planes(), 3);
+  EXPECT_EQ(state.imaging.spotHits.IncidentRays, 1961);
+  EXPECT_TRUE(form->LegendDLC.visible());
+  // The flat (45.25 across, at 45 degrees: 32 mm seen along the beam) cuts the edge of the
+  // beam 0.5 degrees off the axis; on the axis every ray gets through.
+  EXPECT_LT(state.imaging.spotHits.SpotCount, 1961);
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+  EXPECT_TRUE(state.skippedSteps.empty());
+  Save("spot_newtonian_encircled_energy");
+  form->TextObjectAngle.setText("0");
+  Keys("E");
+  EXPECT_EQ(state.imaging.spotHits.SpotCount, 1961);
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+}
+
+}  // namespace
+}  // namespace vm

@@ -1,0 +1,382 @@
+// The spot trace and the Spot Diagram menu on the main window: the grids of the ray counts, the
+// image planes, the resolution test, the arc-second scale, the options and the early ends.
+#include "imaging/trace_spot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "app/main_form.h"
+#include "app/program_control.h"
+#include "imaging/spot_scale.h"
+#include "platform/canvas.h"
+#include "platform/format.h"
+#include "platform/vb.h"
+#include "support/main_window.h"
+#include "support/temp_folder.h"
+
+namespace vm::test {
+namespace {
+
+constexpr double kSecondsPerRadian = 206264.806;
+
+// A paraboloid mirror of focal length f with a pupil D, a little larger than it so that no rim
+// ray of a field is vignetted; object at infinity.
+PrescriptionBuilder Paraboloid(double f, double D, double angleDeg = 0) {
+  SurfaceSpec m;
+  m.type = "Parabola";
+  m.medium = "MIRROR";
+  m.diameter = D * 1.1;
+  m.radius = -2 * f;
+  m.ecc = 1;
+  m.indices = RowIndices{-1, -1, -1};
+  return PrescriptionBuilder("Para").dia1(D).objectAtInfinity(angleDeg).surface(m);
+}
+
+// The plano-convex reference lens (R 50, n 1.5, 5 thick, flat back) traced by hand: the height
+// of the meridional ray entering parallel at height y, at distance Z behind the flat.
+double PcRayAt(double y, double Z) {
+  const double R = 50, n = 1.5, t = 5;
+  const double z1 = R - std::sqrt(R * R - y * y);   // where it meets the sphere
+  const double i = std::asin(y / R), r = std::asin(y / R / n);
+  const double u = i - r;                           // its slope in the glass, towards the axis
+  const double y2 = y - std::tan(u) * (t - z1);     // at the flat
+  const double u2 = std::asin(n * std::sin(u));     // its slope in air
+  return y2 - std::tan(u2) * Z;
+}
+constexpr double kPcParaxialImage = 96.666667;  // f - t / n = 100 - 5 / 1.5
+
+class TraceSpotTest : public testing::Test {
+ protected:
+  void Trace(QString mode, int16_t last = 3) { imaging::TraceSpot(state_, form_, mode, last); }
+  const imaging::SpotHits& hits() const { return state_.imaging.spotHits; }
+  // The dots of the diagram on the screen, by colour.
+  std::map<OleColor, std::vector<std::pair<double, double>>> Dots() const {
+    std::map<OleColor, std::vector<std::pair<double, double>>> out;
+    for (const DrawnItem& it : w_.plot.drawn())
+      if (it.kind == DrawnItem::Kind::Point) out[it.colour].push_back({it.x1, it.y1});
+    return out;
+  }
+  int Messages(const QString& text) const {
+    int n = 0;
+    for (const QString& m : w_.dialogs.messages()) n += m == text;
+    return n;
+  }
+
+  MainWindow w_;
+  AppState& state_ = w_.state;
+  MainForm& form_ = w_.form;
+};
+
+TEST_F(TraceSpotTest, EachRayCountTracesItsGrid) {
+  // f/4 paraboloid of 300: every grid point lands on a whole or half millimetre of the pupil,
+  // so the rim is decided exactly (OEIS A000328).
+  w_.show(Paraboloid(1200, 300));
+  const struct {
+    forms::MenuItem* item;
+    int rays;
+  } cases[] = {{&form_.MenuTraceSpotNumber700, 709}, {&form_.MenuTraceSpotNumber1250, 1257},
+               {&form_.MenuTraceSpotNumber2000, 1961}, {&form_.MenuTraceSpotNumber300, 317}};
+  for (const auto& c : cases) {
+    c.item->choose();
+    form_.MenuTraceSpotParaxial.choose();
+    EXPECT_EQ(hits().IncidentRays, c.rays);
+    EXPECT_EQ(hits().SpotCount, c.rays);
+    // A paraboloid on its axis: a point, to 1e-9 of the focal length.
+    for (int h = 0; h < hits().SpotCount; ++h) {
+      ASSERT_NEAR(hits().xAt(0, h), 0, 1.2e-6);
+      ASSERT_NEAR(hits().yAt(0, h), 0, 1.2e-6);
+    }
+    EXPECT_EQ(Dots()[QBColor(15)].size(), static_cast<size_t>(c.rays));  // white with one pass
+    w_.plot.clearDrawn();
+  }
+  // With none of 700, 1250 and 2000 ticked the trace ticks 300.
+  form_.MenuTraceSpotNumber300.setChecked(false);
+  Trace("Parax");
+  EXPECT_TRUE(form_.MenuTraceSpotNumber300.checked());
+  EXPECT_EQ(hits().IncidentRays, 317);
+  EXPECT_EQ(state_.imaging.SpotFocus, "Parax");
+  EXPECT_EQ(state_.app.MousePointer, app::vbArrow);
+  EXPECT_TRUE(w_.dialogs.messages().isEmpty());
+  EXPECT_TRUE(state_.skippedSteps.empty());
+}
+
+// The DLC and midpoint planes of a lens with spherical aberration, between the marginal image
+// as the read-out shows it and the paraxial one; each hit where the hand-traced ray crosses it.
+TEST_F(TraceSpotTest, DlcAndMidpointPlanesOfSphericalAberration) {
+  w_.show(ReferencePlanoConvex());
+  form_.MenuTraceSpotParaxial.choose();  // fills the read-outs
+  const double M = Val(form_.TextD(1).text());
+  EXPECT_NEAR(M, 95.495765, 1e-3);
+  const struct {
+    forms::MenuItem* item;
+    const char* plane;
+    double fraction;
+  } cases[] = {{&form_.MenuTraceSpotParaxial, "Parax", 1}, {&form_.MenuTraceSpotDLC, "DLC", 0.25},
+               {&form_.MenuTraceSpotMidpoint, "Midpoint", 0.625}};
+  for (const auto& c : cases) {
+    c.item->choose();
+    const double Z = M + c.fraction * (kPcParaxialImage - M);
+    EXPECT_NEAR(state_.imaging.FocusZ, Z, 1e-5) << c.plane;
+    EXPECT_EQ(form_.HiYAxisLabel.text(), c.plane);
+    EXPECT_EQ(state_.imaging.SpotFocus, c.plane);
+    EXPECT_TRUE(c.item->checked());
+    // The meridional row of the grid (y = 0), k = -10 .. 10 of a 20 mm pupil: k mm high.
+    int k = -10;
+    for (int h = 0; h < hits().SpotCount; ++h) {
+      if (hits().yAt(0, h) != 0) continue;
+      EXPECT_NEAR(hits().xAt(0, h), PcRayAt(k, Z), 2e-6) << c.plane << " k " << k;
+      ++k;
+    }
+    EXPECT_EQ(k, 11);
+  }
+  EXPECT_FALSE(form_.MenuTraceSpotParaxial.checked());
+  // The DLC spot is the smallest of the three.
+  EXPECT_LT(std::abs(PcRayAt(10, M + 0.25 * (kPcParaxialImage - M))), std::abs(PcRayAt(10, kPcParaxialImage)));
+  EXPECT_TRUE(state_.skippedSteps.empty());
+}
+
+// Every pass of a polychromatic trace lands on the plane the first one did: after a diagram at
+// 80, an Other that is cancelled draws blue, red and design light at 80 (the lens has one index
+// at every line, so the three spots coincide).
+TEST_F(TraceSpotTest, PolychromaticPassesShareTheirPlane) {
+  w_.show(ReferencePlanoConvex());
+  w_.dialogs.queueInputBox("80");
+  form_.MenuTraceSpotOther.choose();
+  EXPECT_EQ(form_.HiYAxisLabel.text(), "@ 80 mm");
+  EXPECT_FLOAT_EQ(state_.imaging.OtherFocus, 80);
+  form_.MenuTraceSpotPoly.choose();
+  w_.plot.clearDrawn();
+  w_.dialogs.queueInputBox("");  // Cancel
+  form_.MenuTraceSpotOther.choose();
+  EXPECT_EQ(state_.imaging.SpotFocus, "80");
+  EXPECT_EQ(form_.HiYAxisLabel.text(), "@ 80 mm");
+  EXPECT_NEAR(state_.imaging.FocusZ, 80, 1e-9);
+  const auto dots = Dots();
+  ASSERT_EQ(dots.size(), 3u);
+  for (const auto& [colour, points] : dots) {
+    ASSERT_EQ(points.size(), 317u);
+    double rim = 0;
+    for (const auto& p : points) rim = std::max(rim, std::abs(p.first));
+    EXPECT_NEAR(rim, std::abs(PcRayAt(10, 80)), 2e-6);  // 80 is far before the focus: a wide disc
+  }
+  EXPECT_TRUE(form_.MenuTraceSpotOther.checked());
+}
+
+// Two stars the Rayleigh distance apart (1.22 wavelength / D) through an f/10 paraboloid of 12 (its grid
+// points on whole millimetres): the
+// two spots' centres lie one Airy radius (1.22 wavelength x f/number) apart.
+TEST_F(TraceSpotTest, ResolutionTestAtTheRayleighSeparation) {
+  w_.show(Paraboloid(120, 12));
+  const double rayleigh = 1.22 * 587.6e-6 / 12;  // radians
+  w_.dialogs.queueInputBox(QString::number(rayleigh * kSecondsPerRadian, 'f', 4));
+  form_.MenuTraceSpot.open();
+  ASSERT_TRUE(form_.MenuTraceSpotDouble.enabled());
+  form_.MenuTraceSpotDouble.choose();
+  // Half-size Int(10 / 1.5) = 6: 113 rays from each star.
+  EXPECT_EQ(hits().IncidentRays, 226);
+  ASSERT_EQ(hits().SpotCount, 226);
+  double first = 0, second = 0;
+  for (int h = 0; h < 113; ++h) first += hits().xAt(0, h) / 113, second += hits().xAt(0, h + 113) / 113;
+  EXPECT_NEAR(std::abs(first - second), 1.22 * 587.6e-6 * 10, 2e-3 * 1.22 * 587.6e-6 * 10);
+  EXPECT_NEAR(first, -second, 1e-9);
+  EXPECT_TRUE(state_.imaging.ResolutionTest);
+  EXPECT_EQ(state_.imaging.SpotFocus, "Parax");
+  EXPECT_EQ(form_.HiYAxisLabel.text(), "Parax");
+  // The question offered the diffraction limit 587.6 x 0.206264 / 12 = 10.1 arc seconds.
+  const auto asked = w_.dialogs.calls(ScriptedDialogs::Kind::InputBox);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].prompt,
+            "Enter separation of point sources in seconds of arc.\r\n\r\nThe Resolution Diffraction Limit value for a "
+            "system of the given diameter at the specifed wavelength is 10.1 seconds of arc.");
+  EXPECT_EQ(asked[0].defaultText, "10.1");
+  EXPECT_TRUE(state_.skippedSteps.empty());
+}
+
+TEST_F(TraceSpotTest, ResolutionTestOffersTheLastSeparationAndEndsOnCancel) {
+  w_.show(Paraboloid(100, 10));
+  w_.dialogs.queueInputBox("3");
+  form_.MenuTraceSpotDouble.choose();
+  EXPECT_EQ(state_.imaging.ResolutionSep, "3");
+  w_.plot.clearDrawn();
+  w_.dialogs.queueInputBox("");  // Cancel
+  form_.MenuTraceSpotDouble.choose();
+  EXPECT_EQ(w_.dialogs.calls(ScriptedDialogs::Kind::InputBox).back().defaultText, "3");
+  EXPECT_TRUE(Dots().empty());
+  EXPECT_TRUE(form_.HiYAxisLabel.text().isEmpty());
+  EXPECT_TRUE(w_.dialogs.messages().isEmpty());
+  EXPECT_EQ(state_.app.MousePointer, app::vbArrow);
+  // In an inch prescription the limit is divided by 25.4; no pupil, no limit.
+  EXPECT_EQ(imaging::ResolutionLimitText(587.6, 55.5, "mm"), "2.18");
+  EXPECT_EQ(imaging::ResolutionLimitText(587.6, 55.5 / 25.4, "in"), "2.18");
+  EXPECT_EQ(imaging::ResolutionLimitText(587.6, 0, "mm"), "");
+}
+
+// Arc seconds from the image plane of a mirror of focal length 100 (its image lies 100 before
+// it): each end of the window is x / 100 radians, negative on the left.
+TEST_F(TraceSpotTest, ArcsecLabelsForAKnownFocalLength) {
+  w_.show(Paraboloid(100, 20, 0.5));
+  form_.MenuTraceSpotArcsec.choose();
+  EXPECT_FALSE(form_.MenuTraceSpotAutoscale.enabled());
+  EXPECT_FALSE(form_.MenuTraceSpotEncircled.enabled());
+  form_.MenuTraceSpotParaxial.choose();
+  const auto& ds = state_.drawing;
+  ASSERT_LT(ds.PlotXLo, 0);
+  ASSERT_GT(ds.PlotXHi, 0);
+  EXPECT_EQ(form_.LoXAxisLabel.text(), Format(ds.PlotXLo / 100.0 * kSecondsPerRadian, "0.##") + " arcsec");
+  EXPECT_EQ(form_.HiXAxisLabel.text(), Format(ds.PlotXHi / 100.0 * kSecondsPerRadian, "0.##"));
+  EXPECT_TRUE(form_.LoXAxisLabel.text().startsWith('-'));
+
+  // Leaving arc-second scaling puts the window back in millimetres, so that a locked scale
+  // reads lengths: the next diagram keeps the same window.
+  const float lo = ds.PlotXLo, hi = ds.PlotXHi;
+  form_.MenuTraceSpotArcsec.choose();
+  EXPECT_TRUE(form_.MenuTraceSpotAutoscale.enabled());
+  EXPECT_TRUE(form_.MenuTraceSpotEncircled.enabled());
+  EXPECT_EQ(form_.LoXAxisLabel.text(), Format(lo, "0.######") + " mm");
+  EXPECT_EQ(form_.HiXAxisLabel.text(), Format(hi, "0.######"));
+  form_.MenuTraceSpotAutoscale.choose();  // unlocks the boxes and drops the unit
+  EXPECT_FALSE(form_.MenuTraceSpotAutoscale.checked());
+  EXPECT_FALSE(form_.LoXAxisLabel.locked());
+  EXPECT_EQ(form_.LoXAxisLabel.text(), Format(lo, "0.######"));
+  EXPECT_FALSE(form_.MenuTraceSpotArcsec.enabled());
+  form_.MenuTraceSpotParaxial.choose();
+  EXPECT_NEAR(ds.PlotXLo, lo, 1e-6 * std::abs(lo));
+  EXPECT_NEAR(ds.PlotXHi, hi, 1e-6 * std::abs(hi));
+  EXPECT_TRUE(w_.dialogs.messages().isEmpty());  // no "no plot points in the range"
+  form_.MenuTraceSpotAutoscale.choose();
+  EXPECT_TRUE(form_.MenuTraceSpotAutoscale.checked());
+  EXPECT_TRUE(form_.LoXAxisLabel.locked());
+  EXPECT_TRUE(form_.MenuTraceSpotArcsec.enabled());
+}
+
+TEST_F(TraceSpotTest, EarlyEndsAndTheirMessages) {
+  // A 1 mm iris 10 behind the lens: at 30 degrees no ray gets through.
+  SurfaceSpec iris = Plane("Iris", "AIR", 1, 10);
+  iris.indices = RowIndices{1, 1, 1};
+  PrescriptionBuilder rx = ReferencePlanoConvex();
+  rx.objectAtInfinity(30).surface(iris);
+  w_.show(rx);
+  form_.MenuTraceSpotParaxial.choose();
+  ASSERT_EQ(Messages(imaging::kNoIncidentRays), 1);
+  EXPECT_EQ(w_.dialogs.lastFlags(), vbOKOnly | vbInformation);
+  EXPECT_EQ(state_.app.MousePointer, app::vbArrow);
+
+  // A typed plane that is no number.
+  w_.show(ReferencePlanoConvex());
+  w_.dialogs.queueInputBox("abc");
+  form_.MenuTraceSpotOther.choose();
+  EXPECT_EQ(Messages(imaging::kComputationalError), 1);
+  EXPECT_EQ(w_.dialogs.lastFlags(), vbOKOnly);
+  EXPECT_FLOAT_EQ(state_.imaging.OtherFocus, 0);
+  EXPECT_EQ(state_.app.MousePointer, app::vbArrow);
+
+  // The print command's label of a typed plane.
+  Trace("@ 90.5 mm");
+  EXPECT_EQ(state_.imaging.SpotFocus, "90.5");
+  EXPECT_EQ(form_.HiYAxisLabel.text(), "@ 90.5 mm");
+  EXPECT_NEAR(state_.imaging.FocusZ, 90.5, 1e-6);
+  EXPECT_EQ(imaging::PlaneNumberText("@ 123.4 mm"), "123.4");
+}
+
+TEST_F(TraceSpotTest, ExtendedObjectsNeedAField) {
+  w_.show(ReferencePlanoConvex());
+  form_.MenuTraceExtended.setEnabled(false);
+  form_.MenuTraceSpotParaxial.choose();
+  EXPECT_FALSE(form_.MenuTraceExtended.enabled());  // on the axis
+  form_.TextObjectAngle.setText("2");
+  form_.MenuTraceSpotParaxial.choose();
+  EXPECT_TRUE(form_.MenuTraceExtended.enabled());
+  EXPECT_TRUE(form_.MenuFilePrint.enabled());
+}
+
+// The print command repeats the diagram on the screen with Printing set: the trace draws it on
+// the page too, then ends the document and clears Printing.
+TEST_F(TraceSpotTest, APrintedCopyEndsItsDocument) {
+  w_.show(ReferencePlanoConvex());
+  form_.MenuTraceSpotDLC.choose();
+  TempFolder out;
+  state_.app.printer = std::make_unique<Printer>();
+  state_.app.printer->setOutputFolder(out.path());
+  state_.trace.Printing = -1;
+  Trace(form_.HiYAxisLabel.text());
+  EXPECT_EQ(state_.trace.Printing, 0);
+  ASSERT_EQ(state_.app.printer->documents().size(), 1);
+  EXPECT_EQ(form_.HiYAxisLabel.text(), "DLC");
+  EXPECT_TRUE(state_.skippedSteps.empty());
+}
+
+TEST_F(TraceSpotTest, OpeningTheSubmenu) {
+  w_.show(ReferencePlanoConvex());
+  form_.MenuPlotResetX.setEnabled(true);
+  form_.LoYAxisLabel.setText("5");
+  form_.MenuTraceSpot.open();
+  EXPECT_EQ(state_.trace.FromSpotMenu, -1);
+  EXPECT_FALSE(form_.MenuPlotResetX.enabled());
+  EXPECT_TRUE(form_.LoYAxisLabel.text().isEmpty());
+  // No Axial & Oblique trace yet: no marginal read-out, no DLC or midpoint.
+  EXPECT_FALSE(form_.MenuTraceSpotDLC.enabled());
+  EXPECT_FALSE(form_.MenuTraceSpotMidpoint.enabled());
+  EXPECT_TRUE(form_.MenuTraceSpotParaxial.enabled());
+  EXPECT_TRUE(form_.MenuTraceSpotDouble.enabled());
+  form_.MenuTraceSpotParaxial.choose();
+  form_.MenuTraceSpot.open();
+  EXPECT_TRUE(form_.MenuTraceSpotDLC.enabled());
+  // Polychromatic keeps the resolution test off; unchecking it turns it on at once.
+  form_.MenuTraceSpotPoly.choose();
+  form_.MenuTraceSpot.open();
+  EXPECT_FALSE(form_.MenuTraceSpotDouble.enabled());
+  EXPECT_FALSE(form_.MenuTraceSpotEncircled.enabled());
+  form_.MenuTraceSpotPoly.choose();
+  EXPECT_TRUE(form_.MenuTraceSpotDouble.enabled());
+  EXPECT_TRUE(form_.MenuTraceSpotEncircled.enabled());
+  // A finite object: no resolution test, whatever its state was.
+  form_.TextObjectDistance.setText("-500");
+  form_.MenuTraceSpot.open();
+  EXPECT_FALSE(form_.MenuTraceSpotDouble.enabled());
+  EXPECT_TRUE(state_.skippedSteps.empty());
+}
+
+TEST_F(TraceSpotTest, EncircledEnergyPlanes) {
+  w_.show(ReferencePlanoConvex());
+  // Before any diagram: the paraxial plane alone.
+  form_.MenuTraceSpotEncircled.choose();
+  EXPECT_EQ(hits().planes(), 1);
+  form_.MenuTraceSpotDLC.choose();
+  form_.MenuTraceSpotEncircled.choose();
+  EXPECT_EQ(hits().planes(), 3);
+  EXPECT_TRUE(form_.LegendDLC.visible());
+  EXPECT_EQ(form_.YAxisLabel.text(), "% of E");
+  // Plane 1 is the paraxial one: its rim ray lands where the hand trace says.
+  float rim = 0;
+  for (int h = 0; h < hits().SpotCount; ++h) rim = std::max(rim, std::abs(hits().xAt(0, h)));
+  EXPECT_NEAR(rim, std::abs(PcRayAt(10, kPcParaxialImage)), 2e-6);
+  EXPECT_EQ(state_.imaging.SpotFocus, "DLC");  // encircled energy keeps the diagram's plane
+  // After a typed plane, one curve at that plane.
+  w_.dialogs.queueInputBox("90");
+  form_.MenuTraceSpotOther.choose();
+  form_.MenuTraceSpotEncircled.choose();
+  EXPECT_EQ(hits().planes(), 1);
+  EXPECT_EQ(form_.LegendParaxial.text(), "@ 90");
+  rim = 0;
+  for (int h = 0; h < hits().SpotCount; ++h) rim = std::max(rim, std::abs(hits().xAt(0, h)));
+  EXPECT_NEAR(rim, std::abs(PcRayAt(10, 90)), 2e-6);
+  // The image-plane items hide the legends again.
+  form_.MenuTraceSpotParaxial.choose();
+  EXPECT_FALSE(form_.LegendParaxial.visible());
+  EXPECT_TRUE(state_.skippedSteps.empty());
+}
+
+TEST(TraceSpotLayouts, EncircledEnergyChecksAutoscaleInMediumWideOnly) {
+  for (auto size : {app::LayoutSize::MediumWide, app::LayoutSize::Large}) {
+    MainWindow w(size);
+    w.show(ReferencePlanoConvex());
+    w.form.MenuTraceSpotAutoscale.setChecked(false);
+    w.form.MenuTraceSpotEncircled.choose();
+    EXPECT_EQ(w.form.MenuTraceSpotAutoscale.checked(), size == app::LayoutSize::MediumWide);
+  }
+}
+
+}  // namespace
+}  // namespace vm::test

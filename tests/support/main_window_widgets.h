@@ -1,0 +1,38 @@
+#pragma once
+// The main window after its load as the user meets it, as real widgets (offscreen in the
+// tests): a fresh data folder with the delivered files, the Large layout loaded as the start
+// loads it (the working copy holds a prescription, the list stands on it), and its FormWindow
+// shown. A gui test fixture derives from it and from testing::Test and calls open() in SetUp.
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/main_form.h"
+#include "gui/error_barrier.h"
+#include "gui/form_window.h"
+#include "platform/canvas.h"
+#include "platform/scripted_dialogs.h"
+#include "support/data_folder.h"
+
+namespace vm::test {
+
+class MainWindowWidgets {
+ public:
+  MainWindowWidgets() = default;
+  ~MainWindowWidgets();
+  MainWindowWidgets(const MainWindowWidgets&) = delete;
+  MainWindowWidgets& operator=(const MainWindowWidgets&) = delete;
+
+  // Loads the window on a 1920 x 1080 screen and shows it; a load that ended the program fails
+  // the test with its messages.
+  void open();
+
+  DataFolder folder;
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
+  gui::ErrorBarrier barrier{dialogs};
+  Canvas plot;
+  std::unique_ptr<MainForm> form;
+  std::unique_ptr<gui::FormWindow> window;
+};
+
+}  // namespace vm::test
