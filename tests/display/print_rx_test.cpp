@@ -360,6 +360,46 @@ TEST_F(PrintRxPicturesTest, CookeTriplet) {
   EXPECT_GT(rays, 100);  // the lens and its traced rays on each page
 }
 
+// The Cooke triplet's spot diagram and encircled-energy curve, on the screen by the Spot Diagram
+// menu, printed twice each: the spot trace runs again for each copy and ends its document.
+TEST_F(PrintRxPicturesTest, SpotDiagramAndEncircledEnergy) {
+  w_.showStored("Cooke Triplet f/4 50mm");
+  form_.MenuTraceSpotDLC.choose();
+  ASSERT_EQ(form_.HiYAxisLabel.text(), "DLC");
+  ASSERT_EQ(display::WhatScreenShows(form_), ScreenShows::SpotDiagram);
+  const QString dir = outputDir() + "/print-rx";
+  QDir().mkpath(dir);
+  for (const QString& old : QDir(dir).entryList({"cooke-triplet-spot*", "cooke-triplet-ee*"}))
+    QFile::remove(dir + "/" + old);
+  struct Plot {
+    const char* name;
+    int16_t orientation;
+    const char* caption;  // a text only this plot's printed page holds
+  };
+  for (const Plot& plot : {Plot{"cooke-triplet-spot-dlc", vbPRORPortrait, "Image Plane: DLC"},
+                           Plot{"cooke-triplet-ee", vbPRORLandscape, " Incident"}}) {
+    SCOPED_TRACE(plot.name);
+    if (plot.orientation == vbPRORLandscape) {
+      form_.MenuTraceSpotEncircled.choose();
+      ASSERT_EQ(display::WhatScreenShows(form_), ScreenShows::EncircledEnergy);
+    }
+    printer().clearDrawn();
+    const qsizetype before = printer().documents().size();
+    dialogs_.queuePrinter(Answer{2, plot.orientation, dir + "/" + plot.name + ".pdf"});
+    form_.MenuFilePrint_Click();
+    EXPECT_EQ(printer().documents().mid(before),
+              QStringList({dir + "/" + plot.name + ".pdf", dir + "/" + plot.name + "-2.pdf"}));
+    EXPECT_EQ(CountTexts(plot.caption), 2);
+    EXPECT_EQ(state_.trace.Printing, 0);
+    EXPECT_TRUE(state_.skippedSteps.empty());
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) continue;
+    QProcess p;
+    p.start("pdftoppm", {"-r", "80", "-png", dir + "/" + plot.name + ".pdf", dir + "/" + plot.name});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+  }
+}
+
 TEST_F(PrintRxPicturesTest, FortyFiveSurfaces) {
   // Rows 40 to 45 go to page 2 in portrait, rows 21 to 45 in landscape.
   StoreRelay45(state_);
