@@ -173,18 +173,7 @@ void MainForm::MenuFileNewRx_Click() {
   SkipFailedStep(s.skippedSteps, [&] { CommandExpand_Click(); });
   SkipFailedStep(s.skippedSteps, [&] {
     GridDetail.refresh();
-    GridDetail.setFocus();
-    app::DoEvents(s);
-    // Two Tabs from the start of the re-read row: the first lands in Type (Surf is skipped), the
-    // second leaves the Type cell of the "New" row, which asks for a surface type and puts the
-    // cursor back there.
-    {
-      catalogue::DetailRowChangeGuard quiet(c);
-      GridDetail.setCol(0);
-    }
-    catalogue::TabToNextCell(GridDetail);
-    catalogue::TabToNextCell(GridDetail);
-    app::DoEvents(s);
+    catalogue::TabIntoNewRow(*this);
   });
 }
 

@@ -9,6 +9,7 @@
 #include "app/table_columns.h"
 #include "catalogue/listing_commands.h"
 #include "catalogue/rx_listing.h"
+#include "editing/edit_commands.h"
 #include "optics/refractive_indices.h"
 
 namespace vm::catalogue {
@@ -23,6 +24,17 @@ bool findListRow(MainForm& f, const QString& name) {
   return f.DataListing.findFirst([&name](const db::Recordset& rs) {
     return rs.value(QStringLiteral("RxName")).toString().trimmed() == name;
   });
+}
+
+// An insert that cannot be done: the user is told why, the pick mode and the pending insert end,
+// the list goes back to the prescription being edited and the window is usable again.
+void DropLibraryInsert(MainForm& f, const QString& message) {
+  catalogue::CatalogueState& c = f.state.catalogue;
+  f.state.dialogs->msgBox(message);
+  c.LibInsertAfter = 0;
+  c.InsertLibraryMode = 0;
+  findListRow(f, c.CurRxName);
+  f.LockControls(0);
 }
 
 }  // namespace
@@ -60,48 +72,66 @@ void CompleteLibraryInsert(MainForm& f) {
     return;
   }
 
+  // An insert that cannot be done is said so, and the pick is dropped.
+  bool surfOk = false;
+  const int surf = f.TextSurf.text().trimmed().toInt(&surfOk);
+  if (!surfOk || surf < 0 || surf > engine::kMaxSurf || c.LibInsertAfter > engine::kMaxSurf) {
+    DropLibraryInsert(f, QStringLiteral("No surfaces can be inserted after Surface # ") + f.TextSurf.text().trimmed() +
+                             QStringLiteral(": a prescription holds at most 99 surfaces."));
+    return;
+  }
+  const int rows =
+      static_cast<int>(db.scalar(QStringLiteral("SELECT count(*) FROM [Rx Detail] WHERE RxName = ?"), {picked}).number());
+  if (rows == 0) {
+    DropLibraryInsert(f, QStringLiteral("'") + picked + QStringLiteral("' has no surfaces to insert."));
+    return;
+  }
+
+  // One change of the working copy: when a statement fails, nothing is inserted.
   const QString cols = QStringLiteral("[") + app::kSurfaceColumns.join(QStringLiteral("], [")) + QStringLiteral("]");
-  db.execute(QStringLiteral("DELETE FROM [Rx Detail Append]"));
-  db.execute(QStringLiteral("INSERT INTO [Rx Detail Append] (%1) SELECT %1 FROM [Rx Detail] WHERE RxName = ? "
-                            "ORDER BY Surf")
-                 .arg(cols),
-             {picked});
-  const int rows = static_cast<int>(db.scalar(QStringLiteral("SELECT count(*) FROM [Rx Detail Append]")).number());
-  if (rows == 0) throw db::DbError(3021, QStringLiteral("No current record."));
-  c.SurfRowCount = static_cast<int16_t>(rows);
+  try {
+    db::Transaction t(db);
+    db.execute(QStringLiteral("DELETE FROM [Rx Detail Append]"));
+    db.execute(QStringLiteral("INSERT INTO [Rx Detail Append] (%1) SELECT %1 FROM [Rx Detail] WHERE RxName = ? "
+                              "ORDER BY Surf")
+                   .arg(cols),
+               {picked});
+    c.SurfRowCount = static_cast<int16_t>(rows);
 
-  // Shifted through 1000 so that no two rows ever share a number.
-  db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET Surf = Surf + 1000 + ?"), {c.LibInsertAfter});
-  db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET Surf = Surf - 1000"));
-  db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET RxName = ?, Components = ?"), {c.CurRxName, picked});
+    // Shifted through 1000 so that no two rows ever share a number.
+    db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET Surf = Surf + 1000 + ?"), {c.LibInsertAfter});
+    db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET Surf = Surf - 1000"));
+    db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET RxName = ?, Components = ?"), {c.CurRxName, picked});
 
-  // Behind a mirror the light runs backwards: the inserted surfaces are turned round.
-  bool ok = false;
-  const int surf = f.TextSurf.text().trimmed().toInt(&ok);
-  if (!ok || surf < 0 || surf > engine::kMaxSurf)
-    throw db::DbError(9, QStringLiteral("Subscript out of range"));
-  if (s.trace.results().direction[static_cast<size_t>(surf)] == -1) {
-    for (const char* col : {"R_of_C", "BVal", "CVal", "DVal", "XDist"})
-      db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET [%1] = -[%1]").arg(QLatin1String(col)));
+    // Behind a mirror the light runs backwards: the inserted surfaces are turned round.
+    if (s.trace.results().direction[static_cast<size_t>(surf)] == -1) {
+      for (const char* col : {"R_of_C", "BVal", "CVal", "DVal", "XDist"})
+        db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET [%1] = -[%1]").arg(QLatin1String(col)));
+    }
+
+    const double in3 = std::pow(25.4, 3), in5 = std::pow(25.4, 5), in7 = std::pow(25.4, 7);
+    if (c.LoadedRxUnits == QLatin1String("mm") && units == QLatin1String("in")) {
+      db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET Diameter = 25.4 * Diameter, R_of_C = 25.4 * R_of_C, "
+                                "XDist = 25.4 * XDist, YDist = 25.4 * YDist, BVal = BVal / ?, CVal = CVal / ?, "
+                                "DVal = DVal / ?"),
+                 {in3, in5, in7});
+    } else if (c.LoadedRxUnits == QLatin1String("in") && units == QLatin1String("mm")) {
+      db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET Diameter = Diameter / 25.4, R_of_C = R_of_C / 25.4, "
+                                "XDist = XDist / 25.4, YDist = YDist / 25.4, BVal = ? * BVal, CVal = ? * CVal, "
+                                "DVal = ? * DVal"),
+                 {in3, in5, in7});
+    }
+
+    db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET Surf = Surf + 1000 + ? WHERE Surf > ?"),
+               {c.SurfRowCount, c.LibInsertAfter});
+    db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET Surf = Surf - 1000 WHERE Surf > ?"), {c.LibInsertAfter});
+    db.execute(QStringLiteral("INSERT INTO [Rx Detail Temp] (%1) SELECT %1 FROM [Rx Detail Append]").arg(cols));
+    t.commit();
+  } catch (const RuntimeError& e) {
+    s.skippedSteps.record(e);
+    DropLibraryInsert(f, editing::EditFailedMessage(e));
+    return;
   }
-
-  const double in3 = std::pow(25.4, 3), in5 = std::pow(25.4, 5), in7 = std::pow(25.4, 7);
-  if (c.LoadedRxUnits == QLatin1String("mm") && units == QLatin1String("in")) {
-    db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET Diameter = 25.4 * Diameter, R_of_C = 25.4 * R_of_C, "
-                              "XDist = 25.4 * XDist, YDist = 25.4 * YDist, BVal = BVal / ?, CVal = CVal / ?, "
-                              "DVal = DVal / ?"),
-               {in3, in5, in7});
-  } else if (c.LoadedRxUnits == QLatin1String("in") && units == QLatin1String("mm")) {
-    db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET Diameter = Diameter / 25.4, R_of_C = R_of_C / 25.4, "
-                              "XDist = XDist / 25.4, YDist = YDist / 25.4, BVal = ? * BVal, CVal = ? * CVal, "
-                              "DVal = ? * DVal"),
-               {in3, in5, in7});
-  }
-
-  db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET Surf = Surf + 1000 + ? WHERE Surf > ?"),
-             {c.SurfRowCount, c.LibInsertAfter});
-  db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET Surf = Surf - 1000 WHERE Surf > ?"), {c.LibInsertAfter});
-  db.execute(QStringLiteral("INSERT INTO [Rx Detail Temp] (%1) SELECT %1 FROM [Rx Detail Append]").arg(cols));
 
   // A full reset of the list's filter: the list shows every prescription again.
   if (!c.FilterExpr.isEmpty()) c.FilterExpr = QStringLiteral("Reset");

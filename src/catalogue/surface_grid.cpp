@@ -285,6 +285,19 @@ void RefreshStaleIndices(MainForm& f) {
   });
 }
 
+void TabIntoNewRow(MainForm& f) {
+  AppState& s = f.state;
+  f.GridDetail.setFocus();
+  app::DoEvents(s);
+  {
+    DetailRowChangeGuard quiet(s.catalogue);
+    f.GridDetail.setCol(0);
+  }
+  TabToNextCell(f.GridDetail);
+  TabToNextCell(f.GridDetail);
+  app::DoEvents(s);
+}
+
 void TabToNextCell(DataGrid& g) {
   for (int k = g.col() + 1; k < g.columnCount(); ++k) {
     if (g.column(k).visible()) {

@@ -9,6 +9,11 @@ namespace vm::catalogue {
 // last shown column to the first shown column of the next row.
 void TabToNextCell(forms::DataGrid& grid);
 
+// The surface grid given the focus and two Tabs from the start of its current row, a "New" row:
+// the first lands in Type (Surf is skipped), the second leaves the Type cell, which asks for a
+// surface type and puts the cursor back there. Pending window events run before and after.
+void TabIntoNewRow(MainForm& form);
+
 // A surface's medium changed (typed into the grid, or picked in the glass catalogue): the next
 // drawing must trace the new medium. RefreshStaleIndices brings the working copy's indices up to
 // date when a medium changed since they were computed, keeping the grid's cell; the row change

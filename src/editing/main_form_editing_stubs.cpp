@@ -10,15 +10,6 @@ void MainForm::Plot_MouseMove(int16_t, int16_t, float, float) {}
 void MainForm::Plot_LostFocus() {}
 void MainForm::TextThisY_KeyDown(int16_t&, int16_t) {}
 void MainForm::Timer1_Timer() {}
-void MainForm::MenuEdit_Click() {}
-void MainForm::MenuEditUndo_Click() {}
-void MainForm::MenuEditInsert_Click() {}
-void MainForm::MenuEditInsertSurface_Click() {}
-void MainForm::MenuEditInsertLibrary_Click() {}
-void MainForm::MenuEditDelete_Click() {}
-void MainForm::MenuEditDeleteSurface_Click() {}
-void MainForm::MenuEditDeleteElement_Click() {}
-void MainForm::MenuEditDeleteTrain_Click() {}
 void MainForm::MenuEditMove_Click() {}
 void MainForm::MenuEditMoveSurface_Click() {}
 void MainForm::MenuEditMoveElement_Click() {}
@@ -26,14 +17,6 @@ void MainForm::MenuEditMoveTrain_Click() {}
 void MainForm::MenuEditMoveRx_Click() {}
 void MainForm::MenuEditMoveVertex_Click() {}
 void MainForm::MenuEditMoveCursor_Click() {}
-void MainForm::MenuEditFlip_Click() {}
-void MainForm::MenuEditFlipSurface_Click() {}
-void MainForm::MenuEditFlipElement_Click() {}
-void MainForm::MenuEditFlipRx_Click() {}
-void MainForm::MenuEditRescale_Click() {}
-void MainForm::MenuEditRescaleDiameter_Click() {}
-void MainForm::MenuEditRescaleFL_Click() {}
-void MainForm::MenuEditRescaleBoth_Click() {}
 void MainForm::MenuViewMove_Click() {}
 
 }  // namespace vm

@@ -1,0 +1,62 @@
+#include "editing/edit_commands.h"
+
+#include <optional>
+
+#include "app/db_messages.h"
+#include "app/main_form.h"
+#include "catalogue/surface_checks.h"
+#include "platform/vb.h"
+
+namespace vm::editing {
+
+const QString kMsgUnknownDataAccessError = QStringLiteral("An unknown data access error has occurred!");
+
+QString EditFailedMessage(const RuntimeError& error) {
+  const QString reason = dynamic_cast<const db::DbError*>(&error) ? app::PlainDbReason(error.number(), error.message())
+                                                                  : error.message();
+  return QStringLiteral("The change could not be made: ") + reason + QStringLiteral(". The surfaces are as they were.");
+}
+
+bool MakeEdit(AppState& state, const std::function<void(db::Database&)>& edit) {
+  try {
+    if (!state.app.ProgramDb) throw db::DbError(db::kErrMisuse, QStringLiteral("no database is open"));
+    edit(*state.app.ProgramDb);
+    return true;
+  } catch (const RuntimeError& e) {
+    state.skippedSteps.record(e);
+    state.dialogs->msgBox(EditFailedMessage(e));
+  }
+  return false;
+}
+
+void SubmenuOpened(AppState& state) {
+  state.editing.RxModifiedBeforeSubmenu = state.catalogue.RxModified;
+  state.catalogue.RxModified = -1;
+}
+
+int16_t RxModifiedBeforeCommand(AppState& state) {
+  const int16_t before = state.editing.RxModifiedBeforeSubmenu.value_or(state.catalogue.RxModified);
+  state.editing.RxModifiedBeforeSubmenu.reset();
+  return before;
+}
+
+std::optional<Value> CurrentCell(MainForm& form, int column) {
+  if (!form.DataDetail.hasCurrentRecord()) return std::nullopt;
+  return form.GridDetail.column(column).value();
+}
+
+int CopyCurrentSurface(MainForm& form) {
+  SkipFailedStep(form.state.skippedSteps, [&] {
+    if (const std::optional<Value> surf = CurrentCell(form, catalogue::detail_col::kSurf))
+      form.TextSurf.setText(surf->toString());
+  });
+  return ShownSurface(form);
+}
+
+int ShownSurface(const MainForm& form) {
+  bool ok = false;
+  const int n = form.TextSurf.text().trimmed().toInt(&ok);
+  return ok ? n : 0;
+}
+
+}  // namespace vm::editing

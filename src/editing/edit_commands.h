@@ -1,0 +1,40 @@
+#pragma once
+// What the Edit menu's handlers share: running a structural edit of the working copy as one
+// change, the modified mark a declined question puts back, and the current surface as the
+// surface grid shows it.
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "app/app_state_fwd.h"
+#include "platform/db/database.h"
+#include "platform/runtime_error.h"
+#include "platform/value.h"
+
+namespace vm::editing {
+
+extern const QString kMsgUnknownDataAccessError;  // "An unknown data access error has occurred!"
+
+// What the user is told when a change of the working copy failed and was undone.
+QString EditFailedMessage(const RuntimeError& error);
+
+// Runs edit (one of structure_edits.h) on the program database. When it fails the working copy
+// is as it was (the edit's transaction rolled back): the user is told so and false is returned.
+bool MakeEdit(AppState& state, const std::function<void(db::Database&)>& edit);
+
+// An Edit submenu opened: the mark as it was is kept for the commands inside, and the
+// prescription is marked modified.
+void SubmenuOpened(AppState& state);
+// The mark to put back when the user declines a command's question: the one kept when its
+// submenu opened (else the current one). The kept value is used once.
+int16_t RxModifiedBeforeCommand(AppState& state);
+
+// A cell of the surface grid's current row (column of catalogue::detail_col); nothing without
+// a current row.
+std::optional<Value> CurrentCell(MainForm& form, int column);
+// The surface grid's current Surf copied into TextSurf; returns the number (0 when none).
+int CopyCurrentSurface(MainForm& form);
+// The number TextSurf shows (0 when none).
+int ShownSurface(const MainForm& form);
+
+}  // namespace vm::editing

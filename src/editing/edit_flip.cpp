@@ -1,0 +1,104 @@
+// Edit > Flip: a surface, the element that begins at the current surface, or the whole
+// prescription turned round. Each flip saves the prescription first, so that Edit > Undo returns
+// to it as it was just before the flip.
+//
+// Choices made on purpose:
+// - A flip is one change of the working copy: when a statement fails nothing is flipped (a
+//   half-flipped prescription is neither the old one nor the new).
+// - A declined question leaves the modified mark as it was: as the save left it, or, for the
+//   element's question asked before the save, as it was before the submenu opened.
+// - The indices follow the media to their new rows before the redraw (the rows kept the indices
+//   of the media they had, so the drawing traced the old glasses).
+// - Flip Rx turns every row of the working copy, however many the last drawing counted.
+#include "app/main_form.h"
+#include "catalogue/surface_grid.h"
+#include "editing/edit_commands.h"
+#include "editing/structure_edits.h"
+
+namespace vm {
+
+using namespace forms;
+
+namespace {
+
+// The end of a completed flip: the surface grid re-read, redrawn, Save offered. The media moved
+// to other rows, whose indices are those of the media they had: they are computed again first.
+void afterFlip(MainForm& f) {
+  AppState& s = f.state;
+  SkipFailedStep(s.skippedSteps, [&] { f.DataDetail.refresh(); });
+  s.catalogue.IndicesStale = true;
+  catalogue::RefreshStaleIndices(f);
+  SkipFailedStep(s.skippedSteps, [&] { f.DrawRx(0); });
+  f.MenuFileSave.setEnabled(true);
+  s.catalogue.RxModified = -1;
+}
+
+void save(MainForm& f) {
+  SkipFailedStep(f.state.skippedSteps, [&] { f.MenuFileSave_Click(); });
+}
+
+bool ask(AppState& s, const QString& question) { return s.dialogs->msgBox(question, vbYesNo | vbQuestion) == vbYes; }
+
+}  // namespace
+
+void MainForm::MenuEditFlipSurface_Click() {
+  AppState& s = state;
+  editing::RxModifiedBeforeCommand(s);
+  const int n = editing::ShownSurface(*this);
+  save(*this);
+  if (!ask(s, QStringLiteral("Flip Surface # ") + QString::number(n) + QStringLiteral(" ?"))) return;
+  if (!editing::MakeEdit(s, [n](db::Database& db) { editing::FlipSurface(db, n); })) return;
+  afterFlip(*this);
+}
+
+void MainForm::MenuEditFlipElement_Click() {
+  AppState& s = state;
+  const int16_t before = editing::RxModifiedBeforeCommand(s);
+  const int n = editing::ShownSurface(*this);
+  if (!ask(s, QStringLiteral("Flip Element Defined by Surface # ") + QString::number(n) + QStringLiteral(" ?"))) {
+    s.catalogue.RxModified = before;
+    return;
+  }
+  save(*this);
+  // The last surface begins no element.
+  if (s.drawing.SurfCount.isNumber() && n == static_cast<int>(s.drawing.SurfCount.number())) {
+    s.dialogs->beep();
+    return;
+  }
+  bool flipped = false;
+  if (!editing::MakeEdit(s, [&](db::Database& db) { flipped = editing::FlipElement(db, n); })) return;
+  if (!flipped) {
+    s.dialogs->beep();
+    return;
+  }
+  afterFlip(*this);
+}
+
+void MainForm::MenuEditFlipRx_Click() {
+  AppState& s = state;
+  const int16_t before = editing::RxModifiedBeforeCommand(s);
+  if (!ask(s, QStringLiteral("Flip Entire Rx?"))) {
+    s.catalogue.RxModified = before;
+    return;
+  }
+  save(*this);
+  try {
+    const editing::FlipRxPlan plan = editing::PlanFlipRx(*s.app.ProgramDb);
+    if (plan.tiltedOrReflecting &&
+        !ask(s, QStringLiteral("Flipping an Rx containing tilted or reflective surfaces may yield unpredictable "
+                               "results. Continue?")))
+      return;
+    const Value dia1 = editing::ApplyFlipRx(*s.app.ProgramDb, plan);
+    // The pupil is the new first surface's diameter.
+    SkipFailedStep(s.skippedSteps, [&] {
+      if (DataListing.hasCurrentRecord() && !dia1.isNull()) DataListing.writeField(QStringLiteral("Dia(1)"), dia1);
+    });
+  } catch (const RuntimeError& e) {
+    // Nothing was flipped (the flip is one change); the prescription is shown as it is.
+    s.skippedSteps.record(e);
+    s.dialogs->msgBox(editing::kMsgUnknownDataAccessError);
+  }
+  afterFlip(*this);
+}
+
+}  // namespace vm

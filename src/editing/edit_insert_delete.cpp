@@ -1,0 +1,205 @@
+// Edit > Insert or Append and Edit > Delete: a new surface after the current one, the arming of
+// a library prescription's insertion (the list's row change completes it), and the deletion of
+// a surface, an element or the train from the current surface on.
+//
+// Choices made on purpose:
+// - Each edit of the working copy is one change: when a statement fails the user is told and
+//   the surfaces are as they were (a half-renumbered working copy would be unusable).
+// - A declined question (or a refusal) leaves the modified mark as it was before the submenu
+//   opened: earlier unsaved edits are still offered for saving.
+// - Insert Surface clears the reflecting mark of an earlier Move Surface, so the click that
+//   places the new surface does not take that surface's sign.
+#include "app/main_form.h"
+#include "app/program_control.h"
+#include "catalogue/surface_checks.h"
+#include "catalogue/surface_grid.h"
+#include "editing/edit_commands.h"
+#include "editing/structure_edits.h"
+
+namespace vm {
+
+using namespace forms;
+using namespace catalogue::detail_col;
+
+namespace {
+
+const QString kHint7 = QStringLiteral(
+    "Click OK, then change the Surface Type of the 'New' surface by entering the first letter of the Surf Type "
+    "required (S for 'sphere', F for 'flat', etc.), then enter remaining surface parameters.\r\n\r\nClick anywhere "
+    "in the Plot area to redraw the Rx.\r\n\r\nReminder: You can suppress all Hint Messages by opening the "
+    "'Defaults' Form from the 'View' Menu and checking the appropriate box.");
+
+QString mediumOfCurrentRow(MainForm& f) {
+  const std::optional<Value> v = editing::CurrentCell(f, kMedium);
+  return v ? v->toString() : QString();
+}
+
+// The end of a deletion: the surface grid re-read, the drawing redrawn, Save offered.
+void afterDelete(MainForm& f) {
+  AppState& s = f.state;
+  SkipFailedStep(s.skippedSteps, [&] { f.DataDetail.refresh(); });
+  SkipFailedStep(s.skippedSteps, [&] { f.DrawRx(0); });
+  f.MenuFileSave.setEnabled(true);
+}
+
+// Delete Surface once the current surface n is known; before: the mark to put back on No.
+void deleteSurface(MainForm& f, int n, int16_t before) {
+  AppState& s = f.state;
+  if (s.dialogs->msgBox(QStringLiteral("Delete Surface # ") + QString::number(n) + QStringLiteral(" ?"),
+                        vbYesNo | vbQuestion) != vbYes) {
+    s.catalogue.RxModified = before;
+    return;
+  }
+  if (!editing::MakeEdit(s, [n](db::Database& db) { editing::DeleteSurface(db, n); })) {
+    s.catalogue.RxModified = before;
+    return;
+  }
+  afterDelete(f);
+  f.MenuTrace.setEnabled(false);
+  s.catalogue.RxModified = -1;
+}
+
+}  // namespace
+
+void MainForm::MenuEditInsertSurface_Click() {
+  AppState& s = state;
+  catalogue::CatalogueState& c = s.catalogue;
+  const int16_t before = editing::RxModifiedBeforeCommand(s);
+  SkipFailedStep(s.skippedSteps, [&] { GridDetail.commitEdit(); });
+  const int n = editing::CopyCurrentSurface(*this);
+  if (s.dialogs->msgBox(QStringLiteral("Insert a new surface after Surface # ") + QString::number(n) +
+                            QStringLiteral(" ?"),
+                        vbYesNo) != vbYes) {
+    SkipFailedStep(s.skippedSteps, [&] { GridDetail.setFocus(); });
+    c.RxModified = before;
+    return;
+  }
+  if (!editing::MakeEdit(s, [&](db::Database& db) { editing::InsertNewSurface(db, c.CurRxName, n); })) {
+    c.RxModified = before;
+    return;
+  }
+  c.RxModified = -1;
+  s.drawing.SkipRowRedraw = -1;
+  s.editing.InsertedSurf = static_cast<int16_t>(n + 1);
+  SkipFailedStep(s.skippedSteps, [&] {
+    DataDetail.refresh();
+    const int inserted = s.editing.InsertedSurf;
+    DataDetail.findFirst([inserted](const db::Recordset& rs) {
+      return rs.value(QStringLiteral("Surf")).isNumber() && rs.value(QStringLiteral("Surf")).number() == inserted;
+    });
+    catalogue::TabIntoNewRow(*this);
+  });
+  // The next left click on the drawing places the new surface.
+  s.editing.MoveSurfArmed = -1;
+  s.editing.MoveSurfNo = s.editing.InsertedSurf;
+  s.editing.MoveSurfReflective = 0;
+  if (s.settings.SuppressHints == 0) s.dialogs->msgBox(kHint7, vbOKOnly, QStringLiteral("Velmora Hint #7"));
+}
+
+void MainForm::MenuEditDeleteSurface_Click() {
+  const int16_t before = editing::RxModifiedBeforeCommand(state);
+  SkipFailedStep(state.skippedSteps, [&] { GridDetail.commitEdit(); });
+  deleteSurface(*this, editing::CopyCurrentSurface(*this), before);
+}
+
+void MainForm::MenuEditDeleteElement_Click() {
+  AppState& s = state;
+  const int16_t before = editing::RxModifiedBeforeCommand(s);
+  SkipFailedStep(s.skippedSteps, [&] { GridDetail.commitEdit(); });
+  const int n = editing::ShownSurface(*this);
+  // A mirror is an element of one surface.
+  if (mediumOfCurrentRow(*this) == QLatin1String("MIRROR")) {
+    deleteSurface(*this, n, before);
+    return;
+  }
+  if (s.dialogs->msgBox(QStringLiteral("Delete the Element Defined By Surface # ") + QString::number(n) +
+                            QStringLiteral(" ?"),
+                        vbYesNo | vbQuestion) != vbYes) {
+    s.catalogue.RxModified = before;
+    return;
+  }
+  if (!editing::MakeEdit(s, [n](db::Database& db) { editing::DeleteElement(db, n); })) {
+    s.catalogue.RxModified = before;
+    return;
+  }
+  s.catalogue.RxModified = -1;
+  afterDelete(*this);
+}
+
+void MainForm::MenuEditDeleteTrain_Click() {
+  AppState& s = state;
+  const int16_t before = editing::RxModifiedBeforeCommand(s);
+  const int n = editing::ShownSurface(*this);
+  if (n == 1) {
+    s.dialogs->msgBox(QStringLiteral("Cannot Delete Train When Surf #1 is the Current Surface."));
+    s.catalogue.RxModified = before;
+    return;
+  }
+  if (s.dialogs->msgBox(QStringLiteral("Delete all surfaces having a surface number of ") + QString::number(n) +
+                            QStringLiteral(" or greater ?"),
+                        vbYesNo | vbQuestion) != vbYes) {
+    s.catalogue.RxModified = before;
+    return;
+  }
+  if (!editing::MakeEdit(s, [n](db::Database& db) { editing::DeleteTrain(db, n); })) {
+    s.catalogue.RxModified = before;
+    return;
+  }
+  s.catalogue.RxModified = -1;
+  afterDelete(*this);
+}
+
+void MainForm::MenuEditInsertLibrary_Click() {
+  AppState& s = state;
+  catalogue::CatalogueState& c = s.catalogue;
+  const int16_t before = editing::RxModifiedBeforeCommand(s);
+  try {
+    c.InsertLibraryMode = -1;
+    const int n = editing::ShownSurface(*this);
+    const int surfCount = s.drawing.SurfCount.isNumber() ? static_cast<int>(s.drawing.SurfCount.number()) : 0;
+    // Inside an element rather than after the last surface: the user confirms.
+    if (mediumOfCurrentRow(*this) != QLatin1String("AIR") && n != surfCount) {
+      if (s.dialogs->msgBox(QStringLiteral("Are you sure you want to insert the Library Element between Surface #") +
+                                QString::number(n) + QStringLiteral(" and Surface #") + QString::number(n + 1) +
+                                QStringLiteral(" ?"),
+                            vbYesNo) != vbYes) {
+        c.InsertLibraryMode = 0;
+        c.RxModified = before;
+        return;
+      }
+    }
+    if (s.dialogs->msgBox(QStringLiteral("Click 'OK', then select the RxName of Library Item to insert after\r\n"
+                                         "Surface # ") +
+                              QString::number(n) + QStringLiteral(" from the List of Library Items."),
+                          vbOKCancel) != vbOK) {
+      c.InsertLibraryMode = 0;
+      MenuViewFilter.setEnabled(false);
+      c.LibInsertAfter = 0;
+      c.RxModified = before;
+      DrawRx(0);
+      return;
+    }
+    c.LibInsertAfter = static_cast<int16_t>(n);
+    CommandExpand.setCaption(QStringLiteral("-"));
+    CommandExpand_Click();
+    // Everything but the list (and the harmless View items) waits for the pick.
+    c.RxModified = -1;
+    LockControls(-1);
+    MenuEdit.setEnabled(false);
+    MenuView.setEnabled(true);
+    for (MenuItem* item : {&MenuViewvlView, &MenuViewRefresh, &MenuViewMove, &MenuViewZoomIn, &MenuViewZoomOut,
+                           &MenuViewOptionsReset})
+      item->setEnabled(false);
+    GridListing.setEnabled(true);
+  } catch (const RuntimeError& e) {
+    s.skippedSteps.record(e);
+    s.dialogs->msgBox(editing::kMsgUnknownDataAccessError);
+    c.InsertLibraryMode = 0;
+    SkipFailedStep(s.skippedSteps, [&] {
+      CommandExpand.setCaption(QStringLiteral("-"));
+      CommandExpand_Click();
+    });
+  }
+}
+
+}  // namespace vm

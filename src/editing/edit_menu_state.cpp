@@ -1,0 +1,122 @@
+// The Edit menu as it opens: which items make sense for the current surface, Undo and the Trace
+// menu coupled to File > Save, hint 10 once per prescription, and the surface grid brought up.
+// Opening a submenu marks the prescription modified; Flip and Rescale refine their items.
+#include "app/main_form.h"
+#include "app/program_control.h"
+#include "catalogue/surface_checks.h"
+#include "editing/edit_commands.h"
+
+namespace vm {
+
+using namespace forms;
+using namespace catalogue::detail_col;
+
+namespace {
+
+const QString kHint10 = QStringLiteral(
+    "In order to maintain integrity of manufacturer's data, editing an Rx from a specified 'Mfg' is not "
+    "recommended.\r\n\r\nYou should select 'SaveAs' from the 'File' Menu to make a copy of this Rx for editing "
+    "purposes.");
+
+// A rule of the menu: true when it applies. A rule that cannot be evaluated (no current row)
+// applies, so the items it guards are disabled.
+template <class Test>
+bool applies(AppState& s, Test test) {
+  bool result = true;
+  SkipFailedStep(s.skippedSteps, [&] { result = test(); });
+  return result;
+}
+
+void disable(std::initializer_list<MenuItem*> items) {
+  for (MenuItem* item : items) item->setEnabled(false);
+}
+
+}  // namespace
+
+void MainForm::MenuEdit_Click() {
+  AppState& s = state;
+  for (MenuItem* item : {&MenuEditMoveSurface, &MenuEditMoveElement, &MenuEditMoveTrain, &MenuEditDeleteElement,
+                         &MenuEditFlipElement, &MenuEditInsert, &MenuEditDeleteTrain, &MenuEditFlipSurface})
+    item->setEnabled(true);
+  MenuEditUndo.setEnabled(MenuFileSave.enabled());
+  MenuTrace.setEnabled(!MenuFileSave.enabled());
+
+  // The current row's cells; a missing row makes every rule apply.
+  const auto cell = [&](int column) {
+    const std::optional<Value> v = editing::CurrentCell(*this, column);
+    if (!v) throw RuntimeError(3021, QStringLiteral("No current record."));
+    return *v;
+  };
+  const auto text = [&](int column) { return cell(column).toString(); };
+  const auto surf = [&] {
+    const Value v = cell(kSurf);
+    if (!v.isNumber()) throw RuntimeError(13, QStringLiteral("Type mismatch"));
+    return static_cast<int>(v.number());
+  };
+
+  if (applies(s, [&] { return text(kMedium) == QLatin1String("AIR") && text(kType) != QLatin1String("Iris"); }))
+    disable({&MenuEditMoveElement, &MenuEditDeleteElement, &MenuEditFlipElement});
+  if (applies(s, [&] { return surf() == s.trace.results().lastSurf; }))
+    disable({&MenuEditMoveElement, &MenuEditMoveTrain, &MenuEditDeleteTrain});
+  if (applies(s, [&] { return text(kMedium) == QLatin1String("TIR"); }))
+    disable({&MenuEditMoveElement, &MenuEditDeleteElement, &MenuEditFlipElement, &MenuEditMoveSurface,
+             &MenuEditInsert});
+  if (applies(s, [&] { return surf() == 1; }))
+    disable({&MenuEditMoveElement, &MenuEditMoveTrain, &MenuEditMoveSurface, &MenuEditDeleteTrain});
+  if (applies(s, [&] { return text(kType) == QLatin1String("Flat") && text(kMedium) == QLatin1String("MIRROR"); }))
+    disable({&MenuEditFlipElement});
+  if (applies(s, [&] { return text(kType) == QLatin1String("Flat") || text(kType) == QLatin1String("Iris"); }))
+    disable({&MenuEditFlipSurface});
+  // A prescription holds at most 99 surfaces.
+  if (applies(s, [&] { return s.drawing.SurfCount.isNumber() && s.drawing.SurfCount.number() == 99; }))
+    disable({&MenuEditInsert});
+
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (s.settings.SuppressHints == 0 && s.trace.HintShown == 0 &&
+        !GridListing.column(2).value().toString().trimmed().isEmpty()) {
+      s.dialogs->msgBox(kHint10, vbOKOnly, QStringLiteral("Velmora Hint #10"));
+      s.trace.HintShown = -1;
+    }
+  });
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (CommandExpand.caption() == QLatin1String("+")) CommandExpand_Click();
+  });
+  SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
+}
+
+void MainForm::MenuEditInsert_Click() { editing::SubmenuOpened(state); }
+
+void MainForm::MenuEditDelete_Click() { editing::SubmenuOpened(state); }
+
+void MainForm::MenuEditFlip_Click() {
+  AppState& s = state;
+  editing::SubmenuOpened(s);
+  // The surface after the current one reflects by total internal reflection: the current
+  // surface begins no element that can be turned round.
+  SkipFailedStep(s.skippedSteps, [&] {
+    db::Recordset* rs = DataDetail.recordset();
+    if (!rs || !DataDetail.hasCurrentRecord()) return;
+    const int next = DataDetail.bookmark() + 1;
+    if (next >= rs->recordCount()) return;
+    if (rs->valueAt(next, rs->fieldIndex(QStringLiteral("Medium"))).toString() == QLatin1String("TIR"))
+      MenuEditFlipElement.setEnabled(false);
+  });
+}
+
+void MainForm::MenuEditRescale_Click() {
+  editing::SubmenuOpened(state);
+  MenuEditRescaleDiameter.setEnabled(true);
+  MenuEditRescaleFL.setEnabled(true);
+  MenuEditRescaleBoth.setEnabled(true);
+  // A prescription without a focal length (its RelF written as 1E11) can be rescaled only by
+  // its diameter.
+  SkipFailedStep(state.skippedSteps, [&] {
+    const Value relF = GridListing.column(12).value();
+    if (relF.isNumber() && relF.number() == 1e11) {
+      MenuEditRescaleFL.setEnabled(false);
+      MenuEditRescaleBoth.setEnabled(false);
+    }
+  });
+}
+
+}  // namespace vm

@@ -1,0 +1,95 @@
+// Edit > Rescale (by the diameter of surface 1, by the focal length, or both by one factor) and
+// Edit > Undo, which brings back the surfaces as they were last saved.
+//
+// Choices made on purpose:
+// - A rescale is one change of the working copy: when a statement fails nothing is scaled.
+// - Undo reloads the prescription held in the working copy (CurRxName), whatever row the list
+//   shows.
+#include <cmath>
+#include <optional>
+
+#include "app/main_form.h"
+#include "catalogue/rx_listing.h"
+#include "editing/edit_commands.h"
+#include "editing/structure_edits.h"
+#include "optics/refractive_indices.h"
+#include "platform/vb.h"
+
+namespace vm {
+
+using namespace forms;
+
+namespace {
+
+// A typed number; nothing for an empty entry (also Cancel) or one that is no number.
+std::optional<double> typedNumber(const QString& text) {
+  if (text.trimmed().isEmpty() || !IsNumeric(Value(text))) return std::nullopt;
+  return CDbl(Value(text));
+}
+
+// The end of a rescale: the surface grid re-read, redrawn, the change marked.
+void afterRescale(MainForm& f) {
+  AppState& s = f.state;
+  SkipFailedStep(s.skippedSteps, [&] { f.DataDetail.refresh(); });
+  SkipFailedStep(s.skippedSteps, [&] { f.DrawRx(0); });
+  // The change is the command's, not a key's: the grid's change handler finds it modified.
+  s.catalogue.RxModified = -1;
+  s.catalogue.RxModifiedBeforeKey = -1;
+  f.GridDetail_Change();
+  f.MenuFileSave.setEnabled(true);
+}
+
+}  // namespace
+
+void MainForm::MenuEditRescaleBoth_Click() {
+  AppState& s = state;
+  editing::RxModifiedBeforeCommand(s);
+  const std::optional<double> f =
+      typedNumber(s.dialogs->inputBox(QStringLiteral("Enter factor for scaling both Diameter and Focal Length."),
+                                      QStringLiteral("Rescaling Design"), QStringLiteral("2.000")));
+  if (!f || *f <= 0) return;
+  if (!editing::MakeEdit(s, [f](db::Database& db) { editing::RescaleBoth(db, *f); })) return;
+  afterRescale(*this);
+}
+
+void MainForm::MenuEditRescaleFL_Click() {
+  AppState& s = state;
+  editing::RxModifiedBeforeCommand(s);
+  const Value designFL = GridListing.column(3).value();
+  const std::optional<double> wanted = typedNumber(s.dialogs->inputBox(
+      QStringLiteral("Enter New Focal Length."), QStringLiteral("Rescale Focal Length"), GridListing.column(3).text()));
+  // The sign of the focal length cannot change, and a prescription without one cannot be scaled
+  // to one.
+  const double current = designFL.isNumber() ? designFL.number() : 0.0;
+  if (!wanted || *wanted == 0 || *wanted * current <= 0) return;
+  MenuFileSave.setEnabled(true);
+  const double f = std::fabs(*wanted / current);
+  if (!editing::MakeEdit(s, [f](db::Database& db) { editing::RescaleLengths(db, f); })) return;
+  afterRescale(*this);
+}
+
+void MainForm::MenuEditRescaleDiameter_Click() {
+  AppState& s = state;
+  editing::RxModifiedBeforeCommand(s);
+  const Value dia1 = GridListing.column(4).value();
+  const std::optional<double> wanted = typedNumber(s.dialogs->inputBox(
+      QStringLiteral("Enter New Diameter for Surface #1."), QStringLiteral("Rescale Diameter"), GridListing.column(4).text()));
+  if (!wanted || *wanted == 0) return;
+  MenuFileSave.setEnabled(true);
+  if (!dia1.isNumber() || dia1.number() == 0) return;
+  const double f = std::fabs(*wanted / dia1.number());
+  if (!editing::MakeEdit(s, [f](db::Database& db) { editing::RescaleDiameter(db, f); })) return;
+  afterRescale(*this);
+}
+
+void MainForm::MenuEditUndo_Click() {
+  AppState& s = state;
+  SkipFailedStep(s.skippedSteps, [&] { catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName); });
+  SkipFailedStep(s.skippedSteps, [&] { optics::UpdateRxIndices(s); });
+  SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
+  MenuFileSave.setEnabled(false);
+  MenuTrace.setEnabled(true);
+  s.catalogue.RxModified = 0;
+}
+
+}  // namespace vm

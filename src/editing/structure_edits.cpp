@@ -1,0 +1,288 @@
+#include "editing/structure_edits.h"
+
+#include <cmath>
+#include <optional>
+#include <set>
+
+#include "platform/db/recordset.h"
+
+namespace vm::editing {
+
+namespace {
+
+const QLatin1String kAir("AIR"), kMirror("MIRROR"), kTir("TIR");
+
+bool reflecting(const QString& medium) { return medium == kMirror || medium == kTir; }
+
+// A number cell as the program reads one: empty or not a number counts 0.
+double numberOr0(const Value& v) { return v.isNumber() ? v.number() : 0.0; }
+
+// The surface row n as read now; nothing when the working copy has no such row.
+struct SurfaceRow {
+  qint64 rowid = 0;
+  QString type, medium;
+  Value mediumValue, tilt;  // as stored (Null kept)
+  double dist = 0, ydist = 0;
+};
+std::optional<SurfaceRow> readSurface(db::Database& db, int n) {
+  auto rs = db.query(QStringLiteral("SELECT rowid, [Type], [Medium], [XDist], [YDist], [mAxis] FROM [Rx Detail Temp] "
+                                    "WHERE [Surf] = ?"),
+                     {n});
+  if (rs->eof()) return std::nullopt;
+  rs->moveFirst();
+  SurfaceRow r;
+  r.rowid = static_cast<qint64>(rs->value(0).number());
+  r.type = rs->value(1).toString();
+  r.mediumValue = rs->value(2);
+  r.medium = r.mediumValue.toString();
+  r.dist = numberOr0(rs->value(3));
+  r.ydist = numberOr0(rs->value(4));
+  r.tilt = rs->value(5);
+  return r;
+}
+
+// Rows with Surf above n move on by one, through numbers above 1000 so that no two rows ever
+// share a number.
+void openGapAfter(db::Database& db, int n) {
+  db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [Surf] = [Surf] + 1001 WHERE [Surf] > ?"), {n});
+  db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [Surf] = [Surf] - 1000 WHERE [Surf] > ?"), {n});
+}
+
+// Rows with Surf above n move back by one into the place of a deleted surface n; whichever row
+// is surface 1 then has the distance 0.
+void closeGapAt(db::Database& db, int n) {
+  db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [Surf] = [Surf] + 1000 WHERE [Surf] > ?"), {n});
+  db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [Surf] = [Surf] - 1001 WHERE [Surf] > ?"), {n});
+  db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = 0 WHERE [Surf] = 1"));
+}
+
+void deleteRow(db::Database& db, int n) {
+  db.execute(QStringLiteral("DELETE FROM [Rx Detail Temp] WHERE [Surf] = ?"), {n});
+}
+
+// The next surface takes over the distance of a removed surface n (the rows not yet renumbered).
+void carryDistance(db::Database& db, int n, double d) {
+  db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = coalesce([XDist], 0) + ? WHERE [Surf] = ?"),
+             {d, n + 1});
+}
+
+const char* const kNegateCurvature =
+    "[R_of_C] = -[R_of_C], [BVal] = -[BVal], [CVal] = -[CVal], [DVal] = -[DVal]";
+
+}  // namespace
+
+void InsertNewSurface(db::Database& db, const QString& rxName, int n) {
+  db::Transaction t(db);
+  openGapAfter(db, n);
+  db.execute(QStringLiteral("INSERT INTO [Rx Detail Temp] ([RxName], [Surf], [Type], [Diameter], [R_of_C], [Ecc], "
+                            "[BVal], [CVal], [DVal], [mAxis], [XDist], [YDist]) "
+                            "VALUES (?, ?, 'New', 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
+             {rxName, n + 1});
+  t.commit();
+}
+
+void DeleteSurface(db::Database& db, int n) {
+  db::Transaction t(db);
+  const std::optional<SurfaceRow> row = readSurface(db, n);
+  const double s = row && row->medium == kMirror ? -1.0 : 1.0;
+  const double d = row ? row->dist : 0.0;
+  deleteRow(db, n);
+  // Behind a mirror the next surface goes to its mirror image across the deleted mirror.
+  db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = ? * coalesce([XDist], 0) + ? WHERE [Surf] = ?"),
+             {s, d, n + 1});
+  if (s < 0) {
+    db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = -[XDist] WHERE [Surf] > ?"), {n + 1});
+    db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET %1 WHERE [Surf] > ?").arg(QLatin1String(kNegateCurvature)),
+               {n});
+  }
+  closeGapAt(db, n);
+  t.commit();
+}
+
+void DeleteElement(db::Database& db, int n) {
+  db::Transaction t(db);
+  const std::optional<SurfaceRow> front = readSurface(db, n);
+  if (!front) return;  // nothing to delete (the transaction ends unchanged)
+  // Two reflections into a glass front and back out: the third row is the way back.
+  int reflections = front->medium != kMirror && front->medium != kAir && front->medium != kTir ? 1 : 0;
+  deleteRow(db, n);
+  carryDistance(db, n, front->dist);
+  closeGapAt(db, n);
+
+  if (const std::optional<SurfaceRow> back = readSurface(db, n)) {
+    if (reflecting(back->medium)) ++reflections;
+    deleteRow(db, n);
+    carryDistance(db, n, back->dist);
+    closeGapAt(db, n);
+
+    const std::optional<SurfaceRow> wayBack = readSurface(db, n);
+    if (reflections == 2 && wayBack && wayBack->medium == kAir) {
+      deleteRow(db, n);
+      closeGapAt(db, n);
+      db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET %1, [XDist] = -[XDist] WHERE [Surf] >= ?")
+                     .arg(QLatin1String(kNegateCurvature)),
+                 {n});
+    }
+  }
+  t.commit();
+}
+
+void DeleteTrain(db::Database& db, int n) {
+  db::Transaction t(db);
+  db.execute(QStringLiteral("DELETE FROM [Rx Detail Temp] WHERE [Surf] >= ?"), {n});
+  t.commit();
+}
+
+void FlipSurface(db::Database& db, int n) {
+  db::Transaction t(db);
+  db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET %1 WHERE [Surf] = ?").arg(QLatin1String(kNegateCurvature)),
+             {n});
+  t.commit();
+}
+
+bool FlipElement(db::Database& db, int n) {
+  db::Transaction t(db);
+  const std::optional<SurfaceRow> front = readSurface(db, n);
+  if (!front) return false;
+  const auto negateRow = [&db](qint64 rowid, const QString& more, const db::Params& values) {
+    db::Params p = values;
+    p.push_back(rowid);
+    db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET %1%2 WHERE rowid = ?")
+                   .arg(QLatin1String(kNegateCurvature), more),
+               p);
+  };
+  if (reflecting(front->medium) || front->type == QLatin1String("Iris")) {
+    negateRow(front->rowid, {}, {});
+    t.commit();
+    return true;
+  }
+  const std::optional<SurfaceRow> back = readSurface(db, n + 1);
+  if (!back) return false;
+  // The two rows exchange places through numbers above 1000: the old back becomes surface n
+  // with the front's distance, offset, tilt and glass; the old front becomes n + 1 with the
+  // thickness and the medium after the element.
+  const auto tiltNegated = [](const Value& tilt) { return tilt.isNumber() ? Value(-tilt.number()) : tilt; };
+  negateRow(front->rowid, QStringLiteral(", [Surf] = ?, [XDist] = ?, [YDist] = ?, [Medium] = ?, [mAxis] = ?"),
+            {n + 1001, back->dist, -back->ydist, back->mediumValue,
+             tiltNegated(back->tilt)});
+  negateRow(back->rowid, QStringLiteral(", [Surf] = ?, [XDist] = ?, [YDist] = ?, [Medium] = ?, [mAxis] = ?"),
+            {n, front->dist, -front->ydist, front->mediumValue,
+             tiltNegated(front->tilt)});
+  db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [Surf] = [Surf] - 1000 WHERE rowid = ?"), {front->rowid});
+  t.commit();
+  return true;
+}
+
+FlipRxPlan PlanFlipRx(db::Database& db) {
+  FlipRxPlan plan;
+  auto rs = db.query(QStringLiteral("SELECT rowid, [Medium], [XDist], [mAxis] FROM [Rx Detail Temp] ORDER BY [Surf]"));
+  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+    const Value medium = rs->value(1), tilt = rs->value(3);
+    if (medium.isNull() || medium.isEmpty() || !tilt.isNumber())
+      throw RuntimeError(94, QStringLiteral("Invalid use of Null"));
+    FlipRxPlan::Row r;
+    r.rowid = static_cast<qint64>(rs->value(0).number());
+    r.medium = medium.toString();
+    r.dist = numberOr0(rs->value(2));
+    r.tilt = tilt.number();
+    if (reflecting(r.medium) || r.tilt != 0) plan.tiltedOrReflecting = true;
+    plan.rows.push_back(r);
+  }
+  return plan;
+}
+
+Value ApplyFlipRx(db::Database& db, const FlipRxPlan& plan) {
+  const int S = static_cast<int>(plan.rows.size());
+  // Indexed by the old surface number: 0 is the object space, S + 1 the space after the last.
+  const auto oldMedium = [&](int i) { return i == 0 ? QString(kAir) : plan.rows[static_cast<size_t>(i - 1)].medium; };
+  const auto oldDist = [&](int i) { return i > S ? 0.0 : plan.rows[static_cast<size_t>(i - 1)].dist; };
+  const auto oldTilt = [&](int i) { return plan.rows[static_cast<size_t>(i - 1)].tilt; };
+
+  db::Transaction t(db);
+  double pendingTilt = 0;
+  for (int i = 1; i <= S; ++i) {
+    const FlipRxPlan::Row& row = plan.rows[static_cast<size_t>(i - 1)];
+    QString medium = row.medium;
+    std::optional<double> tilt;
+    if (!reflecting(row.medium)) {
+      // The medium behind a refracting surface is the one that lay in front of it.
+      medium = oldMedium(i - 1);
+      if (medium == kMirror) medium = i + 1 <= S ? oldMedium(i + 1) : row.medium;
+      if (pendingTilt != 0) {
+        tilt = pendingTilt;
+        pendingTilt = 0;
+      }
+      // A tilted glass element begins here: its two surfaces exchange their tilts.
+      if (oldMedium(i) != kAir && oldTilt(i) != 0) {
+        pendingTilt = -oldTilt(i);
+        if (i + 1 <= S) tilt = -oldTilt(i + 1);
+      }
+    }
+    db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET %1, [Medium] = ?, [mAxis] = coalesce(?, [mAxis]), "
+                              "[XDist] = ?, [Surf] = ? WHERE rowid = ?")
+                   .arg(QLatin1String(kNegateCurvature)),
+               {medium, tilt ? Value(*tilt) : Value::null(), oldDist(i + 1), S + 1001 - i, row.rowid});
+  }
+  db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [Surf] = [Surf] - 1000 WHERE [Surf] > 1000"));
+
+  if (plan.tiltedOrReflecting) {
+    // Along the new order the distances are positive up to the first reflection, negative up
+    // to the next, and so on.
+    auto rs = db.query(QStringLiteral("SELECT rowid, [Medium] FROM [Rx Detail Temp] ORDER BY [Surf]"));
+    double sign = 1;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+      db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = ? * abs([XDist]) WHERE rowid = ?"),
+                 {sign, rs->value(0)});
+      if (reflecting(rs->value(1).toString())) sign = -sign;
+    }
+  }
+  const Value dia1 = db.scalar(QStringLiteral("SELECT [Diameter] FROM [Rx Detail Temp] WHERE [Surf] = 1"));
+  t.commit();
+  return dia1.isEmpty() ? Value::null() : dia1;
+}
+
+namespace {
+
+void scaleApertures(db::Database& db, double f) {
+  db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [Diameter] = [Diameter] * ?"), {f});
+}
+
+void scaleLengths(db::Database& db, double f) {
+  db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [R_of_C] = [R_of_C] * ?, [XDist] = [XDist] * ?, "
+                            "[BVal] = [BVal] / ?, [CVal] = [CVal] / ?, [DVal] = [DVal] / ?"),
+             {f, f, std::pow(f, 3), std::pow(f, 5), std::pow(f, 7)});
+}
+
+}  // namespace
+
+void RescaleBoth(db::Database& db, double f) {
+  db::Transaction t(db);
+  scaleApertures(db, f);
+  scaleLengths(db, f);
+  t.commit();
+}
+
+void RescaleLengths(db::Database& db, double f) {
+  db::Transaction t(db);
+  scaleLengths(db, f);
+  t.commit();
+}
+
+void RescaleDiameter(db::Database& db, double f) {
+  db::Transaction t(db);
+  scaleApertures(db, f);
+  // The distances of the tilted surfaces, and of the surface behind a tilted TIR surface; a
+  // surface that is both has its distance scaled once.
+  std::set<int> surfaces;
+  auto rs = db.query(QStringLiteral("SELECT [Surf], [Medium] FROM [Rx Detail Temp] WHERE [mAxis] <> 0"));
+  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+    const int surf = static_cast<int>(rs->value(0).number());
+    surfaces.insert(surf);
+    if (rs->value(1).toString() == kTir) surfaces.insert(surf + 1);
+  }
+  for (int surf : surfaces)
+    db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = [XDist] * ? WHERE [Surf] = ?"), {f, surf});
+  t.commit();
+}
+
+}  // namespace vm::editing

@@ -1,0 +1,135 @@
+// The Edit menu in the real window, offscreen, driven by its keys as a user would: opening it
+// sets its items from the current surface, Rescale > Both doubles the focal length, Flip >
+// Element turns the lens round, Delete > Surface removes a surface, and Undo brings the saved
+// lens back. Pictures are left for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "app/main_form.h"
+#include "support/main_window_widgets.h"
+#include "support/qt_print.h"
+#include "support/table_dump.h"
+
+namespace vm {
+namespace {
+
+const QString kLens = "LA1509 Plano-Convex";  // R 51.5 N-BK7, flat behind, 3.6 thick
+// Lensmaker's equation for a plano-convex lens: f = R / (n - 1), whichever face comes first;
+// N-BK7 nd = 1.51680 (Schott data sheet).
+constexpr double kNdBk7 = 1.51680;
+
+class EditMenuWindow : public ::testing::Test, protected test::MainWindowWidgets {
+ protected:
+  void SetUp() override {
+    open();
+    if (HasFatalFailure()) return;
+    list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
+    grid = qobject_cast<QTableView*>(window->widgetFor(&form->GridDetail));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(grid, nullptr);
+    int row = -1;
+    for (int r = 0; r < form->GridListing.rowCount(); ++r)
+      if (form->GridListing.cellValue(r, 0).toString() == kLens) row = r;
+    ASSERT_GE(row, 0);
+    test::ClickCell(list, row, 1);
+    ASSERT_EQ(state.catalogue.CurRxName, kLens);
+    ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+  }
+  void TearDown() override {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+  // A click on Edit in the menu bar opens the menu; each letter then picks the item with that
+  // access key.
+  void editMenu(const QString& letters, const char* picture = nullptr) {
+    QMenuBar* bar = window->menuBar();
+    QAction* edit = window->menuFor(&form->MenuEdit)->menuAction();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit).center());
+    QWidget* shown = nullptr;
+    for (QChar ch : letters) {
+      // The menu (or submenu) the last key opened, once it shows.
+      QWidget* popup = nullptr;
+      for (int k = 0; k < 100 && (!popup || popup == shown); ++k) {
+        QApplication::processEvents();
+        popup = QApplication::activePopupWidget();
+        if (!popup || popup == shown) QTest::qWait(10);
+      }
+      ASSERT_NE(popup, nullptr) << "no menu open before " << QString(ch).toStdString();
+      shown = popup;
+      if (picture && ch == letters.back()) save(popup, picture);
+      QTest::keyClick(popup, ch.toLatin1());
+    }
+    for (int k = 0; k < 10; ++k) {
+      QApplication::processEvents();
+      QTest::qWait(10);
+    }
+  }
+  void save(QWidget* w, const char* name) { EXPECT_TRUE(w->grab().toImage().save(test::outputDir() + "/" + name)); }
+  double designFL() { return state.app.ProgramDb->scalar("SELECT [Design FL] FROM [Rx] WHERE RxName = ?", {kLens}).number(); }
+  double working(const char* sql) { return state.app.ProgramDb->scalar(sql).number(); }
+
+  QTableView* list = nullptr;
+  QTableView* grid = nullptr;
+};
+
+TEST_F(EditMenuWindow, RescaleFlipDeleteAndUndoThroughTheMenu) {
+  const double f = 51.5 / (kNdBk7 - 1);
+  ASSERT_NEAR(designFL(), f, 1e-3);
+
+  // On surface 1 (glass) the Edit menu offers Flip > Element but no Delete > Train.
+  editMenu("f", "edit_menu_flip.png");
+  EXPECT_EQ(form->CommandExpand.caption(), "-");  // the surface grid brought up
+  EXPECT_TRUE(window->actionFor(&form->MenuEditFlipElement)->isEnabled());
+  EXPECT_FALSE(window->actionFor(&form->MenuEditDeleteTrain)->isEnabled());
+  EXPECT_FALSE(window->actionFor(&form->MenuEditMoveSurface)->isEnabled());
+  QApplication::activePopupWidget()->close();
+  QApplication::activePopupWidget()->close();
+  QApplication::processEvents();
+
+  // Rescale > Both by 2: the focal length doubles.
+  dialogs.queueInputBox("2");
+  editMenu("rb");
+  EXPECT_NEAR(form->GridListing.column(3).value().number(), 2 * f, 1e-3);
+  EXPECT_NEAR(working("SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"), 103, 1e-9);
+  EXPECT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
+  save(window.get(), "edit_menu_rescaled.png");
+
+  // Flip > Element (it saves first): the flat comes first, the lens keeps its focal length.
+  dialogs.queueMsgBox(vbYes);
+  editMenu("fe");
+  EXPECT_EQ(dialogs.messages().last(), "Flip Element Defined by Surface # 1 ?");
+  EXPECT_EQ(form->GridDetail.cellValue(0, 2).toString(), "Flat");
+  EXPECT_NEAR(working("SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 2"), -103, 1e-9);
+  EXPECT_NEAR(form->GridListing.column(3).value().number(), 2 * f, 1e-3);
+  save(window.get(), "edit_menu_flipped.png");
+
+  // Delete > Surface on surface 2: one surface is left. (The flip's save put the surface grid
+  // down: it is brought up first, as its button does.)
+  ASSERT_EQ(form->CommandExpand.caption(), "+");
+  QTest::mouseClick(qobject_cast<QPushButton*>(window->widgetFor(&form->CommandExpand)), Qt::LeftButton);
+  QApplication::processEvents();
+  test::ClickCell(grid, 1, 2);
+  ASSERT_EQ(form->TextSurf.text(), "2");
+  dialogs.queueMsgBox(vbYes);
+  editMenu("ds");
+  EXPECT_EQ(dialogs.messages().last(), "Delete Surface # 2 ?");
+  EXPECT_EQ(form->GridDetail.rowCount(), 1);
+
+  // Undo by its shortcut: the lens as the flip saved it (rescaled, curved face first).
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(form->GridDetail.rowCount(), 2);
+  EXPECT_NEAR(working("SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"), 103, 1e-9);
+  EXPECT_FALSE(window->actionFor(&form->MenuFileSave)->isEnabled());
+  EXPECT_EQ(state.catalogue.RxModified, 0);
+  save(window.get(), "edit_menu_undone.png");
+  EXPECT_TRUE(state.skippedSteps.empty());
+}
+
+}  // namespace
+}  // namespace vm
