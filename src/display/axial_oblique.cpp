@@ -130,6 +130,16 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
     });
     run.lastRay = 7;
   }
+  // The passes of a fan leave the read-outs alone: an earlier trace's values would stand under
+  // a drawing they do not belong to.
+  if (ts.FanMode == -1) {
+    step([&] {
+      for (int i = 0; i <= 23; ++i) {
+        f.TextD(i).setText(QString());
+        f.TextD(i).setBackColor(vbButtonFace);
+      }
+    });
+  }
   step([&] { optics::TraceRx(s, 0, run.lastRay); });
 
   // Step 12.

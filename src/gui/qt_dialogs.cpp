@@ -48,6 +48,14 @@ QString plainLines(const QString& text) {
   return out;
 }
 
+// An input box's label names its line edit's shortcut: a "&" in the prompt would mark a letter
+// instead of being shown.
+QString inputLabel(const QString& prompt) {
+  QString out = plainLines(prompt);
+  out.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return out;
+}
+
 QMessageBox* makeMessageBox(const QString& prompt, int flags, const QString& title, QWidget* parent) {
   auto* box = new QMessageBox(parent);
   box->setWindowTitle(title.isEmpty() ? kAppTitle : title);
@@ -92,7 +100,30 @@ QMessageBox* makeMessageBox(const QString& prompt, int flags, const QString& tit
   return box;
 }
 
+namespace {
+
+// Without a window manager nothing gives the focus back when a modal box closes: the keys typed
+// next would reach no window (X leaves its focus on the root). The window that was active when
+// the box opened, or else the window of the boxes' parent, is made active again.
+class ActiveWindowAfterBox {
+ public:
+  explicit ActiveWindowAfterBox(QWidget* parent) : window_(QApplication::activeWindow()) {
+    if (!window_ && parent) window_ = parent->window();
+  }
+  ~ActiveWindowAfterBox() {
+    if (window_ && window_->isVisible() && QApplication::activeWindow() != window_) window_->activateWindow();
+  }
+  ActiveWindowAfterBox(const ActiveWindowAfterBox&) = delete;
+  ActiveWindowAfterBox& operator=(const ActiveWindowAfterBox&) = delete;
+
+ private:
+  QPointer<QWidget> window_;
+};
+
+}  // namespace
+
 int QtDialogs::msgBox(const QString& prompt, int flags, const QString& title) {
+  ActiveWindowAfterBox active(parent_);
   QMessageBox* box = makeMessageBox(prompt, flags, title, parent_);
   box->exec();
   QAbstractButton* clicked = box->clickedButton();
@@ -106,26 +137,30 @@ int QtDialogs::msgBox(const QString& prompt, int flags, const QString& title) {
 }
 
 QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+  ActiveWindowAfterBox active(parent_);
   bool ok = false;
-  const QString text = QInputDialog::getText(parent_, title.isEmpty() ? kAppTitle : title, plainLines(prompt),
+  const QString text = QInputDialog::getText(parent_, title.isEmpty() ? kAppTitle : title, inputLabel(prompt),
                                              QLineEdit::Normal, defaultText, &ok);
   return ok ? text : QString();
 }
 
 QString QtDialogs::passwordBox(const QString& prompt, const QString& title) {
+  ActiveWindowAfterBox active(parent_);
   bool ok = false;
-  const QString text = QInputDialog::getText(parent_, title.isEmpty() ? kAppTitle : title, plainLines(prompt),
+  const QString text = QInputDialog::getText(parent_, title.isEmpty() ? kAppTitle : title, inputLabel(prompt),
                                              QLineEdit::Password, QString(), &ok);
   return ok ? text : QString();
 }
 
 QString QtDialogs::openFile(const QString& title, const QString& filter, const QString& dir) {
+  ActiveWindowAfterBox active(parent_);
   return QDir::fromNativeSeparators(
       QFileDialog::getOpenFileName(parent_, title, dir, qtFileFilter(filter)));
 }
 
 QString QtDialogs::saveFile(const QString& title, const QString& filter, const QString& dir,
                             const QString& defaultName) {
+  ActiveWindowAfterBox active(parent_);
   QString start = dir;
   if (!defaultName.isEmpty()) start = dir.isEmpty() ? defaultName : QDir(dir).filePath(defaultName);
   return QDir::fromNativeSeparators(

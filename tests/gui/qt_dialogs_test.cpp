@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -67,6 +70,46 @@ TEST(QtMessageBox, ClickedButtonIsTheAnswer) {
       if (b->property("vbResult").toInt() == vbNo) b->click();
   });
   EXPECT_EQ(dialogs.msgBox("Delete?", vbYesNo, "Velmora Hint #3"), vbNo);
+}
+
+// A box that closes gives the activation back to the window its parent belongs to, also when no
+// window was active as it opened (as under X without a window manager, which leaves the focus
+// on the root window when a modal box closes).
+TEST(QtMessageBox, TheWindowIsActiveAgainWhenTheBoxCloses) {
+  QWidget window;
+  window.resize(200, 100);
+  window.show();
+  QApplication::processEvents();
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  QtDialogs dialogs(&window);
+  for (int box = 0; box < 2; ++box) {
+    QTimer::singleShot(0, [] {
+      auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(open, nullptr);
+      open->accept();
+    });
+    dialogs.msgBox("Select a Surface Type: S,F,I,E,P,H,G", vbOKOnly);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window) << box;
+  }
+}
+
+// The label of an input box shows a "&" of the prompt (it would otherwise mark a shortcut).
+TEST(QtInputBox, ThePromptIsShownAsWritten) {
+  QtDialogs dialogs;
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    const auto labels = box->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    shown = labels[0]->text();
+    box->findChild<QLineEdit*>()->setText("4");
+    box->accept();
+  });
+  EXPECT_EQ(dialogs.inputBox("Zones >\r\n\r\nThen select 'Trace > Axial & Oblique'.", "Ray Fan Drawing", "10"), "4");
+  EXPECT_EQ(shown, "Zones >\n\nThen select 'Trace > Axial && Oblique'.");
 }
 
 }  // namespace
