@@ -170,6 +170,7 @@ QString QtDialogs::saveFile(const QString& title, const QString& filter, const Q
 void QtDialogs::beep() { QApplication::beep(); }
 
 bool QtDialogs::showPrinter(Printer& printer) {
+  ActiveWindowAfterBox active(parent_);
   if (!printerChoice_) printerChoice_ = std::make_shared<QPrinter>(QPrinter::HighResolution);
   return RunPrinterDialog(*printerChoice_, printer, parent_);
 }
