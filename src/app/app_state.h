@@ -14,6 +14,7 @@
 #include "catalogue/catalogue_state.h"
 #include "editing/editing_state.h"
 #include "imaging/imaging_state.h"
+#include "plots/plot_state.h"
 #include "platform/pause.h"
 #include "platform/runtime_error.h"
 #include "platform/screen_info.h"
@@ -81,6 +82,7 @@ struct AppState {
   catalogue::CatalogueState catalogue;  // the current prescription (catalogue/catalogue_state.h)
   editing::EditingState editing;        // edit modes (editing/editing_state.h)
   imaging::ImagingState imaging;        // spot and extended-object state (imaging/imaging_state.h)
+  plots::PlotState plots;               // the XY plot shown (plots/plot_state.h)
   optics::TraceState trace;  // trace options, sweep inputs and results (optics/trace_state.h)
   display::DrawingState drawing;  // lens drawing scale, vertices, printing (display/drawing_state.h)
   display::RayDrawingState rays;  // pen, colour and printer of the ray drawing (display/ray_drawing.h)

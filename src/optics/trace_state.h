@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "optics/engine/trace_engine.h"
+#include "optics/surface_snapshot.h"
 #include "optics/working_copy.h"
 #include "platform/value.h"
 
@@ -75,6 +76,8 @@ struct TraceState {
   BoundedMatrix<float> PlotData;    // (0 To 101, 0 To 13) for sweeps and scans
   BoundedMatrix<double> HTanUData;  // (-5 To 13, 0 To 101)
   std::vector<double> PupilScanL;   // (0 To 101)
+  // The surface snapshot of the XY Plot and Spot Diagram menus (optics/surface_snapshot.h).
+  SurfaceSnapshot surfaces;
 
   // ---- Results of the last trace ----
   engine::Tracer tracer;  // keeps TraceStatus, EFL, RayResults, FinalU, RayX, RayY, ...

@@ -1,0 +1,98 @@
+// XY Plot > H' - Tan U' and H' - L: 101 rays through the entrance pupil from the object point,
+// each plotted by its height H' in the paraxial image plane against minus the tangent of its
+// final slope (a ray fan) or against the axial intercept L of the entering ray.
+#include <cmath>
+
+#include "app/main_form.h"
+#include "app/program_db.h"
+#include "optics/trace_rx.h"
+#include "plots/pupil_plots.h"
+#include "plots/xy_plot.h"
+#include "platform/canvas.h"
+#include "platform/vb.h"
+
+namespace vm::plots {
+
+namespace {
+
+constexpr int16_t kScanCode = 8;
+
+void ClearPlot(MainForm& form) {
+  if (Canvas* c = form.Plot.canvas()) c->Cls();
+}
+
+// Both pupil plots: the scan, then H' drawn against column xCol, the marker at the chief ray.
+void PupilPlot(AppState& s, MainForm& f, bool againstL) {
+  auto step = [&](auto&& fn) { SkipFailedStep(s.skippedSteps, fn); };
+  s.trace.PlotXParam = QStringLiteral("HTanU");
+  step([&] { ClearPlot(f); });
+  step([&] {
+    for (forms::TextBox* box : {&f.HiYAxisLabel, &f.HiXAxisLabel, &f.LoXAxisLabel}) box->setForeColor(QBColor(14));
+  });
+  if (!ScanPupil(s, f, againstL)) return;
+  step([&] {
+    for (forms::TextBox* box : {&f.HiYAxisLabel, &f.LoYAxisLabel, &f.YAxisLabel, &f.HiXAxisLabel, &f.LoXAxisLabel})
+      box->setBackColor(vbBlack);
+  });
+  const auto& data = s.trace.PlotData;
+  const int c = s.trace.ChiefPct;
+  const int16_t xCol = againstL ? 12 : 11;
+  DrawXYPlot(s, f, xCol, 10, againstL ? QStringLiteral("L") : QStringLiteral("TAN U'"), QStringLiteral("H'"),
+             data.get(c, xCol), data.get(c, 10));
+  step([&] {
+    f.MenuPlotResetX.setEnabled(false);
+    f.MenuPlotNextY.setEnabled(false);
+  });
+}
+
+}  // namespace
+
+PupilRow PupilRowOf(double finalSlope, float imageDistance, std::optional<double> paraxialImage,
+                    double objectSideL) {
+  PupilRow row;
+  const double t = std::tan(finalSlope);
+  // A ray within about 0.06 degrees of the perpendicular has no usable slope.
+  row.minusTan = std::fabs(t) >= 1000 ? 0.0f : static_cast<float>(-t);
+  if (paraxialImage)
+    row.h = static_cast<float>((static_cast<double>(imageDistance) - *paraxialImage) * row.minusTan);
+  row.l = row.h != 0 ? static_cast<float>(objectSideL) : 0.0f;
+  return row;
+}
+
+bool ScanPupil(AppState& state, MainForm& form, bool withL) {
+  optics::TraceState& ts = state.trace;
+  ts.HTanUData.redim(-5, 13, 0, 101);
+  ts.PlotData.redim(0, 101, 0, 13);
+  ts.PupilScanL.assign(102, 0.0);
+  // The paraxial image distance of the design; none when its read-out holds no number (an image
+  // at infinity), which leaves every H' at 0.
+  std::optional<double> paraxial;
+  double v = 0;
+  if (parseNumber(form.TextD[0].text(), &v) == NumberParse::Ok) paraxial = v;
+  for (int16_t i = 1; i <= 101; ++i) {
+    SkipFailedStep(state.skippedSteps, [&] {
+      int16_t point = 0;
+      optics::TraceRx(state, kScanCode, kScanCode, QStringLiteral("HTanU"), 0, 0, 0, point, i);
+    });
+    // A missing index: the engine has said so; nothing it found is a ray.
+    if (ts.results().designIndexMissing || ts.TraceStatus() == -4) {
+      SkipFailedStep(state.skippedSteps, [&] { ClearPlot(form); });
+      return false;
+    }
+    const PupilRow row = PupilRowOf(ts.HTanUData.get(kScanCode, i), ts.PlotData.get(i, 4), paraxial,
+                                    ts.PupilScanL[static_cast<size_t>(i)]);
+    ts.PlotData.store(i, 11, row.minusTan);
+    ts.PlotData.store(i, 10, row.h);
+    if (withL) ts.PlotData.store(i, 12, row.l);
+  }
+  return true;
+}
+
+}  // namespace vm::plots
+
+namespace vm {
+
+void MainForm::MenuPlotHTanU_Click() { plots::PupilPlot(state, *this, false); }
+void MainForm::MenuPlotHL_Click() { plots::PupilPlot(state, *this, true); }
+
+}  // namespace vm

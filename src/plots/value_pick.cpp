@@ -1,0 +1,202 @@
+// A click on the XY plot sets the swept parameter to the X value under the pointer: a surface
+// value is written into the working copy with the values the sweep coupled to it, in one
+// transaction, and the prescription is traced again, with the offer to scale it back to its former
+// focal length; an object distance goes into the object box; an index opens the glass catalogue
+// as a picker for the surface's medium.
+#include <cmath>
+
+#include "app/main_form.h"
+#include "app/program_db.h"
+#include "catalogue/glass_catalog.h"
+#include "platform/db/database.h"
+#include "plots/value_pick.h"
+#include "plots/xy_plot.h"
+#include "platform/vb.h"
+
+namespace vm::plots {
+
+namespace {
+
+constexpr int16_t kRightButton = 2;
+const QString kAccessError = QStringLiteral("An unspecified data access error has occurred!");
+
+bool AskYesNo(AppState& s, const QString& question) { return s.dialogs->msgBox(question, vbYesNo) == vbYes; }
+
+// One field of one working-copy row; a row that is not there fails the pick.
+void SetField(AppState& s, int surf, const QString& field, const Value& v) {
+  const int changed = app::RunSQL(s, "UPDATE [Rx Detail Temp] SET [" + field + "] = ? WHERE Surf = ?", {v, surf});
+  if (changed == 0) throw VbError(3021, QStringLiteral("No current record."));
+}
+
+// The field a surface code writes on the picked row.
+QString FieldOf(const QString& code) {
+  if (code == QLatin1String("R")) return QStringLiteral("R_of_C");
+  if (code == QLatin1String("E")) return QStringLiteral("Ecc");
+  if (code == QLatin1String("B")) return QStringLiteral("BVal");
+  if (code == QLatin1String("C")) return QStringLiteral("CVal");
+  if (code == QLatin1String("D")) return QStringLiteral("DVal");
+  return QStringLiteral("XDist");  // "T": the distance in front of the surface
+}
+
+// The picked value and the values the sweep coupled to it, all or none.
+void WritePick(AppState& s, const QString& code, int surf, double x, const QString& eccType) {
+  const optics::TraceState& ts = s.trace;
+  db::Transaction transaction(*s.app.ProgramDb);
+  if (code == QLatin1String("E")) SetField(s, surf, QStringLiteral("Type"), Value(eccType));
+  SetField(s, surf, FieldOf(code), Value(x));
+  const int count = static_cast<int>(app::NzNum(s.drawing.SurfCount));
+  if (surf < count) {
+    if (ts.HoldElementCurvature == -1) {
+      // The element keeps its curvature: the second radius follows the first.
+      const double dir = surf >= 0 && surf < 100 ? ts.results().direction[static_cast<size_t>(surf)] : 1;
+      const float t = 1.0f / static_cast<float>(x) - ts.HeldCurvature / static_cast<float>(dir);
+      const float r2 = t == 0 ? 999999.0f : 1.0f / t;
+      SetField(s, surf + 1, QStringLiteral("R_of_C"), Value(static_cast<double>(r2)));
+      if (r2 != 999999.0f) SetField(s, surf + 1, QStringLiteral("Type"), Value(QStringLiteral("Sphere")));
+    } else if (ts.HoldEqualRadii == -1) {
+      SetField(s, surf + 1, QStringLiteral("R_of_C"), Value(x));
+    }
+    if (ts.HoldOppositeDist == -1) SetField(s, surf + 1, QStringLiteral("XDist"), Value(-x));
+  }
+  if (ts.HoldEqualSurfaces == -1 && code != QLatin1String("T")) {
+    // The light passes the surface twice: its second pass takes the same value.
+    if (code == QLatin1String("E")) SetField(s, surf + 2, QStringLiteral("Type"), Value(eccType));
+    SetField(s, surf + 2, FieldOf(code), Value(x));
+  }
+  transaction.commit();
+}
+
+std::optional<double> NumberIn(const QString& text) {
+  double v = 0;
+  if (parseNumber(text, &v) != NumberParse::Ok) return std::nullopt;
+  return v;
+}
+
+// The offer to scale the prescription back to its former focal length f0 after a surface pick;
+// none for an afocal design before or after (a focal length that is no number).
+void OfferFocalLengthRestore(AppState& s, MainForm& f, const QString& f0Text) {
+  const std::optional<double> f1 = NumberIn(f.TextD[5].text());
+  const std::optional<double> f0 = NumberIn(f0Text);
+  if (!f1 || !f0 || *f1 == 0 || *f0 == 0) return;
+  if (*f0 * *f1 > 0) {
+    if (AskYesNo(s, QStringLiteral("The original system focal length may have changed. Would you like to restore it?"))) {
+      const double k = std::fabs(*f0 / *f1);
+      app::RunSQL(s,
+                  QStringLiteral("UPDATE [Rx Detail Temp] SET R_of_C = R_of_C * ?, XDist = XDist * ?, YDist = YDist * ?, "
+                                 "BVal = BVal / ?, CVal = CVal / ?, DVal = DVal / ?"),
+                  {k, k, k, std::pow(k, 3), std::pow(k, 5), std::pow(k, 7)});
+    }
+    f.DataDetail.refresh();
+  } else {
+    s.dialogs->msgBox("Note that resetting " + f.XAxisLabel.text() +
+                          "has resulted in a sign change in the system focal length.",
+                      vbOKOnly);
+  }
+}
+
+// A surface value: false when it was refused.
+bool PickSurfaceValue(AppState& s, MainForm& f, const QString& code, float pointerX) {
+  const QString text = PickText(pointerX);
+  if (!AskYesNo(s, "Reset " + f.XAxisLabel.text() + " = " + text + " ?")) return true;
+  const double x = Val(text);
+  QString eccType;
+  if (code == QLatin1String("E")) {
+    eccType = EccentricityType(x);
+    if (eccType.isEmpty()) {
+      s.dialogs->msgBox(QStringLiteral("The selected value is not admissible."), vbOKOnly);
+      return false;
+    }
+  }
+  f.MenuPlotYScale.setChecked(true);
+  f.MenuFileSave.setEnabled(true);
+  s.catalogue.RxModified = -1;
+  const QString f0 = f.TextD[5].text();
+  WritePick(s, code, PickedSurface(s), x, eccType);
+  // From here the working copy holds the pick: it is traced again however the rest ends.
+  try {
+    f.DataDetail.refresh();
+    f.MenuTraceAxialOblique_Click();
+    OfferFocalLengthRestore(s, f, f0);
+  } catch (const RuntimeError&) {
+    f.MenuTraceAxialOblique_Click();
+    throw;
+  }
+  f.MenuTraceAxialOblique_Click();
+  return true;
+}
+
+void PickObjectDistance(AppState& s, MainForm& f, float pointerX) {
+  const QString text = PickText(pointerX);
+  if (!AskYesNo(s, "Reset Object Distance for this Rx to " + text + " ?")) return;
+  f.TextObjectDistance.setText(text);
+  f.MenuTraceAxialOblique_Click();
+}
+
+void PickMedium(AppState& s, MainForm& f, float pointerX) {
+  const QString nm = Str(Val(f.ComboDesignNM.text())).trimmed();
+  if (!AskYesNo(s, "Do you wish to pick a medium with Index = " + PickText(pointerX) + " for " + nm + " nm?"))
+    return;
+  // The picker writes into the surface grid's current row: the swept surface's.
+  const int surf = PickedSurface(s);
+  f.DataDetail.findFirst([&](const db::Recordset& rs) { return rs.value(QStringLiteral("Surf")).toDouble() == surf; });
+  catalogue::ShowGlassCatalog(s, true);
+}
+
+// The pick on the sweep plot shown; false when it ended early.
+bool ApplyPick(AppState& s, MainForm& f, float pointerX) {
+  const QString& code = s.trace.PlotXParam;
+  if (code == "R" || code == "E" || code == "B" || code == "C" || code == "D" || code == "T")
+    return PickSurfaceValue(s, f, code, pointerX);
+  if (code == QLatin1String("O")) PickObjectDistance(s, f, pointerX);
+  else if (code == QLatin1String("I")) PickMedium(s, f, pointerX);
+  return true;
+}
+
+}  // namespace
+
+QString EccentricityType(double ecc) {
+  if (ecc < 0) return {};
+  if (ecc == 0) return QStringLiteral("Sphere");
+  if (ecc < 1) return QStringLiteral("Ellipse");
+  if (ecc == 1) return QStringLiteral("Parabola");
+  return QStringLiteral("Hyperbola");
+}
+
+QString PickText(float x) { return Str(x).trimmed(); }
+
+bool SweepPlotShown(AppState& state, MainForm& form) {
+  const QString& code = state.trace.PlotXParam;
+  if (code.isEmpty() || code == QLatin1String("HTanU") || !form.YAxisLabel.visible()) return false;
+  return !state.plots.PlotYName.isEmpty() && form.YAxisLabel.text() == state.plots.PlotYName &&
+         form.XAxisLabel.text() == state.plots.PlotXCaption;
+}
+
+int PickedSurface(const AppState& state) {
+  const optics::TraceState& ts = state.trace;
+  return ts.PlotSurf + (ts.PlotXParam == QLatin1String("T") ? 1 : 0);
+}
+
+}  // namespace vm::plots
+
+namespace vm {
+
+void MainForm::Plot_MouseUp(int16_t Button, int16_t, float X, float) {
+  AppState& s = state;
+  LabelXVal.setCaption(QStringLiteral("X-Val"));
+  if (Button == plots::kRightButton) return;
+  const display::DrawingState& lim = s.drawing;
+  if (!(X >= lim.PlotXLo && X <= lim.PlotXHi)) return;
+  bool completed = true;
+  if (plots::SweepPlotShown(s, *this)) {
+    try {
+      completed = plots::ApplyPick(s, *this, X);
+    } catch (const RuntimeError&) {
+      s.dialogs->msgBox(plots::kAccessError, vbOKOnly);
+      completed = false;
+    }
+  }
+  // A left click within the plot's X range gives up a pending library insertion.
+  if (completed) s.catalogue.LibInsertAfter = 0;
+}
+
+}  // namespace vm

@@ -1,0 +1,25 @@
+#pragma once
+// Setting the swept parameter by clicking the XY plot (value_pick.cpp).
+#include <QString>
+
+#include "app/app_state_fwd.h"
+
+namespace vm::plots {
+
+// The surface Type an eccentricity gives: "Sphere" for 0, "Ellipse" below 1, "Parabola" at 1,
+// "Hyperbola" above; empty for a negative value, which is refused.
+QString EccentricityType(double ecc);
+
+// The picked value as the questions show it and as it is written: the pointer's plot coordinate
+// at the single precision of the plot, without blanks.
+QString PickText(float x);
+
+// The plot of the last sweep is on the screen: its axis captions are those of the sweep (not a
+// pupil plot, a spot diagram or an encircled-energy plot that share the picture box).
+bool SweepPlotShown(AppState& state, MainForm& form);
+
+// The surface whose parameter the last sweep varied (for a distance sweep the surface behind
+// the distance).
+int PickedSurface(const AppState& state);
+
+}  // namespace vm::plots

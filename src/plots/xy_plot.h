@@ -1,0 +1,75 @@
+#pragma once
+// The XY plot: one aberration of the current prescription against one design parameter swept
+// over 101 points. The XY Plot menu takes a surface snapshot and offers the parameters of the
+// current surface (xy_plot_menu.cpp); Plot asks the coupling questions and the range, sweeps
+// through TraceRx into PlotData (xy_sweep.cpp), and DrawXYPlot draws one column against
+// another: the axis limits and boxes (xy_scale.cpp), then the frame, band, axes, curve and
+// marker, on the printer page as well while a copy is printed (xy_frame.cpp).
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "app/app_state_fwd.h"
+
+namespace vm::plots {
+
+// ---- the menu ----
+
+// The surface snapshot of the XY Plot menu from the working copy (state.trace.surfaces); entries
+// past the last surface read are 0. It stops before the Type of the first row with a missing
+// index (-2).
+void TakeSurfaceSnapshot(AppState& state);
+
+// ---- the sweep ----
+
+// The element curvature of surfaces s and s + 1 from the snapshot (0 while the element-curvature
+// hold is clear).
+float ElementCurvature(AppState& state, int16_t s);
+// Sets XCurrent to the value of the parameter code at surface s ("O": the object distance text,
+// which leaves no current value, NaN, for an object at infinity).
+void GetXParamValue(AppState& state, MainForm& form, const QString& code, int16_t s,
+                    const QString& objectDistance);
+// Asks the Min-to-Max range; empties code when the user cancels.
+void AskXRange(AppState& state, MainForm& form, float current, QString& code);
+// The 101 traces of the sweep set up in state.trace into PlotData (dimensioned afresh).
+void SweepPlotData(AppState& state, MainForm& form);
+
+// ---- the drawing ----
+
+// Draws column yCol of PlotData against column xCol: limits, axis boxes, frame, tolerance band,
+// zero axes, curve and a marker at (xCur, yCur) (none when yCur is 0 or xCur is NaN); on the
+// printer page as well while state.trace.Printing is set.
+void DrawXYPlot(AppState& state, MainForm& form, int16_t xCol, int16_t yCol, const QString& xName,
+                const QString& yName, float xCur, float yCur);
+
+// The printed copy of the XY plot on the screen: the quantity shown (PlotYName) drawn once more
+// with Printing set by the print command, without moving on to the next quantity.
+void DrawShownXYPlot(AppState& state, MainForm& form);
+
+// ---- number texts and limits (pure) ----
+
+// The axis-box text of a Y limit: the Str form cut to 8 characters, trailing blanks and a final
+// point dropped; an exponent is kept by shortening the mantissa ("-1.2E-05").
+QString YLimitText(float v);
+// The axis-box text of an X limit: the Str form without blanks or a final point.
+QString XLimitText(float v);
+
+// The extremes of the nonzero values of one column of PlotData, rows 1 to 101.
+struct ColumnExtremes {
+  float min = 3e10f, max = -3e10f;
+  bool anyNonzero = false;
+};
+ColumnExtremes ExtremesOf(AppState& state, int16_t col);
+
+// The column and the current-design value of a Y quantity by name; column 0 for an unknown name.
+struct YQuantity {
+  int16_t column = 0;
+  int readout = 0;       // TextD index of its value in the current design
+  bool viaNzNum = false;  // a read-out that is no number counts as 0 (else it leaves YCurrent)
+};
+YQuantity QuantityOf(const QString& yName);
+// The value of the quantity in the current design, or none when its read-out holds no number
+// (and the quantity is not read through NzNum).
+std::optional<float> CurrentValueOf(MainForm& form, const YQuantity& q);
+
+}  // namespace vm::plots

@@ -1,0 +1,224 @@
+// The first half of DrawXYPlot: the axis ranges (autoscaled from the data or typed into the limit
+// boxes), the texts of the six axis boxes and the two failures that end a drawing before
+// anything is drawn; and the entry checks of the four limit boxes.
+#include <cmath>
+
+#include "app/main_form.h"
+#include "app/program_db.h"
+#include "imaging/spot_plot_common.h"
+#include "imaging/spot_scale.h"
+#include "plots/pointer_on_exit.h"
+#include "plots/xy_drawing.h"
+#include "platform/canvas.h"
+#include "platform/format.h"
+#include "platform/vb.h"
+
+namespace vm::plots {
+
+namespace {
+
+// Typed limit: the box's number through NzNum, as a Single.
+float TypedLimit(const forms::TextBox& box) {
+  return static_cast<float>(app::NzNum(Value(box.text())));
+}
+
+// The limits of an autoscaled axis from the extremes of its nonzero values; a limit that cannot
+// be rounded keeps its value.
+void Autoscale(const ColumnExtremes& e, float& lo, float& hi) {
+  if (auto v = imaging::RoundDownOneDigit(e.min)) lo = *v;
+  if (auto v = imaging::RoundUpOneDigit(e.max)) hi = *v;
+}
+
+QString NoValidDataMessage(const QString& yName) {
+  return "There are no valid data points for the " + yName + " plot.\r\n\r\n" +
+         "Possible reasons include . . . \r\n\r\n" + "- Missing index data\r\n" +
+         "- Oblique angles too large\r\n" + "- No real or virtual image formed\r\n" +
+         "- Physically inadmissible distances or curvatures\r\n" +
+         "- Y-value is constant over the range of X";
+}
+
+}  // namespace
+
+QString YLimitText(float v) {
+  QString t = Str(v);
+  if (t.size() > 8) {
+    // A cut through the exponent would show another number: the mantissa gives way instead.
+    const qsizetype e = t.indexOf(QLatin1Char('E'));
+    if (e >= 0) {
+      const QString exponent = t.mid(e);
+      QString mantissa = t.left(std::max<qsizetype>(0, 8 - exponent.size()));
+      if (mantissa.endsWith(QLatin1Char('.'))) mantissa.chop(1);
+      t = mantissa + exponent;
+    } else {
+      t = t.left(8);
+    }
+  }
+  while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+  if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+  return t;
+}
+
+QString XLimitText(float v) { return imaging::GeneralNumberText(v); }
+
+ColumnExtremes ExtremesOf(AppState& state, int16_t col) {
+  ColumnExtremes e;
+  const auto& data = state.trace.PlotData;
+  for (int r = 1; r <= 101; ++r) {
+    const float v = data.get(r, col);
+    if (v == 0) continue;
+    e.anyNonzero = true;
+    if (v > e.max) e.max = v;
+    if (v < e.min) e.min = v;
+  }
+  return e;
+}
+
+void DrawXYPlot(AppState& state, MainForm& form, int16_t xCol, int16_t yCol, const QString& xName,
+                const QString& yName, float xCur, float yCur) {
+  display::DrawingState& lim = state.drawing;
+  auto step = [&](auto&& f) { SkipFailedStep(state.skippedSteps, f); };
+  // The pointer is the arrow again however the drawing ends.
+  PointerOnExit pointer(state, app::vbArrow);
+
+  step([&] {
+    if (Canvas* plot = form.Plot.canvas()) {
+      plot->setDrawWidth(1);
+      plot->setDrawStyle(vbSolid);
+    }
+    imaging::ClearPlotToBlack(form);
+    imaging::AxisBoxesOnBlack(form);
+    form.LegendDLC.setVisible(false);
+    form.LegendParaxial.setVisible(false);
+    form.LegendMidPoint.setVisible(false);
+    if (Printer* printer = state.app.printer.get()) {
+      printer->setDrawStyle(vbSolid);
+      printer->setDrawWidth(6);
+    }
+    lim.PlotColor = QBColor(12);
+  });
+
+  const bool xAuto = form.MenuPlotXScale.checked(), yAuto = form.MenuPlotYScale.checked();
+  step([&] {
+    if (!xAuto) {
+      lim.PlotXHi = TypedLimit(form.HiXAxisLabel);
+      lim.PlotXLo = TypedLimit(form.LoXAxisLabel);
+    }
+  });
+  step([&] {
+    if (!yAuto) {
+      lim.PlotYHi = TypedLimit(form.HiYAxisLabel);
+      lim.PlotYLo = TypedLimit(form.LoYAxisLabel);
+    }
+  });
+  step([&] {
+    if (!xAuto && lim.PlotXHi != lim.PlotXLo) return;
+    const QString& code = state.trace.PlotXParam;
+    if (code == QLatin1String("I") || code == QLatin1String("O")) {
+      lim.PlotXLo = state.trace.XMin;
+      lim.PlotXHi = state.trace.XMax;
+    } else {
+      Autoscale(ExtremesOf(state, xCol), lim.PlotXLo, lim.PlotXHi);
+    }
+  });
+  XYDrawing d;
+  d.xCol = xCol;
+  d.yCol = yCol;
+  d.xName = xName;
+  d.yName = yName;
+  d.xCur = xCur;
+  d.yCur = yCur;
+  d.y = ExtremesOf(state, yCol);
+  step([&] {
+    if (yAuto || lim.PlotYHi == lim.PlotYLo) Autoscale(d.y, lim.PlotYLo, lim.PlotYHi);
+  });
+  if (xName == QLatin1String("Zone")) {
+    lim.PlotXLo = 0;
+    lim.PlotXHi = 1;
+  } else if (xName.contains(QLatin1String("Index"))) {
+    lim.PlotXLo = 1;
+    lim.PlotXHi = 2.5f;
+  }
+
+  if (!d.y.anyNonzero) {
+    for (forms::TextBox* box : {&form.HiYAxisLabel, &form.LoYAxisLabel, &form.XAxisLabel, &form.YAxisLabel})
+      box->setText(QString());
+    state.dialogs->msgBox(NoValidDataMessage(yName), vbOKOnly);
+    state.trace.tracer.results().traceStatus = -99;
+    return;
+  }
+
+  d.yHiText = YLimitText(lim.PlotYHi);
+  d.yLoText = YLimitText(lim.PlotYLo);
+  d.xHiText = XLimitText(lim.PlotXHi);
+  d.xLoText = XLimitText(lim.PlotXLo);
+  step([&] {
+    form.XAxisLabel.setText(xName);
+    form.LoXAxisLabel.setText(Format(app::NzNum(Value(d.xLoText)), QStringLiteral("0.######")));
+    form.HiXAxisLabel.setText(Format(app::NzNum(Value(d.xHiText)), QStringLiteral("0.######")));
+    for (forms::TextBox* box : {&form.XAxisLabel, &form.LoXAxisLabel, &form.HiXAxisLabel}) box->setVisible(true);
+  });
+  step([&] {
+    form.YAxisLabel.setText(yName);
+    form.LoYAxisLabel.setText(d.yLoText);
+    form.HiYAxisLabel.setText(d.yHiText);
+    for (forms::TextBox* box : {&form.YAxisLabel, &form.LoYAxisLabel, &form.HiYAxisLabel}) box->setVisible(true);
+  });
+
+  d.dx = std::fabs(lim.PlotXHi - lim.PlotXLo);
+  d.dy = std::fabs(lim.PlotYHi - lim.PlotYLo);
+  if (d.dx == 0 || d.dy == 0) {
+    for (forms::TextBox* box : {&form.HiYAxisLabel, &form.LoYAxisLabel, &form.XAxisLabel, &form.YAxisLabel,
+                                &form.HiXAxisLabel, &form.LoXAxisLabel})
+      box->setText(QString());
+    state.dialogs->msgBox(QStringLiteral("The requested process could not be completed."), vbOKOnly);
+    return;
+  }
+  DrawFrameAndCurve(state, form, d);
+}
+
+}  // namespace vm::plots
+
+namespace vm {
+
+namespace {
+
+// The entry check of one limit box against its partner; the message names the partner's text.
+void ValidateLimit(MainForm& form, forms::TextBox& lo, forms::TextBox& hi, bool xPair,
+                   const QString& message, int16_t& Cancel) {
+  const QString shown = form.HiYAxisLabel.text();
+  if (shown.startsWith(QLatin1Char('@')) || imaging::IsNamedPlane(shown)) return;  // a spot diagram
+  if (lo.text().isEmpty() && hi.text().isEmpty()) return;
+  bool ordered = false;
+  if (xPair) {
+    // Both must be numbers; a text that is none fails the check.
+    double l = 0, h = 0;
+    ordered = parseNumber(lo.text(), &l) == NumberParse::Ok && parseNumber(hi.text(), &h) == NumberParse::Ok &&
+              static_cast<float>(l) < static_cast<float>(h);
+  } else {
+    ordered = app::NzNum(Value(lo.text())) < app::NzNum(Value(hi.text()));
+  }
+  if (ordered) return;
+  form.state.dialogs->msgBox(message, vbOKOnly);
+  Cancel = -1;
+}
+
+}  // namespace
+
+void MainForm::HiXAxisLabel_Validate(int16_t& Cancel) {
+  ValidateLimit(*this, LoXAxisLabel, HiXAxisLabel, true,
+                "This value must be greater than " + LoXAxisLabel.text(), Cancel);
+}
+void MainForm::LoXAxisLabel_Validate(int16_t& Cancel) {
+  ValidateLimit(*this, LoXAxisLabel, HiXAxisLabel, true,
+                "This value must be less than " + HiXAxisLabel.text(), Cancel);
+}
+void MainForm::HiYAxisLabel_Validate(int16_t& Cancel) {
+  ValidateLimit(*this, LoYAxisLabel, HiYAxisLabel, false,
+                "This value must be greater than " + LoYAxisLabel.text(), Cancel);
+}
+void MainForm::LoYAxisLabel_Validate(int16_t& Cancel) {
+  ValidateLimit(*this, LoYAxisLabel, HiYAxisLabel, false,
+                "This value must be less than " + HiYAxisLabel.text(), Cancel);
+}
+
+}  // namespace vm

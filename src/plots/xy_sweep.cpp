@@ -1,0 +1,295 @@
+// XY Plot > Plot: the swept parameter, the coupling questions, the range and the 101 traces of
+// the sweep, then the first quantity drawn.
+#include <cmath>
+#include <limits>
+
+#include "app/main_form.h"
+#include "app/program_control.h"
+#include "app/program_db.h"
+#include "optics/trace_rx.h"
+#include "plots/pointer_on_exit.h"
+#include "plots/snapshot_access.h"
+#include "plots/xy_plot.h"
+#include "platform/vb.h"
+
+namespace vm::plots {
+
+namespace {
+
+bool AskYesNo(AppState& state, const QString& question) {
+  return state.dialogs->msgBox(question, vbYesNo) == vbYes;
+}
+
+QString Num(double v) { return Str(v).trimmed(); }
+
+// The last surface the coupling questions may read: the prescription's surface count, and never
+// beyond what the snapshot read.
+int LastCoupledSurface(AppState& state) {
+  const auto count = static_cast<int>(app::NzNum(state.drawing.SurfCount));
+  return std::min(count, state.trace.surfaces.lastSurf);
+}
+
+bool ObjectOnAxis(MainForm& form) {
+  return app::NzNum(Value(form.TextObjectHeight.text())) == 0 &&
+         app::NzNum(Value(form.TextObjectAngle.text())) == 0;
+}
+
+// The swept parameter and its coupling questions; false when none is ticked.
+bool ChooseParameter(AppState& state, MainForm& form) {
+  optics::TraceState& ts = state.trace;
+  const optics::SurfaceSnapshot& snap = ts.surfaces;
+  QString& caption = state.plots.PlotXCaption;
+  const int s = ts.PlotSurf;
+  const int last = LastCoupledSurface(state);
+  auto step = [&](auto&& f) { SkipFailedStep(state.skippedSteps, f); };
+  if (form.MenuPlotXR.checked()) {
+    step([&] {
+      if (SnapshotAt(snap.SurfNArr, s) > 1 && ts.TiltedRefractor == 0 && s < last &&
+          AskYesNo(state, "Maintain constant element curvature for this plot?")) {
+        ts.HoldElementCurvature = -1;
+        ts.HeldCurvature = ElementCurvature(state, static_cast<int16_t>(s));
+      }
+    });
+    step([&] {
+      if (s < last && SnapshotAt(snap.SurfRArr, s) == SnapshotAt(snap.SurfRArr, s + 1) &&
+          AskYesNo(state, "Maintain R(" + Num(s + 1) + ") = R(" + Num(s) + ") for this plot?"))
+        ts.HoldEqualRadii = -1;
+    });
+    caption = "Radius R(" + Num(s) + ")";
+  } else if (form.MenuPlotXB.checked()) {
+    caption = "B-Value(" + Num(s) + ")";
+  } else if (form.MenuPlotXC.checked()) {
+    caption = "C-Value(" + Num(s) + ")";
+  } else if (form.MenuPlotXD.checked()) {
+    caption = "D-Value(" + Num(s) + ")";
+  } else if (form.MenuPlotXEcc.checked()) {
+    caption = "Eccentricity(" + Num(s) + ")";
+  } else if (form.MenuPlotXIndex.checked()) {
+    caption = "Index(" + Num(s) + ")";
+  } else if (form.MenuPlotXObject.checked()) {
+    caption = "Object Distance";
+  } else if (form.MenuPlotXThick.checked()) {
+    caption = form.MenuPlotXThick.caption();
+    ts.PlotSurf = static_cast<int16_t>(s - 1);
+    step([&] {
+      // A mirror returns the light over the distance it came.
+      const double before = SnapshotAt(snap.SurfTArr, s - 1);
+      if (SnapshotAt(snap.SurfNArr, s) == -1 && s < last && before == -SnapshotAt(snap.SurfTArr, s) &&
+          before != 0 &&
+          AskYesNo(state, "Maintain Dist(" + Num(s) + "-" + Num(s + 1) + ") = - Dist(" + Num(s - 1) +
+                              "-" + Num(s) + ") for this plot?"))
+        ts.HoldOppositeDist = -1;
+    });
+  } else if (form.MenuPlotXZone.checked()) {
+    caption = "Zone";
+  } else {
+    state.dialogs->msgBox("You Must Select an X-Axis Parameter to Plot!", vbOKOnly);
+    return false;
+  }
+  // The double pass: a mirror behind surface p sends the light back through p again as p + 2.
+  step([&] {
+    const int p = ts.PlotSurf;
+    if (SnapshotAt(snap.SurfNArr, p + 1) == -1 && last > p + 1 &&
+        SnapshotAt(snap.SurfTArr, p) == -SnapshotAt(snap.SurfTArr, p + 1) &&
+        SnapshotAt(snap.SurfRArr, p) == SnapshotAt(snap.SurfRArr, p + 2) &&
+        SnapshotAt(snap.SurfEccArr, p) == SnapshotAt(snap.SurfEccArr, p + 2) &&
+        SnapshotAt(snap.SurfBArr, p) == SnapshotAt(snap.SurfBArr, p + 2) &&
+        SnapshotAt(snap.SurfCArr, p) == SnapshotAt(snap.SurfCArr, p + 2) &&
+        SnapshotAt(snap.SurfDArr, p) == SnapshotAt(snap.SurfDArr, p + 2) &&
+        AskYesNo(state, "Maintain Surf(" + Num(p + 2) + ") = Surf(" + Num(p) + ") for this plot?"))
+      ts.HoldEqualSurfaces = -1;
+  });
+  return true;
+}
+
+// The relative half-range of the first ticked percentage item; 0 for Min-to-Max.
+float TickedRangeFraction(MainForm& form) {
+  const std::pair<forms::MenuItem*, float> items[] = {
+      {&form.MenuPlotRange1, 0.01f},  {&form.MenuPlotRange2, 0.02f},  {&form.MenuPlotRange5, 0.05f},
+      {&form.MenuPlotRange10, 0.1f},  {&form.MenuPlotRange25, 0.25f}, {&form.MenuPlotRange50, 0.5f}};
+  for (const auto& [item, frac] : items)
+    if (item->checked()) return frac;
+  return 0;
+}
+
+// The range of the sweep; false when the user cancelled the range question.
+bool ChooseRange(AppState& state, MainForm& form) {
+  optics::TraceState& ts = state.trace;
+  if (ts.PlotXParam == QLatin1String("Z")) {
+    ts.XRangeFrac = 0;
+    ts.XMin = 0.1f;
+    ts.XMax = 1.0f;
+    return true;
+  }
+  if (ts.XCurrent == 0 || ts.PlotXParam == QLatin1String("I") || ts.PlotXParam == QLatin1String("O")) {
+    for (forms::MenuItem* item : {&form.MenuPlotRange1, &form.MenuPlotRange2, &form.MenuPlotRange5,
+                                  &form.MenuPlotRange10, &form.MenuPlotRange25, &form.MenuPlotRange50})
+      item->setChecked(false);
+    form.MenuPlotRangeMinMax.setChecked(true);
+  }
+  ts.XRangeFrac = TickedRangeFraction(form);
+  if (ts.XRangeFrac != 0 || !form.MenuPlotRangeMinMax.checked()) return true;
+  AskXRange(state, form, ts.XCurrent, ts.PlotXParam);
+  if (!ts.PlotXParam.isEmpty()) return true;
+  ts.PlotSurf = 0;
+  return false;
+}
+
+// A part of the range answer as a Single, or the value it had.
+float RangePart(const QString& text, float previous) {
+  double v = 0;
+  if (parseNumber(text, &v) != NumberParse::Ok) return previous;
+  try {
+    return CSng(v);
+  } catch (const VbError&) {
+    return previous;
+  }
+}
+
+}  // namespace
+
+float ElementCurvature(AppState& state, int16_t s) {
+  const optics::TraceState& ts = state.trace;
+  if (ts.HoldElementCurvature == 0) return 0;
+  const double r1 = SnapshotAt(ts.surfaces.SurfRArr, s), r2 = SnapshotAt(ts.surfaces.SurfRArr, s + 1);
+  const double dir = SnapshotAt(ts.results().direction, s);
+  if (r1 != 0 && r2 != 0) return static_cast<float>(dir * (1 / r1 - 1 / r2));
+  if (r1 != 0) return static_cast<float>(dir / r1);  // a flat second surface
+  if (r2 != 0) return 999999.0f;
+  return 0;  // two flats: no curvature
+}
+
+void GetXParamValue(AppState& state, MainForm& form, const QString& code, int16_t s,
+                    const QString& objectDistance) {
+  optics::TraceState& ts = state.trace;
+  const optics::SurfaceSnapshot& snap = ts.surfaces;
+  float& x = ts.XCurrent;
+  if (code == "R") x = static_cast<float>(SnapshotAt(snap.SurfRArr, s));
+  else if (code == "E") x = static_cast<float>(SnapshotAt(snap.SurfEccArr, s));
+  else if (code == "B") x = static_cast<float>(SnapshotAt(snap.SurfBArr, s));
+  else if (code == "C") x = static_cast<float>(SnapshotAt(snap.SurfCArr, s));
+  else if (code == "D") x = static_cast<float>(SnapshotAt(snap.SurfDArr, s));
+  else if (code == "T") x = static_cast<float>(SnapshotAt(snap.SurfTArr, s));
+  else if (code == "I") x = static_cast<float>(SnapshotAt(snap.SurfNArr, s));
+  else if (code == "Z") {
+    double v = 0;
+    if (parseNumber(form.TextZone.text(), &v) == NumberParse::Ok) x = CSng(v);
+  } else if (code == "O") {
+    // An object at infinity has no distance in the sweep's range: no current value, so no marker
+    // stands at a value an earlier sweep left.
+    double v = 0;
+    if (parseNumber(objectDistance, &v) == NumberParse::Ok)
+      x = CSng(v);
+    else
+      x = std::numeric_limits<float>::quiet_NaN();
+  }
+}
+
+void AskXRange(AppState& state, MainForm& form, float current, QString& code) {
+  optics::TraceState& ts = state.trace;
+  display::DrawingState& d = state.drawing;
+  const QString& caption = state.plots.PlotXCaption;
+  float xmin = 0, xmax = 0;
+  for (;;) {
+    if (code == QLatin1String("I")) {
+      d.PlotXLo = 1.01f;
+      d.PlotXHi = 2.5f;
+    }
+    const QString answer = state.dialogs->inputBox(
+        "Enter the Min-to-Max Range for the X-Axis Parameter, " + caption + ". Enter as ' Xmin , Xmax '.",
+        "Setting Min-Max Range for " + caption, Str(d.PlotXLo) + " , " + Str(d.PlotXHi));
+    const qsizetype comma = answer.indexOf(QLatin1Char(','));
+    if (comma < 0) {
+      code.clear();
+      return;
+    }
+    xmin = RangePart(answer.left(comma), xmin);
+    xmax = RangePart(answer.mid(comma + 1), xmax);
+    if (xmin > xmax) {
+      state.dialogs->beep();
+      state.dialogs->msgBox("The minimum value must be less than the maximum value!", vbOKOnly);
+      continue;
+    }
+    app::SetMousePointer(state, app::vbHourglass);
+    ts.XMin = xmin;
+    ts.XMax = xmax;
+    if (xmin == xmax) ts.XMin = ts.XMax = 0;
+    const bool inadmissible = (code == "E" && ts.XMin < 0) || (code == "I" && ts.XMin < 1) ||
+                              (code == "T" && (ts.XMin * current < 0 || ts.XMax * current < 0)) ||
+                              ts.XMin >= ts.XMax;
+    if (inadmissible) {
+      state.dialogs->beep();
+      state.dialogs->msgBox("You have entered one or more inadmissible values!", vbOKOnly);
+      continue;
+    }
+    form.LoXAxisLabel.setText(Str(ts.XMin));
+    form.HiXAxisLabel.setText(Str(ts.XMax));
+    return;
+  }
+}
+
+void SweepPlotData(AppState& state, MainForm& form) {
+  optics::TraceState& ts = state.trace;
+  ts.HTanUData.redim(-5, 13, 0, 101);
+  ts.PlotData.redim(0, 101, 0, 13);
+  ts.PupilScanL.assign(102, 0.0);
+  // Off the axis the oblique codes are traced too (not 8, the pupil scan).
+  const int16_t last = ObjectOnAxis(form) ? 7 : 13;
+  for (int16_t p = 1; p <= 101; ++p) {
+    int16_t point = p;
+    SkipFailedStep(state.skippedSteps, [&] {
+      optics::TraceRx(state, 0, last, ts.PlotXParam, ts.XRangeFrac, ts.XMin, ts.XMax, point, 0);
+    });
+  }
+}
+
+}  // namespace vm::plots
+
+namespace vm {
+
+void MainForm::MenuPlotPlot_Click() {
+  AppState& s = state;
+  optics::TraceState& ts = s.trace;
+  auto step = [&](auto&& f) { return SkipFailedStep(s.skippedSteps, f); };
+  // Every way out of the command gives the pointer back.
+  plots::PointerOnExit pointer(s, app::vbDefault);
+  step([&] {
+    for (forms::TextBox* box : {&HiYAxisLabel, &HiXAxisLabel, &LoXAxisLabel}) box->setForeColor(QBColor(14));
+    app::SetMousePointer(s, app::vbHourglass);
+  });
+  step([&] {
+    if (XAxisLabel.text() == QLatin1String("TAN U'") || XAxisLabel.text() == QLatin1String("L")) {
+      MenuPlotXScale.setChecked(true);
+      MenuPlotYScale.setChecked(true);
+    }
+  });
+  ts.HoldElementCurvature = ts.HoldEqualRadii = ts.HoldOppositeDist = ts.HoldEqualSurfaces = 0;
+  step([&] { ts.PlotSurf = CInt(Val(TextSurf.text())); });
+  if (!plots::ChooseParameter(s, *this)) return;
+  step([&] {
+    ts.PlotXParam = s.plots.PlotXCaption.left(1);
+    const engine::ObjectDistance& od = ts.results().objDistText;
+    const QString objDist = od.isInfinite() ? QStringLiteral("-INF")
+                            : od.isNumber() ? CStr(od.value)
+                                            : QString();
+    plots::GetXParamValue(s, *this, ts.PlotXParam, ts.PlotSurf, objDist);
+  });
+  if (!plots::ChooseRange(s, *this)) return;
+
+  plots::SweepPlotData(s, *this);
+  const bool zone = ts.PlotXParam == QLatin1String("Z");
+  s.plots.PlotYName = zone ? QStringLiteral("LZA'") : QStringLiteral("LA'");
+  s.plots.YIndex = zone ? 2 : 1;
+  float current = 0;
+  step([&] { current = static_cast<float>(app::NzNum(Value(TextD[zone ? 7 : 6].text()))); });
+  s.plots.YCurrent = current;
+  plots::DrawXYPlot(s, *this, 0, s.plots.YIndex, s.plots.PlotXCaption, s.plots.PlotYName, ts.XCurrent,
+                    current);
+  step([&] {
+    for (forms::MenuItem* item : {&MenuViewRefresh, &MenuViewMove, &MenuViewZoomIn, &MenuViewZoomOut})
+      item->setEnabled(false);
+    MenuPlotNextY.setEnabled(true);
+  });
+}
+
+}  // namespace vm

@@ -1,0 +1,103 @@
+// The H' pupil plot, Next Y and a pick on the XY plot in the real window, offscreen: the Cooke
+// triplet traced, LA' plotted against R(1), the mouse released on the plot at a radius, the
+// focal length restored; pictures for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cmath>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+
+#include "app/program_db.h"
+#include "platform/vb.h"
+#include "support/main_window_widgets.h"
+#include "support/table_dump.h"
+#include "support/temp_folder.h"
+
+namespace vm {
+namespace {
+
+class PupilPickWindow : public ::testing::Test, public test::MainWindowWidgets {
+ protected:
+  void SetUp() override { open(); }
+  double stored(int surf, const QString& field) {
+    return state.app.ProgramDb->scalar("SELECT [" + field + "] FROM [Rx Detail Temp] WHERE Surf = ?", {surf}).toDouble();
+  }
+  int redPixels() const {
+    const QImage picture = plot.image();
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) red += picture.pixel(x, y) == qRgb(255, 0, 0);
+    return red;
+  }
+};
+
+TEST_F(PupilPickWindow, TheCookeTripletsRayFanNextYAndARadiusPickedWithTheMouse) {
+  gui::FormWindow& window = *this->window;
+  auto* list = qobject_cast<QTableView*>(window.widgetFor(&form->GridListing));
+  int row = -1;
+  for (int r = 0; r < form->GridListing.rowCount(); ++r)
+    if (form->GridListing.cellValue(r, 0).toString() == "Cooke Triplet f/4 50mm") row = r;
+  ASSERT_GE(row, 0);
+  test::ClickCell(list, row, 1);
+  emit window.menuFor(&form->MenuTrace)->aboutToShow();
+  window.actionFor(&form->MenuTraceAxialOblique)->trigger();
+  QApplication::processEvents();
+  const QString f0 = form->TextD(5).text();
+
+  // XY Plot > H' - Tan U': the ray fan.
+  emit window.menuFor(&form->MenuPlot)->aboutToShow();
+  ASSERT_TRUE(window.actionFor(&form->MenuPlotHTanU)->isEnabled());
+  window.actionFor(&form->MenuPlotHTanU)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(form->XAxisLabel.text(), "TAN U'");
+  EXPECT_EQ(form->YAxisLabel.text(), "H'");
+  EXPECT_GT(redPixels(), 200);
+  EXPECT_TRUE(window.grab().toImage().save(test::outputDir() + "/hplot_cooke_htanu.png"));
+  // A click on the ray fan sets nothing.
+  QWidget* picture = window.widgetFor(&form->Plot);
+  QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+
+  // LA' against R(1), then Next Y to LZA' with F8's item.
+  qobject_cast<QLineEdit*>(window.widgetFor(&form->TextSurf))->setFocus();
+  form->TextSurf.setText("1");
+  emit window.menuFor(&form->MenuPlot)->aboutToShow();
+  dialogs.queueMsgBox(vbNo);  // no constant element curvature
+  window.actionFor(&form->MenuPlotPlot)->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(form->XAxisLabel.text(), "Radius R(1)");
+  window.actionFor(&form->MenuPlotNextY)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(form->YAxisLabel.text(), "LZA'");
+  EXPECT_TRUE(window.grab().toImage().save(test::outputDir() + "/hplot_cooke_lza_r1.png"));
+
+  // The pointer released at the column nearest R = 23 inside the frame.
+  int px = 0;
+  for (int x = 0; x < plot.image().width(); ++x)
+    if (std::fabs(plot.fromDeviceX(x) - 23) < std::fabs(plot.fromDeviceX(px) - 23)) px = x;
+  const double picked = plot.fromDeviceX(px);
+  ASSERT_NEAR(picked, 23, 0.1);
+  dialogs.clear();
+  dialogs.queueMsgBox(vbYes);  // reset R(1)
+  dialogs.queueMsgBox(vbYes);  // restore the focal length
+  QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(px, picture->height() / 2));
+  QApplication::processEvents();
+  ASSERT_GE(dialogs.messages().size(), 2);
+  EXPECT_TRUE(dialogs.messages()[0].startsWith("Reset Radius R(1) = 2")) << dialogs.messages()[0].toStdString();
+  EXPECT_EQ(dialogs.messages()[1], "The original system focal length may have changed. Would you like to restore it?");
+  // The radius as asked, scaled back with the rest to the former focal length.
+  const double asked = Val(dialogs.messages()[0].mid(QStringLiteral("Reset Radius R(1) = ").size()));
+  EXPECT_NEAR(asked, picked, 1e-4);
+  // k comes from the two read-outs as shown, to their digits.
+  EXPECT_NEAR(Val(form->TextD(5).text()), Val(f0), 0.01);
+  const double k = stored(1, "R_of_C") / asked;
+  EXPECT_NEAR(k, 1, 0.05);
+  EXPECT_NE(k, 1);
+  EXPECT_TRUE(window.grab().toImage().save(test::outputDir() + "/hplot_cooke_after_pick.png"));
+}
+
+}  // namespace
+}  // namespace vm

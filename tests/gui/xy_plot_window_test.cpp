@@ -1,0 +1,79 @@
+// The XY plot in the real window, offscreen: the Cooke triplet chosen in the list, traced with
+// Trace > Axial & Oblique, then XY Plot > Plot of LA' against the radius of surface 1, with a
+// picture for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTest>
+
+#include "support/main_window_widgets.h"
+#include "support/table_dump.h"
+#include "support/temp_folder.h"
+
+namespace vm {
+namespace {
+
+class XYPlotWindow : public ::testing::Test, public test::MainWindowWidgets {
+ protected:
+  void SetUp() override { open(); }
+};
+
+TEST_F(XYPlotWindow, LAPrimeAgainstTheFirstRadiusOfTheCookeTriplet) {
+  gui::FormWindow& window = *this->window;
+  auto* list = qobject_cast<QTableView*>(window.widgetFor(&form->GridListing));
+  int row = -1;
+  for (int r = 0; r < form->GridListing.rowCount(); ++r)
+    if (form->GridListing.cellValue(r, 0).toString() == "Cooke Triplet f/4 50mm") row = r;
+  ASSERT_GE(row, 0);
+  test::ClickCell(list, row, 1);
+  ASSERT_EQ(state.catalogue.CurRxName, "Cooke Triplet f/4 50mm");
+
+  EXPECT_FALSE(window.menuFor(&form->MenuPlot)->menuAction()->isEnabled());
+  emit window.menuFor(&form->MenuTrace)->aboutToShow();
+  window.actionFor(&form->MenuTraceAxialOblique)->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(window.menuFor(&form->MenuPlot)->menuAction()->isEnabled());
+
+  // Surface 1 current; R and 1 % are ticked at start. Glass lies behind surface 1, so the
+  // element-curvature question comes: No.
+  qobject_cast<QLineEdit*>(window.widgetFor(&form->TextSurf))->setFocus();
+  form->TextSurf.setText("1");
+  emit window.menuFor(&form->MenuPlot)->aboutToShow();
+  EXPECT_EQ(window.actionFor(&form->MenuPlotXR)->text(), "R(1)");
+  EXPECT_TRUE(window.actionFor(&form->MenuPlotXR)->isChecked());
+  dialogs.clear();
+  dialogs.queueMsgBox(vbNo);
+  window.actionFor(&form->MenuPlotPlot)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(dialogs.messages(), QStringList{"Maintain constant element curvature for this plot?"});
+
+  EXPECT_EQ(form->XAxisLabel.text(), "Radius R(1)");
+  EXPECT_EQ(form->YAxisLabel.text(), "LA'");
+  EXPECT_TRUE(window.widgetFor(&form->HiYAxisLabel)->isVisible());
+  EXPECT_TRUE(window.widgetFor(&form->LoXAxisLabel)->isVisible());
+  // The curve is on the black plot in bright red.
+  const QImage picture = plot.image();
+  int red = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) red += picture.pixel(x, y) == qRgb(255, 0, 0);
+  EXPECT_GT(red, 200);
+  EXPECT_TRUE(window.actionFor(&form->MenuPlotNextY)->isEnabled());
+  // The read-outs of the design keep their tolerance colours under the plot.
+  const OleColor la = form->TextD(6).backColor();
+  EXPECT_NE(la, vbButtonFace);
+  emit window.menuFor(&form->MenuPlot)->aboutToShow();
+  window.actionFor(&form->MenuPlotShowTol)->trigger();
+  dialogs.queueMsgBox(vbNo);
+  window.actionFor(&form->MenuPlotPlot)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(form->TextD(6).backColor(), la);
+  EXPECT_TRUE(window.grab().toImage().save(test::outputDir() + "/xy_plot_cooke_la_r1.png"));
+  EXPECT_TRUE(state.skippedSteps.empty());
+}
+
+}  // namespace
+}  // namespace vm

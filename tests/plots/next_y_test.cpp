@@ -1,0 +1,148 @@
+// XY Plot > Next Y: the cycle of the quantities of the last sweep, the groups it skips, the
+// quantities without a valid point, and the printed copy that does not advance.
+#include <gtest/gtest.h>
+
+#include "display/axial_oblique.h"
+#include "plots/next_y.h"
+#include "platform/vb.h"
+#include "plots/plot_fixture.h"
+
+namespace vm::test {
+namespace {
+
+const QString kCooke = QStringLiteral("Cooke Triplet f/4 50mm");
+
+// The Cooke triplet (20 degrees off the axis) traced, then LA' swept against R(1) over 10 %.
+struct NextYWindow : MainWindow {
+  explicit NextYWindow(void (MainForm::*x)() = &MainForm::MenuPlotXR_Click) {
+    state.app.printer = std::make_unique<Printer>();
+    showStored(kCooke);
+    form.MenuTrace_Click();
+    display::AxialObliqueTrace(state, form);
+    form.TextSurf.setText("1");
+    form.MenuPlot_Click();
+    (form.*x)();
+    form.MenuPlotRange10_Click();
+    dialogs.queueMsgBox(vbNo);  // no constant element curvature
+    form.MenuPlotPlot_Click();
+    dialogs.clear();
+  }
+  // The names shown by n presses of Next Y.
+  QStringList press(int n) {
+    QStringList shown;
+    for (int k = 0; k < n; ++k) {
+      form.MenuPlotNextY_Click();
+      shown << form.YAxisLabel.text();
+    }
+    return shown;
+  }
+};
+
+TEST(NextY, TheCycleOfTheQuantitiesWithEveryGroupOnAndTheObjectOffTheAxis) {
+  NextYWindow w;
+  ASSERT_EQ(w.form.YAxisLabel.text(), "LA'");
+  ASSERT_TRUE(w.form.MenuPlotYDst.checked());
+  w.form.MenuPlotYL_Click();
+  EXPECT_EQ(w.press(9), (QStringList{"LZA'", "OSC", "Chr'", "Coma", "Dst %", "FldCurv", "L'", "Lz'", "LA'"}));
+  EXPECT_TRUE(w.dialogs.messages().isEmpty());
+  // Each quantity is its column of the sweep, and the marker its read-out of the design.
+  w.press(4);
+  EXPECT_EQ(w.state.plots.PlotYName, "Coma");
+  EXPECT_EQ(w.state.plots.YIndex, 7);
+  EXPECT_FLOAT_EQ(w.state.plots.YCurrent, static_cast<float>(Val(w.form.TextD(10).text())));
+  // The Y limits enclose the Coma column's extremes.
+  float lo = 1e30f, hi = -1e30f;
+  for (int p = 1; p <= 101; ++p) {
+    const float v = w.state.trace.PlotData.get(p, 7);
+    if (v == 0) continue;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  EXPECT_LE(w.state.drawing.PlotYLo, lo);
+  EXPECT_GE(w.state.drawing.PlotYHi, hi);
+  EXPECT_TRUE(w.state.skippedSteps.empty());
+}
+
+TEST(NextY, GroupsSwitchedOffAreSkipped) {
+  NextYWindow w;
+  w.form.MenuPlotYDst_Click();  // off: Coma, Dst %, FldCurv
+  EXPECT_EQ(w.press(4), (QStringList{"LZA'", "OSC", "Chr'", "LA'"}));
+  w.form.MenuPlotYL_Click();  // on
+  EXPECT_EQ(w.press(6), (QStringList{"LZA'", "OSC", "Chr'", "L'", "Lz'", "LA'"}));
+}
+
+TEST(NextY, AZoneSweepNeverShowsTheQuantitiesOfTheFullAperture) {
+  NextYWindow w(&MainForm::MenuPlotXZone_Click);
+  ASSERT_EQ(w.form.XAxisLabel.text(), "Zone");
+  ASSERT_EQ(w.form.YAxisLabel.text(), "LZA'");
+  EXPECT_EQ(w.press(3), (QStringList{"Chr'", "LZA'", "Chr'"}));
+  w.form.MenuPlotYL_Click();
+  EXPECT_EQ(w.press(3), (QStringList{"Lz'", "LZA'", "Chr'"}));
+}
+
+TEST(NextY, TheTableOfSuccessors) {
+  struct Case {
+    const char* current;
+    bool zone, onAxis, lGroup;
+    const char* next;
+  };
+  const Case cases[] = {
+      {"Chr'", false, true, true, "L'"},   {"Chr'", false, true, false, "LA'"},
+      {"Chr'", false, false, false, "Coma"}, {"Chr'", true, false, false, "Lz'"},
+      {"LZA'", true, false, false, "Chr'"},  {"LZA'", false, false, false, "OSC"},
+      {"Lz'", true, false, false, "LZA'"},   {"Lz'", false, false, false, "LA'"},
+      {"FldCurv", false, false, true, "L'"}, {"FldCurv", true, false, false, "LA'"},
+      {"OSC", true, false, false, "Chr'"},   {"", false, false, false, "LA'"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(plots::NextYName(c.current, {c.zone, c.onAxis, c.lGroup}), c.next) << c.current;
+}
+
+TEST(NextY, AQuantityWithoutValidPointsIsReportedOnceAndSkipped) {
+  NextYWindow w;
+  // LZA' and OSC have no valid point.
+  for (int p = 1; p <= 101; ++p) {
+    w.state.trace.PlotData.at(p, 2) = 0;
+    w.state.trace.PlotData.at(p, 3) = 0;
+  }
+  EXPECT_EQ(w.press(1), QStringList{"Chr'"});
+  ASSERT_EQ(w.dialogs.messages().size(), 1);
+  EXPECT_TRUE(w.dialogs.messages()[0].startsWith("There are no valid data points for the LZA' plot."));
+  EXPECT_EQ(w.state.trace.TraceStatus(), 0);
+}
+
+TEST(NextY, WithNoValidPointAnywhereItStopsAfterOneCycleWithOneMessage) {
+  NextYWindow w;
+  for (int p = 1; p <= 101; ++p)
+    for (int c = 1; c <= 9; ++c) w.state.trace.PlotData.at(p, c) = 0;
+  w.form.MenuPlotYL_Click();
+  w.form.MenuPlotNextY_Click();
+  ASSERT_EQ(w.dialogs.messages().size(), 1);
+  EXPECT_TRUE(w.dialogs.messages()[0].startsWith("There are no valid data points for the LZA' plot."));
+  EXPECT_TRUE(w.form.YAxisLabel.text().isEmpty());
+  // Only LA' left with points: the cycle comes back to it and draws it.
+  w.dialogs.clear();
+  w.state.trace.PlotData.at(60, 1) = 0.5f;
+  w.state.trace.PlotData.at(61, 1) = 0.6f;
+  w.state.plots.PlotYName = "LA'";
+  w.form.MenuPlotNextY_Click();
+  EXPECT_EQ(w.dialogs.messages().size(), 1);
+  EXPECT_EQ(w.form.YAxisLabel.text(), "LA'");
+}
+
+TEST(NextY, APrintedCopyDrawsTheQuantityShownWithoutAdvancing) {
+  NextYWindow w;
+  w.press(2);
+  ASSERT_EQ(w.form.YAxisLabel.text(), "OSC");
+  w.state.trace.Printing = -1;
+  w.form.MenuPlotNextY_Click();
+  w.state.trace.Printing = 0;
+  EXPECT_EQ(w.form.YAxisLabel.text(), "OSC");
+  EXPECT_EQ(w.state.plots.PlotYName, "OSC");
+  bool printedName = false;
+  for (const DrawnItem& d : w.state.app.printer->drawn()) printedName |= d.text == "OSC";
+  EXPECT_TRUE(printedName);
+}
+
+}  // namespace
+}  // namespace vm::test

@@ -1,0 +1,216 @@
+// The axis limits of the XY plot: autoscale, typed limits, fixed ranges, the limit texts, the
+// two failures before drawing, and the entry checks of the limit boxes.
+#include <gtest/gtest.h>
+
+#include "plots/plot_fixture.h"
+
+namespace vm::test {
+namespace {
+
+const QString kNoValid =
+    "There are no valid data points for the LA' plot.\r\n\r\nPossible reasons include . . . \r\n\r\n"
+    "- Missing index data\r\n- Oblique angles too large\r\n- No real or virtual image formed\r\n"
+    "- Physically inadmissible distances or curvatures\r\n- Y-value is constant over the range of X";
+
+TEST(XYLimitTexts, YCutToEightKeepingTheExponentXWithoutBlanks) {
+  struct Case {
+    float v;
+    const char* y;
+    const char* x;
+  } cases[] = {
+      {6, " 6", "6"},
+      {0.5f, " .5", ".5"},
+      {-0.9f, "-.9", "-.9"},
+      {123.4567f, " 123.456", "123.4567"},  // Str " 123.4567" is 9 characters
+      {-3.456789f, "-3.45678", "-3.456789"},
+      {-1.23456e-5f, "-1.2E-05", "-1.23456E-05"},  // the exponent is kept, not cut away
+      {1.23456e-5f, " 1.2E-05", "1.23456E-05"},
+      {2e-5f, " 2E-05", "2E-05"},
+      {1.5e12f, " 1.5E+12", "1.5E+12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.v);
+    EXPECT_EQ(plots::YLimitText(c.v), c.y);
+    EXPECT_EQ(plots::XLimitText(c.v), c.x);
+  }
+}
+
+TEST(XYAutoscale, LimitsRoundedToOneDigitAndShownInTheBoxes) {
+  struct Case {
+    float y1, y2, y3;
+    float lo, hi;
+  } cases[] = {
+      {2, 3.456f, 5, 2, 6},             // the Part's example
+      {-3.456f, -2, -1, -4, -0.9f},     // and its negative one
+      {0.0234f, 0.05f, 0.5f, 0.02f, 0.6f},
+      {123.4f, 150, 999, 100, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y1);
+    PlotWindow w;
+    w.row(1, 3.456f, c.y1);
+    w.row(2, 9.99f, c.y2);
+    w.row(3, 5, c.y3);
+    w.draw();
+    EXPECT_FLOAT_EQ(w.lim().PlotYLo, c.lo);
+    EXPECT_FLOAT_EQ(w.lim().PlotYHi, c.hi);
+    EXPECT_FLOAT_EQ(w.lim().PlotXLo, 3);
+    EXPECT_FLOAT_EQ(w.lim().PlotXHi, 10);
+    EXPECT_EQ(w.form.LoYAxisLabel.text(), plots::YLimitText(c.lo));
+    EXPECT_EQ(w.form.HiYAxisLabel.text(), plots::YLimitText(c.hi));
+    EXPECT_EQ(w.form.LoXAxisLabel.text(), "3.");  // "0.######" keeps the point of a whole number
+    EXPECT_EQ(w.form.HiXAxisLabel.text(), "10.");
+    EXPECT_EQ(w.form.XAxisLabel.text(), "Radius R(1)");
+    EXPECT_EQ(w.form.YAxisLabel.text(), "LA'");
+    EXPECT_TRUE(w.form.YAxisLabel.visible());
+    EXPECT_TRUE(w.dialogs.calls().empty());
+  }
+}
+
+TEST(XYAutoscale, RowsWithXZeroAreLeftOutOfTheXRange) {
+  PlotWindow w;
+  w.rows([](int p) { return (p - 51) / 50.0f; }, [](int p) { return 1.0f + p; });
+  w.draw();
+  // -1 .. 1 without row 51 (X = 0); the upper limit of 1 is raised by one unit of its leading
+  // digit's next place, 1.1, as the Part's examples have it.
+  EXPECT_FLOAT_EQ(w.lim().PlotXLo, -1);
+  EXPECT_FLOAT_EQ(w.lim().PlotXHi, 1.1f);
+}
+
+TEST(XYAutoscale, ZoneAndIndexHaveFixedXRangesObjectDistanceTheSweepRange) {
+  struct Case {
+    const char* xName;
+    const char* code;
+    float lo, hi;
+  } cases[] = {{"Zone", "Z", 0, 1}, {"Index(2)", "I", 1, 2.5f}, {"Object Distance", "O", -1234.5f, -234.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xName);
+    PlotWindow w;
+    w.state.trace.PlotXParam = c.code;
+    w.state.trace.XMin = -1234.5f;
+    w.state.trace.XMax = -234.5f;
+    w.form.MenuPlotXScale.setChecked(false);  // typed limits are replaced all the same
+    w.form.LoXAxisLabel.setText("7");
+    w.form.HiXAxisLabel.setText("8");
+    w.rows([](int p) { return -1234.5f + 10.0f * (p - 1); }, [](int p) { return 0.01f * p; });
+    w.draw(c.xName);
+    if (QString(c.code) == "O") {
+      // Under X autoscale the sweep range, unrounded.
+      w.form.MenuPlotXScale.setChecked(true);
+      w.draw(c.xName);
+    }
+    EXPECT_FLOAT_EQ(w.lim().PlotXLo, c.lo);
+    EXPECT_FLOAT_EQ(w.lim().PlotXHi, c.hi);
+  }
+}
+
+TEST(XYTypedLimits, TakenFromTheBoxesOrAutoscaledWhenEqual) {
+  PlotWindow w;
+  w.rows([](int p) { return 1.0f * p; }, [](int p) { return 0.1f * p; });
+  w.form.MenuPlotXScale.setChecked(false);
+  w.form.MenuPlotYScale.setChecked(false);
+  w.form.LoXAxisLabel.setText("20");
+  w.form.HiXAxisLabel.setText("80");
+  w.form.LoYAxisLabel.setText("5");
+  w.form.HiYAxisLabel.setText("5");  // equal: autoscaled
+  w.draw();
+  EXPECT_FLOAT_EQ(w.lim().PlotXLo, 20);
+  EXPECT_FLOAT_EQ(w.lim().PlotXHi, 80);
+  EXPECT_FLOAT_EQ(w.lim().PlotYLo, 0.1f);
+  EXPECT_FLOAT_EQ(w.lim().PlotYHi, 20);
+  // Two empty boxes count as equal too; a typed Y limit with a long exponent keeps it.
+  w.form.LoXAxisLabel.setText("");
+  w.form.HiXAxisLabel.setText("");
+  w.form.LoYAxisLabel.setText("-1.23456E-05");
+  w.form.HiYAxisLabel.setText("11");
+  w.draw();
+  EXPECT_FLOAT_EQ(w.lim().PlotXLo, 1);
+  EXPECT_FLOAT_EQ(w.lim().PlotXHi, 200);
+  EXPECT_EQ(w.form.LoYAxisLabel.text(), "-1.2E-05");
+  EXPECT_EQ(w.form.HiYAxisLabel.text(), " 11");
+}
+
+TEST(XYFailures, NoValidYEndsWithItsMessageAndStatus) {
+  PlotWindow w;
+  w.rows([](int p) { return 1.0f * p; }, [](int) { return 0.0f; });
+  w.form.XAxisLabel.setText("old");
+  app::SetMousePointer(w.state, app::vbHourglass);
+  w.draw();
+  EXPECT_EQ(w.dialogs.messages(), QStringList{kNoValid});
+  EXPECT_EQ(w.dialogs.lastTitle(), "Velmora");
+  EXPECT_EQ(w.state.trace.TraceStatus(), -99);
+  for (auto* box : {&w.form.HiYAxisLabel, &w.form.LoYAxisLabel, &w.form.XAxisLabel, &w.form.YAxisLabel})
+    EXPECT_EQ(box->text(), "");
+  EXPECT_TRUE(w.plot.drawn().empty());
+  EXPECT_EQ(w.plot.BackColor(), vbBlack);
+  EXPECT_EQ(w.state.app.MousePointer, app::vbArrow);  // an early end gives the pointer back
+}
+
+TEST(XYFailures, AnEmptyRangeEmptiesTheBoxesAndDrawsNothing) {
+  PlotWindow w;
+  w.state.trace.PlotXParam = "O";
+  w.state.trace.XMin = w.state.trace.XMax = 5;
+  w.rows([](int) { return 5.0f; }, [](int p) { return 1.0f * p; });
+  w.draw("Object Distance");
+  EXPECT_EQ(w.dialogs.messages(), QStringList{"The requested process could not be completed."});
+  for (auto* box : {&w.form.HiYAxisLabel, &w.form.LoYAxisLabel, &w.form.XAxisLabel, &w.form.YAxisLabel,
+                    &w.form.HiXAxisLabel, &w.form.LoXAxisLabel})
+    EXPECT_EQ(box->text(), "");
+  EXPECT_TRUE(w.plot.drawn().empty());
+  EXPECT_EQ(w.state.trace.TraceStatus(), 0);
+}
+
+TEST(XYLimitBoxes, ALowerLimitMustStayBelowTheUpperOne) {
+  struct Case {
+    const char* box;
+    const char *lo, *hi;
+    const char* message;  // "" accepted
+  } cases[] = {
+      {"HiX", "1", "abc", "This value must be greater than 1"},  // no number: refused
+      {"HiX", "1", "0.5", "This value must be greater than 1"},
+      {"LoX", "3", "2", "This value must be less than 2"},
+      {"LoX", "1", "2", ""},
+      {"HiX", "", "", ""},  // both empty
+      {"HiY", "-1", "abc", ""},  // counts as 0
+      {"HiY", "0", "abc", "This value must be greater than 0"},
+      {"LoY", "5", "5", "This value must be less than 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " " + c.lo + " " + c.hi);
+    PlotWindow w;
+    const bool x = QString(c.box).endsWith('X');
+    (x ? w.form.LoXAxisLabel : w.form.LoYAxisLabel).setText(c.lo);
+    (x ? w.form.HiXAxisLabel : w.form.HiYAxisLabel).setText(c.hi);
+    int16_t cancel = 0;
+    const QString box = c.box;
+    if (box == "HiX") w.form.HiXAxisLabel_Validate(cancel);
+    if (box == "LoX") w.form.LoXAxisLabel_Validate(cancel);
+    if (box == "HiY") w.form.HiYAxisLabel_Validate(cancel);
+    if (box == "LoY") w.form.LoYAxisLabel_Validate(cancel);
+    if (QString(c.message).isEmpty()) {
+      EXPECT_EQ(cancel, 0);
+      EXPECT_TRUE(w.dialogs.calls().empty());
+    } else {
+      EXPECT_EQ(cancel, -1);
+      EXPECT_EQ(w.dialogs.messages(), QStringList{c.message});
+    }
+  }
+}
+
+TEST(XYLimitBoxes, AnyTextPassesWhileASpotDiagramIsShown) {
+  for (const char* plane : {"Parax", "DLC", "Midpoint", "@ 41.2 mm"}) {
+    PlotWindow w;
+    w.form.HiYAxisLabel.setText(plane);
+    w.form.LoYAxisLabel.setText("zz");
+    w.form.LoXAxisLabel.setText("9");
+    w.form.HiXAxisLabel.setText("1");
+    int16_t cancel = 0;
+    w.form.HiXAxisLabel_Validate(cancel);
+    w.form.LoYAxisLabel_Validate(cancel);
+    EXPECT_EQ(cancel, 0) << plane;
+    EXPECT_TRUE(w.dialogs.calls().empty());
+  }
+}
+
+}  // namespace
+}  // namespace vm::test
