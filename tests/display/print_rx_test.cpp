@@ -400,6 +400,44 @@ TEST_F(PrintRxPicturesTest, SpotDiagramAndEncircledEnergy) {
   }
 }
 
+// The pupil plots after Axial & Oblique, printed twice each: the 101 pupil rays traced again
+// and the plot drawn on the page per copy, each copy a document.
+TEST_F(PrintRxPicturesTest, PupilPlots) {
+  w_.showStored("Cooke Triplet f/4 50mm");
+  form_.MenuTrace_Click();
+  form_.MenuTraceAxialOblique_Click();
+  const QString dir = outputDir() + "/print-rx";
+  QDir().mkpath(dir);
+  struct Plot {
+    const char* name;
+    void (MainForm::*show)();
+    ScreenShows shows;
+  };
+  for (const Plot& plot : {Plot{"cooke-triplet-h-tanu", &MainForm::MenuPlotHTanU_Click, ScreenShows::PlotHTanU},
+                           Plot{"cooke-triplet-h-l", &MainForm::MenuPlotHL_Click, ScreenShows::PlotHL}}) {
+    SCOPED_TRACE(plot.name);
+    for (const QString& old : QDir(dir).entryList({QString(plot.name) + "*"})) QFile::remove(dir + "/" + old);
+    (form_.*plot.show)();
+    ASSERT_EQ(display::WhatScreenShows(form_), plot.shows);
+    printer().clearDrawn();
+    const qsizetype before = printer().documents().size();
+    dialogs_.queuePrinter(Answer{2, vbPRORLandscape, dir + "/" + plot.name + ".pdf"});
+    form_.MenuFilePrint_Click();
+    EXPECT_EQ(printer().documents().mid(before),
+              QStringList({dir + "/" + plot.name + ".pdf", dir + "/" + plot.name + "-2.pdf"}));
+    int lines = 0;
+    for (const DrawnItem& it : printer().drawn()) lines += it.kind == DrawnItem::Kind::Line;
+    EXPECT_GT(lines, 150);  // two copies of the curve and its frame
+    EXPECT_EQ(state_.trace.Printing, 0);
+    EXPECT_TRUE(state_.skippedSteps.empty());
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) continue;
+    QProcess p;
+    p.start("pdftoppm", {"-r", "80", "-png", dir + "/" + plot.name + ".pdf", dir + "/" + plot.name});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+  }
+}
+
 TEST_F(PrintRxPicturesTest, FortyFiveSurfaces) {
   // Rows 40 to 45 go to page 2 in portrait, rows 21 to 45 in landscape.
   StoreRelay45(state_);
