@@ -1,6 +1,7 @@
 #include "display/print_lens_copy.h"
 
 #include "app/main_form.h"
+#include "display/display_modes.h"
 #include "display/draw_rx.h"
 #include "display/print_report.h"
 #include "platform/canvas.h"
@@ -12,9 +13,7 @@ namespace {
 
 // The lens as the screen shows it: the trace display with its rays, or the plain drawing.
 void DrawLensForPrint(AppState& state, MainForm& form) {
-  const Canvas* plot = form.Plot.canvas();
-  const bool black = plot && resolveColor(plot->BackColor()) == vbBlack;
-  if (black || state.trace.MultipleUoMode == -1) {
+  if (PlotIsBlack(form) || state.trace.MultipleUoMode == -1) {
     form.MenuTraceAxialOblique_Click();
   } else {
     int16_t surf = 0;

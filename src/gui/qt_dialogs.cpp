@@ -5,8 +5,11 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <vector>
+
+#include "gui/qt_printer_dialog.h"
 
 namespace vm::gui {
 
@@ -183,5 +186,11 @@ QString QtDialogs::saveFileFiltered(const QString& title, const QString& filter,
 }
 
 void QtDialogs::beep() { QApplication::beep(); }
+
+bool QtDialogs::showPrinter(Printer& printer) {
+  ActiveWindowAfterBox active(parent_);
+  if (!printerChoice_) printerChoice_ = std::make_shared<QPrinter>(QPrinter::HighResolution);
+  return RunPrinterDialog(*printerChoice_, printer, parent_);
+}
 
 }  // namespace vm::gui

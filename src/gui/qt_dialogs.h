@@ -4,10 +4,12 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "platform/dialogs.h"
 
 class QMessageBox;
+class QPrinter;
 
 namespace vm::gui {
 
@@ -37,9 +39,12 @@ class QtDialogs : public Dialogs {
   QString saveFileFiltered(const QString& title, const QString& filter, const QString& dir,
                            const QString& defaultName, int& filterIndex) override;
   void beep() override;
+  // QPrintDialog (gui/qt_printer_dialog.h); the dialog's choices are kept for its next showing.
+  bool showPrinter(Printer& printer) override;
 
  private:
   QPointer<QWidget> parent_;
+  std::shared_ptr<QPrinter> printerChoice_;
 };
 
 }  // namespace vm::gui

@@ -538,6 +538,8 @@ namespace {
 // The unprintable edge of a typical printer; the page's coordinates start inside it.
 const QMarginsF kPrinterMargins(0.25, 0.25, 0.25, 0.25);
 
+constexpr int kPdfResolution = 600;
+
 QPageLayout layoutFor(const QPageSize& size, int16_t orientation) {
   return QPageLayout(size, orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                      kPrinterMargins, QPageLayout::Inch);
@@ -568,8 +570,14 @@ void Printer::setOrientation(int16_t o) {
   if (!writer_) refreshFixedScale();
 }
 
+void Printer::setSystemPrinter(const QString& name, PageDeviceMaker maker) {
+  systemPrinter_ = name;
+  maker_ = std::move(maker);
+}
+
 QString Printer::nextPath() const {
   if (!outputFile_.isEmpty()) return outputFile_;
+  if (!pdfFile_.isEmpty()) return pdfFile_;
   QString folder = outputFolder_;
   if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (folder.isEmpty()) folder = QDir::homePath();
@@ -581,14 +589,28 @@ QString Printer::nextPath() const {
 
 bool Printer::startJob() {
   if (painter_) return true;
-  jobPath_ = nextPath();
-  outputFile_.clear();
-  QDir().mkpath(QFileInfo(jobPath_).absolutePath());
-  writer_ = std::make_unique<QPdfWriter>(jobPath_);
-  writer_->setResolution(resolution_);
+  resolution_ = kPdfResolution;
+  jobOnPrinter_ = static_cast<bool>(maker_);
+  if (maker_) {
+    jobPath_ = systemPrinter_;
+    writer_ = maker_(resolution_);
+    if (!writer_) {
+      lastError_ = QStringLiteral("Cannot print on %1").arg(jobPath_);
+      return false;
+    }
+    // The page is drawn in the device's own pixels, whatever it made of the resolution asked.
+    if (writer_->logicalDpiX() > 0) resolution_ = writer_->logicalDpiX();
+  } else {
+    jobPath_ = nextPath();
+    outputFile_.clear();
+    QDir().mkpath(QFileInfo(jobPath_).absolutePath());
+    auto pdf = std::make_unique<QPdfWriter>(jobPath_);
+    pdf->setResolution(resolution_);
+    pdf->setCreator(QStringLiteral("Velmora"));
+    pdf->setTitle(QStringLiteral("Velmora"));
+    writer_ = std::move(pdf);
+  }
   writer_->setPageLayout(layoutFor(pageSize_, orientation_));
-  writer_->setCreator(QStringLiteral("Velmora"));
-  writer_->setTitle(QStringLiteral("Velmora"));
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(writer_.get())) {
     lastError_ = QStringLiteral("Cannot write %1").arg(jobPath_);
@@ -628,7 +650,8 @@ void Printer::KillDoc() {
   painter_->end();
   painter_.reset();
   writer_.reset();
-  QFile::remove(jobPath_);
+  // A PDF is removed; a job handed to a system printer cannot be taken back from here.
+  if (!jobOnPrinter_) QFile::remove(jobPath_);
   pages_ = 0;
   refreshFixedScale();
 }

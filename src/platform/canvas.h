@@ -21,7 +21,7 @@
 #include "platform/colors.h"
 
 class QPainter;
-class QPdfWriter;
+class QPagedPaintDevice;
 class QFont;
 
 namespace vm {
@@ -246,21 +246,32 @@ class Canvas : public Surface {
   quint64 revision_ = 0;
 };
 
-// The printer: one PDF document per print job. The job starts with the first output after
-// EndDoc (or at the start) and is ended by EndDoc; a job that drew nothing writes no file.
-// Coordinates are in the printable area of the page (the paper less a quarter-inch margin),
-// in twips by default, as on a Windows printer.
+// The printer: one document per print job, a PDF file or a job on a system printer. The job
+// starts with the first output after EndDoc (or at the start) and is ended by EndDoc; a job
+// that drew nothing makes no document. Coordinates are in the printable area of the page (the
+// paper less a quarter-inch margin), in twips by default, as on a Windows printer.
 class Printer : public Surface {
  public:
-  Printer();
-  ~Printer() override;  // ends an open job (its PDF is written)
+  // Makes the paint device of one document on a system printer, drawing at about the given
+  // dots per inch; the Printer gives it its page layout. Made by the gui (Qt's QPrinter).
+  using PageDeviceMaker = std::function<std::unique_ptr<QPagedPaintDevice>(int resolution)>;
 
-  // Where documents go: the next job writes outputFile when set (then it is used once), else a
-  // new file "Velmora print N.pdf" in outputFolder (default: the user's documents folder)
-  // that does not yet exist.
+  Printer();
+  ~Printer() override;  // ends an open job (its document is written)
+
+  // Where PDF documents go: the next job writes outputFile when set (then it is used once),
+  // else pdfFile when set (the file chosen in the printer dialog, written again by every job),
+  // else a new file "Velmora print N.pdf" in outputFolder (default: the user's documents
+  // folder) that does not yet exist.
   void setOutputFile(const QString& path) { outputFile_ = path; }
   void setOutputFolder(const QString& folder) { outputFolder_ = folder; }
-  // Paths of the documents ended so far, oldest first.
+  void setPdfFile(const QString& path) { pdfFile_ = path; }
+  QString pdfFile() const { return pdfFile_; }
+  // Jobs go to a system printer of this name, each through a device the maker makes; an empty
+  // maker sends them to PDF files again.
+  void setSystemPrinter(const QString& name, PageDeviceMaker maker);
+  QString systemPrinter() const { return maker_ ? systemPrinter_ : QString(); }
+  // The documents ended so far, oldest first: the path of a PDF, or the printer's name.
   const QStringList& documents() const { return documents_; }
   // Pages of the open job, or of the last one after EndDoc.
   int pageCount() const { return pages_; }
@@ -274,6 +285,7 @@ class Printer : public Surface {
   int16_t Copies() const { return copies_; }
   void setCopies(int16_t n) { copies_ = n < 1 ? int16_t(1) : n; }
   void setPageSize(const QPageSize& size) { pageSize_ = size; refreshFixedScale(); }
+  QPageSize pageSize() const { return pageSize_; }
   int resolution() const { return resolution_; }
 
   double twipsPerPixel() const override { return 1440.0 / resolution_; }
@@ -307,10 +319,13 @@ class Printer : public Surface {
   QPageSize pageSize_{QPageSize::Letter};
   int16_t orientation_ = vbPRORPortrait;
   int16_t copies_ = 1;
-  QString outputFile_, outputFolder_, jobPath_, lastError_;
+  QString outputFile_, outputFolder_, pdfFile_, jobPath_, lastError_;
+  QString systemPrinter_;
+  PageDeviceMaker maker_;
+  bool jobOnPrinter_ = false;
   QStringList documents_;
   int pages_ = 0;
-  std::unique_ptr<QPdfWriter> writer_;
+  std::unique_ptr<QPagedPaintDevice> writer_;
   std::unique_ptr<QPainter> painter_;
 };
 

@@ -6,6 +6,8 @@
 
 namespace vm {
 
+class Printer;
+
 // VB's MsgBox button and icon flags, combined with |, and its answers.
 enum MsgBoxFlags : int {
   vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4,
@@ -42,6 +44,14 @@ class Dialogs {
     return inputBox(prompt, title);
   }
   virtual void beep() {}
+  // The printer dialog: offers the printer's copies, orientation and destination (a system
+  // printer, or a PDF file, which is always offered) and, on OK, puts the user's choices into
+  // the printer (Copies, Orientation, page size, the destination). Returns false when
+  // cancelled, leaving the printer as it was. Without a printer dialog: cancelled.
+  virtual bool showPrinter(Printer& printer) {
+    (void)printer;
+    return false;
+  }
 };
 
 }  // namespace vm

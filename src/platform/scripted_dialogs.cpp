@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/canvas.h"
+
 namespace vm {
 
 namespace {
@@ -45,7 +47,7 @@ int ScriptedDialogs::defaultAnswer(int flags) {
 
 int ScriptedDialogs::pendingAnswers() const {
   return static_cast<int>(msgAnswers_.size() + inputAnswers_.size() + openAnswers_.size() +
-                          saveAnswers_.size());
+                          saveAnswers_.size() + printerAnswers_.size());
 }
 
 int ScriptedDialogs::msgBox(const QString& prompt, int flags, const QString& title) {
@@ -145,6 +147,26 @@ void ScriptedDialogs::clear() {
   openAnswers_.clear();
   saveAnswers_.clear();
   saveFilterAnswers_.clear();
+  printerAnswers_.clear();
+}
+
+bool ScriptedDialogs::showPrinter(Printer& printer) {
+  Call c = call(Kind::Printer, QStringLiteral("Print"), {});
+  std::optional<PrinterAnswer> answer;
+  take(printerAnswers_, &answer);
+  c.answer = answer ? vbOK : vbCancel;
+  if (answer) {
+    c.flags = answer->copies;
+    c.answerText = answer->pdfFile;
+    printer.setCopies(answer->copies);
+    printer.setOrientation(answer->orientation);
+    if (!answer->pdfFile.isEmpty()) {
+      printer.setSystemPrinter({}, {});
+      printer.setPdfFile(answer->pdfFile);
+    }
+  }
+  calls_.push_back(c);
+  return answer.has_value();
 }
 
 }  // namespace vm

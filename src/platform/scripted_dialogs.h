@@ -7,7 +7,9 @@
 // default text (as if OK were pressed at once), a file dialog with "" (cancelled).
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "platform/dialogs.h"
@@ -16,7 +18,7 @@ namespace vm {
 
 class ScriptedDialogs : public Dialogs {
  public:
-  enum class Kind { MsgBox, InputBox, OpenFile, SaveFile, Beep };
+  enum class Kind { MsgBox, InputBox, OpenFile, SaveFile, Beep, Printer };
   struct Call {
     Kind kind = Kind::MsgBox;
     QString title;
@@ -30,6 +32,13 @@ class ScriptedDialogs : public Dialogs {
     bool masked = false;  // an input box that masks what is typed (passwordBox)
     int filterIndex = 0;  // saveFileFiltered: the filter offered first (1 = the first)
   };
+  // What the user chooses in the printer dialog: OK with these settings (a pdfFile of "" keeps
+  // the printer's destination), or Cancel (nullopt).
+  struct PrinterAnswer {
+    int16_t copies = 1;
+    int16_t orientation = 1;  // 1 portrait, 2 landscape
+    QString pdfFile;
+  };
 
   // Queue answers, consumed first in first out per kind of dialog.
   void queueMsgBox(int answer) { msgAnswers_.push_back(answer); }
@@ -40,6 +49,7 @@ class ScriptedDialogs : public Dialogs {
     saveAnswers_.push_back(path);
     saveFilterAnswers_.push_back(filterIndex);
   }
+  void queuePrinter(std::optional<PrinterAnswer> answer) { printerAnswers_.push_back(std::move(answer)); }
   // Answers queued but not yet asked for (a test usually expects 0 at its end).
   int pendingAnswers() const;
 
@@ -54,6 +64,9 @@ class ScriptedDialogs : public Dialogs {
   QString saveFileFiltered(const QString& title, const QString& filter, const QString& dir,
                            const QString& defaultName, int& filterIndex) override;
   void beep() override;
+  // Answered from the printer queue; without a queued answer the dialog is cancelled. The
+  // call's flags record the copies and answer vbOK or vbCancel.
+  bool showPrinter(Printer& printer) override;
 
   // What was asked, in order.
   const std::vector<Call>& calls() const { return calls_; }
@@ -76,6 +89,7 @@ class ScriptedDialogs : public Dialogs {
   std::deque<int> msgAnswers_;
   std::deque<QString> inputAnswers_, openAnswers_, saveAnswers_;
   std::deque<int> saveFilterAnswers_;  // one per saveAnswers_ entry
+  std::deque<std::optional<PrinterAnswer>> printerAnswers_;
 };
 
 }  // namespace vm

@@ -15,6 +15,7 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "display/display_modes.h"
 #include "display/draw_rx.h"
 #include "display/print_lens_copy.h"
 #include "display/print_report.h"
@@ -23,6 +24,7 @@
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/vb.h"
+#include "relay_45.h"
 #include "support/main_window.h"
 #include "support/temp_folder.h"
 
@@ -237,7 +239,7 @@ class PrintReportTest : public testing::Test {
   }
 
   void TraceDisplay() {
-    canvas_.setBackColor(vbBlack);
+    display::SetPlotBackColor(form_, vbBlack);
     for (auto* item : {&form_.MenuTraceDrawMarginal, &form_.MenuTraceDrawOblique,
                        &form_.MenuTraceDrawChromatic})
       item->setChecked(true);
@@ -300,7 +302,7 @@ TEST_F(PrintReportTest, PageBreaks) {
     const QString rx = QString("Plates %1 %2 %3").arg(c.surfaces).arg(c.orientation).arg(c.traceDisplay);
     SCOPED_TRACE(rx.toStdString());
     ShowPlates(rx, c.surfaces);
-    canvas_.setBackColor(c.traceDisplay ? vbBlack : vbWhite);
+    display::SetPlotBackColor(form_, c.traceDisplay ? vbBlack : vbWhite);
     FillReadouts();
     // The lens view is drawn by the print's own choice (DrawRx); the trace display by DrawRx
     // alone, its read-outs being given.
@@ -340,7 +342,7 @@ TEST_F(PrintReportTest, LargerFontLosesNoLineOffThePage) {
     SCOPED_TRACE(orientation);
     const QString rx = QString("Plates big font %1").arg(orientation);
     ShowPlates(rx, 41);
-    canvas_.setBackColor(vbBlack);
+    display::SetPlotBackColor(form_, vbBlack);
     FillReadouts();
     const auto texts = PrintCopy(orientation, LensOnly());
     const double bottom = printer().ScaleTop() + printer().ScaleHeight();
@@ -490,25 +492,7 @@ TEST_F(ReportPicturesTest, CookeTriplet) {
 }
 
 TEST_F(ReportPicturesTest, FortyFiveSurfaces) {
-  // Fifteen cemented doublets of N-BK7 and N-SF5 relaying the image along a tube, with an
-  // ellipsoidal, a hyperboloidal and a general asphere, a slightly tilted and a decentred
-  // surface, so that every column of the table has values.
-  PrescriptionBuilder relay("Relay 45");
-  relay.sFactor(4.2).dia1(16).objectAtInfinity(0.5).author("Report test");
-  for (int k = 0; k < 15; ++k) {
-    SurfaceSpec crown = Spherical("N-BK7", 16, 30, k == 0 ? 0 : 14);
-    if (k == 4) crown.type = "Ellipse", crown.ecc = 0.5;
-    if (k == 9) crown.type = "Hyperbola", crown.ecc = 1.2;
-    SurfaceSpec back = Spherical("AIR", 16, -120, 2);
-    if (k == 12) back.type = "General", back.b = 1.5e-6, back.c = -2.25e-9, back.d = 3e-12;
-    if (k == 7) back.tilt = 0.5;
-    if (k == 10) back.ydist = 0.25;
-    relay.surface(crown).surface(Spherical("N-SF5", 16, -22, 4)).surface(back);
-  }
-  relay.insert(state_);
-  app::RunSQL(state_, "UPDATE [Rx] SET Description = 'Relay of fifteen cemented doublets', "
-                      "Mfg = 'Test bench', Xo = -145, Link = 'https://example.org/relay' "
-                      "WHERE RxName = 'Relay 45'");
+  StoreRelay45(state_);
   w_.showStored("Relay 45");
   PrintTo("relay-45-lens-view-portrait", vbPRORPortrait, 2);
   TraceDisplay();

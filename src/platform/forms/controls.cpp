@@ -1,5 +1,9 @@
 #include "platform/forms/controls.h"
 
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/vb.h"
+
 namespace vm::forms {
 
 // ---- TextBox ----
@@ -200,6 +204,19 @@ void Timer::fire() {
 PictureBox::PictureBox(Form* form, QString name, int16_t index)
     : Control(form, ControlKind::PictureBox, std::move(name), index) {
   setBackColor(vbButtonFace);
+}
+
+// ---- CommonDialog ----
+
+void CommonDialog::ShowPrinter(vm::Dialogs& dialogs, vm::Printer& printer) {
+  copies_ = printer.Copies();
+  orientation_ = printer.Orientation();
+  if (!dialogs.showPrinter(printer)) {
+    if (cancelError_) throw VbError(32755, QStringLiteral("Cancel was selected."));
+    return;
+  }
+  copies_ = printer.Copies();
+  orientation_ = printer.Orientation();
 }
 
 }  // namespace vm::forms

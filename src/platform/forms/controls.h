@@ -10,6 +10,8 @@
 
 namespace vm {
 class Canvas;
+class Dialogs;
+class Printer;
 }
 
 namespace vm::forms {
@@ -216,14 +218,27 @@ class PictureBox : public Control {
   int16_t borderStyle_ = 1;
 };
 
-// The common dialog control: the program's file and printer dialogs go through Dialogs;
-// the control only has to exist by name.
+// The common dialog control: the program's file dialogs go through Dialogs by themselves; the
+// printer dialog is shown through the control, which keeps the user's copies and orientation.
 class CommonDialog : public Control {
  public:
   CommonDialog(Form* form, QString name, int16_t index = -1)
       : Control(form, ControlKind::CommonDialog, std::move(name), index) {
     setVisible(false);
   }
+  // With CancelError set, Cancel in a dialog raises run-time error 32755 "Cancel was selected.".
+  bool cancelError() const { return cancelError_; }
+  void setCancelError(bool v) { cancelError_ = v; }
+  // The printer dialog's copies and orientation (1 portrait, 2 landscape): the printer's
+  // before ShowPrinter, the user's choice after it.
+  int16_t copies() const { return copies_; }
+  int16_t orientation() const { return orientation_; }
+  // ShowPrinter: the printer dialog through `dialogs`; OK puts the choices into `printer`.
+  void ShowPrinter(vm::Dialogs& dialogs, vm::Printer& printer);
+
+ private:
+  bool cancelError_ = false;
+  int16_t copies_ = 1, orientation_ = 1;
 };
 
 }  // namespace vm::forms

@@ -1,0 +1,135 @@
+#include "display/print_rx.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/main_form.h"
+#include "app/program_control.h"
+#include "display/print_lens_copy.h"
+#include "imaging/trace_spot.h"
+#include "platform/canvas.h"
+#include "platform/runtime_error.h"
+
+namespace vm::display {
+
+ScreenShows WhatScreenShows(const MainForm& form) {
+  const QString hiY = form.HiYAxisLabel.text();
+  if (hiY.isEmpty()) return ScreenShows::Lens;
+  if (hiY.startsWith(QLatin1Char('@')) || hiY == QLatin1String("Parax") ||
+      hiY == QLatin1String("DLC") || hiY == QLatin1String("Midpoint")) {
+    return ScreenShows::SpotDiagram;
+  }
+  if (form.YAxisLabel.text() == QLatin1String("% of E")) return ScreenShows::EncircledEnergy;
+  const QString x = form.XAxisLabel.text();
+  if (x == QLatin1String("TAN U'")) return ScreenShows::PlotHTanU;
+  if (x == QLatin1String("L")) return ScreenShows::PlotHL;
+  return ScreenShows::XYPlot;
+}
+
+PlotRedraws MainWindowRedraws(AppState& state, MainForm& form) {
+  PlotRedraws r;
+  r.spotDiagram = [&state, &form](const QString& plane) { imaging::TraceSpot(state, form, plane, 3); };
+  r.encircledEnergy = [&form] { form.MenuTraceSpotEncircled_Click(); };
+  r.hTanU = [&form] { form.MenuPlotHTanU_Click(); };
+  r.hL = [&form] { form.MenuPlotHL_Click(); };
+  r.xyPlot = [&form] { form.MenuPlotNextY_Click(); };
+  return r;
+}
+
+namespace {
+
+void RedrawPlot(ScreenShows shows, const MainForm& form, const PlotRedraws& redraws) {
+  auto run = [](const std::function<void()>& f) {
+    if (f) f();
+  };
+  switch (shows) {
+    case ScreenShows::SpotDiagram:
+      if (redraws.spotDiagram) redraws.spotDiagram(form.HiYAxisLabel.text());
+      break;
+    case ScreenShows::EncircledEnergy: run(redraws.encircledEnergy); break;
+    case ScreenShows::PlotHTanU: run(redraws.hTanU); break;
+    case ScreenShows::PlotHL: run(redraws.hL); break;
+    case ScreenShows::XYPlot: run(redraws.xyPlot); break;
+    case ScreenShows::Lens: break;
+  }
+}
+
+}  // namespace
+
+void PrintCopy(AppState& state, MainForm& form, const PlotRedraws& redraws) {
+  Printer* page = state.app.printer.get();
+  if (!page) return;
+  const ScreenShows shows = WhatScreenShows(form);
+  if (shows == ScreenShows::Lens) {
+    PrintLensCopy(state, form);
+    return;
+  }
+  // Every copy of a plot is a document of its own, however its routine ends.
+  struct EndOfCopy {
+    int16_t& printing;
+    Printer& page;
+    ~EndOfCopy() {
+      if (printing == -1) page.EndDoc();
+      printing = 0;
+    }
+  } end{state.trace.Printing, *page};
+  state.trace.Printing = -1;
+  SkipFailedStep(state.skippedSteps, [&] {
+    page->setCurrentX(state.drawing.PrintX0);
+    page->setCurrentY(state.drawing.PrintY0);
+  });
+  SkipFailedStep(state.skippedSteps, [&] { RedrawPlot(shows, form, redraws); });
+}
+
+QString CopyFileName(const QString& pdfFile, int copy) {
+  if (copy <= 1) return pdfFile;
+  const QFileInfo info(pdfFile);
+  const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+  const QString name = info.completeBaseName() + QLatin1Char('-') + QString::number(copy) + suffix;
+  return pdfFile.contains(QLatin1Char('/')) ? QDir(info.path()).filePath(name) : name;
+}
+
+void PrintRx(AppState& state, MainForm& form) { PrintRx(state, form, MainWindowRedraws(state, form)); }
+
+void PrintRx(AppState& state, MainForm& form, const PlotRedraws& redraws) {
+  Printer* printer = state.app.printer.get();
+  if (!printer) return;
+  int copies = 1;
+  try {
+    form.CommonDialog1.setCancelError(true);
+    form.CommonDialog1.ShowPrinter(*state.dialogs, *printer);
+    app::DoEvents(state);
+    copies = form.CommonDialog1.copies();
+    printer->setOrientation(form.CommonDialog1.orientation());
+  } catch (const RuntimeError&) {
+    // Cancel, or a failure before the first copy: nothing has been drawn, nothing is shown.
+    printer->EndDoc();
+    return;
+  }
+  // However the copies end, the pointer comes back and printing stops.
+  struct EndOfPrint {
+    AppState& state;
+    Printer& printer;
+    ~EndOfPrint() {
+      app::SetMousePointer(state, app::vbArrow);
+      state.trace.Printing = 0;
+      printer.EndDoc();
+    }
+  } end{state, *printer};
+  const QString pdfFile = printer->systemPrinter().isEmpty() ? printer->pdfFile() : QString();
+  for (int copy = 1; copy <= copies; ++copy) {
+    if (!pdfFile.isEmpty()) printer->setOutputFile(CopyFileName(pdfFile, copy));
+    app::SetMousePointer(state, app::vbHourglass);
+    state.trace.Printing = -1;
+    PrintCopy(state, form, redraws);
+  }
+}
+
+}  // namespace vm::display
+
+namespace vm {
+
+// File > Print.
+void MainForm::MenuFilePrint_Click() { display::PrintRx(state, *this); }
+
+}  // namespace vm

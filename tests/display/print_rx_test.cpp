@@ -1,0 +1,450 @@
+// File > Print: what a copy holds for what the screen shows, Cancel, one document per copy (PDF
+// files and a stand-in system printer), the orientation chosen before the drawing, a plot drawn
+// again per copy, and the report of a Cooke triplet and of a 45-surface prescription printed
+// through the whole command to PDF and PNG pages under build/test-output/print-rx.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "app/main_form.h"
+#include "app/program_db.h"
+#include "display/draw_rx.h"
+#include "display/print_report.h"
+#include "display/print_rx.h"
+#include "imaging/draw_spot_diagram.h"
+#include "imaging/spot_hits.h"
+#include "platform/canvas.h"
+#include "platform/fonts.h"
+#include "platform/vb.h"
+#include "relay_45.h"
+#include "support/main_window.h"
+#include "support/qt_print.h"
+#include "support/temp_folder.h"
+
+namespace vm::test {
+namespace {
+
+using display::ScreenShows;
+using Answer = ScriptedDialogs::PrinterAnswer;
+
+TEST(PrintRxScreen, WhatTheAxisBoxesSay) {
+  struct Case {
+    const char* hiY;
+    const char* y;
+    const char* x;
+    ScreenShows shows;
+  };
+  const Case cases[] = {
+      {"", "% of E", "TAN U'", ScreenShows::Lens},  // no plot: the lens, whatever else they say
+      {"@ 123.4 mm", "", "", ScreenShows::SpotDiagram},
+      {"Parax", "% of E", "", ScreenShows::SpotDiagram},  // a spot plane wins over "% of E"
+      {"DLC", "", "L", ScreenShows::SpotDiagram},
+      {"Midpoint", "", "", ScreenShows::SpotDiagram},
+      {"100", "% of E", "TAN U'", ScreenShows::EncircledEnergy},  // whatever the X texts say
+      {"0.5", "LA'", "TAN U'", ScreenShows::PlotHTanU},
+      {"0.5", "LA'", "L", ScreenShows::PlotHL},
+      {"0.5", "LA'", "R1", ScreenShows::XYPlot},
+      {"parax", "", "", ScreenShows::XYPlot},  // the plane names are exact
+      {" @", "", "", ScreenShows::XYPlot},
+  };
+  MainWindow w;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hiY);
+    w.form.HiYAxisLabel.setText(c.hiY);
+    w.form.YAxisLabel.setText(c.y);
+    w.form.XAxisLabel.setText(c.x);
+    EXPECT_EQ(display::WhatScreenShows(w.form), c.shows);
+  }
+}
+
+TEST(PrintRxFiles, CopiesAfterTheFirstAreNumbered) {
+  EXPECT_EQ(display::CopyFileName("/tmp/a/Triplet.pdf", 1), "/tmp/a/Triplet.pdf");
+  EXPECT_EQ(display::CopyFileName("/tmp/a/Triplet.pdf", 2), "/tmp/a/Triplet-2.pdf");
+  EXPECT_EQ(display::CopyFileName("/tmp/a/my.lens.pdf", 12), "/tmp/a/my.lens-12.pdf");
+  EXPECT_EQ(display::CopyFileName("report", 3), "report-3");
+}
+
+class PrintRxTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    state_.app.printer = std::make_unique<Printer>();
+    Printer& pr = printer();
+    pr.setFontName(installedFontFamily(
+        app::DLookup(state_, "FontName", "Program Defaults", "", "").toString()));
+    pr.setFontSize(app::NzNum(app::DLookup(state_, "FontSize", "Program Defaults", "", 0)));
+    pr.setOutputFolder(out_.path());
+    state_.app.onMousePointer = [this](int16_t p) { pointers_.push_back(p); };
+    w_.form.TextUnits.setText("mm");
+  }
+
+  Printer& printer() { return *state_.app.printer; }
+
+  int CountTexts(const QString& text) const {
+    int n = 0;
+    for (const DrawnItem& it : state_.app.printer->drawn())
+      if (it.kind == DrawnItem::Kind::Text && it.text == text) ++n;
+    return n;
+  }
+
+  MainWindow w_;
+  AppState& state_ = w_.state;
+  MainForm& form_ = w_.form;
+  ScriptedDialogs& dialogs_ = w_.dialogs;
+  TempFolder out_;
+  std::vector<int16_t> pointers_;
+};
+
+TEST_F(PrintRxTest, CancelPrintsNothingAndLeavesTheWindowAsItWas) {
+  w_.show(ReferencePlanoConvex());
+  int16_t surf = 0;
+  display::DrawRx(state_, form_, surf);
+  const quint64 screen = w_.plot.revision();
+  const size_t screenItems = w_.plot.drawn().size();
+  state_.app.MousePointer = 0;
+  for (int run = 0; run < 2; ++run) {  // an answer of Cancel, then no answer at all
+    if (run == 0) dialogs_.queuePrinter(std::nullopt);
+    display::PrintRx(state_, form_);
+  }
+  ASSERT_EQ(dialogs_.calls(ScriptedDialogs::Kind::Printer).size(), 2u);
+  EXPECT_TRUE(printer().documents().isEmpty());
+  EXPECT_TRUE(printer().drawn().empty());
+  EXPECT_FALSE(printer().jobOpen());
+  EXPECT_TRUE(QDir(out_.path()).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(dialogs_.messages().isEmpty());
+  EXPECT_EQ(state_.trace.Printing, 0);
+  EXPECT_TRUE(pointers_.empty());
+  EXPECT_EQ(w_.plot.revision(), screen);
+  EXPECT_EQ(w_.plot.drawn().size(), screenItems);
+  EXPECT_TRUE(state_.skippedSteps.empty());
+}
+
+TEST_F(PrintRxTest, ThreeCopiesOfTheLensViewAreThreeDocuments) {
+  w_.show(ReferencePlanoConvex());
+  const QString pdf = out_.file("plano-convex.pdf");
+  dialogs_.queuePrinter(Answer{3, vbPRORPortrait, pdf});
+  form_.MenuFilePrint_Click();
+
+  const QStringList expected = {pdf, out_.file("plano-convex-2.pdf"), out_.file("plano-convex-3.pdf")};
+  EXPECT_EQ(printer().documents(), expected);
+  for (const QString& f : expected) EXPECT_GT(QFileInfo(f).size(), 1000) << f.toStdString();
+  // Each copy is the drawing, the two blanked bands and the report.
+  EXPECT_EQ(CountTexts(display::kReportCredit), 3);
+  EXPECT_EQ(CountTexts(display::ReportDate(QDate::currentDate())), 3);
+  int bands = 0;
+  for (const DrawnItem& it : printer().drawn())
+    if (it.kind == DrawnItem::Kind::FilledBox && it.colour == vbWhite) ++bands;
+  EXPECT_EQ(bands, 6);
+  EXPECT_EQ(state_.trace.Printing, 0);
+  EXPECT_FALSE(printer().jobOpen());
+  EXPECT_EQ(pointers_, (std::vector<int16_t>{11, 11, 11, 1}));
+  EXPECT_TRUE(state_.skippedSteps.empty());
+  EXPECT_EQ(dialogs_.pendingAnswers(), 0);
+}
+
+TEST_F(PrintRxTest, EveryCopyIsOneJobOnTheSystemPrinter) {
+  // A stand-in for a system printer: every job is a device of its own (here a PDF writer).
+  w_.show(ReferencePlanoConvex());
+  int jobs = 0;
+  std::vector<int> resolutions;
+  printer().setSystemPrinter("Office", [&](int resolution) {
+    resolutions.push_back(resolution);
+    auto device = std::make_unique<QPdfWriter>(out_.file(QString("job-%1.pdf").arg(++jobs)));
+    device->setResolution(300);  // the device draws at its own resolution, not the one asked
+    return std::unique_ptr<QPagedPaintDevice>(std::move(device));
+  });
+  dialogs_.queuePrinter(Answer{3, vbPRORLandscape, {}});
+  display::PrintRx(state_, form_);
+  EXPECT_EQ(jobs, 3);
+  EXPECT_EQ(printer().documents(), QStringList({"Office", "Office", "Office"}));
+  for (int j = 1; j <= 3; ++j) EXPECT_GT(QFileInfo(out_.file(QString("job-%1.pdf").arg(j))).size(), 1000);
+  EXPECT_EQ(resolutions, (std::vector<int>{600, 600, 600}));
+  EXPECT_EQ(printer().resolution(), 300);
+  EXPECT_EQ(CountTexts(display::kReportCredit), 3);
+  EXPECT_TRUE(state_.skippedSteps.empty());
+}
+
+TEST_F(PrintRxTest, LandscapeIsSetBeforeTheLensIsDrawn) {
+  w_.show(ReferencePlanoConvex());
+  for (int16_t orientation : {vbPRORLandscape, vbPRORPortrait}) {
+    SCOPED_TRACE(orientation);
+    dialogs_.queuePrinter(Answer{1, orientation, out_.file(QString("o%1.pdf").arg(orientation))});
+    display::PrintRx(state_, form_);
+    const double span = state_.drawing.PlotSpan;
+    ASSERT_GT(span, 0);
+    // The page scale of the lens drawing: y from -0.7 S to 2.08 S in landscape, -S to 3.7 S in
+    // portrait (both across x from -1.8 S to 1.8 S).
+    const bool landscape = orientation == vbPRORLandscape;
+    EXPECT_NEAR(printer().ScaleTop(), landscape ? -0.7 * span : -span, 1e-6 * span);
+    EXPECT_NEAR(printer().ScaleTop() + printer().ScaleHeight(), landscape ? 2.08 * span : 3.7 * span,
+                1e-6 * span);
+    EXPECT_NEAR(printer().ScaleLeft(), -1.8 * span, 1e-6 * span);
+    EXPECT_EQ(printer().Orientation(), orientation);
+  }
+  // The landscape file's page is wider than high (Letter: 792 x 612 points).
+  if (!QStandardPaths::findExecutable("pdfinfo").isEmpty()) {
+    QProcess p;
+    p.start("pdfinfo", {out_.file("o2.pdf")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains("792 x 612 pts"));
+  }
+}
+
+// A plot on the screen: each copy runs the plot's own routine once, with Printing set and the
+// printer's text position at (PrintX0, PrintY0), and is a document of its own whether the
+// routine ends the document or not.
+TEST_F(PrintRxTest, EachCopyOfAPlotRunsItsRoutineAndIsADocument) {
+  w_.show(ReferencePlanoConvex());
+  state_.drawing.PrintX0 = -3.22f;
+  state_.drawing.PrintY0 = -1.3f;
+  struct Screen {
+    const char* hiY;
+    const char* y;
+    const char* x;
+    const char* routine;
+  };
+  const Screen screens[] = {
+      {"@ 123.4 mm", "", "", "spot @ 123.4 mm"},
+      {"Parax", "", "", "spot Parax"},
+      {"100", "% of E", "Encircled Radius (mm)", "ee"},
+      {"2.5", "H'", "TAN U'", "htanu"},
+      {"2.5", "H'", "L", "hl"},
+      {"0.1", "LA'", "R1", "xy"},
+  };
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.routine);
+    form_.HiYAxisLabel.setText(s.hiY);
+    form_.YAxisLabel.setText(s.y);
+    form_.XAxisLabel.setText(s.x);
+    QStringList ran;
+    auto draw = [&](const QString& name) {
+      EXPECT_EQ(state_.trace.Printing, -1);
+      EXPECT_DOUBLE_EQ(printer().CurrentX(), -3.22f);
+      EXPECT_DOUBLE_EQ(printer().CurrentY(), -1.3f);
+      ran << name;
+      printer().Line(0, 0, 1, 1);
+    };
+    display::PlotRedraws r;
+    // The spot trace ends the document itself; the others leave it to the print.
+    r.spotDiagram = [&](const QString& plane) {
+      draw("spot " + plane);
+      printer().EndDoc();
+      state_.trace.Printing = 0;
+    };
+    r.encircledEnergy = [&] { draw("ee"); };
+    r.hTanU = [&] { draw("htanu"); };
+    r.hL = [&] { draw("hl"); };
+    r.xyPlot = [&] { draw("xy"); };
+    const qsizetype before = printer().documents().size();
+    dialogs_.queuePrinter(Answer{2, vbPRORPortrait, {}});
+    display::PrintRx(state_, form_, r);
+    EXPECT_EQ(ran, QStringList({s.routine, s.routine}));
+    EXPECT_EQ(printer().documents().size() - before, 2);
+    EXPECT_EQ(state_.trace.Printing, 0);
+    EXPECT_FALSE(printer().jobOpen());
+  }
+  EXPECT_EQ(CountTexts(display::kReportCredit), 0);  // no report on a plot
+  EXPECT_TRUE(state_.skippedSteps.empty());
+}
+
+// A step that fails inside a copy is skipped; the copies still end their documents.
+TEST_F(PrintRxTest, AFailingPlotRoutineDoesNotStopTheCopies) {
+  form_.HiYAxisLabel.setText("0.1");
+  form_.XAxisLabel.setText("R1");
+  display::PlotRedraws r;
+  int runs = 0;
+  r.xyPlot = [&] {
+    ++runs;
+    printer().Line(0, 0, 1, 1);
+    throw VbError(6, "Overflow");
+  };
+  dialogs_.queuePrinter(Answer{2, vbPRORPortrait, {}});
+  display::PrintRx(state_, form_, r);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(printer().documents().size(), 2);
+  EXPECT_EQ(state_.skippedSteps.count(), 2);
+  EXPECT_EQ(state_.trace.Printing, 0);
+  EXPECT_TRUE(dialogs_.messages().isEmpty());
+}
+
+// The spot diagram as the plot routines on hand draw it, printed twice: two documents, each with
+// the diagram's dots in black on its page.
+TEST_F(PrintRxTest, SpotDiagramDrawnAgainForEachCopy) {
+  w_.show(ReferencePlanoConvex());
+  form_.MenuTraceSpotAutoscale.setChecked(true);
+  auto& hits = state_.imaging.spotHits;
+  auto spot = [&](const QString& plane) {
+    hits.reserve(8);
+    hits.startPass(1);
+    const double pts[4][2] = {{0.01, 0.0}, {-0.01, 0.0}, {0.0, 0.02}, {0.0, -0.02}};
+    for (const auto& p : pts) {
+      const double x[3] = {p[0], p[0], p[0]}, y[3] = {p[1], p[1], p[1]};
+      hits.add(x, y);
+    }
+    hits.IncidentRays = hits.SpotCount;
+    imaging::DrawSpotDiagram(state_, form_, plane, hits);
+    imaging::PlotSpotHits(state_, form_, hits, QBColor(15));
+    if (state_.trace.Printing == -1) {
+      printer().EndDoc();
+      state_.trace.Printing = 0;
+    }
+  };
+  spot("Parax");  // on the screen
+  ASSERT_EQ(form_.HiYAxisLabel.text(), "Parax");
+  ASSERT_EQ(display::WhatScreenShows(form_), ScreenShows::SpotDiagram);
+
+  display::PlotRedraws r;
+  QStringList planes;
+  r.spotDiagram = [&](const QString& plane) {
+    planes << plane;
+    spot(plane);
+  };
+  const QString dir = outputDir() + "/print-rx";
+  QDir().mkpath(dir);
+  dialogs_.queuePrinter(Answer{2, vbPRORPortrait, dir + "/spot-parax.pdf"});
+  display::PrintRx(state_, form_, r);
+  EXPECT_EQ(planes, QStringList({"Parax", "Parax"}));
+  EXPECT_EQ(printer().documents(), QStringList({dir + "/spot-parax.pdf", dir + "/spot-parax-2.pdf"}));
+  int dots = 0;
+  for (const DrawnItem& it : printer().drawn())
+    if (it.kind == DrawnItem::Kind::Point && it.colour == vbBlack) ++dots;
+  EXPECT_EQ(dots, 8);  // four hits on each copy
+  EXPECT_TRUE(state_.skippedSteps.empty());
+}
+
+// The report printed through the whole command, for a person to look at.
+class PrintRxPicturesTest : public PrintRxTest {
+ protected:
+  void PrintTo(const QString& name, int16_t orientation, int pages) {
+    const QString dir = outputDir() + "/print-rx";
+    QDir().mkpath(dir);
+    for (const QString& old : QDir(dir).entryList({name + "*"})) QFile::remove(dir + "/" + old);
+    dialogs_.queuePrinter(Answer{1, orientation, dir + "/" + name + ".pdf"});
+    form_.MenuFilePrint_Click();
+    ASSERT_EQ(printer().documents().back(), dir + "/" + name + ".pdf");
+    EXPECT_EQ(printer().pageCount(), pages);
+    EXPECT_TRUE(state_.skippedSteps.empty());
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) return;
+    QProcess p;
+    p.start("pdftoppm", {"-r", "100", "-png", dir + "/" + name + ".pdf", dir + "/" + name});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(QDir(dir).entryList({name + "-*.png"}).size(), pages);
+  }
+};
+
+TEST_F(PrintRxPicturesTest, CookeTriplet) {
+  w_.showStored("Cooke Triplet f/4 50mm");
+  PrintTo("cooke-triplet-portrait", vbPRORPortrait, 1);
+  PrintTo("cooke-triplet-landscape", vbPRORLandscape, 1);
+  EXPECT_EQ(CountTexts("Aberration"), 0);  // the drawing has no aberration block
+
+  // The trace display: each copy runs the Axial & Oblique trace again, and the report ends
+  // with the aberration block of its read-outs.
+  form_.MenuTrace_Click();  // opening the Trace menu switches to the trace display
+  form_.MenuTraceAxialOblique_Click();
+  ASSERT_EQ(resolveColor(w_.plot.BackColor()), vbBlack);
+  ASSERT_FALSE(form_.TextD(6).text().isEmpty());
+  printer().clearDrawn();
+  PrintTo("cooke-triplet-trace-landscape", vbPRORLandscape, 1);
+  PrintTo("cooke-triplet-trace-portrait", vbPRORPortrait, 1);
+  EXPECT_EQ(CountTexts("Aberration"), 2);
+  EXPECT_EQ(CountTexts(form_.TextD(6).text()), 2);
+  int rays = 0;
+  for (const DrawnItem& it : printer().drawn())
+    if (it.kind == DrawnItem::Kind::Line && it.page == 1) ++rays;
+  EXPECT_GT(rays, 100);  // the lens and its traced rays on each page
+}
+
+// The Cooke triplet's spot diagram and encircled-energy curve, on the screen by the Spot Diagram
+// menu, printed twice each: the spot trace runs again for each copy and ends its document.
+TEST_F(PrintRxPicturesTest, SpotDiagramAndEncircledEnergy) {
+  w_.showStored("Cooke Triplet f/4 50mm");
+  form_.MenuTraceSpotDLC.choose();
+  ASSERT_EQ(form_.HiYAxisLabel.text(), "DLC");
+  ASSERT_EQ(display::WhatScreenShows(form_), ScreenShows::SpotDiagram);
+  const QString dir = outputDir() + "/print-rx";
+  QDir().mkpath(dir);
+  for (const QString& old : QDir(dir).entryList({"cooke-triplet-spot*", "cooke-triplet-ee*"}))
+    QFile::remove(dir + "/" + old);
+  struct Plot {
+    const char* name;
+    int16_t orientation;
+    const char* caption;  // a text only this plot's printed page holds
+  };
+  for (const Plot& plot : {Plot{"cooke-triplet-spot-dlc", vbPRORPortrait, "Image Plane: DLC"},
+                           Plot{"cooke-triplet-ee", vbPRORLandscape, " Incident"}}) {
+    SCOPED_TRACE(plot.name);
+    if (plot.orientation == vbPRORLandscape) {
+      form_.MenuTraceSpotEncircled.choose();
+      ASSERT_EQ(display::WhatScreenShows(form_), ScreenShows::EncircledEnergy);
+    }
+    printer().clearDrawn();
+    const qsizetype before = printer().documents().size();
+    dialogs_.queuePrinter(Answer{2, plot.orientation, dir + "/" + plot.name + ".pdf"});
+    form_.MenuFilePrint_Click();
+    EXPECT_EQ(printer().documents().mid(before),
+              QStringList({dir + "/" + plot.name + ".pdf", dir + "/" + plot.name + "-2.pdf"}));
+    EXPECT_EQ(CountTexts(plot.caption), 2);
+    EXPECT_EQ(state_.trace.Printing, 0);
+    EXPECT_TRUE(state_.skippedSteps.empty());
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) continue;
+    QProcess p;
+    p.start("pdftoppm", {"-r", "80", "-png", dir + "/" + plot.name + ".pdf", dir + "/" + plot.name});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+  }
+}
+
+// The pupil plots after Axial & Oblique, printed twice each: the 101 pupil rays traced again
+// and the plot drawn on the page per copy, each copy a document.
+TEST_F(PrintRxPicturesTest, PupilPlots) {
+  w_.showStored("Cooke Triplet f/4 50mm");
+  form_.MenuTrace_Click();
+  form_.MenuTraceAxialOblique_Click();
+  const QString dir = outputDir() + "/print-rx";
+  QDir().mkpath(dir);
+  struct Plot {
+    const char* name;
+    void (MainForm::*show)();
+    ScreenShows shows;
+  };
+  for (const Plot& plot : {Plot{"cooke-triplet-h-tanu", &MainForm::MenuPlotHTanU_Click, ScreenShows::PlotHTanU},
+                           Plot{"cooke-triplet-h-l", &MainForm::MenuPlotHL_Click, ScreenShows::PlotHL}}) {
+    SCOPED_TRACE(plot.name);
+    for (const QString& old : QDir(dir).entryList({QString(plot.name) + "*"})) QFile::remove(dir + "/" + old);
+    (form_.*plot.show)();
+    ASSERT_EQ(display::WhatScreenShows(form_), plot.shows);
+    printer().clearDrawn();
+    const qsizetype before = printer().documents().size();
+    dialogs_.queuePrinter(Answer{2, vbPRORLandscape, dir + "/" + plot.name + ".pdf"});
+    form_.MenuFilePrint_Click();
+    EXPECT_EQ(printer().documents().mid(before),
+              QStringList({dir + "/" + plot.name + ".pdf", dir + "/" + plot.name + "-2.pdf"}));
+    int lines = 0;
+    for (const DrawnItem& it : printer().drawn()) lines += it.kind == DrawnItem::Kind::Line;
+    EXPECT_GT(lines, 150);  // two copies of the curve and its frame
+    EXPECT_EQ(state_.trace.Printing, 0);
+    EXPECT_TRUE(state_.skippedSteps.empty());
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) continue;
+    QProcess p;
+    p.start("pdftoppm", {"-r", "80", "-png", dir + "/" + plot.name + ".pdf", dir + "/" + plot.name});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+  }
+}
+
+TEST_F(PrintRxPicturesTest, FortyFiveSurfaces) {
+  // Rows 40 to 45 go to page 2 in portrait, rows 21 to 45 in landscape.
+  StoreRelay45(state_);
+  w_.showStored("Relay 45");
+  PrintTo("relay-45-portrait", vbPRORPortrait, 2);
+  PrintTo("relay-45-landscape", vbPRORLandscape, 2);
+}
+
+}  // namespace
+}  // namespace vm::test
