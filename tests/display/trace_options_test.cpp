@@ -189,7 +189,10 @@ TEST_F(TraceOptionsTest, MultipleUoTestsTheObjectFirst) {
   dialogs_.clear();
   f_.MenuTraceDrawMultiple_Click();
   EXPECT_EQ(dialogs_.messages(), QStringList{"The Multiple Uo function requires a non-zero Object Angle."});
-  EXPECT_TRUE(f_.TextObjectAngle.hasFocus());
+  // An object at a distance has its angle box disabled (the distance box's rule), so the focus
+  // cannot go there and stays in the height box.
+  EXPECT_FALSE(f_.TextObjectAngle.enabled());
+  EXPECT_TRUE(f_.TextObjectHeight.hasFocus());
   // Then the distance.
   dialogs_.clear();
   f_.TextObjectAngle.setText("3 deg");  // read by its leading number
