@@ -33,12 +33,8 @@ class EditMenuWindow : public ::testing::Test, protected test::MainWindowWidgets
     grid = qobject_cast<QTableView*>(window->widgetFor(&form->GridDetail));
     ASSERT_NE(list, nullptr);
     ASSERT_NE(grid, nullptr);
-    int row = -1;
-    for (int r = 0; r < form->GridListing.rowCount(); ++r)
-      if (form->GridListing.cellValue(r, 0).toString() == kLens) row = r;
-    ASSERT_GE(row, 0);
-    test::ClickCell(list, row, 1);
-    ASSERT_EQ(state.catalogue.CurRxName, kLens);
+    chooseInList(kLens);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
   }
   void TearDown() override {

@@ -25,15 +25,7 @@ class ExchangeWindow : public ::testing::Test, protected test::MainWindowWidgets
   void SetUp() override { open(); }
 
   void Choose(const QString& name) {
-    auto* table = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
-    ASSERT_NE(table, nullptr);
-    int row = -1;
-    for (int r = 0; r < form->GridListing.rowCount(); ++r)
-      if (form->GridListing.cellValue(r, 0).toString() == name) row = r;
-    ASSERT_GE(row, 0) << name.toStdString();
-    test::ClickCell(table, row, 0);
-    QApplication::processEvents();
-    ASSERT_EQ(state.catalogue.CurRxName, name);
+    chooseInList(name, 0);
   }
   // Alt+F, then the item's accelerator key.
   void FileKey(char key) {

@@ -51,11 +51,7 @@ class MouseEditWindow : public ::testing::Test, protected test::MainWindowWidget
     ASSERT_EQ(form->CommandExpand.caption(), "-");
     dialogs.clear();
   }
-  int rowOf(const QString& name) {
-    for (int r = 0; r < form->GridListing.rowCount(); ++r)
-      if (form->GridListing.cellValue(r, 0).toString() == name) return r;
-    return -1;
-  }
+  int rowOf(const QString& name) const { return listRowOf(name); }
   // The pixel of the drawing's point (x, y) in the picture box.
   QPoint pixelOf(double x, double y) {
     return QPoint(static_cast<int>(std::lround(plot.toDeviceX(x))), static_cast<int>(std::lround(plot.toDeviceY(y))));

@@ -26,11 +26,8 @@ class ObjectBoxesWindow : public ::testing::Test, public test::MainWindowWidgets
     ASSERT_TRUE(window) << dialogs.messages().join("|").toStdString();
     auto* list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
     ASSERT_NE(list, nullptr);
-    int row = -1;
-    for (int r = 0; r < form->GridListing.rowCount(); ++r)
-      if (form->GridListing.cellValue(r, 0).toString() == kLens) row = r;
-    test::ClickCell(list, row, 1);
-    ASSERT_EQ(state.catalogue.CurRxName, kLens);
+    chooseInList(kLens);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
   }
   QLineEdit* box(forms::Control& c) {

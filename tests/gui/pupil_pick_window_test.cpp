@@ -36,12 +36,8 @@ class PupilPickWindow : public ::testing::Test, public test::MainWindowWidgets {
 
 TEST_F(PupilPickWindow, TheCookeTripletsRayFanNextYAndARadiusPickedWithTheMouse) {
   gui::FormWindow& window = *this->window;
-  auto* list = qobject_cast<QTableView*>(window.widgetFor(&form->GridListing));
-  int row = -1;
-  for (int r = 0; r < form->GridListing.rowCount(); ++r)
-    if (form->GridListing.cellValue(r, 0).toString() == "Cooke Triplet f/4 50mm") row = r;
-  ASSERT_GE(row, 0);
-  test::ClickCell(list, row, 1);
+  chooseInList("Cooke Triplet f/4 50mm");
+  if (HasFatalFailure()) return;
   emit window.menuFor(&form->MenuTrace)->aboutToShow();
   window.actionFor(&form->MenuTraceAxialOblique)->trigger();
   QApplication::processEvents();

@@ -101,11 +101,7 @@ class ListingWindow : public ::testing::Test, protected test::MainWindowWidgets 
   double workingRows(const QString& name) {
     return state.app.ProgramDb->scalar("SELECT count(*) FROM [Rx Detail Temp] WHERE RxName = ?", {name}).number();
   }
-  int rowOf(const QString& name) {
-    for (int r = 0; r < form->GridListing.rowCount(); ++r)
-      if (form->GridListing.cellValue(r, 0).toString() == name) return r;
-    return -1;
-  }
+  int rowOf(const QString& name) const { return listRowOf(name); }
   void clickCell(int row, int col) { test::ClickCell(table, row, col); }
   // Clicks the current prescription's name, opens the cell with F2, replaces its text by keys
   // and ends with the given key.

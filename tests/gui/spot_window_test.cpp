@@ -33,15 +33,8 @@ class SpotWindow : public ::testing::Test, protected test::MainWindowWidgets {
 
   // A click on the prescription's name in the list loads and draws it.
   void Choose(const QString& name) {
-    auto* table = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
-    ASSERT_NE(table, nullptr);
-    int row = -1;
-    for (int r = 0; r < form->GridListing.rowCount(); ++r)
-      if (form->GridListing.cellValue(r, 0).toString() == name) row = r;
-    ASSERT_GE(row, 0) << name.toStdString();
-    test::ClickCell(table, row, 0);
-    QApplication::processEvents();
-    ASSERT_EQ(state.catalogue.CurRxName, name);
+    chooseInList(name, 0);
+    if (HasFatalFailure()) return;
     // Trace > Axial & Oblique, which makes the Spot Diagram submenu available.
     TraceKeys("A");
     ASSERT_TRUE(form->MenuTraceSpot.enabled());

@@ -53,11 +53,7 @@ class SurfaceGridWindow : public ::testing::Test, protected test::MainWindowWidg
     ASSERT_EQ(form->CommandExpand.caption(), "-");
     ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
   }
-  int rowOf(const QString& name) {
-    for (int r = 0; r < form->GridListing.rowCount(); ++r)
-      if (form->GridListing.cellValue(r, 0).toString() == name) return r;
-    return -1;
-  }
+  int rowOf(const QString& name) const { return listRowOf(name); }
   void click(QTableView* view, int row, int col) { test::ClickCell(view, row, col); }
   void doubleClick(QTableView* view, int row, int col) {
     const QPoint p = view->visualRect(view->model()->index(row, col)).center();

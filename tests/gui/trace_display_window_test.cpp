@@ -29,9 +29,7 @@ class TraceDisplayWindow : public ::testing::Test, protected test::MainWindowWid
     if (HasFatalFailure()) return;
     list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
     ASSERT_NE(list, nullptr);
-    for (int r = 0; r < form->GridListing.rowCount(); ++r)
-      if (form->GridListing.cellValue(r, 0).toString() == kTriplet) test::ClickCell(list, r, 1);
-    ASSERT_EQ(state.catalogue.CurRxName, kTriplet);
+    chooseInList(kTriplet);
   }
 
   // Opens a menu of the menu bar with the mouse and clicks one of its commands.

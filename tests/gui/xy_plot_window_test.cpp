@@ -24,13 +24,8 @@ class XYPlotWindow : public ::testing::Test, public test::MainWindowWidgets {
 
 TEST_F(XYPlotWindow, LAPrimeAgainstTheFirstRadiusOfTheCookeTriplet) {
   gui::FormWindow& window = *this->window;
-  auto* list = qobject_cast<QTableView*>(window.widgetFor(&form->GridListing));
-  int row = -1;
-  for (int r = 0; r < form->GridListing.rowCount(); ++r)
-    if (form->GridListing.cellValue(r, 0).toString() == "Cooke Triplet f/4 50mm") row = r;
-  ASSERT_GE(row, 0);
-  test::ClickCell(list, row, 1);
-  ASSERT_EQ(state.catalogue.CurRxName, "Cooke Triplet f/4 50mm");
+  chooseInList("Cooke Triplet f/4 50mm");
+  if (HasFatalFailure()) return;
 
   EXPECT_FALSE(window.menuFor(&form->MenuPlot)->menuAction()->isEnabled());
   emit window.menuFor(&form->MenuTrace)->aboutToShow();

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QTableView>
 
 #include "app/program_db.h"
 #include "platform/screen_info.h"
+#include "support/qt_print.h"
+#include "support/table_dump.h"
 
 namespace vm::test {
 
@@ -26,6 +29,22 @@ void MainWindowWidgets::open() {
   window->show();
   window->activateWindow();
   QApplication::processEvents();
+}
+
+int MainWindowWidgets::listRowOf(const QString& name) const {
+  for (int r = 0; r < form->GridListing.rowCount(); ++r)
+    if (form->GridListing.cellValue(r, 0).toString() == name) return r;
+  return -1;
+}
+
+void MainWindowWidgets::chooseInList(const QString& name, int col) {
+  auto* list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
+  ASSERT_NE(list, nullptr);
+  const int row = listRowOf(name);
+  ASSERT_GE(row, 0) << name.toStdString();
+  ClickCell(list, row, col);
+  QApplication::processEvents();
+  ASSERT_EQ(state.catalogue.CurRxName, name);
 }
 
 MainWindowWidgets::~MainWindowWidgets() {

@@ -26,6 +26,12 @@ class MainWindowWidgets {
   // the test with its messages.
   void open();
 
+  // The list's row that shows the prescription `name`, or -1.
+  int listRowOf(const QString& name) const;
+  // Chooses `name` as a user does, by a click on its row of the list (in column `col`); fails
+  // the test when the list does not show it or the click did not make it current.
+  void chooseInList(const QString& name, int col = 1);
+
   DataFolder folder;
   ScriptedDialogs dialogs;
   AppState state{dialogs};
