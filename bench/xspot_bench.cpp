@@ -2,6 +2,8 @@
 // red and design light, 81 rays for every pixel of a fully bright map, against the yardstick of
 // the skew benchmark (spot_cases.h) timed in the same run:
 //   Yardstick     the plain structure-of-arrays loop on the triplet's polychromatic spot
+//   Yardstick/T   the same loop on T threads at once, each with its own rays: how far this
+//                 machine's cores scale for work that shares nothing, XSpot's ceiling
 //   XSpot/T       a 128 x 128 map on T threads (1, 2, 4 and every core)
 //   XSpot256/T    a 256 x 256 map on every core: the time of one image
 //   XSpot41/T     the editor's 41 x 41 map on every core: the time of the usual image
@@ -72,6 +74,23 @@ void YardstickRun(benchmark::State& state, const SpotCase& c) {
   });
 }
 
+void YardstickThreadsRun(benchmark::State& state, const SpotCase& c) {
+  const int threads = static_cast<int>(state.range(0));
+  const bench::Spot& s = bench::SpotOf(c);
+  const double perSpot = 3.0 * static_cast<double>(s.grid.size()) * s.surfaces;
+  constexpr int kSpotsPerThread = 50;
+  std::vector<bench::PlainRays> rays(static_cast<std::size_t>(threads));
+  Timed(state, "Yardstick/" + std::to_string(threads), [&] {
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+      pool.emplace_back([&s, &rays, t] {
+        for (int k = 0; k < kSpotsPerThread; ++k) bench::YardstickSpot(s, rays[static_cast<std::size_t>(t)]);
+      });
+    for (std::thread& th : pool) th.join();
+    return perSpot * kSpotsPerThread * threads;
+  });
+}
+
 imaging::XSpotInputs Inputs(const SpotCase& c, int side, int threads) {
   const bench::Spot& s = bench::SpotOf(c);
   imaging::XSpotInputs in;
@@ -117,6 +136,8 @@ int main(int argc, char** argv) {
 
   benchmark::RegisterBenchmark("Yardstick", YardstickRun, triplet);
   for (int t : threads)
+    benchmark::RegisterBenchmark("Yardstick", YardstickThreadsRun, triplet)->Arg(t)->UseRealTime()->Unit(benchmark::kMillisecond);
+  for (int t : threads)
     benchmark::RegisterBenchmark("XSpot", XSpotRun, triplet, 128, "XSpot")->Arg(t)->UseRealTime()->Unit(benchmark::kMillisecond);
   for (int side : {256, 41})
     benchmark::RegisterBenchmark(("XSpot" + std::to_string(side)).c_str(), XSpotRun, triplet, side,
@@ -127,14 +148,17 @@ int main(int argc, char** argv) {
 
   const Figures yd = figures["Yardstick"], one = figures["XSpot/1"];
   std::printf("\nCooke triplet, 3 colours, 81 rays a pixel of a 128 x 128 map; ray-surfaces per second\n");
-  std::printf("%-18s %12s %12s %18s %16s %14s\n", "", "wall clock", "CPU time", "per core/yardstick",
-              "wall/(T x one)", "CPU(T)/CPU(1)");
+  std::printf("%-18s %12s %12s %18s %16s %14s %20s\n", "", "wall clock", "CPU time", "per core/yardstick",
+              "wall/(T x one)", "CPU(T)/CPU(1)", "yardstick's own");
   std::printf("%-18s %12.4g %12.4g\n", "yardstick", yd.wall, yd.cpu);
   for (int t : threads) {
     const Figures f = figures["XSpot/" + std::to_string(t)];
     if (f.cpu <= 0 || yd.cpu <= 0 || one.wall <= 0) continue;
-    std::printf("XSpot, %2d thread%s %12.4g %12.4g %18.2f %16.2f %14.2f\n", t, t == 1 ? " " : "s", f.wall, f.cpu,
-                f.cpu / yd.cpu, f.wall / (t * one.wall), f.cpu / one.cpu);
+    // The yardstick's own wall/(T x one): what the machine allows work that shares nothing.
+    const Figures y = figures["Yardstick/" + std::to_string(t)], y1 = figures["Yardstick/1"];
+    const double own = y1.wall > 0 ? y.wall / (t * y1.wall) : 0;
+    std::printf("XSpot, %2d thread%s %12.4g %12.4g %18.2f %16.2f %14.2f %20.2f\n", t, t == 1 ? " " : "s", f.wall, f.cpu,
+                f.cpu / yd.cpu, f.wall / (t * one.wall), f.cpu / one.cpu, own);
   }
   std::printf("(goals: per core 0.5 of the yardstick or better; T threads 0.7 x T x one thread or better)\n");
   for (int side : {256, 41}) {
