@@ -47,20 +47,15 @@
 #include "platform/screen_info.h"
 #include "platform/scripted_dialogs.h"
 
+#include "loaded_window.h"
+
 namespace {
 
 using namespace vm;
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
-// The data folder's parent: tmpfs when the machine has one.
-QString ScratchRoot() {
-  const QString shm = QStringLiteral("/dev/shm");
-  return QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
-}
+using bench::ScratchRoot;
+using bench::Seconds;
 
 // ---- TraceRx against the engine ----
 
@@ -252,47 +247,11 @@ BENCHMARK(BM_PupilScan101)->UseManualTime()->MinTime(2.0);
 
 // ---- The redraw ----
 
-// The main window after its load, shown offscreen at the large layout, on a data folder of its own.
-struct Window {
-  QTemporaryDir dir{ScratchRoot() + "/velmora-bench-XXXXXX"};
-  ScriptedDialogs dialogs;
-  AppState state{dialogs};
-  gui::ErrorBarrier barrier{dialogs};
-  Canvas plot;
-  std::unique_ptr<MainForm> form;
-  std::unique_ptr<gui::FormWindow> window;
-  QTableView* table = nullptr;
-  QWidget* plotWidget = nullptr;
+// The main window after its load, with the list and the drawing's widget at hand.
+struct Window : bench::LoadedWindow {
+  QTableView* table = listView();
+  QWidget* plotWidget = window->widgetFor(&form->Plot);
   const QString names[2] = {QStringLiteral("Cooke Triplet f/4 50mm"), QStringLiteral("Double Gauss f/3 100mm")};
-
-  Window() {
-    app::CreateDataFolder(dir.path(), QStringLiteral(VELMORA_DATA_DIR));
-    qputenv("VELMORA_DATA_PATH", dir.path().toUtf8());
-    state.app.screen = ScreenInfo::fromPixels(1920, 1080);
-    app::SetDataPaths(state);
-    app::OpenProgramDb(state);
-    form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
-    state.app.mainForm = form.get();
-    state.app.PlotAspect = form->preset.PlotAspect;
-    form->Plot.setCanvas(&plot);
-    form->load();
-    window = std::make_unique<gui::FormWindow>(*form, barrier);
-    const QSize extent = window->controlsExtent();
-    window->resize(extent.width() + 4, extent.height() + 40);
-    window->show();
-    QApplication::processEvents();
-    table = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
-    plotWidget = window->widgetFor(&form->Plot);
-  }
-  ~Window() {
-    window.reset();
-    state.app.mainForm = nullptr;
-  }
-  int rowOf(const QString& name) const {
-    for (int r = 0; r < form->GridListing.rowCount(); ++r)
-      if (form->GridListing.cellValue(r, 0).toString() == name) return r;
-    return -1;
-  }
 };
 
 // Paint events of one widget, counted.

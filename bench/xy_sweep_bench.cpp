@@ -36,50 +36,20 @@
 #include "platform/screen_info.h"
 #include "platform/scripted_dialogs.h"
 
+#include "loaded_window.h"
+
 namespace {
 
 using namespace vm;
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-QString ScratchRoot() {
-  const QString shm = QStringLiteral("/dev/shm");
-  return QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
-}
+using bench::Seconds;
 
 // The main window after its load with the Cooke triplet chosen in the list and traced, the XY
 // Plot menu opened with surface 1 current, R and 1 % ticked.
-struct Window {
-  QTemporaryDir dir{ScratchRoot() + "/velmora-bench-XXXXXX"};
-  ScriptedDialogs dialogs;
-  AppState state{dialogs};
-  gui::ErrorBarrier barrier{dialogs};
-  Canvas plot;
-  std::unique_ptr<MainForm> form;
-  std::unique_ptr<gui::FormWindow> window;
-
+struct Window : bench::LoadedWindow {
   Window() {
-    app::CreateDataFolder(dir.path(), QStringLiteral(VELMORA_DATA_DIR));
-    qputenv("VELMORA_DATA_PATH", dir.path().toUtf8());
-    state.app.screen = ScreenInfo::fromPixels(1920, 1080);
-    app::SetDataPaths(state);
-    app::OpenProgramDb(state);
-    form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
-    state.app.mainForm = form.get();
-    state.app.PlotAspect = form->preset.PlotAspect;
-    form->Plot.setCanvas(&plot);
-    form->load();
-    window = std::make_unique<gui::FormWindow>(*form, barrier);
-    window->resize(window->controlsExtent() + QSize(4, 40));
-    window->show();
-    QApplication::processEvents();
-    auto* table = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
-    for (int r = 0; r < form->GridListing.rowCount(); ++r)
-      if (form->GridListing.cellValue(r, 0).toString() == QLatin1String("Cooke Triplet f/4 50mm")) {
-        const QPoint p = table->visualRect(table->model()->index(r, 1)).center();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, p);
-      }
+    clickListRow(rowOf(QStringLiteral("Cooke Triplet f/4 50mm")));
     QApplication::processEvents();
     display::AxialObliqueTrace(state, *form);
     form->TextSurf.setText(QStringLiteral("1"));
@@ -91,10 +61,6 @@ struct Window {
     std::printf("Cooke triplet: %s, R(1) %g, %d points valid, LA' at point 51 %.6f\n",
                 qPrintable(state.catalogue.CurRxName), state.trace.XCurrent, validPoints(),
                 state.trace.PlotData.get(51, 1));
-  }
-  ~Window() {
-    window.reset();
-    state.app.mainForm = nullptr;
   }
   int validPoints() const {
     int n = 0;
