@@ -720,14 +720,9 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
       Control* before = form_.activeControl();
       if (!c->setFocus()) {
         // Validate of the control that had the focus kept it there.
-        if (QWidget* back = widgets_.value(before)) {
-          // A message shown by Validate was a window of its own: the main window takes the
-          // keyboard back too, or the keys would go where the user was going.
-          QTimer::singleShot(0, back, [back] {
-            back->activateWindow();
-            back->setFocus(Qt::OtherFocusReason);
-          });
-        }
+        // (A message box shown by Validate gives the window its activation back as it closes.)
+        if (QWidget* back = widgets_.value(before))
+          QTimer::singleShot(0, back, [back] { back->setFocus(Qt::OtherFocusReason); });
       }
       break;
     }
