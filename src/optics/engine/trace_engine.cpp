@@ -614,7 +614,7 @@ Tracer::Flow Tracer::paraxialAttempt(const std::vector<SurfaceRow>& rows, const 
     if (cur == 7 && !row.readFailed && row.type != SurfaceType::New && row.surf < stopSurf_)
       continue;  // the stop-imaging ray starts at the stop
     const int s = row.surf;
-    if (pr.plain[colour] && s != startSurf) {
+    if (shortWay_ && pr.plain[colour] && s != startSurf) {
       double dist;
       const double n = fastRead(row, pr, colour, dist);
       const double u = r.finalU[cur];
@@ -677,6 +677,153 @@ Tracer::Flow Tracer::paraxialAttempt(const std::vector<SurfaceRow>& rows, const 
          !(testAperture && pr.apertureHalf < std::abs(h.y));
 }
 
+// The short way of a real code (one ray, or both rays of a pair) through the plain plane and
+// sphere rows from row k on: both rays of a pair are stepped into local values, and only when
+// each passes cleanly (a real intersection, no total internal reflection, finite results,
+// inside the clear aperture where that is tested) are they committed. The run's state (the
+// rays' slope and p', the index and tilt the next row looks back at, the image-distance note)
+// stays in locals from row to row and goes back to the members once, when the run ends.
+// Returns the first row not taken: the end of the rows, or a row for the general way, which
+// then does exactly what it would have done.
+template <int sides>
+size_t Tracer::fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunSpec& spec,
+                       int& lastRowSurf) {
+  TraceResults& r = r_;
+  const int code = spec.code, colour = spec.colour;
+  const int cur[2] = {code, -code};
+  auto takes = [&](size_t at) {
+    return at < rows.size() && prepared_[at].fastReal[colour] && rows[at].surf != 1;
+  };
+  if (!takes(k)) return k;
+  const size_t first = k;
+
+  SinCos u[sides];
+  double p[sides];
+  for (int i = 0; i < sides; ++i) {
+    u[i] = r.finalU[cur[i]].sinCos();
+    p[i] = r.traceRayWork[cur[i]];
+  }
+  double objIndex = objIndex_, prevN = prevN_, prevTilt = prevTilt_, prevSinTilt = prevSinTilt_;
+  double surfN = surfN_;
+  SinCos lastU, lastRefr;
+  double lastH = 0;
+  bool noted = false;
+  double noteNum = 0, noteDen = 0;
+  int lastS = 0;
+  const int lastSurf = r.lastSurf;
+  // The ray columns of the code: a pair's family (four columns), or one oblique ray's (two).
+  const int family = sides == 2 ? code - 2 : kObliqueTop + (code - 9);
+  const int columnBase = sides == 2 ? (code - 2) * 4 : 16 + (code - 9) * 2;
+  auto* rayX0 = r.rayX[cur[0] - kMinCode].data();
+  auto* rayY0 = r.rayY[cur[0] - kMinCode].data();
+  auto* rayX1 = r.rayX[cur[sides - 1] - kMinCode].data();
+  auto* rayY1 = r.rayY[cur[sides - 1] - kMinCode].data();
+
+  for (; takes(k); ++k) {
+    const SurfaceRow& row = rows[k];
+    const PreparedRow& pr = prepared_[k];
+    const int s = row.surf;
+    // After a tilted refracting surface the gap is measured along the refracted axis.
+    double dist = row.xdist;
+    if (prevTilt != 0 && prevN > 1) {
+      const double x = prevSinTilt / prevN;
+      Set(dist, row.xdist / std::sqrt(1 - x * x));
+    }
+    const double n = row.reflecting ? -objIndex : pr.index[colour];
+    const Media md{objIndex, n};
+    const SinCos turn = axisTurnSC_[s - 1];
+    // One side's transfer and step into h; false when the row must take the general way.
+    auto step = [&](SinCos uPrev, double pPrev, int c, SinCos& ua, double& pa, RealHit& h) {
+      ua = Turned(uPrev, turn);
+      pa = dist * ua.s + pPrev;
+      return Finite(pa) && cleanStep(row, pr, ua, pa, md, c, spec.testAperture, h);
+    };
+    RealHit hit0, hit1;
+    SinCos ua0, ua1;
+    double pa0 = 0, pa1 = 0;
+    bool clean = step(u[0], p[0], cur[0], ua0, pa0, hit0);
+    if (sides == 2) clean = step(u[sides - 1], p[sides - 1], cur[1], ua1, pa1, hit1) && clean;
+    if (!clean) break;
+
+    r.direction[s] = static_cast<Integer>(pr.flip[colour] ? -r.direction[s - 1] : r.direction[s - 1]);
+    rayX0[s] = hit0.x;
+    rayY0[s] = hit0.y;
+    u[0] = hit0.uOut;
+    p[0] = hit0.pOut;
+    if (sides == 2) {
+      rayX1[s] = hit1.x;
+      rayY1[s] = hit1.y;
+      u[sides - 1] = hit1.uOut;
+      p[sides - 1] = hit1.pOut;
+    }
+    if (s == lastSurf)
+      for (int i = 0; i < sides; ++i) r.endU[cur[i]].setSinCos(u[i]);
+    lastU = sides == 2 ? ua1 : ua0;
+    lastH = sides == 2 ? pa1 : pa0;
+    lastRefr = sides == 2 ? hit1.refr : hit0.refr;
+    if (spec.columns) {
+      RowRayColumns& columns = r.columns[static_cast<size_t>(s)];
+      columns.value[static_cast<size_t>(columnBase)] = hit0.x;
+      columns.value[static_cast<size_t>(columnBase + 1)] = hit0.y;
+      if (sides == 2) {
+        columns.value[static_cast<size_t>(columnBase + 2)] = hit1.x;
+        columns.value[static_cast<size_t>(columnBase + 3)] = hit1.y;
+      }
+      columns.writtenMask |= static_cast<uint8_t>(1u << family);
+      r.columnSurfaces[static_cast<size_t>(s >> 6)] |= uint64_t{1} << (s & 63);
+    }
+    if (code == 1) axisTurn(s, u[0], u[sides - 1]);
+    // The image distance (see imageDistance): a pair's crossing point at every surface, a
+    // single ray's numerator and denominator noted for the end of the code.
+    const bool tilted = pr.tilt.angle != 0;
+    if (sides == 2) {
+      if (tilted) {
+        imageDistance(s, spec.point, true, u[0], u[1], p[0], p[1]);
+      } else {
+        double& rr = rayResult(code, spec.point);
+        if (u[0].s != 0) {
+          Set(rr, -p[0] / u[0].s);
+          r.rayLocalZ[code - kMinCode][s] = rr;
+          r.rayLocalY[code - kMinCode][s] = 0;
+        } else if (s == lastSurf && std::abs(rr) > 1e10) {
+          rr = 0;
+        }
+      }
+    } else {
+      const double sv = tilted ? Minus(u[0], axisTurnSC_[s]).s : u[0].s;
+      if (sv != 0) {
+        noted = true;
+        noteNum = p[0];
+        noteDen = sv;
+      }
+    }
+    surfN = n;
+    objIndex = std::abs(n);
+    prevN = n;
+    prevTilt = pr.tilt.angle;
+    prevSinTilt = pr.tilt.sc.s;
+    lastS = s;
+  }
+
+  if (k == first) return k;  // the first row's step was not clean: nothing taken
+  for (int i = 0; i < sides; ++i) {
+    r.finalU[cur[i]].setSinCos(u[i]);
+    r.traceRayWork[cur[i]] = p[i];
+  }
+  rayU_.setSinCos(lastU);
+  rayH_ = lastH;
+  r.refrAngle.setSinCos(lastRefr);
+  r.curRay = static_cast<Integer>(cur[sides - 1]);
+  surfN_ = surfN;
+  objIndex_ = objIndex;
+  prevN_ = prevN;
+  prevTilt_ = prevTilt;
+  prevSinTilt_ = prevSinTilt;
+  if (noted) noteImageDistance(noteNum, noteDen);
+  lastRowSurf = lastS;
+  return k;
+}
+
 // One attempt of a real code through the rows: the pairs 1 to 5 (top ray, then bottom ray at
 // every surface) and the single rays 8 to 13.
 //
@@ -700,80 +847,20 @@ Tracer::Flow Tracer::realAttemptOf(const std::vector<SurfaceRow>& rows, const Tr
   const bool columns =
       call.pointIdx == 0 && ((code >= 2 && code <= 5) || (code >= 9 && code <= 11));
   // The pupil scan (code 8) reports its failures through TraceStatus: always the general way.
-  const bool fast = code != 8 && call.xParam != Sweep::HTanU;
+  const bool fast = shortWay_ && code != 8 && call.xParam != Sweep::HTanU;
   const bool testAperture = code == 2;
   const int cur[2] = {code, -code};
 
-  // The rays' slope U' and p' after the last surface, ahead of finalU and traceRayWork while
-  // `ahead` is set; and the last transfer and refraction, for rayU_, rayH_ and refrAngle.
-  SinCos u[sides];
-  double p[sides] = {};
-  bool ahead = false;
-  SinCos lastU, lastRefr;
-  double lastH = 0;
-  auto flush = [&] {
-    if (!ahead) return;
-    for (int i = 0; i < sides; ++i) {
-      r.finalU[cur[i]].setSinCos(u[i]);
-      r.traceRayWork[cur[i]] = p[i];
-    }
-    rayU_.setSinCos(lastU);
-    rayH_ = lastH;
-    r.refrAngle.setSinCos(lastRefr);
-    ahead = false;
-  };
+  const RunSpec spec{code, colour, point, columns, testAperture};
 
   for (size_t k = 0; k < rows.size(); ++k) {
+    if (fast) {
+      k = fastRun<sides>(rows, k, spec, lastRowSurf);
+      if (k == rows.size()) break;
+    }
     const SurfaceRow& row = rows[k];
     const PreparedRow& pr = prepared_[k];
     const int s = row.surf;
-    if (fast && pr.fastReal[colour] && s != 1) {
-      if (!ahead) {
-        for (int i = 0; i < sides; ++i) {
-          u[i] = r.finalU[cur[i]].sinCos();
-          p[i] = r.traceRayWork[cur[i]];
-        }
-      }
-      double dist;
-      const double n = fastRead(row, pr, colour, dist);
-      const Media md{objIndex_, n};
-      const bool tilted = pr.tilt.angle != 0;
-      // One side's transfer and step into h; false when the row must take the general way.
-      auto step = [&](SinCos uPrev, double pPrev, int c, SinCos& ua, double& pa, RealHit& h) {
-        ua = Turned(uPrev, axisTurnSC_[s - 1]);
-        pa = dist * ua.s + pPrev;
-        return Finite(pa) && cleanStep(row, pr, ua, pa, md, c, testAperture, h);
-      };
-      RealHit hit0, hit1;
-      SinCos ua0, ua1;
-      double pa0 = 0, pa1 = 0;
-      bool clean = step(u[0], p[0], cur[0], ua0, pa0, hit0);
-      if (sides == 2) clean = step(u[sides - 1], p[sides - 1], cur[1], ua1, pa1, hit1) && clean;
-      if (clean) {
-        auto commit = [&](int c, const RealHit& h, SinCos& uc, double& pc) {
-          r.rayX[c - kMinCode][s] = h.x;
-          r.rayY[c - kMinCode][s] = h.y;
-          uc = h.uOut;
-          pc = h.pOut;
-          if (s == r.lastSurf) r.endU[c].setSinCos(uc);
-        };
-        commit(cur[0], hit0, u[0], p[0]);
-        if (sides == 2) commit(cur[1], hit1, u[sides - 1], p[sides - 1]);
-        ahead = true;
-        lastU = sides == 2 ? ua1 : ua0;
-        lastH = sides == 2 ? pa1 : pa0;
-        lastRefr = sides == 2 ? hit1.refr : hit0.refr;
-        r.curRay = static_cast<Integer>(cur[sides - 1]);
-        if (columns) writeColumns(s);
-        if (code == 1) axisTurn(s, u[0], u[sides - 1]);
-        imageDistance(s, point, tilted, u[0], u[sides - 1], p[0], p[sides - 1]);
-        endSurface(n, pr.tilt);
-        lastRowSurf = s;
-        continue;
-      }
-    }
-
-    flush();
     Flow flow = readRow(row, pr, in, call, sink);
     if (flow != Flow::Next) return flow;
     for (int i = 0; i < sides; ++i) {
@@ -815,7 +902,6 @@ Tracer::Flow Tracer::realAttemptOf(const std::vector<SurfaceRow>& rows, const Tr
     endSurface();
     lastRowSurf = s;
   }
-  flush();
   return Flow::Next;
 }
 

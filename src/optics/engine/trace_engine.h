@@ -294,6 +294,9 @@ class Tracer {
   TraceResults& results() { return r_; }
   // Forget which ray columns were written (after the caller stored them).
   void clearColumnWrites();
+  // With false every row takes the general way: the short way for plain rows is checked
+  // against it (it must give the same results to the bit).
+  void setShortWay(bool on) { shortWay_ = on; }
 
  private:
   enum class Flow : uint8_t { Next, EndLoop, RetryMarginal, Return };
@@ -330,6 +333,14 @@ class Tracer {
   template <int sides>
   Flow realAttemptOf(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
                      TraceCall& call, TraceSink& sink, int& lastRowSurf);
+  // What a real code's attempt hands the short way (see fastRun).
+  struct RunSpec {
+    int code, colour, point;
+    bool columns, testAperture;
+  };
+  template <int sides>
+  size_t fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunSpec& spec,
+                 int& lastRowSurf);
   Flow realRayStep(int surf, SinCos u, const TraceInputs& in, const TraceCall& call,
                    TraceSink& sink);
   bool cleanStep(const SurfaceRow& row, const PreparedRow& pr, SinCos u, double p, Media md,
@@ -357,6 +368,7 @@ class Tracer {
   }
 
   TraceResults r_;
+  bool shortWay_ = true;
   std::vector<PreparedRow> prepared_;  // grows to the longest prescription, then stays
 
   // Values of the row being traced (loaded by readRow, changed by the sweep).
