@@ -337,21 +337,21 @@ void Tracer::startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& i
   r.designIndexMissing = false;
 }
 
-// A plain row (PreparedRow::plain) read for the colour of the code as readRow reads it: the
-// direction after the surface, the distance from the previous vertex, and the index after
-// the surface (returned). Nothing else of the row is kept: the fast paths take the rest from
-// the prepared row.
-inline double Tracer::fastRead(const SurfaceRow& row, const PreparedRow& pr, int colour,
-                               double& dist) {
-  const int s = row.surf;
-  r_.direction[s] =
-      static_cast<Integer>(pr.flip[colour] ? -r_.direction[s - 1] : r_.direction[s - 1]);
-  dist = row.xdist;
-  if (prevTilt_ != 0 && prevN_ > 1) {
-    const double x = prevSinTilt_ / prevN_;
+double Tracer::RowChain::distance(const SurfaceRow& row) const {
+  double dist = row.xdist;
+  if (prevTilt != 0 && prevN > 1) {
+    const double x = prevSinTilt / prevN;
     Set(dist, row.xdist / std::sqrt(1 - x * x));
   }
-  return row.reflecting ? -objIndex_ : pr.index[colour];
+  return dist;
+}
+
+void Tracer::setChain(const RowChain& c) {
+  surfN_ = c.surfN;
+  objIndex_ = c.objIndex;
+  prevN_ = c.prevN;
+  prevTilt_ = c.prevTilt;
+  prevSinTilt_ = c.prevSinTilt;
 }
 
 // The end of a surface: its index is the index before the next one, and its index and tilt
@@ -598,41 +598,80 @@ void Tracer::startRay(const SurfaceRow& row, const TraceInputs& in, TraceCall& c
   }
 }
 
+// The short way of a paraxial code through the plain rows from row k on (not its start row):
+// y from the transfer, u' from the paraxial refraction, the run's state in locals. Returns the
+// first row not taken: the end of the rows, or a row for the general way (a row that is not
+// plain, the start row, a row before the stop for code 7, a step whose arithmetic fails).
+size_t Tracer::paraxialRun(const std::vector<SurfaceRow>& rows, size_t k, int code,
+                           int startSurf, int& lastRowSurf) {
+  TraceResults& r = r_;
+  const int colour = Colour(code);
+  const SurfaceRow* const rowData = rows.data();
+  const PreparedRow* const prepData = prepared_.data();
+  const size_t rowCount = rows.size();
+  const int lastSurf = r.lastSurf;
+  auto takes = [&](size_t at) {
+    return at < rowCount && prepData[at].plain[colour] && rowData[at].surf != startSurf &&
+           !(code == 7 && rowData[at].surf < stopSurf_);
+  };
+  if (!takes(k)) return k;
+  const size_t first = k;
+  double* const y = r.rayY[code - kMinCode].data();
+  RowChain c = chain();
+  double u = r.finalU[code], lastU = 0;
+  bool noted = false;
+  double noteNum = 0, noteDen = 0;
+  int lastS = 0;
+  for (; takes(k); ++k) {
+    const SurfaceRow& row = rowData[k];
+    const PreparedRow& pr = prepData[k];
+    const int s = row.surf;
+    const double n = c.indexAfter(row, pr, colour);
+    const double ys = y[s - 1] + c.distance(row) * u;
+    const double uOut = ParaxialRefract(ys, u, pr.invR, IsCurved(row.type), {c.objIndex, n});
+    if (!Finite(ys) || !Finite(uOut)) break;
+    r.direction[s] = static_cast<Integer>(pr.flip[colour] ? -r.direction[s - 1] : r.direction[s - 1]);
+    y[s] = ys;
+    lastU = u;
+    u = uOut;
+    if (s == lastSurf) r.endU[code] = uOut;
+    if (uOut != 0) {  // -y / u'
+      noted = true;
+      noteNum = ys;
+      noteDen = uOut;
+    }
+    c.pass(n, pr.tilt);
+    lastS = s;
+  }
+  if (k == first) return k;
+  r.curRay = static_cast<Integer>(code);
+  rayU_ = lastU;
+  r.finalU[code] = u;
+  setChain(c);
+  if (noted) noteImageDistance(noteNum, noteDen);
+  lastRowSurf = lastS;
+  return k;
+}
+
 // One attempt of a paraxial code (0, 6, 7) through the rows: y from the transfer, u' from
 // the paraxial refraction. The stop-imaging ray (7) starts at the stop. A plain row takes the
-// short way (fastRead); any other row, and a step whose arithmetic fails, takes readRow.
+// short way (paraxialRun); any other row, and a step whose arithmetic fails, takes readRow.
 Tracer::Flow Tracer::paraxialAttempt(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
                                      TraceCall& call, TraceSink& sink, int& lastRowSurf) {
   TraceResults& r = r_;
   const int cur = ray_;
-  const int colour = Colour(cur);
   const int startSurf = cur == 7 ? stopSurf_ : 1;
   auto& y = r.rayY[cur - kMinCode];
   for (size_t k = 0; k < rows.size(); ++k) {
+    if (shortWay_) {
+      k = paraxialRun(rows, k, cur, startSurf, lastRowSurf);
+      if (k == rows.size()) break;
+    }
     const SurfaceRow& row = rows[k];
     const PreparedRow& pr = prepared_[k];
     if (cur == 7 && !row.readFailed && row.type != SurfaceType::New && row.surf < stopSurf_)
       continue;  // the stop-imaging ray starts at the stop
     const int s = row.surf;
-    if (shortWay_ && pr.plain[colour] && s != startSurf) {
-      double dist;
-      const double n = fastRead(row, pr, colour, dist);
-      const double u = r.finalU[cur];
-      const double ys = y[s - 1] + dist * u;
-      const double uOut =
-          ParaxialRefract(ys, u, pr.invR, IsCurved(row.type), {objIndex_, n});
-      if (Finite(ys) && Finite(uOut)) {
-        r.curRay = static_cast<Integer>(cur);
-        rayU_ = u;
-        y[s] = ys;
-        r.finalU[cur] = uOut;
-        if (s == r.lastSurf) r.endU[cur] = uOut;
-        if (uOut != 0) noteImageDistance(ys, uOut);  // -y / u'
-        endSurface(n, pr.tilt);
-        lastRowSurf = s;
-        continue;
-      }
-    }
     const Flow flow = readRow(row, pr, in, call, sink);
     if (flow != Flow::Next) return flow;
     r.curRay = static_cast<Integer>(cur);
@@ -691,8 +730,12 @@ size_t Tracer::fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunS
   TraceResults& r = r_;
   const int code = spec.code, colour = spec.colour;
   const int cur[2] = {code, -code};
+  // The rows and their prepared values, held apart from the members the run writes.
+  const SurfaceRow* const rowData = rows.data();
+  const PreparedRow* const prepData = prepared_.data();
+  const size_t rowCount = rows.size();
   auto takes = [&](size_t at) {
-    return at < rows.size() && prepared_[at].fastReal[colour] && rows[at].surf != 1;
+    return at < rowCount && prepData[at].fastReal[colour] && rowData[at].surf != 1;
   };
   if (!takes(k)) return k;
   const size_t first = k;
@@ -703,8 +746,7 @@ size_t Tracer::fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunS
     u[i] = r.finalU[cur[i]].sinCos();
     p[i] = r.traceRayWork[cur[i]];
   }
-  double objIndex = objIndex_, prevN = prevN_, prevTilt = prevTilt_, prevSinTilt = prevSinTilt_;
-  double surfN = surfN_;
+  RowChain chainState = chain();
   SinCos lastU, lastRefr;
   double lastH = 0;
   bool noted = false;
@@ -720,17 +762,12 @@ size_t Tracer::fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunS
   auto* rayY1 = r.rayY[cur[sides - 1] - kMinCode].data();
 
   for (; takes(k); ++k) {
-    const SurfaceRow& row = rows[k];
-    const PreparedRow& pr = prepared_[k];
+    const SurfaceRow& row = rowData[k];
+    const PreparedRow& pr = prepData[k];
     const int s = row.surf;
-    // After a tilted refracting surface the gap is measured along the refracted axis.
-    double dist = row.xdist;
-    if (prevTilt != 0 && prevN > 1) {
-      const double x = prevSinTilt / prevN;
-      Set(dist, row.xdist / std::sqrt(1 - x * x));
-    }
-    const double n = row.reflecting ? -objIndex : pr.index[colour];
-    const Media md{objIndex, n};
+    const double dist = chainState.distance(row);
+    const double n = chainState.indexAfter(row, pr, colour);
+    const Media md{chainState.objIndex, n};
     const SinCos turn = axisTurnSC_[s - 1];
     // One side's transfer and step into h; false when the row must take the general way.
     auto step = [&](SinCos uPrev, double pPrev, int c, SinCos& ua, double& pa, RealHit& h) {
@@ -797,11 +834,7 @@ size_t Tracer::fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunS
         noteDen = sv;
       }
     }
-    surfN = n;
-    objIndex = std::abs(n);
-    prevN = n;
-    prevTilt = pr.tilt.angle;
-    prevSinTilt = pr.tilt.sc.s;
+    chainState.pass(n, pr.tilt);
     lastS = s;
   }
 
@@ -814,11 +847,7 @@ size_t Tracer::fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunS
   rayH_ = lastH;
   r.refrAngle.setSinCos(lastRefr);
   r.curRay = static_cast<Integer>(cur[sides - 1]);
-  surfN_ = surfN;
-  objIndex_ = objIndex;
-  prevN_ = prevN;
-  prevTilt_ = prevTilt;
-  prevSinTilt_ = prevSinTilt;
+  setChain(chainState);
   if (noted) noteImageDistance(noteNum, noteDen);
   lastRowSurf = lastS;
   return k;

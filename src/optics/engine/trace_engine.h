@@ -319,7 +319,6 @@ class Tracer {
 
   void prepareRows(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
                    const TraceCall& call);
-  double fastRead(const SurfaceRow& row, const PreparedRow& pr, int colour, double& dist);
   void endSurface(double n, const Tilt& tilt);
   void startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
                  const TraceCall& call);
@@ -333,6 +332,29 @@ class Tracer {
   template <int sides>
   Flow realAttemptOf(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
                      TraceCall& call, TraceSink& sink, int& lastRowSurf);
+  // What one row hands the next along a run of the short way (the index and tilt the next
+  // row's distance and refraction look back at), carried in locals and given back to the
+  // members (surfN_, objIndex_, prevN_, prevTilt_, prevSinTilt_) when the run ends.
+  struct RowChain {
+    double surfN, objIndex, prevN, prevTilt, prevSinTilt;
+    // Dist of the row: after a tilted refracting surface, measured along the refracted axis.
+    double distance(const SurfaceRow& row) const;
+    // The index after the row for the colour: a mirror turns the index before it.
+    double indexAfter(const SurfaceRow& row, const PreparedRow& pr, int colour) const {
+      return row.reflecting ? -objIndex : pr.index[colour];
+    }
+    void pass(double n, const Tilt& tilt) {
+      surfN = n;
+      objIndex = std::abs(n);
+      prevN = n;
+      prevTilt = tilt.angle;
+      prevSinTilt = tilt.sc.s;
+    }
+  };
+  RowChain chain() const { return {surfN_, objIndex_, prevN_, prevTilt_, prevSinTilt_}; }
+  void setChain(const RowChain& c);
+  size_t paraxialRun(const std::vector<SurfaceRow>& rows, size_t k, int code, int startSurf,
+                     int& lastRowSurf);
   // What a real code's attempt hands the short way (see fastRun).
   struct RunSpec {
     int code, colour, point;
