@@ -239,9 +239,12 @@ void Tracer::prepareRows(const std::vector<SurfaceRow>& rows, const TraceInputs&
   const bool sweeping = call.xParam >= Sweep::R && call.xParam <= Sweep::OtherSingle;
   const bool holds = in.holdElementCurvature == -1 || in.holdEqualRadii == -1 ||
                      in.holdOppositeDist == -1 || in.holdEqualSurfaces == -1;
-  for (size_t k = 0; k < rows.size(); ++k) {
-    const SurfaceRow& row = rows[k];
-    PreparedRow& pr = prepared_[k];
+  const SurfaceRow* const rowData = rows.data();
+  PreparedRow* const prepData = prepared_.data();
+  const size_t rowCount = rows.size();
+  for (size_t k = 0; k < rowCount; ++k) {
+    const SurfaceRow& row = rowData[k];
+    PreparedRow& pr = prepData[k];
     if (pr.tiltDeg != row.tiltDeg) {  // a new entry starts right for 0
       pr.tiltDeg = row.tiltDeg;
       pr.tilt = Tilt::Of(kQuarterPi * row.tiltDeg / 45);
