@@ -2,6 +2,7 @@
 // trace, to the bit, with the short way taken and with every row sent the general way.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -141,25 +142,18 @@ std::string FirstDifference(const TraceResults& a, const TraceResults& b, int la
   for (size_t k = 0; k < a.endLocalZ.size(); ++k)
     if (differs(a.endLocalZ[k], b.endLocalZ[k]) || differs(a.endLocalY[k], b.endLocalY[k]))
       return "EndLocalZ/Y";
-  const double scalarsA[] = {a.efl, a.paraxImageZ, a.pupilDia, a.lastAxisTurn, a.imageAxisTurn,
-                             a.exitPupilZ, a.sineRatio, a.tangentialFocusZ, a.tangentialHeight,
-                             a.pupilScanL, a.marginalSpherical[0], a.zonalSpherical[0],
-                             a.sineOffense[0], a.longitudinalColor[0], a.tangentialComa[0],
-                             a.distortionPct[0], a.fieldCurvature[0], a.chiefImageHeight[0],
-                             a.marginalTolerance, a.zonalTolerance, a.colorTolerance,
-                             a.comaTolerance, a.secondarySpectrum, a.lateralColor,
-                             a.effectiveDiameter, a.fNumber, a.refrAngle, a.margStartU,
-                             a.zoneStartU};
-  const double scalarsB[] = {b.efl, b.paraxImageZ, b.pupilDia, b.lastAxisTurn, b.imageAxisTurn,
-                             b.exitPupilZ, b.sineRatio, b.tangentialFocusZ, b.tangentialHeight,
-                             b.pupilScanL, b.marginalSpherical[0], b.zonalSpherical[0],
-                             b.sineOffense[0], b.longitudinalColor[0], b.tangentialComa[0],
-                             b.distortionPct[0], b.fieldCurvature[0], b.chiefImageHeight[0],
-                             b.marginalTolerance, b.zonalTolerance, b.colorTolerance,
-                             b.comaTolerance, b.secondarySpectrum, b.lateralColor,
-                             b.effectiveDiameter, b.fNumber, b.refrAngle, b.margStartU,
-                             b.zoneStartU};
-  for (size_t k = 0; k < std::size(scalarsA); ++k)
+  auto scalars = [](const TraceResults& t) {
+    return std::array<double, 29>{
+        t.efl, t.paraxImageZ, t.pupilDia, t.lastAxisTurn, t.imageAxisTurn, t.exitPupilZ,
+        t.sineRatio, t.tangentialFocusZ, t.tangentialHeight, t.pupilScanL,
+        t.marginalSpherical[0], t.zonalSpherical[0], t.sineOffense[0], t.longitudinalColor[0],
+        t.tangentialComa[0], t.distortionPct[0], t.fieldCurvature[0], t.chiefImageHeight[0],
+        t.marginalTolerance, t.zonalTolerance, t.colorTolerance, t.comaTolerance,
+        t.secondarySpectrum, t.lateralColor, t.effectiveDiameter, t.fNumber, t.refrAngle,
+        t.margStartU, t.zoneStartU};
+  };
+  const auto scalarsA = scalars(a), scalarsB = scalars(b);
+  for (size_t k = 0; k < scalarsA.size(); ++k)
     if (differs(scalarsA[k], scalarsB[k])) return "scalar result #" + std::to_string(k);
   if (a.traceStatus != b.traceStatus) return "TraceStatus";
   if (a.end != b.end) return "how the trace ended";
