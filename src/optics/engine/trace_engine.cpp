@@ -239,9 +239,12 @@ void Tracer::prepareRows(const std::vector<SurfaceRow>& rows, const TraceInputs&
   const bool sweeping = call.xParam >= Sweep::R && call.xParam <= Sweep::OtherSingle;
   const bool holds = in.holdElementCurvature == -1 || in.holdEqualRadii == -1 ||
                      in.holdOppositeDist == -1 || in.holdEqualSurfaces == -1;
-  for (size_t k = 0; k < rows.size(); ++k) {
-    const SurfaceRow& row = rows[k];
-    PreparedRow& pr = prepared_[k];
+  const SurfaceRow* const rowData = rows.data();
+  PreparedRow* const prepData = prepared_.data();
+  const size_t rowCount = rows.size();
+  for (size_t k = 0; k < rowCount; ++k) {
+    const SurfaceRow& row = rowData[k];
+    PreparedRow& pr = prepData[k];
     if (pr.tiltDeg != row.tiltDeg) {  // a new entry starts right for 0
       pr.tiltDeg = row.tiltDeg;
       pr.tilt = Tilt::Of(kQuarterPi * row.tiltDeg / 45);
@@ -337,21 +340,21 @@ void Tracer::startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& i
   r.designIndexMissing = false;
 }
 
-// A plain row (PreparedRow::plain) read for the colour of the code as readRow reads it: the
-// direction after the surface, the distance from the previous vertex, and the index after
-// the surface (returned). Nothing else of the row is kept: the fast paths take the rest from
-// the prepared row.
-inline double Tracer::fastRead(const SurfaceRow& row, const PreparedRow& pr, int colour,
-                               double& dist) {
-  const int s = row.surf;
-  r_.direction[s] =
-      static_cast<Integer>(pr.flip[colour] ? -r_.direction[s - 1] : r_.direction[s - 1]);
-  dist = row.xdist;
-  if (prevTilt_ != 0 && prevN_ > 1) {
-    const double x = prevSinTilt_ / prevN_;
+double Tracer::RowChain::distance(const SurfaceRow& row) const {
+  double dist = row.xdist;
+  if (prevTilt != 0 && prevN > 1) {
+    const double x = prevSinTilt / prevN;
     Set(dist, row.xdist / std::sqrt(1 - x * x));
   }
-  return row.reflecting ? -objIndex_ : pr.index[colour];
+  return dist;
+}
+
+void Tracer::setChain(const RowChain& c) {
+  surfN_ = c.surfN;
+  objIndex_ = c.objIndex;
+  prevN_ = c.prevN;
+  prevTilt_ = c.prevTilt;
+  prevSinTilt_ = c.prevSinTilt;
 }
 
 // The end of a surface: its index is the index before the next one, and its index and tilt
@@ -598,41 +601,80 @@ void Tracer::startRay(const SurfaceRow& row, const TraceInputs& in, TraceCall& c
   }
 }
 
+// The short way of a paraxial code through the plain rows from row k on (not its start row):
+// y from the transfer, u' from the paraxial refraction, the run's state in locals. Returns the
+// first row not taken: the end of the rows, or a row for the general way (a row that is not
+// plain, the start row, a row before the stop for code 7, a step whose arithmetic fails).
+size_t Tracer::paraxialRun(const std::vector<SurfaceRow>& rows, size_t k, int code,
+                           int startSurf, int& lastRowSurf) {
+  TraceResults& r = r_;
+  const int colour = Colour(code);
+  const SurfaceRow* const rowData = rows.data();
+  const PreparedRow* const prepData = prepared_.data();
+  const size_t rowCount = rows.size();
+  const int lastSurf = r.lastSurf;
+  auto takes = [&](size_t at) {
+    return at < rowCount && prepData[at].plain[colour] && rowData[at].surf != startSurf &&
+           !(code == 7 && rowData[at].surf < stopSurf_);
+  };
+  if (!takes(k)) return k;
+  const size_t first = k;
+  double* const y = r.rayY[code - kMinCode].data();
+  RowChain c = chain();
+  double u = r.finalU[code], lastU = 0;
+  bool noted = false;
+  double noteNum = 0, noteDen = 0;
+  int lastS = 0;
+  for (; takes(k); ++k) {
+    const SurfaceRow& row = rowData[k];
+    const PreparedRow& pr = prepData[k];
+    const int s = row.surf;
+    const double n = c.indexAfter(row, pr, colour);
+    const double ys = y[s - 1] + c.distance(row) * u;
+    const double uOut = ParaxialRefract(ys, u, pr.invR, IsCurved(row.type), {c.objIndex, n});
+    if (!Finite(ys) || !Finite(uOut)) break;
+    r.direction[s] = static_cast<Integer>(pr.flip[colour] ? -r.direction[s - 1] : r.direction[s - 1]);
+    y[s] = ys;
+    lastU = u;
+    u = uOut;
+    if (s == lastSurf) r.endU[code] = uOut;
+    if (uOut != 0) {  // -y / u'
+      noted = true;
+      noteNum = ys;
+      noteDen = uOut;
+    }
+    c.pass(n, pr.tilt);
+    lastS = s;
+  }
+  if (k == first) return k;
+  r.curRay = static_cast<Integer>(code);
+  rayU_ = lastU;
+  r.finalU[code] = u;
+  setChain(c);
+  if (noted) noteImageDistance(noteNum, noteDen);
+  lastRowSurf = lastS;
+  return k;
+}
+
 // One attempt of a paraxial code (0, 6, 7) through the rows: y from the transfer, u' from
 // the paraxial refraction. The stop-imaging ray (7) starts at the stop. A plain row takes the
-// short way (fastRead); any other row, and a step whose arithmetic fails, takes readRow.
+// short way (paraxialRun); any other row, and a step whose arithmetic fails, takes readRow.
 Tracer::Flow Tracer::paraxialAttempt(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
                                      TraceCall& call, TraceSink& sink, int& lastRowSurf) {
   TraceResults& r = r_;
   const int cur = ray_;
-  const int colour = Colour(cur);
   const int startSurf = cur == 7 ? stopSurf_ : 1;
   auto& y = r.rayY[cur - kMinCode];
   for (size_t k = 0; k < rows.size(); ++k) {
+    if (shortWay_) {
+      k = paraxialRun(rows, k, cur, startSurf, lastRowSurf);
+      if (k == rows.size()) break;
+    }
     const SurfaceRow& row = rows[k];
     const PreparedRow& pr = prepared_[k];
     if (cur == 7 && !row.readFailed && row.type != SurfaceType::New && row.surf < stopSurf_)
       continue;  // the stop-imaging ray starts at the stop
     const int s = row.surf;
-    if (pr.plain[colour] && s != startSurf) {
-      double dist;
-      const double n = fastRead(row, pr, colour, dist);
-      const double u = r.finalU[cur];
-      const double ys = y[s - 1] + dist * u;
-      const double uOut =
-          ParaxialRefract(ys, u, pr.invR, IsCurved(row.type), {objIndex_, n});
-      if (Finite(ys) && Finite(uOut)) {
-        r.curRay = static_cast<Integer>(cur);
-        rayU_ = u;
-        y[s] = ys;
-        r.finalU[cur] = uOut;
-        if (s == r.lastSurf) r.endU[cur] = uOut;
-        if (uOut != 0) noteImageDistance(ys, uOut);  // -y / u'
-        endSurface(n, pr.tilt);
-        lastRowSurf = s;
-        continue;
-      }
-    }
     const Flow flow = readRow(row, pr, in, call, sink);
     if (flow != Flow::Next) return flow;
     r.curRay = static_cast<Integer>(cur);
@@ -677,6 +719,143 @@ Tracer::Flow Tracer::paraxialAttempt(const std::vector<SurfaceRow>& rows, const 
          !(testAperture && pr.apertureHalf < std::abs(h.y));
 }
 
+// The short way of a real code (one ray, or both rays of a pair) through the plain plane and
+// sphere rows from row k on: both rays of a pair are stepped into local values, and only when
+// each passes cleanly (a real intersection, no total internal reflection, finite results,
+// inside the clear aperture where that is tested) are they committed. The run's state (the
+// rays' slope and p', the index and tilt the next row looks back at, the image-distance note)
+// stays in locals from row to row and goes back to the members once, when the run ends.
+// Returns the first row not taken: the end of the rows, or a row for the general way, which
+// then does exactly what it would have done.
+template <int sides>
+size_t Tracer::fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunSpec& spec,
+                       int& lastRowSurf) {
+  TraceResults& r = r_;
+  const int code = spec.code, colour = spec.colour;
+  const int cur[2] = {code, -code};
+  // The rows and their prepared values, held apart from the members the run writes.
+  const SurfaceRow* const rowData = rows.data();
+  const PreparedRow* const prepData = prepared_.data();
+  const size_t rowCount = rows.size();
+  auto takes = [&](size_t at) {
+    return at < rowCount && prepData[at].fastReal[colour] && rowData[at].surf != 1;
+  };
+  if (!takes(k)) return k;
+  const size_t first = k;
+
+  SinCos u[sides];
+  double p[sides];
+  for (int i = 0; i < sides; ++i) {
+    u[i] = r.finalU[cur[i]].sinCos();
+    p[i] = r.traceRayWork[cur[i]];
+  }
+  RowChain chainState = chain();
+  SinCos lastU, lastRefr;
+  double lastH = 0;
+  bool noted = false;
+  double noteNum = 0, noteDen = 0;
+  int lastS = 0;
+  const int lastSurf = r.lastSurf;
+  // The ray columns of the code: a pair's family (four columns), or one oblique ray's (two).
+  const int family = sides == 2 ? code - 2 : kObliqueTop + (code - 9);
+  const int columnBase = sides == 2 ? (code - 2) * 4 : 16 + (code - 9) * 2;
+  auto* rayX0 = r.rayX[cur[0] - kMinCode].data();
+  auto* rayY0 = r.rayY[cur[0] - kMinCode].data();
+  auto* rayX1 = r.rayX[cur[sides - 1] - kMinCode].data();
+  auto* rayY1 = r.rayY[cur[sides - 1] - kMinCode].data();
+
+  for (; takes(k); ++k) {
+    const SurfaceRow& row = rowData[k];
+    const PreparedRow& pr = prepData[k];
+    const int s = row.surf;
+    const double dist = chainState.distance(row);
+    const double n = chainState.indexAfter(row, pr, colour);
+    const Media md{chainState.objIndex, n};
+    const SinCos turn = axisTurnSC_[s - 1];
+    // One side's transfer and step into h; false when the row must take the general way.
+    auto step = [&](SinCos uPrev, double pPrev, int c, SinCos& ua, double& pa, RealHit& h) {
+      ua = Turned(uPrev, turn);
+      pa = dist * ua.s + pPrev;
+      return Finite(pa) && cleanStep(row, pr, ua, pa, md, c, spec.testAperture, h);
+    };
+    RealHit hit0, hit1;
+    SinCos ua0, ua1;
+    double pa0 = 0, pa1 = 0;
+    bool clean = step(u[0], p[0], cur[0], ua0, pa0, hit0);
+    if (sides == 2) clean = step(u[sides - 1], p[sides - 1], cur[1], ua1, pa1, hit1) && clean;
+    if (!clean) break;
+
+    r.direction[s] = static_cast<Integer>(pr.flip[colour] ? -r.direction[s - 1] : r.direction[s - 1]);
+    rayX0[s] = hit0.x;
+    rayY0[s] = hit0.y;
+    u[0] = hit0.uOut;
+    p[0] = hit0.pOut;
+    if (sides == 2) {
+      rayX1[s] = hit1.x;
+      rayY1[s] = hit1.y;
+      u[sides - 1] = hit1.uOut;
+      p[sides - 1] = hit1.pOut;
+    }
+    if (s == lastSurf)
+      for (int i = 0; i < sides; ++i) r.endU[cur[i]].setSinCos(u[i]);
+    lastU = sides == 2 ? ua1 : ua0;
+    lastH = sides == 2 ? pa1 : pa0;
+    lastRefr = sides == 2 ? hit1.refr : hit0.refr;
+    if (spec.columns) {
+      RowRayColumns& columns = r.columns[static_cast<size_t>(s)];
+      columns.value[static_cast<size_t>(columnBase)] = hit0.x;
+      columns.value[static_cast<size_t>(columnBase + 1)] = hit0.y;
+      if (sides == 2) {
+        columns.value[static_cast<size_t>(columnBase + 2)] = hit1.x;
+        columns.value[static_cast<size_t>(columnBase + 3)] = hit1.y;
+      }
+      columns.writtenMask |= static_cast<uint8_t>(1u << family);
+      r.columnSurfaces[static_cast<size_t>(s >> 6)] |= uint64_t{1} << (s & 63);
+    }
+    if (code == 1) axisTurn(s, u[0], u[sides - 1]);
+    // The image distance (see imageDistance): a pair's crossing point at every surface, a
+    // single ray's numerator and denominator noted for the end of the code.
+    const bool tilted = pr.tilt.angle != 0;
+    if (sides == 2) {
+      if (tilted) {
+        imageDistance(s, spec.point, true, u[0], u[1], p[0], p[1]);
+      } else {
+        double& rr = rayResult(code, spec.point);
+        if (u[0].s != 0) {
+          Set(rr, -p[0] / u[0].s);
+          r.rayLocalZ[code - kMinCode][s] = rr;
+          r.rayLocalY[code - kMinCode][s] = 0;
+        } else if (s == lastSurf && std::abs(rr) > 1e10) {
+          rr = 0;
+        }
+      }
+    } else {
+      const double sv = tilted ? Minus(u[0], axisTurnSC_[s]).s : u[0].s;
+      if (sv != 0) {
+        noted = true;
+        noteNum = p[0];
+        noteDen = sv;
+      }
+    }
+    chainState.pass(n, pr.tilt);
+    lastS = s;
+  }
+
+  if (k == first) return k;  // the first row's step was not clean: nothing taken
+  for (int i = 0; i < sides; ++i) {
+    r.finalU[cur[i]].setSinCos(u[i]);
+    r.traceRayWork[cur[i]] = p[i];
+  }
+  rayU_.setSinCos(lastU);
+  rayH_ = lastH;
+  r.refrAngle.setSinCos(lastRefr);
+  r.curRay = static_cast<Integer>(cur[sides - 1]);
+  setChain(chainState);
+  if (noted) noteImageDistance(noteNum, noteDen);
+  lastRowSurf = lastS;
+  return k;
+}
+
 // One attempt of a real code through the rows: the pairs 1 to 5 (top ray, then bottom ray at
 // every surface) and the single rays 8 to 13.
 //
@@ -700,80 +879,20 @@ Tracer::Flow Tracer::realAttemptOf(const std::vector<SurfaceRow>& rows, const Tr
   const bool columns =
       call.pointIdx == 0 && ((code >= 2 && code <= 5) || (code >= 9 && code <= 11));
   // The pupil scan (code 8) reports its failures through TraceStatus: always the general way.
-  const bool fast = code != 8 && call.xParam != Sweep::HTanU;
+  const bool fast = shortWay_ && code != 8 && call.xParam != Sweep::HTanU;
   const bool testAperture = code == 2;
   const int cur[2] = {code, -code};
 
-  // The rays' slope U' and p' after the last surface, ahead of finalU and traceRayWork while
-  // `ahead` is set; and the last transfer and refraction, for rayU_, rayH_ and refrAngle.
-  SinCos u[sides];
-  double p[sides] = {};
-  bool ahead = false;
-  SinCos lastU, lastRefr;
-  double lastH = 0;
-  auto flush = [&] {
-    if (!ahead) return;
-    for (int i = 0; i < sides; ++i) {
-      r.finalU[cur[i]].setSinCos(u[i]);
-      r.traceRayWork[cur[i]] = p[i];
-    }
-    rayU_.setSinCos(lastU);
-    rayH_ = lastH;
-    r.refrAngle.setSinCos(lastRefr);
-    ahead = false;
-  };
+  const RunSpec spec{code, colour, point, columns, testAperture};
 
   for (size_t k = 0; k < rows.size(); ++k) {
+    if (fast) {
+      k = fastRun<sides>(rows, k, spec, lastRowSurf);
+      if (k == rows.size()) break;
+    }
     const SurfaceRow& row = rows[k];
     const PreparedRow& pr = prepared_[k];
     const int s = row.surf;
-    if (fast && pr.fastReal[colour] && s != 1) {
-      if (!ahead) {
-        for (int i = 0; i < sides; ++i) {
-          u[i] = r.finalU[cur[i]].sinCos();
-          p[i] = r.traceRayWork[cur[i]];
-        }
-      }
-      double dist;
-      const double n = fastRead(row, pr, colour, dist);
-      const Media md{objIndex_, n};
-      const bool tilted = pr.tilt.angle != 0;
-      // One side's transfer and step into h; false when the row must take the general way.
-      auto step = [&](SinCos uPrev, double pPrev, int c, SinCos& ua, double& pa, RealHit& h) {
-        ua = Turned(uPrev, axisTurnSC_[s - 1]);
-        pa = dist * ua.s + pPrev;
-        return Finite(pa) && cleanStep(row, pr, ua, pa, md, c, testAperture, h);
-      };
-      RealHit hit0, hit1;
-      SinCos ua0, ua1;
-      double pa0 = 0, pa1 = 0;
-      bool clean = step(u[0], p[0], cur[0], ua0, pa0, hit0);
-      if (sides == 2) clean = step(u[sides - 1], p[sides - 1], cur[1], ua1, pa1, hit1) && clean;
-      if (clean) {
-        auto commit = [&](int c, const RealHit& h, SinCos& uc, double& pc) {
-          r.rayX[c - kMinCode][s] = h.x;
-          r.rayY[c - kMinCode][s] = h.y;
-          uc = h.uOut;
-          pc = h.pOut;
-          if (s == r.lastSurf) r.endU[c].setSinCos(uc);
-        };
-        commit(cur[0], hit0, u[0], p[0]);
-        if (sides == 2) commit(cur[1], hit1, u[sides - 1], p[sides - 1]);
-        ahead = true;
-        lastU = sides == 2 ? ua1 : ua0;
-        lastH = sides == 2 ? pa1 : pa0;
-        lastRefr = sides == 2 ? hit1.refr : hit0.refr;
-        r.curRay = static_cast<Integer>(cur[sides - 1]);
-        if (columns) writeColumns(s);
-        if (code == 1) axisTurn(s, u[0], u[sides - 1]);
-        imageDistance(s, point, tilted, u[0], u[sides - 1], p[0], p[sides - 1]);
-        endSurface(n, pr.tilt);
-        lastRowSurf = s;
-        continue;
-      }
-    }
-
-    flush();
     Flow flow = readRow(row, pr, in, call, sink);
     if (flow != Flow::Next) return flow;
     for (int i = 0; i < sides; ++i) {
@@ -815,7 +934,6 @@ Tracer::Flow Tracer::realAttemptOf(const std::vector<SurfaceRow>& rows, const Tr
     endSurface();
     lastRowSurf = s;
   }
-  flush();
   return Flow::Next;
 }
 

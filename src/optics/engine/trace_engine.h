@@ -294,6 +294,9 @@ class Tracer {
   TraceResults& results() { return r_; }
   // Forget which ray columns were written (after the caller stored them).
   void clearColumnWrites();
+  // With false every row takes the general way: the short way for plain rows is checked
+  // against it (it must give the same results to the bit).
+  void setShortWay(bool on) { shortWay_ = on; }
 
  private:
   enum class Flow : uint8_t { Next, EndLoop, RetryMarginal, Return };
@@ -316,7 +319,6 @@ class Tracer {
 
   void prepareRows(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
                    const TraceCall& call);
-  double fastRead(const SurfaceRow& row, const PreparedRow& pr, int colour, double& dist);
   void endSurface(double n, const Tilt& tilt);
   void startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
                  const TraceCall& call);
@@ -330,6 +332,37 @@ class Tracer {
   template <int sides>
   Flow realAttemptOf(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
                      TraceCall& call, TraceSink& sink, int& lastRowSurf);
+  // What one row hands the next along a run of the short way (the index and tilt the next
+  // row's distance and refraction look back at), carried in locals and given back to the
+  // members (surfN_, objIndex_, prevN_, prevTilt_, prevSinTilt_) when the run ends.
+  struct RowChain {
+    double surfN, objIndex, prevN, prevTilt, prevSinTilt;
+    // Dist of the row: after a tilted refracting surface, measured along the refracted axis.
+    double distance(const SurfaceRow& row) const;
+    // The index after the row for the colour: a mirror turns the index before it.
+    double indexAfter(const SurfaceRow& row, const PreparedRow& pr, int colour) const {
+      return row.reflecting ? -objIndex : pr.index[colour];
+    }
+    void pass(double n, const Tilt& tilt) {
+      surfN = n;
+      objIndex = std::abs(n);
+      prevN = n;
+      prevTilt = tilt.angle;
+      prevSinTilt = tilt.sc.s;
+    }
+  };
+  RowChain chain() const { return {surfN_, objIndex_, prevN_, prevTilt_, prevSinTilt_}; }
+  void setChain(const RowChain& c);
+  size_t paraxialRun(const std::vector<SurfaceRow>& rows, size_t k, int code, int startSurf,
+                     int& lastRowSurf);
+  // What a real code's attempt hands the short way (see fastRun).
+  struct RunSpec {
+    int code, colour, point;
+    bool columns, testAperture;
+  };
+  template <int sides>
+  size_t fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunSpec& spec,
+                 int& lastRowSurf);
   Flow realRayStep(int surf, SinCos u, const TraceInputs& in, const TraceCall& call,
                    TraceSink& sink);
   bool cleanStep(const SurfaceRow& row, const PreparedRow& pr, SinCos u, double p, Media md,
@@ -357,6 +390,7 @@ class Tracer {
   }
 
   TraceResults r_;
+  bool shortWay_ = true;
   std::vector<PreparedRow> prepared_;  // grows to the longest prescription, then stays
 
   // Values of the row being traced (loaded by readRow, changed by the sweep).
