@@ -201,6 +201,28 @@ TEST_F(ProgramDbTest, OnlyTheProgramDatabaseIsHeldExclusivelyWithFullSyncAndARol
   EXPECT_EQ(db::Database::open(folder.programDb())->scalar("SELECT Author FROM [Program Defaults]"), Value("Held"));
 }
 
+// Another connection in the middle of a read: the program cannot hold the file, and says so at
+// the open (after the busy wait) instead of at its first write.
+TEST(ProgramDbFile, AProgramDatabaseHeldByAnotherConnectionIsReportedAtTheOpen) {
+  test::DataFolder folder;
+  auto other = db::Database::open(folder.programDb());
+  other->begin();
+  EXPECT_EQ(other->scalar("SELECT count(*) FROM [Program Defaults]"), Value(1));
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
+  SetDataPaths(state);
+  try {
+    OpenProgramDb(state);
+    ADD_FAILURE() << "opened a file another connection holds";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(e.message(), "'" + folder.programDb() + "' is in use by another program: database is locked");
+  }
+  EXPECT_EQ(state.app.ProgramDb, nullptr);
+  other->rollback();
+  OpenProgramDb(state);
+  EXPECT_NE(state.app.ProgramDb, nullptr);
+}
+
 QByteArray Digest(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
