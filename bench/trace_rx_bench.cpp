@@ -188,6 +188,27 @@ void BM_PlainReadAgain(benchmark::State& state) {
   state.counters["reads"] = t.state.trace.workingCopy.reads;
 }
 
+// The two reads of "read again" on their own, against the same engine trace: the working copy
+// (one statement over [Rx Detail Temp], the snapshot built) and the [Rx] record (one statement
+// over the attached data file, whose read transaction takes and drops the file's locks).
+void BM_PartWorkingCopyRead(benchmark::State& state) {
+  Triplet t;
+  EngineSide e(t);
+  InTurns(state, "  of which: working copy read", 16, [&](int) { e.trace(0, 13); },
+          [&](int) { benchmark::DoNotOptimize(optics::ReadWorkingCopyAfresh(t.state)); });
+}
+
+void BM_PartRxRecordRead(benchmark::State& state) {
+  Triplet t;
+  EngineSide e(t);
+  const auto copy = optics::CurrentWorkingCopy(t.state);
+  InTurns(state, "  of which: [Rx] record read", 16, [&](int) { e.trace(0, 13); },
+          [&](int) {
+            t.state.trace.rxRecordCopy = 0;  // read again, as for a fresh snapshot
+            benchmark::DoNotOptimize(optics::TraceInputsFor(t.state, *copy, t.controls));
+          });
+}
+
 void BM_PlainWritten(benchmark::State& state) {
   Triplet t;
   // Two object distances: every ray column of every row differs between them. The k-th trace
@@ -241,6 +262,8 @@ void BM_PupilScan101(benchmark::State& state) {
 
 BENCHMARK(BM_PlainUnchanged)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_PlainReadAgain)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_PartWorkingCopyRead)->UseManualTime()->MinTime(1.0);
+BENCHMARK(BM_PartRxRecordRead)->UseManualTime()->MinTime(1.0);
 BENCHMARK(BM_PlainWritten)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_Sweep101)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_PupilScan101)->UseManualTime()->MinTime(2.0);

@@ -1,8 +1,12 @@
 // The main window's load (linking the lens & glass data file, seeding the working copy,
 // copying the defaults, building the listing), its unload, and the locking of its controls.
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <filesystem>
+#include <memory>
 #include <stdexcept>
+#include <system_error>
 
 #include "app/db_messages.h"
 #include "app/main_form.h"
@@ -37,15 +41,23 @@ QString textOf(const Value& v) {
 
 }  // namespace
 
-QString DataFileProblem(const QString& path) {
+QString DataFileProblem(const QString& path, db::Database* programDb) {
   if (!FileExists(path)) return QStringLiteral("the file does not exist");
   if (QFileInfo(path).size() == 0) return QStringLiteral("the file is empty");
   try {
-    auto db = db::Database::open(path);
+    // The program database is held by its own connection, which no second one could read.
+    std::unique_ptr<db::Database> opened;
+    std::error_code ec;
+    db::Database* db = programDb;
+    if (!db || !std::filesystem::equivalent(QFile::encodeName(path).toStdString(),
+                                            QFile::encodeName(programDb->path()).toStdString(), ec)) {
+      opened = db::Database::open(path);
+      db = opened.get();
+    }
     for (const QString& t : {QStringLiteral("Rx"), QStringLiteral("Rx Detail"), QStringLiteral("Glass Catalog")})
       if (!db->hasTable(t)) return QStringLiteral("it has no table [%1]").arg(t);
     // A truncated or overwritten file may still show its tables; its pages tell.
-    if (db->scalar(QStringLiteral("PRAGMA quick_check(1)")).toString() != QLatin1String("ok"))
+    if (db->scalar(QStringLiteral("PRAGMA main.quick_check(1)")).toString() != QLatin1String("ok"))
       return app::PlainDbReason(db::ErrorKind::Damaged);
   } catch (const db::DbError& e) {
     return app::PlainDbReason(e.number(), e.message());
@@ -131,10 +143,10 @@ void MainForm::Form_Load() {
     // The new file is checked before the old link is given up: a file that cannot serve would
     // otherwise leave the program without data, unable to start again. The link in use (or the
     // default file) stays, and the setting is made to name it.
-    if (QString problem = DataFileProblem(link); !problem.isEmpty()) {
+    if (QString problem = DataFileProblem(link, &pdb); !problem.isEmpty()) {
       QString current = linkedFile(pdb);
-      QString fallback = (!current.isEmpty() && DataFileProblem(current).isEmpty()) ? current : defaultFile;
-      if (app::SamePathNoCase(fallback, link) || !DataFileProblem(fallback).isEmpty()) {
+      QString fallback = (!current.isEmpty() && DataFileProblem(current, &pdb).isEmpty()) ? current : defaultFile;
+      if (app::SamePathNoCase(fallback, link) || !DataFileProblem(fallback, &pdb).isEmpty()) {
         // Nothing to fall back on: the program cannot go on without its data; say why, once.
         app::SetMousePointer(s, app::vbArrow);
         dialogs.msgBox(QStringLiteral("The lens and glass data file '%1' cannot be opened: %2.").arg(link, problem) +

@@ -95,7 +95,12 @@ void SetDataPaths(AppState& state) {
 
 void OpenProgramDb(AppState& state) {
   state.app.ProgramDb.reset();
-  state.app.ProgramDb = db::Database::open(state.app.DbFile);
+  auto db = db::Database::open(state.app.DbFile);
+  // One program uses a data folder (app/data_folder_lock.h) and nothing else opens its program
+  // database while it runs: held exclusively, the reads and commits of every trace spare the
+  // file's locks and the journal's making and deleting.
+  db->holdExclusively();
+  state.app.ProgramDb = std::move(db);
   // A file of an earlier version that cannot be brought up to date still works as it is.
   SkipFailedStep(state.skippedSteps, [&] { UpgradeProgramDb(*state.app.ProgramDb); });
 }

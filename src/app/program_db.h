@@ -32,10 +32,12 @@ inline const QString kNoDataFolderMessage = QStringLiteral(
 // Sets DataPath (ResolveDataPath) and DbFile (DataPath + "/Velmora.tvl").
 void SetDataPaths(AppState& state);
 
-// Opens DbFile as ProgramDb, shared and read-write; an earlier handle is released first. A file
+// Opens DbFile as ProgramDb, read-write and held exclusively until it is closed
+// (Database::holdExclusively; the attached data file stays shared); an earlier handle is
+// released first. A file
 // made by an earlier version gets the current schema (app/program_db_upgrade.h); when that
 // fails, it is used as it is and the failure is recorded in skippedSteps.
-// Throws db::DbError when the file is missing or no database.
+// Throws db::DbError when the file is missing, no database or held by another connection.
 void OpenProgramDb(AppState& state);
 
 // Attaches the lens & glass data file at path under kDataFileAlias, in place of any file attached
@@ -48,8 +50,9 @@ void AttachDataFile(db::Database& db, const QString& path);
 
 // Why a file cannot serve as the lens & glass data file, or "" when it can: an undamaged
 // database file holding [Rx], [Rx Detail] and [Glass Catalog], which no other program holds.
-// The reason ends a sentence ("the file does not exist").
-QString DataFileProblem(const QString& path);
+// The reason ends a sentence ("the file does not exist"). programDb, when given, is the program
+// database's connection: a path naming its file is looked at through it, since it holds the file.
+QString DataFileProblem(const QString& path, db::Database* programDb = nullptr);
 
 // Executes one action statement on ProgramDb with the values bound to its ? markers; returns the
 // rows changed. Errors are the caller's: a failing statement throws db::DbError.

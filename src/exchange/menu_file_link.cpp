@@ -45,7 +45,7 @@ void MainForm::MenuFileLink_Click() {
     dialogs.msgBox(QStringLiteral("You may link only to a Velmora Lens & Glass Data File!"));
     return;
   }
-  if (const QString problem = app::DataFileProblem(path); !problem.isEmpty()) {
+  if (const QString problem = app::DataFileProblem(path, s.app.ProgramDb.get()); !problem.isEmpty()) {
     dialogs.msgBox(QStringLiteral("The lens and glass data file '%1' cannot be linked: %2.").arg(path, problem),
                    vbOKOnly | vbExclamation);
     return;

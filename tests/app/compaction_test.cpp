@@ -64,7 +64,11 @@ struct CompactionTest : ::testing::Test {
     makeBloated(dataFile, "Rx");
     openProgramDb();
   }
-  void openProgramDb() { s.app.ProgramDb = db::Database::open(s.app.DbFile); }
+  // Held as the program holds it (OpenProgramDb): the compaction must let go of it first.
+  void openProgramDb() {
+    s.app.ProgramDb = db::Database::open(s.app.DbFile);
+    s.app.ProgramDb->holdExclusively();
+  }
   void writeRequest(const QByteArray& text) {
     QFile f(request);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

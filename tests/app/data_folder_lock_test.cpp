@@ -71,9 +71,11 @@ TEST_F(DataFolderLockTest, ASecondStartSaysSoAndLeavesEverythingUntouched) {
   EXPECT_EQ(digest(folder.dataFile()), dataFile);
   EXPECT_TRUE(first->running());
 
-  // The first program ends: the next start takes the folder.
+  // The first program ends: the next start takes the folder. The program database's journal,
+  // kept while the program held the file, goes with it.
   EndProgram(first->s);
   first.reset();
+  EXPECT_FALSE(QFileInfo::exists(folder.programDb() + "-journal"));
   Start third(options);
   EXPECT_TRUE(third.running()) << third.dialogs.messages().join("|").toStdString();
   EXPECT_TRUE(third.dialogs.messages().isEmpty());

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QCryptographicHash>
 #include <functional>
+#include <unistd.h>
 #include <QFontDatabase>
 
 #include "app/main_form.h"
@@ -173,11 +174,16 @@ TEST_F(LoadTest, LinkToAFileThatCannotServeFallsBackWithAMessage) {
   }
   db::Database::open(folder.file("partial.lgf"), true)->executeScript("CREATE TABLE [Rx] (RxName TEXT)");
   QFile(folder.file("empty.lgf")).open(QIODevice::WriteOnly);
+  // The program database itself, which its connection holds: also under another name.
+  ASSERT_EQ(::link(QFile::encodeName(folder.programDb()).constData(),
+                   QFile::encodeName(folder.file("own.lgf")).constData()), 0);
   struct Case { const char* file; const char* problem; };
   const Case cases[] = {
       {"notes.lgf", "the file is damaged or is not a Velmora database"},
       {"partial.lgf", "it has no table [Rx Detail]"},
       {"empty.lgf", "the file is empty"},
+      {"Velmora.tvl", "it has no table [Rx]"},
+      {"own.lgf", "it has no table [Rx]"},
       {"missing.lgf", nullptr},  // a missing file is replaced without a word
   };
   for (const Case& c : cases) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cmath>
+#include <csignal>
 
 #include "app/program_db.h"
 #include "platform/db/recordset.h"
@@ -170,6 +173,104 @@ TEST_F(ProgramDbTest, AFileThatCannotServeAsDataFileIsRefusedAndNothingStaysAtta
     EXPECT_FALSE(db.hasTable("Glass Catalog Query", "temp"));
   }
   EXPECT_FALSE(QFileInfo::exists(folder.file("missing.lgf")));
+}
+
+// The program database is held by the program's connection; the linked data file, which other
+// data folders may link too, is not, and the durability is SQLite's full one.
+TEST_F(ProgramDbTest, OnlyTheProgramDatabaseIsHeldExclusivelyWithFullSyncAndARollbackJournal) {
+  db::Database& db = *state.app.ProgramDb;
+  EXPECT_EQ(db.scalar("PRAGMA main.locking_mode"), Value("exclusive"));
+  EXPECT_EQ(db.scalar("PRAGMA main.journal_mode"), Value("delete"));
+  EXPECT_EQ(db.scalar("PRAGMA main.synchronous"), Value(2));  // FULL
+  EXPECT_EQ(db.scalar("PRAGMA lgf.locking_mode"), Value("normal"));
+
+  // The program writes both files; another connection reads and writes the data file in between,
+  // and the program reads what it wrote.
+  RunSQL(state, "UPDATE [Program Defaults] SET Author = ?", {"Held"});
+  RunSQL(state, "UPDATE [Rx] SET Description = ? WHERE rowid = 1", {"by the program"});
+  {
+    auto other = db::Database::open(folder.dataFile());
+    EXPECT_EQ(other->scalar("SELECT Description FROM [Rx] WHERE rowid = 1"), Value("by the program"));
+    EXPECT_EQ(other->execute("UPDATE [Rx] SET Description = ? WHERE rowid = 1", {"by another"}), 1);
+  }
+  EXPECT_EQ(db.scalar("SELECT Description FROM [Rx] WHERE rowid = 1"), Value("by another"));
+
+  // Closed, the file keeps what was written and no journal is left beside it.
+  state.app.ProgramDb.reset();
+  EXPECT_FALSE(QFileInfo::exists(folder.programDb() + "-journal"));
+  EXPECT_EQ(db::Database::open(folder.programDb())->scalar("SELECT Author FROM [Program Defaults]"), Value("Held"));
+}
+
+// Another connection in the middle of a read: the program cannot hold the file, and says so at
+// the open (after the busy wait) instead of at its first write.
+TEST(ProgramDbFile, AProgramDatabaseHeldByAnotherConnectionIsReportedAtTheOpen) {
+  test::DataFolder folder;
+  auto other = db::Database::open(folder.programDb());
+  other->begin();
+  EXPECT_EQ(other->scalar("SELECT count(*) FROM [Program Defaults]"), Value(1));
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
+  SetDataPaths(state);
+  try {
+    OpenProgramDb(state);
+    ADD_FAILURE() << "opened a file another connection holds";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(e.message(), "'" + folder.programDb() + "' is in use by another program: database is locked");
+  }
+  EXPECT_EQ(state.app.ProgramDb, nullptr);
+  other->rollback();
+  OpenProgramDb(state);
+  EXPECT_NE(state.app.ProgramDb, nullptr);
+}
+
+QByteArray Digest(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+// A program killed in the middle of a transaction whose pages already reached the file leaves a
+// hot journal; the next open rolls it back, and the file is as it was before the transaction.
+TEST(ProgramDbFile, AProgramKilledInATransactionIsRolledBackAtTheNextOpen) {
+  test::DataFolder folder;
+  const QByteArray before = Digest(folder.programDb());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ScriptedDialogs dialogs;
+    AppState state{dialogs};
+    try {
+      SetDataPaths(state);
+      OpenProgramDb(state);
+      db::Database& db = *state.app.ProgramDb;
+      // A small page cache: the transaction's pages spill into the file before its commit.
+      db.executeScript("PRAGMA main.cache_size = 10");
+      db.begin();
+      RunSQL(state, "UPDATE [Program Defaults] SET Author = 'Killed'");
+      for (int s = 1; s <= 300; ++s)
+        RunSQL(state, "INSERT INTO [Rx Detail Temp] (RxName, Surf, Components) VALUES ('Killed', ?, ?)",
+               {s, QString(2000, 'x')});
+    } catch (...) {
+      _exit(1);
+    }
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended with " << status;
+  ASSERT_TRUE(QFileInfo(folder.programDb() + "-journal").size() > 0);
+  ASSERT_NE(Digest(folder.programDb()), before);  // the spilled pages
+
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
+  SetDataPaths(state);
+  OpenProgramDb(state);
+  db::Database& db = *state.app.ProgramDb;
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM [Rx Detail Temp] WHERE RxName = 'Killed'"), Value(0));
+  EXPECT_NE(db.scalar("SELECT Author FROM [Program Defaults]"), Value("Killed"));
+  EXPECT_EQ(db.scalar("PRAGMA main.integrity_check"), Value("ok"));
+  state.app.ProgramDb.reset();
+  EXPECT_EQ(Digest(folder.programDb()), before);
+  EXPECT_FALSE(QFileInfo::exists(folder.programDb() + "-journal"));
 }
 
 TEST_F(ProgramDbTest, RunSqlBindsValuesAndLeavesErrorsToTheCaller) {

@@ -18,6 +18,21 @@ QString quoteName(const QString& name) {
   return '"' + n + '"';
 }
 
+namespace {
+
+// The error of a file that cannot be opened for use, in the program's words.
+DbError OpenError(const QString& path, const DbError& e) {
+  switch (KindOf(e.number())) {
+    case ErrorKind::Damaged:
+      return DbError(e.number(), QStringLiteral("'%1' is not a Velmora database: %2").arg(path, e.message()));
+    case ErrorKind::InUse:
+      return DbError(e.number(), QStringLiteral("'%1' is in use by another program: %2").arg(path, e.message()));
+    default: return DbError(e.number(), QStringLiteral("Could not open '%1': %2").arg(path, e.message()));
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<Database> Database::open(const QString& path, bool create) {
   sqlite3* db = nullptr;
   // A connection is used by one thread (the window thread): SQLite need not lock its own mutex
@@ -41,15 +56,19 @@ std::unique_ptr<Database> Database::open(const QString& path, bool create) {
   try {
     out->scalar("SELECT count(*) FROM sqlite_schema");
   } catch (const DbError& e) {
-    switch (KindOf(e.number())) {
-      case ErrorKind::Damaged:
-        throw DbError(e.number(), QStringLiteral("'%1' is not a Velmora database: %2").arg(path, e.message()));
-      case ErrorKind::InUse:
-        throw DbError(e.number(), QStringLiteral("'%1' is in use by another program: %2").arg(path, e.message()));
-      default: throw DbError(e.number(), QStringLiteral("Could not open '%1': %2").arg(path, e.message()));
-    }
+    throw OpenError(path, e);
   }
   return out;
+}
+
+void Database::holdExclusively() {
+  try {
+    // The lock is taken by the empty exclusive transaction and kept from then on.
+    executeScript(QStringLiteral("PRAGMA main.locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;"));
+  } catch (const DbError& e) {
+    if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw OpenError(path_, e);
+  }
 }
 
 namespace {

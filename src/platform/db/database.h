@@ -101,6 +101,13 @@ class Database {
   int64_t lastInsertRowId() const;
   // How long a statement waits for another connection's lock before it fails (0: not at all).
   void setBusyTimeout(int milliseconds);
+  // Keeps the main file locked by this connection until it closes, taking the lock now: no other
+  // connection can read or write it meanwhile. SQLite then neither takes and drops the file's
+  // locks, looks for a hot journal and re-reads the header at every transaction, nor makes and
+  // deletes the rollback journal at every commit (it keeps it, its header zeroed, and deletes it
+  // at the close). The durability is unchanged: the same journal, the same syncs. Attached files
+  // keep normal locking. Throws DbError when another connection holds the file.
+  void holdExclusively();
   // For a file from elsewhere that the program writes into: its schema (triggers, views,
   // defaults) may call no function with side effects, and statements may not change the
   // schema's own records or the file's format.
