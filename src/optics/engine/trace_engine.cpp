@@ -406,10 +406,8 @@ Tracer::Flow Tracer::readRow(const SurfaceRow& row, const PreparedRow& pr, const
   if (index == -2) {
     if (ray_ == 4 && r.redBlueMsgShown == 0) sink.message(RedBlueMissingMessage());
     if (ray_ == 4 || ray_ == 5 || ray_ == 12 || ray_ == 13) r.redBlueMsgShown = -1;
-  } else if (index == -1) {
-    r.direction[s] = static_cast<Integer>(-r.direction[s - 1]);
   } else {
-    r.direction[s] = r.direction[s - 1];
+    passDirection(s, index == -1);
   }
   if (row.reflecting) surfN_ = -objIndex_;
 
@@ -622,8 +620,6 @@ size_t Tracer::paraxialRun(const std::vector<SurfaceRow>& rows, size_t k, int co
   double* const y = r.rayY[code - kMinCode].data();
   RowChain c = chain();
   double u = r.finalU[code], lastU = 0;
-  bool noted = false;
-  double noteNum = 0, noteDen = 0;
   int lastS = 0;
   for (; takes(k); ++k) {
     const SurfaceRow& row = rowData[k];
@@ -633,16 +629,12 @@ size_t Tracer::paraxialRun(const std::vector<SurfaceRow>& rows, size_t k, int co
     const double ys = y[s - 1] + c.distance(row) * u;
     const double uOut = ParaxialRefract(ys, u, pr.invR, IsCurved(row.type), {c.objIndex, n});
     if (!Finite(ys) || !Finite(uOut)) break;
-    r.direction[s] = static_cast<Integer>(pr.flip[colour] ? -r.direction[s - 1] : r.direction[s - 1]);
+    passDirection(s, pr.flip[colour]);
     y[s] = ys;
     lastU = u;
     u = uOut;
     if (s == lastSurf) r.endU[code] = uOut;
-    if (uOut != 0) {  // -y / u'
-      noted = true;
-      noteNum = ys;
-      noteDen = uOut;
-    }
+    if (uOut != 0) noteImageDistance(ys, uOut);  // -y / u'
     c.pass(n, pr.tilt);
     lastS = s;
   }
@@ -651,7 +643,6 @@ size_t Tracer::paraxialRun(const std::vector<SurfaceRow>& rows, size_t k, int co
   rayU_ = lastU;
   r.finalU[code] = u;
   setChain(c);
-  if (noted) noteImageDistance(noteNum, noteDen);
   lastRowSurf = lastS;
   return k;
 }
@@ -723,8 +714,8 @@ Tracer::Flow Tracer::paraxialAttempt(const std::vector<SurfaceRow>& rows, const 
 // sphere rows from row k on: both rays of a pair are stepped into local values, and only when
 // each passes cleanly (a real intersection, no total internal reflection, finite results,
 // inside the clear aperture where that is tested) are they committed. The run's state (the
-// rays' slope and p', the index and tilt the next row looks back at, the image-distance note)
-// stays in locals from row to row and goes back to the members once, when the run ends.
+// rays' slope and p', the index and tilt the next row looks back at) stays in locals from row
+// to row and goes back to the members once, when the run ends.
 // Returns the first row not taken: the end of the rows, or a row for the general way, which
 // then does exactly what it would have done.
 template <int sides>
@@ -752,13 +743,8 @@ size_t Tracer::fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunS
   RowChain chainState = chain();
   SinCos lastU, lastRefr;
   double lastH = 0;
-  bool noted = false;
-  double noteNum = 0, noteDen = 0;
   int lastS = 0;
   const int lastSurf = r.lastSurf;
-  // The ray columns of the code: a pair's family (four columns), or one oblique ray's (two).
-  const int family = sides == 2 ? code - 2 : kObliqueTop + (code - 9);
-  const int columnBase = sides == 2 ? (code - 2) * 4 : 16 + (code - 9) * 2;
   auto* rayX0 = r.rayX[cur[0] - kMinCode].data();
   auto* rayY0 = r.rayY[cur[0] - kMinCode].data();
   auto* rayX1 = r.rayX[cur[sides - 1] - kMinCode].data();
@@ -785,7 +771,7 @@ size_t Tracer::fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunS
     if (sides == 2) clean = step(u[sides - 1], p[sides - 1], cur[1], ua1, pa1, hit1) && clean;
     if (!clean) break;
 
-    r.direction[s] = static_cast<Integer>(pr.flip[colour] ? -r.direction[s - 1] : r.direction[s - 1]);
+    passDirection(s, pr.flip[colour]);
     rayX0[s] = hit0.x;
     rayY0[s] = hit0.y;
     u[0] = hit0.uOut;
@@ -801,42 +787,9 @@ size_t Tracer::fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunS
     lastU = sides == 2 ? ua1 : ua0;
     lastH = sides == 2 ? pa1 : pa0;
     lastRefr = sides == 2 ? hit1.refr : hit0.refr;
-    if (spec.columns) {
-      RowRayColumns& columns = r.columns[static_cast<size_t>(s)];
-      columns.value[static_cast<size_t>(columnBase)] = hit0.x;
-      columns.value[static_cast<size_t>(columnBase + 1)] = hit0.y;
-      if (sides == 2) {
-        columns.value[static_cast<size_t>(columnBase + 2)] = hit1.x;
-        columns.value[static_cast<size_t>(columnBase + 3)] = hit1.y;
-      }
-      columns.writtenMask |= static_cast<uint8_t>(1u << family);
-      r.columnSurfaces[static_cast<size_t>(s >> 6)] |= uint64_t{1} << (s & 63);
-    }
+    if (spec.columns) writeColumns(s, cur[sides - 1]);
     if (code == 1) axisTurn(s, u[0], u[sides - 1]);
-    // The image distance (see imageDistance): a pair's crossing point at every surface, a
-    // single ray's numerator and denominator noted for the end of the code.
-    const bool tilted = pr.tilt.angle != 0;
-    if (sides == 2) {
-      if (tilted) {
-        imageDistance(s, spec.point, true, u[0], u[1], p[0], p[1]);
-      } else {
-        double& rr = rayResult(code, spec.point);
-        if (u[0].s != 0) {
-          Set(rr, -p[0] / u[0].s);
-          r.rayLocalZ[code - kMinCode][s] = rr;
-          r.rayLocalY[code - kMinCode][s] = 0;
-        } else if (s == lastSurf && std::abs(rr) > 1e10) {
-          rr = 0;
-        }
-      }
-    } else {
-      const double sv = tilted ? Minus(u[0], axisTurnSC_[s]).s : u[0].s;
-      if (sv != 0) {
-        noted = true;
-        noteNum = p[0];
-        noteDen = sv;
-      }
-    }
+    imageDistance(s, spec.point, pr.tilt.angle != 0, u[0], u[sides - 1], p[0], p[sides - 1]);
     chainState.pass(n, pr.tilt);
     lastS = s;
   }
@@ -851,7 +804,6 @@ size_t Tracer::fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunS
   r.refrAngle.setSinCos(lastRefr);
   r.curRay = static_cast<Integer>(cur[sides - 1]);
   setChain(chainState);
-  if (noted) noteImageDistance(noteNum, noteDen);
   lastRowSurf = lastS;
   return k;
 }
@@ -912,7 +864,7 @@ Tracer::Flow Tracer::realAttemptOf(const std::vector<SurfaceRow>& rows, const Tr
           r.refrAngle.setSinCos(h.refr);
           r.finalU[cur[i]].setSinCos(h.uOut);
           if (s == r.lastSurf) r.endU[cur[i]] = r.finalU[cur[i]];
-          if (columns && i == sides - 1) writeColumns(s);
+          if (columns && i == sides - 1) writeColumns(s, r.curRay);
           continue;
         }
       } else {
@@ -924,7 +876,7 @@ Tracer::Flow Tracer::realAttemptOf(const std::vector<SurfaceRow>& rows, const Tr
       flow = realRayStep(s, ui, in, call, sink);
       if (flow != Flow::Next) return flow;
       if (s == r.lastSurf) r.endU[cur[i]] = r.finalU[cur[i]];
-      if (columns && i == sides - 1) writeColumns(s);
+      if (columns && i == sides - 1) writeColumns(s, r.curRay);
     }
     const SinCos ut = r.finalU[code].sinCos();
     const SinCos ub = pair ? r.finalU[-code].sinCos() : SinCos{};
@@ -1108,9 +1060,8 @@ void Tracer::endImageDistance(int point) {
   Set(rayResult(ray_, point), -imageNum_ / imageDen_);
 }
 
-inline void Tracer::writeColumns(int s) {
+inline void Tracer::writeColumns(int s, int cur) {
   TraceResults& r = r_;
-  const int cur = r.curRay;
   RowRayColumns& row = r.columns[s];
   auto put = [&](int base, int code) {
     row.value[base] = r.rayX[code - kMinCode][s];

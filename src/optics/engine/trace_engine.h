@@ -369,6 +369,10 @@ class Tracer {
                  int cur, bool testAperture, RealHit& h);
   void axisTurn(int surf, SinCos top, SinCos bottom);
   void endSurface() { endSurface(surfN_, tilt_); }
+  // The direction of travel after surface s: the one before it, turned by a mirror's index.
+  void passDirection(int s, bool flip) {
+    r_.direction[s] = static_cast<Integer>(flip ? -r_.direction[s - 1] : r_.direction[s - 1]);
+  }
   void noteImageDistance(double num, double den) {
     imageDefined_ = true;
     imageNum_ = num;
@@ -382,7 +386,7 @@ class Tracer {
   void applyHolds(const SurfaceRow& row, const TraceInputs& in, const TraceCall& call);
   bool endOfCode(int lastRowSurf, const TraceInputs& in);
   void reduce(TraceCall& call, const TraceInputs& in);
-  void writeColumns(int surf);
+  void writeColumns(int surf, int cur);
   SinCos objAngleSinCos();
   double& rayResult(int code, int point) {
     dirtyPoints_[point >> 6] |= uint64_t{1} << (point & 63);
