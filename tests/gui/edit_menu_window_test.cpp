@@ -29,8 +29,8 @@ class EditMenuWindow : public ::testing::Test, protected test::MainWindowWidgets
   void SetUp() override {
     open();
     if (HasFatalFailure()) return;
-    list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
-    grid = qobject_cast<QTableView*>(window->widgetFor(&form->GridDetail));
+    list = listView();
+    grid = gridView();
     ASSERT_NE(list, nullptr);
     ASSERT_NE(grid, nullptr);
     chooseInList(kLens);
@@ -107,8 +107,8 @@ TEST_F(EditMenuWindow, RescaleFlipDeleteAndUndoThroughTheMenu) {
   // Delete > Surface on surface 2: one surface is left. (The flip's save put the surface grid
   // down: it is brought up first, as its button does.)
   ASSERT_EQ(form->CommandExpand.caption(), "+");
-  QTest::mouseClick(qobject_cast<QPushButton*>(window->widgetFor(&form->CommandExpand)), Qt::LeftButton);
-  QApplication::processEvents();
+  expandSurfaceGrid();
+  if (HasFatalFailure()) return;
   test::ClickCell(grid, 1, 2);
   ASSERT_EQ(form->TextSurf.text(), "2");
   dialogs.queueMsgBox(vbYes);

@@ -38,17 +38,16 @@ class MouseEditWindow : public ::testing::Test, protected test::MainWindowWidget
   void SetUp() override {
     open();
     if (HasFatalFailure()) return;
-    list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
-    grid = qobject_cast<QTableView*>(window->widgetFor(&form->GridDetail));
+    list = listView();
+    grid = gridView();
     picture = window->widgetFor(&form->Plot);
     ASSERT_NE(list, nullptr);
     ASSERT_NE(grid, nullptr);
     ASSERT_NE(picture, nullptr);
-    test::ClickCell(list, rowOf(kLens), 1);
-    ASSERT_EQ(state.catalogue.CurRxName, kLens);
-    QTest::mouseClick(qobject_cast<QPushButton*>(window->widgetFor(&form->CommandExpand)), Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_EQ(form->CommandExpand.caption(), "-");
+    chooseInList(kLens);
+    if (HasFatalFailure()) return;
+    expandSurfaceGrid();
+    if (HasFatalFailure()) return;
     dialogs.clear();
   }
   int rowOf(const QString& name) const { return listRowOf(name); }

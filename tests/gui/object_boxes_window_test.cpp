@@ -24,8 +24,6 @@ class ObjectBoxesWindow : public ::testing::Test, public test::MainWindowWidgets
   void SetUp() override {
     open();
     ASSERT_TRUE(window) << dialogs.messages().join("|").toStdString();
-    auto* list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
-    ASSERT_NE(list, nullptr);
     chooseInList(kLens);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();

@@ -39,18 +39,15 @@ class SurfaceGridWindow : public ::testing::Test, protected test::MainWindowWidg
   void SetUp() override {
     open();
     if (HasFatalFailure()) return;
-    list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
-    grid = qobject_cast<QTableView*>(window->widgetFor(&form->GridDetail));
+    list = listView();
+    grid = gridView();
     ASSERT_NE(list, nullptr);
     ASSERT_NE(grid, nullptr);
     // The lens, chosen in the list; then the surface grid shown with the expand button.
-    click(list, rowOf(kLens), 1);
-    ASSERT_EQ(state.catalogue.CurRxName, kLens);
-    auto* expand = qobject_cast<QPushButton*>(window->widgetFor(&form->CommandExpand));
-    ASSERT_NE(expand, nullptr);
-    QTest::mouseClick(expand, Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_EQ(form->CommandExpand.caption(), "-");
+    chooseInList(kLens);
+    if (HasFatalFailure()) return;
+    expandSurfaceGrid();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
   }
   int rowOf(const QString& name) const { return listRowOf(name); }

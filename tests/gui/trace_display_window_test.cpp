@@ -27,7 +27,7 @@ class TraceDisplayWindow : public ::testing::Test, protected test::MainWindowWid
     plot.setBackColor(vbWhite);  // as the start gives the program's drawing
     open();
     if (HasFatalFailure()) return;
-    list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
+    list = listView();
     ASSERT_NE(list, nullptr);
     chooseInList(kTriplet);
   }

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "app/program_db.h"
 #include "platform/screen_info.h"
@@ -37,8 +39,24 @@ int MainWindowWidgets::listRowOf(const QString& name) const {
   return -1;
 }
 
+QTableView* MainWindowWidgets::listView() const {
+  return qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
+}
+
+QTableView* MainWindowWidgets::gridView() const {
+  return qobject_cast<QTableView*>(window->widgetFor(&form->GridDetail));
+}
+
+void MainWindowWidgets::expandSurfaceGrid() {
+  auto* expand = qobject_cast<QPushButton*>(window->widgetFor(&form->CommandExpand));
+  ASSERT_NE(expand, nullptr);
+  QTest::mouseClick(expand, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(form->CommandExpand.caption(), "-");
+}
+
 void MainWindowWidgets::chooseInList(const QString& name, int col) {
-  auto* list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
+  QTableView* list = listView();
   ASSERT_NE(list, nullptr);
   const int row = listRowOf(name);
   ASSERT_GE(row, 0) << name.toStdString();

@@ -5,6 +5,8 @@
 // shown. A gui test fixture derives from it and from testing::Test and calls open() in SetUp.
 #include <memory>
 
+class QTableView;
+
 #include "app/app_state.h"
 #include "app/main_form.h"
 #include "gui/error_barrier.h"
@@ -25,6 +27,13 @@ class MainWindowWidgets {
   // Loads the window on a 1920 x 1080 screen and shows it; a load that ended the program fails
   // the test with its messages.
   void open();
+
+  // The prescription list and the surface grid as widgets.
+  QTableView* listView() const;
+  QTableView* gridView() const;
+  // Shows the surface grid with the expand button, as a user does; fails the test when the
+  // window does not switch.
+  void expandSurfaceGrid();
 
   // The list's row that shows the prescription `name`, or -1.
   int listRowOf(const QString& name) const;
