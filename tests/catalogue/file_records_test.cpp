@@ -25,15 +25,10 @@ class FileRecords : public ::testing::Test {
     w_.show(test::ReferencePlanoConvex());
     form_.MenuFileSave.setEnabled(false);
   }
-  db::Database& db() { return *state_.app.ProgramDb; }
-  Value scalar(const QString& sql, const db::Params& p = {}) { return db().scalar(sql, p); }
-  double count(const QString& table, const QString& name) {
-    return scalar(QStringLiteral("SELECT count(*) FROM [%1] WHERE RxName = ?").arg(table), {name}).number();
-  }
   // Every [Rx Detail] row of a prescription as text, to tell whether anything changed.
   QStringList surfaces(const QString& name) {
     QStringList out;
-    auto rs = db().query("SELECT * FROM [Rx Detail] WHERE RxName = ? ORDER BY Surf", {name});
+    auto rs = w_.db().query("SELECT * FROM [Rx Detail] WHERE RxName = ? ORDER BY Surf", {name});
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
       QStringList cells;
       for (const Value& v : rs->row()) cells << (v.isNull() ? "<null>" : v.toString());
@@ -65,10 +60,10 @@ TEST_F(FileRecords, SaveStoresTheEditRedrawsAndRecomputesTheFocalLength) {
   ASSERT_TRUE(form_.MenuFileSave.enabled());
   form_.MenuFileSave_Click();
   EXPECT_TRUE(dialogs_.calls().empty()) << dialogs_.messages().join("|").toStdString();
-  EXPECT_EQ(scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = 'PC' AND Surf = 1").number(), 60);
-  EXPECT_NEAR(scalar("SELECT [Design FL] FROM [Rx] WHERE RxName = 'PC'").number(), 60 / (kN - 1), 1e-3);
+  EXPECT_EQ(w_.scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = 'PC' AND Surf = 1").number(), 60);
+  EXPECT_NEAR(w_.scalar("SELECT [Design FL] FROM [Rx] WHERE RxName = 'PC'").number(), 60 / (kN - 1), 1e-3);
   EXPECT_NEAR(w_.listing(3).number(), 60 / (kN - 1), 1e-3);
-  EXPECT_EQ(scalar("SELECT [Dia(1)] FROM [Rx] WHERE RxName = 'PC'").number(), 25);
+  EXPECT_EQ(w_.scalar("SELECT [Dia(1)] FROM [Rx] WHERE RxName = 'PC'").number(), 25);
   EXPECT_FALSE(form_.MenuFileSave.enabled());
   EXPECT_EQ(state_.catalogue.RxModified, 0);
   EXPECT_GT(w_.plot.drawn().size(), 0u);
@@ -80,22 +75,22 @@ TEST_F(FileRecords, AFailureMidSaveLeavesTheStoredSurfacesAndTheEditUnsaved) {
   const QStringList before = surfaces("PC");
   typeRadius(0, "60");
   // The surfaces' insert fails after the old rows were deleted.
-  db().execute("CREATE TEMP TRIGGER [Fail Save] AFTER INSERT ON [Rx Detail] BEGIN "
+  w_.db().execute("CREATE TEMP TRIGGER [Fail Save] AFTER INSERT ON [Rx Detail] BEGIN "
                "SELECT RAISE(ABORT, 'disk I/O error'); END");
   form_.TextObjectHeight.setText("7");
   form_.MenuFileSave_Click();
   EXPECT_EQ(dialogs_.messages(), QStringList{kSaveFailed});
   EXPECT_EQ(surfaces("PC"), before);
-  EXPECT_EQ(scalar("SELECT [Object Height] FROM [Rx] WHERE RxName = 'PC'").number(), 0);
+  EXPECT_EQ(w_.scalar("SELECT [Object Height] FROM [Rx] WHERE RxName = 'PC'").number(), 0);
   EXPECT_TRUE(form_.MenuFileSave.enabled());
   EXPECT_EQ(state_.catalogue.RxModified, -1);
-  EXPECT_EQ(scalar("SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1").number(), 60);  // the edit is kept
+  EXPECT_EQ(w_.scalar("SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1").number(), 60);  // the edit is kept
 
-  db().execute("DROP TRIGGER [Fail Save]");
+  w_.db().execute("DROP TRIGGER [Fail Save]");
   dialogs_.clear();
   form_.MenuFileSave_Click();
   EXPECT_TRUE(dialogs_.calls().empty());
-  EXPECT_EQ(scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = 'PC' AND Surf = 1").number(), 60);
+  EXPECT_EQ(w_.scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = 'PC' AND Surf = 1").number(), 60);
   EXPECT_EQ(state_.catalogue.RxModified, 0);
 }
 
@@ -111,26 +106,26 @@ TEST_F(FileRecords, SaveWritesUnderTheCurrentPrescriptionWhateverRowTheListShows
   ASSERT_EQ(listName(), "Other");
   form_.MenuFileSave_Click();
   EXPECT_EQ(surfaces("Other"), other);
-  EXPECT_EQ(scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = 'PC' AND Surf = 1").number(), 70);
+  EXPECT_EQ(w_.scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = 'PC' AND Surf = 1").number(), 70);
   EXPECT_EQ(listName(), "PC");
 }
 
 TEST_F(FileRecords, SaveRecomputesTheCustomIndicesOnlyForAnotherWavelength) {
   form_.ComboDesignNM.setText("550");
   form_.MenuFileSave_Click();
-  EXPECT_EQ(scalar("SELECT Wavelength FROM [Glass Catalog] WHERE Medium = 'AIR'").number(), 550);
-  EXPECT_EQ(scalar("SELECT [Design nm] FROM [Rx] WHERE RxName = 'PC'").number(), 550);
+  EXPECT_EQ(w_.scalar("SELECT Wavelength FROM [Glass Catalog] WHERE Medium = 'AIR'").number(), 550);
+  EXPECT_EQ(w_.scalar("SELECT [Design nm] FROM [Rx] WHERE RxName = 'PC'").number(), 550);
   // A mark in Calc stays when the wavelength is the same.
-  db().execute("UPDATE [Glass Catalog] SET Calc = 9 WHERE Medium = 'N-BK7'");
+  w_.db().execute("UPDATE [Glass Catalog] SET Calc = 9 WHERE Medium = 'N-BK7'");
   form_.MenuFileSave_Click();
-  EXPECT_EQ(scalar("SELECT Calc FROM [Glass Catalog] WHERE Medium = 'N-BK7'").number(), 9);
+  EXPECT_EQ(w_.scalar("SELECT Calc FROM [Glass Catalog] WHERE Medium = 'N-BK7'").number(), 9);
   form_.ComboDesignNM.setText("600");
   form_.MenuFileSave_Click();
-  EXPECT_NE(scalar("SELECT Calc FROM [Glass Catalog] WHERE Medium = 'N-BK7'").number(), 9);
+  EXPECT_NE(w_.scalar("SELECT Calc FROM [Glass Catalog] WHERE Medium = 'N-BK7'").number(), 9);
 }
 
 TEST_F(FileRecords, SaveAsWithTheSameNameOrNoneOnlyBeeps) {
-  const double rows = scalar("SELECT count(*) FROM [Rx]").number();
+  const double rows = w_.scalar("SELECT count(*) FROM [Rx]").number();
   for (const char* answer : {"PC", "  PC  ", ""}) {
     SCOPED_TRACE(answer);
     dialogs_.queueInputBox(answer);
@@ -139,12 +134,12 @@ TEST_F(FileRecords, SaveAsWithTheSameNameOrNoneOnlyBeeps) {
   EXPECT_EQ(dialogs_.beepCount(), 3);
   EXPECT_EQ(dialogs_.calls().size(), 6u);  // three input boxes and three beeps, no message
   EXPECT_EQ(dialogs_.calls()[0].prompt, "Enter a new name for a copy of 'PC'.");
-  EXPECT_EQ(scalar("SELECT count(*) FROM [Rx]").number(), rows);
+  EXPECT_EQ(w_.scalar("SELECT count(*) FROM [Rx]").number(), rows);
   EXPECT_EQ(state_.catalogue.CurRxName, "PC");
 }
 
 TEST_F(FileRecords, TheCopyHasAnEmptyMfgTheStoredHeaderAndTheWorkingSurfaces) {
-  db().execute("UPDATE [Rx] SET Mfg = 'Thorlabs', ReadOnly = -1, [Object Height] = 3, Link = 'https://example.org/pc', "
+  w_.db().execute("UPDATE [Rx] SET Mfg = 'Thorlabs', ReadOnly = -1, [Object Height] = 3, Link = 'https://example.org/pc', "
                "[Red nm] = '706.5', [Blue nm] = '404.7', Author = 'Ann' WHERE RxName = 'PC'");
   const QStringList stored = surfaces("PC");
   typeRadius(0, "55");  // unsaved: goes with the copy, not into PC
@@ -159,7 +154,7 @@ TEST_F(FileRecords, TheCopyHasAnEmptyMfgTheStoredHeaderAndTheWorkingSurfaces) {
   EXPECT_EQ(dialogs_.messages()[1],
             "An Rx with name 'copy' already exists in this database.\r\n\r\nEnter a different name.");
   EXPECT_EQ(dialogs_.calls()[1].title, "Name Already in Use");
-  auto rs = db().query("SELECT * FROM [Rx] WHERE RxName = ?", {name});
+  auto rs = w_.db().query("SELECT * FROM [Rx] WHERE RxName = ?", {name});
   ASSERT_EQ(rs->recordCount(), 1);
   rs->moveFirst();
   EXPECT_EQ(rs->value("Mfg").toString(), "");
@@ -169,12 +164,12 @@ TEST_F(FileRecords, TheCopyHasAnEmptyMfgTheStoredHeaderAndTheWorkingSurfaces) {
   EXPECT_EQ(rs->value("Red nm").toString(), "706.5");
   EXPECT_EQ(rs->value("Blue nm").toString(), "404.7");
   EXPECT_EQ(rs->value("Author").toString(), "Bob");
-  EXPECT_EQ(scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = ? AND Surf = 1", {name}).number(), 55);
-  EXPECT_EQ(count("Rx Detail", name), 2);
+  EXPECT_EQ(w_.scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = ? AND Surf = 1", {name}).number(), 55);
+  EXPECT_EQ(w_.rowsOf("Rx Detail", name), 2);
   EXPECT_EQ(surfaces("PC"), stored);
   EXPECT_EQ(state_.catalogue.CurRxName, name);
   EXPECT_EQ(listName(), name);
-  EXPECT_EQ(count("Rx Detail Temp", name), 2);
+  EXPECT_EQ(w_.rowsOf("Rx Detail Temp", name), 2);
   EXPECT_EQ(state_.catalogue.RxModified, 0);
 }
 
@@ -193,11 +188,11 @@ TEST_F(FileRecords, DeletingShowsThePreviousRowOrForTheFirstRowTheNext) {
   EXPECT_EQ(dialogs_.messages(), QStringList{"Are you sure you want to permanently delete 'AAA first' ?"});
   EXPECT_EQ(dialogs_.calls()[0].title, "Delete Current Rx");
   EXPECT_EQ(dialogs_.calls()[0].flags, vbYesNo | vbQuestion);
-  EXPECT_EQ(count("Rx", "AAA first"), 0);
-  EXPECT_EQ(count("Rx Detail", "AAA first"), 0);
+  EXPECT_EQ(w_.rowsOf("Rx", "AAA first"), 0);
+  EXPECT_EQ(w_.rowsOf("Rx Detail", "AAA first"), 0);
   EXPECT_EQ(state_.catalogue.CurRxName, "AAB second");
   EXPECT_EQ(listName(), "AAB second");
-  EXPECT_EQ(count("Rx Detail Temp", "AAB second"), 1);
+  EXPECT_EQ(w_.rowsOf("Rx Detail Temp", "AAB second"), 1);
   EXPECT_EQ(form_.GridListing.toolTipText(), QString::number(rows - 1) + " Rx Record(s)");
   EXPECT_FALSE(form_.MenuEdit.enabled());
   // Another row: the one before it.
@@ -210,19 +205,19 @@ TEST_F(FileRecords, DeletingShowsThePreviousRowOrForTheFirstRowTheNext) {
   dialogs_.clear();
   dialogs_.queueMsgBox(vbNo);
   form_.MenuFileDelete_Click();
-  EXPECT_EQ(count("Rx", "PC"), 1);  // No keeps it
+  EXPECT_EQ(w_.rowsOf("Rx", "PC"), 1);  // No keeps it
   dialogs_.queueMsgBox(vbYes);
   form_.MenuFileDelete_Click();
-  EXPECT_EQ(count("Rx", "PC"), 0);
+  EXPECT_EQ(w_.rowsOf("Rx", "PC"), 0);
   EXPECT_EQ(state_.catalogue.CurRxName, before);
 }
 
 TEST_F(FileRecords, TheLastPrescriptionIsNotDeleted) {
-  db().execute("DELETE FROM [Rx] WHERE RxName <> 'PC'");
+  w_.db().execute("DELETE FROM [Rx] WHERE RxName <> 'PC'");
   form_.DataListing.refresh();
   form_.MenuFileDelete_Click();
   EXPECT_EQ(dialogs_.messages(), QStringList{"You may not delete the last Rx in the database!"});
-  EXPECT_EQ(count("Rx", "PC"), 1);
+  EXPECT_EQ(w_.rowsOf("Rx", "PC"), 1);
 }
 
 TEST_F(FileRecords, NewRxMakesOneRowOfEachAndTheGridAsksForAType) {
@@ -241,7 +236,7 @@ TEST_F(FileRecords, NewRxMakesOneRowOfEachAndTheGridAsksForAType) {
             "When the Rx is saved, the last surface with Surface Type = 'New' will be deleted.");
   EXPECT_EQ(dialogs_.calls()[3].title, "Velmora Hint #5");
   EXPECT_EQ(m[2], "Select a Surface Type: S,F,I,E,P,H,G");
-  auto rx = db().query("SELECT * FROM [Rx] WHERE RxName = 'Doublet'");
+  auto rx = w_.db().query("SELECT * FROM [Rx] WHERE RxName = 'Doublet'");
   ASSERT_EQ(rx->recordCount(), 1);
   rx->moveFirst();
   EXPECT_EQ(rx->value("Units").toString(), "mm");  // the delivered defaults
@@ -250,8 +245,8 @@ TEST_F(FileRecords, NewRxMakesOneRowOfEachAndTheGridAsksForAType) {
   EXPECT_EQ(rx->value("Object Dist").toString(), "-INF");
   EXPECT_EQ(rx->value("Dia(1)").number(), 0);
   EXPECT_EQ(rx->value("Author").toString(), "Administrator");
-  EXPECT_EQ(scalar("SELECT Type FROM [Rx Detail] WHERE RxName = 'Doublet' AND Surf = 1").toString(), "New");
-  EXPECT_EQ(scalar("SELECT count(*) FROM [Rx Detail Temp]").number(), 1);
+  EXPECT_EQ(w_.scalar("SELECT Type FROM [Rx Detail] WHERE RxName = 'Doublet' AND Surf = 1").toString(), "New");
+  EXPECT_EQ(w_.scalar("SELECT count(*) FROM [Rx Detail Temp]").number(), 1);
   EXPECT_EQ(state_.catalogue.CurRxName, "Doublet");
   EXPECT_EQ(state_.catalogue.NewRxMode, -1);
   EXPECT_EQ(form_.CommandExpand.caption(), "-");
@@ -266,13 +261,13 @@ TEST_F(FileRecords, NewRxMakesOneRowOfEachAndTheGridAsksForAType) {
 }
 
 TEST_F(FileRecords, NewRxFailingLeavesNothingHalfMade) {
-  const double rx = scalar("SELECT count(*) FROM [Rx]").number();
-  db().execute("CREATE TEMP TRIGGER [Fail New] AFTER INSERT ON [Rx Detail] BEGIN SELECT RAISE(ABORT, 'full'); END");
+  const double rx = w_.scalar("SELECT count(*) FROM [Rx]").number();
+  w_.db().execute("CREATE TEMP TRIGGER [Fail New] AFTER INSERT ON [Rx Detail] BEGIN SELECT RAISE(ABORT, 'full'); END");
   dialogs_.queueInputBox("Broken");
   form_.MenuFileNewRx_Click();
   EXPECT_EQ(dialogs_.messages(), QStringList{"An unspecified data error has occurred."});
-  EXPECT_EQ(scalar("SELECT count(*) FROM [Rx]").number(), rx);
-  EXPECT_EQ(count("Rx Detail Temp", "PC"), 2);  // the working copy is untouched
+  EXPECT_EQ(w_.scalar("SELECT count(*) FROM [Rx]").number(), rx);
+  EXPECT_EQ(w_.rowsOf("Rx Detail Temp", "PC"), 2);  // the working copy is untouched
   EXPECT_EQ(state_.catalogue.CurRxName, "PC");
   EXPECT_EQ(state_.catalogue.NewRxMode, 0);
 }
@@ -287,14 +282,14 @@ TEST_F(FileRecords, NewRxAsksToSaveAnEditFirst) {
   dialogs_.queueMsgBox(vbYes);
   dialogs_.queueInputBox("");
   form_.MenuFileNewRx_Click();
-  EXPECT_EQ(scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = 'PC' AND Surf = 1").number(), 65);
+  EXPECT_EQ(w_.scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = 'PC' AND Surf = 1").number(), 65);
 }
 
 TEST_F(FileRecords, ExitRightAfterNewRxDropsTheNewPrescriptionWithoutAQuestion) {
   state_.settings.SuppressHints = -1;
   dialogs_.queueInputBox("Scratch");
   form_.MenuFileNewRx_Click();
-  ASSERT_EQ(count("Rx", "Scratch"), 1);
+  ASSERT_EQ(w_.rowsOf("Rx", "Scratch"), 1);
   dialogs_.clear();
   dialogs_.queueMsgBox(vbYes);
   form_.MenuFileExit_Click();
@@ -349,7 +344,7 @@ TEST_F(FileRecords, PickingAMediumInTheCatalogueWritesItIntoTheSurface) {
   cat->DataGlass.findFirst([](const db::Recordset& rs) { return rs.value("Medium").toString() == "N-SF5"; });
   cat->cmdClose.press();
   EXPECT_FALSE(cat->loaded());
-  EXPECT_EQ(scalar("SELECT Medium FROM [Rx Detail Temp] WHERE Surf = 1").toString(), "N-SF5");
+  EXPECT_EQ(w_.scalar("SELECT Medium FROM [Rx Detail Temp] WHERE Surf = 1").toString(), "N-SF5");
   EXPECT_EQ(state_.catalogue.RxModified, -1);
   EXPECT_EQ(state_.catalogue.PickGlassByIndex, 0);
   // Opened from the File menu alone its Close writes nothing.
@@ -358,7 +353,7 @@ TEST_F(FileRecords, PickingAMediumInTheCatalogueWritesItIntoTheSurface) {
   ASSERT_TRUE(cat->visible());
   cat->DataGlass.moveFirst();
   cat->cmdClose.press();
-  EXPECT_EQ(scalar("SELECT Medium FROM [Rx Detail Temp] WHERE Surf = 1").toString(), "N-SF5");
+  EXPECT_EQ(w_.scalar("SELECT Medium FROM [Rx Detail Temp] WHERE Surf = 1").toString(), "N-SF5");
 }
 
 }  // namespace

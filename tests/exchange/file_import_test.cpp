@@ -71,19 +71,14 @@ class FileImport : public ::testing::Test {
     w_.show(test::ReferencePlanoConvex());
     form_.MenuFileSave.setEnabled(false);
   }
-  db::Database& db() { return *state_.app.ProgramDb; }
-  Value scalar(const QString& sql, const db::Params& p = {}) { return db().scalar(sql, p); }
-  double count(const QString& table, const QString& name) {
-    return scalar(QStringLiteral("SELECT count(*) FROM [%1] WHERE RxName = ?").arg(table), {name}).number();
-  }
-  double rxCount() { return scalar("SELECT count(*) FROM [Rx]").number(); }
+  double rxCount() { return w_.scalar("SELECT count(*) FROM [Rx]").number(); }
   double designFl(const QString& name) {
-    return scalar("SELECT [Design FL] FROM [Rx] WHERE RxName = ?", {name}).number();
+    return w_.scalar("SELECT [Design FL] FROM [Rx] WHERE RxName = ?", {name}).number();
   }
   // Stores a prescription of that name in the linked file, Design FL 1, one surface.
   void storeExisting(const QString& name) {
-    db().execute("INSERT INTO [Rx] (RxName, [Design FL], ReadOnly, Units) VALUES (?, 1, 0, 'mm')", {name});
-    db().execute("INSERT INTO [Rx Detail] (RxName, Surf, Type, Medium) VALUES (?, 1, 'Flat', 'AIR')", {name});
+    w_.db().execute("INSERT INTO [Rx] (RxName, [Design FL], ReadOnly, Units) VALUES (?, 1, 0, 'mm')", {name});
+    w_.db().execute("INSERT INTO [Rx Detail] (RxName, Surf, Type, Medium) VALUES (?, 1, 'Flat', 'AIR')", {name});
   }
   // File > Import of path, with the message answers given in order.
   void import(const QString& path, std::initializer_list<int> answers = {}) {
@@ -139,7 +134,7 @@ TEST_F(FileImport, TheProgramsOwnFilesAreRefusedHoweverTheyAreSpelt) {
 TEST_F(FileImport, ALinkedFileElsewhereIsRefusedToo) {
   const QString other = file("Lenses.lgf");
   ASSERT_TRUE(QFile::copy(w_.folder.dataFile(), other));
-  db().execute("UPDATE [Program Defaults] SET LinkFilePath = ?", {other});
+  w_.db().execute("UPDATE [Program Defaults] SET LinkFilePath = ?", {other});
   import(dir_.path() + "/./Lenses.lgf");
   EXPECT_EQ(dialogs_.messages(), QStringList{kOwnFile});
 }
@@ -150,10 +145,10 @@ TEST_F(FileImport, NewPrescriptionsAreAddedAndTheFirstIsShown) {
   import(file("three.lxf"));
   EXPECT_EQ(dialogs_.messages(), (QStringList{kNotice, kComplete}));
   EXPECT_EQ(rxCount(), before + 3);
-  EXPECT_EQ(count("Rx Detail", "Alpha"), 3);
-  EXPECT_EQ(count("Rx Detail", "Gamma's"), 2);
+  EXPECT_EQ(w_.rowsOf("Rx Detail", "Alpha"), 3);
+  EXPECT_EQ(w_.rowsOf("Rx Detail", "Gamma's"), 2);
   // The imported columns by position; Author and Components are never carried, ReadOnly is cleared.
-  auto rs = db().query("SELECT * FROM [Rx] WHERE RxName = 'Beta'");
+  auto rs = w_.db().query("SELECT * FROM [Rx] WHERE RxName = 'Beta'");
   ASSERT_EQ(rs->recordCount(), 1);
   const Row expected = {"Beta", "from file", "Maker", 22.0, 20.0, "mm", 587.6, "-INF", "AIR", 1.0, 0.0,
                         0.0,    0.0,         20.0,    0,    kNull, 0.0,  0.0,  "notes", "656.3", "486.1"};
@@ -161,12 +156,12 @@ TEST_F(FileImport, NewPrescriptionsAreAddedAndTheFirstIsShown) {
     SCOPED_TRACE(i);
     EXPECT_EQ(rs->valueAt(0, i), expected[i]);
   }
-  EXPECT_TRUE(scalar("SELECT Components FROM [Rx Detail] WHERE RxName = 'Alpha' AND Surf = 2").isNull());
-  EXPECT_EQ(scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = 'Alpha' AND Surf = 3").number(), 30);
+  EXPECT_TRUE(w_.scalar("SELECT Components FROM [Rx Detail] WHERE RxName = 'Alpha' AND Surf = 2").isNull());
+  EXPECT_EQ(w_.scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = 'Alpha' AND Surf = 3").number(), 30);
   // The first prescription of the file is in the list and the working copy.
   EXPECT_EQ(state_.catalogue.CurRxName, "Alpha");
   EXPECT_EQ(w_.listing(0).toString(), "Alpha");
-  EXPECT_EQ(scalar("SELECT count(*) FROM [Rx Detail Temp] WHERE RxName = 'Alpha'").number(), 3);
+  EXPECT_EQ(w_.scalar("SELECT count(*) FROM [Rx Detail Temp] WHERE RxName = 'Alpha'").number(), 3);
   EXPECT_EQ(form_.caption(), "Velmora Alpha");
   EXPECT_FALSE(form_.MenuImport.visible());
   EXPECT_EQ(state_.app.MousePointer, app::vbArrow);
@@ -196,11 +191,11 @@ TEST_P(ImportClash, AnswersDecideWhatIsWrittenAndWhetherCompletionIsShown) {
   QStringList expected = QStringList{kNotice} + c.questions;
   if (c.completeShown) expected << kComplete;
   EXPECT_EQ(dialogs_.messages(), expected);
-  EXPECT_EQ(count("Rx", "Alpha"), 1);
+  EXPECT_EQ(w_.rowsOf("Rx", "Alpha"), 1);
   EXPECT_EQ(designFl("Beta"), c.betaReplaced ? 22 : 1);
-  EXPECT_EQ(count("Rx Detail", "Beta"), c.betaReplaced ? 2 : 1);
-  EXPECT_EQ(count("Rx", "Gamma"), c.gammaImported ? 1 : 0);
-  EXPECT_EQ(count("Rx Detail", "Gamma"), c.gammaImported ? 2 : 0);
+  EXPECT_EQ(w_.rowsOf("Rx Detail", "Beta"), c.betaReplaced ? 2 : 1);
+  EXPECT_EQ(w_.rowsOf("Rx", "Gamma"), c.gammaImported ? 1 : 0);
+  EXPECT_EQ(w_.rowsOf("Rx Detail", "Gamma"), c.gammaImported ? 2 : 0);
   // The list shows the file's first prescription, whatever the answers.
   EXPECT_EQ(state_.catalogue.CurRxName, "Alpha");
 }
@@ -222,7 +217,7 @@ TEST_F(FileImport, ReplaceAllWritesOverLaterClashesWithoutAsking) {
   import(file("three.lxf"), {vbOK, vbYes, vbYes});
   EXPECT_EQ(dialogs_.messages(), (QStringList{kNotice, Clash("Beta"), kOverwriteAll, kComplete}));
   EXPECT_EQ(designFl("Gamma"), 33);
-  EXPECT_EQ(count("Rx Detail", "Gamma"), 3);
+  EXPECT_EQ(w_.rowsOf("Rx Detail", "Gamma"), 3);
 }
 
 TEST_F(FileImport, AskingForEachClashDoesNotRepeatTheFollowUpQuestion) {
@@ -255,7 +250,7 @@ TEST_F(FileImport, AnOlderDatabaseMapsItsColumnsAndLeavesLinkAndColoursEmpty) {
   }
   import(path, {vbOK});
   EXPECT_EQ(dialogs_.messages().last(), kComplete);
-  auto rs = db().query("SELECT [Design FL], [Object Medium], [Design nm], [Dia(1)], [Object Dist], Author, Link, "
+  auto rs = w_.db().query("SELECT [Design FL], [Object Medium], [Design nm], [Dia(1)], [Object Dist], Author, Link, "
                        "[Red nm], [Blue nm] FROM [Rx] WHERE RxName = 'Old Lens'");
   ASSERT_EQ(rs->recordCount(), 1);
   EXPECT_EQ(rs->valueAt(0, 0), Value(4.0));
@@ -271,8 +266,8 @@ TEST_F(FileImport, APrescriptionWithoutSurfacesIsLeftOutAndNamed) {
   import(file("two.lxf"), {vbOK});
   EXPECT_EQ(dialogs_.messages().last(),
             kComplete + "\r\n\r\n'Bare' has no surfaces in the file and was not imported.");
-  EXPECT_EQ(count("Rx", "Bare"), 0);
-  EXPECT_EQ(count("Rx", "Alpha"), 1);
+  EXPECT_EQ(w_.rowsOf("Rx", "Bare"), 0);
+  EXPECT_EQ(w_.rowsOf("Rx", "Alpha"), 1);
 }
 
 TEST_F(FileImport, AFailureLeavesNoHeaderWithoutSurfacesAndKeepsWhatCameBefore) {
@@ -288,10 +283,10 @@ TEST_F(FileImport, AFailureLeavesNoHeaderWithoutSurfacesAndKeepsWhatCameBefore) 
   EXPECT_TRUE(dialogs_.messages().last().startsWith(
       "An unspecified import error has occurred.\r\n\r\n'Beta' could not be written: "))
       << dialogs_.messages().last().toStdString();
-  EXPECT_EQ(count("Rx", "Alpha"), 1);
-  EXPECT_EQ(count("Rx", "Beta"), 0);
-  EXPECT_EQ(count("Rx Detail", "Beta"), 0);
-  EXPECT_EQ(count("Rx", "Gamma"), 0);
+  EXPECT_EQ(w_.rowsOf("Rx", "Alpha"), 1);
+  EXPECT_EQ(w_.rowsOf("Rx", "Beta"), 0);
+  EXPECT_EQ(w_.rowsOf("Rx Detail", "Beta"), 0);
+  EXPECT_EQ(w_.rowsOf("Rx", "Gamma"), 0);
   EXPECT_FALSE(form_.MenuImport.visible());
   EXPECT_EQ(state_.app.MousePointer, app::vbArrow);
 }
@@ -339,7 +334,7 @@ TEST_F(FileImport, AModifiedWorkingCopyIsOfferedForSavingFirst) {
   EXPECT_TRUE(dialogs_.messages().isEmpty());
   import(file("one.lxf"), {vbCancel});
   EXPECT_EQ(dialogs_.messages(), QStringList{"Save changes to currently displayed Rx?"});
-  EXPECT_EQ(count("Rx", "Alpha"), 0);
+  EXPECT_EQ(w_.rowsOf("Rx", "Alpha"), 0);
   EXPECT_EQ(state_.catalogue.RxModified, -1);
 
   dialogs_.clear();
@@ -351,12 +346,12 @@ TEST_F(FileImport, AModifiedWorkingCopyIsOfferedForSavingFirst) {
 
 TEST_F(FileImport, SavingFirstStoresTheEditBeforeTheImport) {
   WriteLensFile(file("one.lxf"), {{"Alpha", 11, 2}});
-  db().execute("UPDATE [Rx Detail Temp] SET R_of_C = 77 WHERE Surf = 1");
+  w_.db().execute("UPDATE [Rx Detail Temp] SET R_of_C = 77 WHERE Surf = 1");
   state_.catalogue.RxModified = -1;
   form_.MenuFileSave.setEnabled(true);
   import(file("one.lxf"), {vbYes, vbOK});
   EXPECT_EQ(dialogs_.messages(), (QStringList{"Save changes to currently displayed Rx?", kNotice, kComplete}));
-  EXPECT_EQ(scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = 'PC' AND Surf = 1").number(), 77);
+  EXPECT_EQ(w_.scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = 'PC' AND Surf = 1").number(), 77);
   EXPECT_EQ(state_.catalogue.CurRxName, "Alpha");
 }
 
@@ -370,10 +365,10 @@ TEST_F(FileImport, ALockedLibraryIsNotWrittenInto) {
 }
 
 TEST_F(FileImport, EveryPrescriptionLosesItsReadOnlyMark) {
-  db().execute("UPDATE [Rx] SET ReadOnly = -1");
+  w_.db().execute("UPDATE [Rx] SET ReadOnly = -1");
   WriteLensFile(file("one.lxf"), {{"Alpha", 11, 2}});
   import(file("one.lxf"), {vbOK});
-  EXPECT_EQ(scalar("SELECT count(*) FROM [Rx] WHERE ReadOnly <> 0").number(), 0);
+  EXPECT_EQ(w_.scalar("SELECT count(*) FROM [Rx] WHERE ReadOnly <> 0").number(), 0);
 }
 
 // ---- the Zemax route ----
@@ -392,10 +387,10 @@ TEST_F(FileImport, AZemaxFileBecomesOnePrescriptionThroughTheScratchFile) {
   import(file("AC254.ZMX"));
   EXPECT_EQ(dialogs_.messages(), QStringList{kComplete});
   const QString name = "AC254-100-A";
-  ASSERT_EQ(count("Rx", name), 1);
+  ASSERT_EQ(w_.rowsOf("Rx", name), 1);
   // The header: semi-diameter 12.7 mm on surface 1 gives Dia(1) 25.4, SFactor 25.4 x 2 / 25.4 and
   // RelD 25.4; PWAV 2 of the WAVL list is 0.5875618 um.
-  auto header = db().query("SELECT Description, Units, [Design nm], [Object Dist], [Object Medium], [Dia(1)], "
+  auto header = w_.db().query("SELECT Description, Units, [Design nm], [Object Dist], [Object Medium], [Dia(1)], "
                            "SFactor, RelD, ReadOnly, Author, [Object Angle], [Object Height] FROM [Rx] "
                            "WHERE RxName = ?",
                            {name});
@@ -407,7 +402,7 @@ TEST_F(FileImport, AZemaxFileBecomesOnePrescriptionThroughTheScratchFile) {
     else EXPECT_EQ(v, expectedHeader[k]);
   }
   // Thorlabs AC254-100-A: R 62.75 / -45.71 / -128.23 mm, N-BK7 4.0 mm and SF5 2.5 mm thick.
-  auto rs = db().query("SELECT Surf, Type, Medium, R_of_C, XDist FROM [Rx Detail] WHERE RxName = ? ORDER BY Surf",
+  auto rs = w_.db().query("SELECT Surf, Type, Medium, R_of_C, XDist FROM [Rx Detail] WHERE RxName = ? ORDER BY Surf",
                        {name});
   ASSERT_EQ(rs->recordCount(), 4);
   const Row expected[] = {{1, "Iris", "AIR", 0.0, 0.0},
@@ -435,8 +430,8 @@ TEST_F(FileImport, AZemaxNameAlreadyStoredIsAskedAboutWithoutTheOverwriteAllQues
             (QStringList{"Not everything in 'la1509_utf16le_bom.zmx' could be imported as written:\r\n\r\nSURF 1: "
                          "The stop lies on a curved surface; an Iris is added at its vertex plane.",
                          Clash("LA1509"), kComplete}));
-  EXPECT_EQ(count("Rx", "LA1509"), 1);
-  EXPECT_EQ(count("Rx Detail", "LA1509"), 3);
+  EXPECT_EQ(w_.rowsOf("Rx", "LA1509"), 1);
+  EXPECT_EQ(w_.rowsOf("Rx Detail", "LA1509"), 3);
 }
 
 TEST_F(FileImport, WhatAZemaxFileHoldsBeyondTheModelIsReportedBySurface) {
@@ -488,7 +483,7 @@ TEST_F(FileImport, AZemaxFileWithoutTheTemplateGivesTheImportError) {
   EXPECT_EQ(dialogs_.messages(),
             QStringList{"An unspecified import error has occurred.\r\n\r\nThe empty lens export file "
                         "'Velmora_structure.lxf' cannot be copied to 'temp.lxf'."});
-  EXPECT_EQ(count("Rx", "LA1509"), 0);
+  EXPECT_EQ(w_.rowsOf("Rx", "LA1509"), 0);
 }
 
 // Vendor lenses imported through File > Import and traced from the working copy the import

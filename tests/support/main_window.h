@@ -13,6 +13,7 @@
 #include "app/app_state.h"
 #include "app/layout_preset.h"
 #include "app/main_form.h"
+#include "platform/db/database.h"
 #include "platform/canvas.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
@@ -36,6 +37,13 @@ class MainWindow {
   void showStored(const QString& rxName);
   // The list's current row, field by column.
   Value listing(int column) const { return form.GridListing.column(column).value(); }
+  // The program database (the lens & glass data file attached), a value read from it, and how
+  // many rows of the prescription `name` a table holds.
+  db::Database& db() const { return *state.app.ProgramDb; }
+  Value scalar(const QString& sql, const db::Params& params = {}) const { return db().scalar(sql, params); }
+  double rowsOf(const QString& table, const QString& name) const {
+    return scalar(QStringLiteral("SELECT count(*) FROM [%1] WHERE RxName = ?").arg(table), {name}).number();
+  }
 
   DataFolder folder;
   ScriptedDialogs dialogs;
