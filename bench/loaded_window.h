@@ -2,14 +2,18 @@
 // The main window after its load, shown offscreen at the large layout on a data folder of its
 // own, as the window benchmarks start from. The data folder is made on tmpfs (/dev/shm) when the
 // machine has one, so that a commit's flush does not measure a shared disk. (The tests' own
-// fixture lives in a library that carries gtest's main, which a benchmark cannot link.)
+// fixture lives in a library that carries gtest's main, which a benchmark cannot link.) Also
+// the main of a window benchmark.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <benchmark/benchmark.h>
+
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "app/app_state.h"
@@ -32,6 +36,22 @@ inline double Seconds(std::chrono::steady_clock::time_point a, std::chrono::stea
 inline QString ScratchRoot() {
   const QString shm = QStringLiteral("/dev/shm");
   return QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
+}
+
+// The main of a window benchmark: the benchmarks run in an offscreen application; `summary`
+// prints the table after them, and `release` lets go of what they kept (their window) while the
+// application still stands.
+inline int RunWindowBenchmarks(int argc, char** argv, const std::function<void()>& summary,
+                               const std::function<void()>& release) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  summary();
+  benchmark::Shutdown();
+  release();
+  return 0;
 }
 
 struct LoadedWindow {

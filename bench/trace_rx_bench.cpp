@@ -446,13 +446,5 @@ void PrintSummary() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  PrintSummary();
-  benchmark::Shutdown();
-  gWindow.reset();
-  return 0;
+  return vm::bench::RunWindowBenchmarks(argc, argv, PrintSummary, [] { gWindow.reset(); });
 }
