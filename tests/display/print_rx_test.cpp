@@ -319,6 +319,23 @@ TEST_F(PrintRxTest, SpotDiagramDrawnAgainForEachCopy) {
 // The report printed through the whole command, for a person to look at.
 class PrintRxPicturesTest : public PrintRxTest {
  protected:
+  // <dir>/<name>.pdf rendered into PNG pictures <name>-N.png to be looked at, where pdftoppm is
+  // installed.
+  void Render(const QString& dir, const QString& name, int dpi) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) return;
+    QProcess p;
+    p.start("pdftoppm", {"-r", QString::number(dpi), "-png", dir + "/" + name + ".pdf", dir + "/" + name});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+  }
+  // Two copies printed as <dir>/<name>.pdf and <dir>/<name>-2.pdf, each a document of its own.
+  void PrintTwoCopies(const QString& dir, const QString& name, int16_t orientation) {
+    printer().clearDrawn();
+    const qsizetype before = printer().documents().size();
+    dialogs_.queuePrinter(Answer{2, orientation, dir + "/" + name + ".pdf"});
+    form_.MenuFilePrint_Click();
+    EXPECT_EQ(printer().documents().mid(before), QStringList({dir + "/" + name + ".pdf", dir + "/" + name + "-2.pdf"}));
+  }
   void PrintTo(const QString& name, int16_t orientation, int pages) {
     const QString dir = outputDir() + "/print-rx";
     QDir().mkpath(dir);
@@ -329,10 +346,7 @@ class PrintRxPicturesTest : public PrintRxTest {
     EXPECT_EQ(printer().pageCount(), pages);
     EXPECT_TRUE(state_.skippedSteps.empty());
     if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) return;
-    QProcess p;
-    p.start("pdftoppm", {"-r", "100", "-png", dir + "/" + name + ".pdf", dir + "/" + name});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0);
+    Render(dir, name, 100);
     EXPECT_EQ(QDir(dir).entryList({name + "-*.png"}).size(), pages);
   }
 };
@@ -383,20 +397,11 @@ TEST_F(PrintRxPicturesTest, SpotDiagramAndEncircledEnergy) {
       form_.MenuTraceSpotEncircled.choose();
       ASSERT_EQ(display::WhatScreenShows(form_), ScreenShows::EncircledEnergy);
     }
-    printer().clearDrawn();
-    const qsizetype before = printer().documents().size();
-    dialogs_.queuePrinter(Answer{2, plot.orientation, dir + "/" + plot.name + ".pdf"});
-    form_.MenuFilePrint_Click();
-    EXPECT_EQ(printer().documents().mid(before),
-              QStringList({dir + "/" + plot.name + ".pdf", dir + "/" + plot.name + "-2.pdf"}));
+    PrintTwoCopies(dir, plot.name, plot.orientation);
     EXPECT_EQ(CountTexts(plot.caption), 2);
     EXPECT_EQ(state_.trace.Printing, 0);
     EXPECT_TRUE(state_.skippedSteps.empty());
-    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) continue;
-    QProcess p;
-    p.start("pdftoppm", {"-r", "80", "-png", dir + "/" + plot.name + ".pdf", dir + "/" + plot.name});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0);
+    Render(dir, plot.name, 80);
   }
 }
 
@@ -419,22 +424,13 @@ TEST_F(PrintRxPicturesTest, PupilPlots) {
     for (const QString& old : QDir(dir).entryList({QString(plot.name) + "*"})) QFile::remove(dir + "/" + old);
     (form_.*plot.show)();
     ASSERT_EQ(display::WhatScreenShows(form_), plot.shows);
-    printer().clearDrawn();
-    const qsizetype before = printer().documents().size();
-    dialogs_.queuePrinter(Answer{2, vbPRORLandscape, dir + "/" + plot.name + ".pdf"});
-    form_.MenuFilePrint_Click();
-    EXPECT_EQ(printer().documents().mid(before),
-              QStringList({dir + "/" + plot.name + ".pdf", dir + "/" + plot.name + "-2.pdf"}));
+    PrintTwoCopies(dir, plot.name, vbPRORLandscape);
     int lines = 0;
     for (const DrawnItem& it : printer().drawn()) lines += it.kind == DrawnItem::Kind::Line;
     EXPECT_GT(lines, 150);  // two copies of the curve and its frame
     EXPECT_EQ(state_.trace.Printing, 0);
     EXPECT_TRUE(state_.skippedSteps.empty());
-    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) continue;
-    QProcess p;
-    p.start("pdftoppm", {"-r", "80", "-png", dir + "/" + plot.name + ".pdf", dir + "/" + plot.name});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0);
+    Render(dir, plot.name, 80);
   }
 }
 
