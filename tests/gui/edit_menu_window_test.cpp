@@ -29,10 +29,6 @@ class EditMenuWindow : public ::testing::Test, protected test::MainWindowWidgets
   void SetUp() override {
     open();
     if (HasFatalFailure()) return;
-    list = listView();
-    grid = gridView();
-    ASSERT_NE(list, nullptr);
-    ASSERT_NE(grid, nullptr);
     chooseInList(kLens);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
@@ -69,8 +65,6 @@ class EditMenuWindow : public ::testing::Test, protected test::MainWindowWidgets
   double designFL() { return state.app.ProgramDb->scalar("SELECT [Design FL] FROM [Rx] WHERE RxName = ?", {kLens}).number(); }
   double working(const char* sql) { return state.app.ProgramDb->scalar(sql).number(); }
 
-  QTableView* list = nullptr;
-  QTableView* grid = nullptr;
 };
 
 TEST_F(EditMenuWindow, RescaleFlipDeleteAndUndoThroughTheMenu) {

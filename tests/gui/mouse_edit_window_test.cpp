@@ -38,11 +38,7 @@ class MouseEditWindow : public ::testing::Test, protected test::MainWindowWidget
   void SetUp() override {
     open();
     if (HasFatalFailure()) return;
-    list = listView();
-    grid = gridView();
     picture = window->widgetFor(&form->Plot);
-    ASSERT_NE(list, nullptr);
-    ASSERT_NE(grid, nullptr);
     ASSERT_NE(picture, nullptr);
     chooseInList(kLens);
     if (HasFatalFailure()) return;
@@ -85,8 +81,6 @@ class MouseEditWindow : public ::testing::Test, protected test::MainWindowWidget
   double vertexY(int s) { return state.drawing.VertexY[static_cast<size_t>(s)]; }
   void save(const char* name) { EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/" + name)); }
 
-  QTableView* list = nullptr;
-  QTableView* grid = nullptr;
   QWidget* picture = nullptr;
 };
 

@@ -89,7 +89,7 @@ class ListingWindow : public ::testing::Test, protected test::MainWindowWidgets 
   void SetUp() override {
     open();
     if (HasFatalFailure()) return;
-    table = listView();
+    table = list;
     ASSERT_NE(table, nullptr);
     original = state.catalogue.CurRxName;
     surfaces = storedRows(original);

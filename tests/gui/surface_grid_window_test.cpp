@@ -39,10 +39,6 @@ class SurfaceGridWindow : public ::testing::Test, protected test::MainWindowWidg
   void SetUp() override {
     open();
     if (HasFatalFailure()) return;
-    list = listView();
-    grid = gridView();
-    ASSERT_NE(list, nullptr);
-    ASSERT_NE(grid, nullptr);
     // The lens, chosen in the list; then the surface grid shown with the expand button.
     chooseInList(kLens);
     if (HasFatalFailure()) return;
@@ -82,8 +78,6 @@ class SurfaceGridWindow : public ::testing::Test, protected test::MainWindowWidg
   }
   void save(const char* name) { EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/" + name)); }
 
-  QTableView* list = nullptr;
-  QTableView* grid = nullptr;
 };
 
 TEST_F(SurfaceGridWindow, AnEditMarksTheRxUnsavedAndSaveRedrawsItWithItsNewFocalLength) {

@@ -27,8 +27,6 @@ class TraceDisplayWindow : public ::testing::Test, protected test::MainWindowWid
     plot.setBackColor(vbWhite);  // as the start gives the program's drawing
     open();
     if (HasFatalFailure()) return;
-    list = listView();
-    ASSERT_NE(list, nullptr);
     chooseInList(kTriplet);
   }
 
@@ -53,7 +51,6 @@ class TraceDisplayWindow : public ::testing::Test, protected test::MainWindowWid
     EXPECT_TRUE(window->grab().toImage().save(dir + "/" + name));
   }
 
-  QTableView* list = nullptr;
 };
 
 TEST_F(TraceDisplayWindow, AxialAndObliqueOnTheCookeTriplet) {

@@ -31,20 +31,16 @@ void MainWindowWidgets::open() {
   window->show();
   window->activateWindow();
   QApplication::processEvents();
+  list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
+  grid = qobject_cast<QTableView*>(window->widgetFor(&form->GridDetail));
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(grid, nullptr);
 }
 
 int MainWindowWidgets::listRowOf(const QString& name) const {
   for (int r = 0; r < form->GridListing.rowCount(); ++r)
     if (form->GridListing.cellValue(r, 0).toString() == name) return r;
   return -1;
-}
-
-QTableView* MainWindowWidgets::listView() const {
-  return qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
-}
-
-QTableView* MainWindowWidgets::gridView() const {
-  return qobject_cast<QTableView*>(window->widgetFor(&form->GridDetail));
 }
 
 void MainWindowWidgets::expandSurfaceGrid() {
@@ -56,8 +52,6 @@ void MainWindowWidgets::expandSurfaceGrid() {
 }
 
 void MainWindowWidgets::chooseInList(const QString& name, int col) {
-  QTableView* list = listView();
-  ASSERT_NE(list, nullptr);
   const int row = listRowOf(name);
   ASSERT_GE(row, 0) << name.toStdString();
   ClickCell(list, row, col);

@@ -28,9 +28,6 @@ class MainWindowWidgets {
   // the test with its messages.
   void open();
 
-  // The prescription list and the surface grid as widgets.
-  QTableView* listView() const;
-  QTableView* gridView() const;
   // Shows the surface grid with the expand button, as a user does; fails the test when the
   // window does not switch.
   void expandSurfaceGrid();
@@ -48,6 +45,9 @@ class MainWindowWidgets {
   Canvas plot;
   std::unique_ptr<MainForm> form;
   std::unique_ptr<gui::FormWindow> window;
+  // The prescription list and the surface grid as widgets (set by open()).
+  QTableView* list = nullptr;
+  QTableView* grid = nullptr;
 };
 
 }  // namespace vm::test
