@@ -9,6 +9,11 @@ namespace vm::bench {
 using engine::SurfaceRow;
 using engine::SurfaceType;
 
+// A trace sink that drops the trace's messages.
+struct QuietSink : engine::TraceSink {
+  void message(const engine::TraceMessage&) override {}
+};
+
 inline SurfaceRow Row(int surf, SurfaceType type, double r, double dia, double xdist, double n) {
   SurfaceRow row;
   row.surf = static_cast<engine::Integer>(surf);

@@ -112,10 +112,6 @@ inline SpotCase Forty() { return {"40 surfaces", FortySurfaces(), 10, 5}; }
 
 // ---- The spot's set-up, as the spot trace does it --------------------------------------
 
-struct QuietSink : TraceSink {
-  void message(const TraceMessage&) override {}
-};
-
 struct Spot {
   std::array<SkewSystem, 3> passes;  // blue, red, design: the order of a polychromatic spot
   std::array<std::vector<PlainSurface>, 3> plain;

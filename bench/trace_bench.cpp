@@ -26,6 +26,7 @@ namespace {
 
 using namespace vm::engine;
 using vm::bench::FortySurfaces;
+using vm::bench::QuietSink;
 using vm::bench::Row;
 
 // A Cooke triplet, f about 50, f/5; the Iris between lens 2 and 3.
@@ -53,10 +54,6 @@ TraceInputs Inputs(double fieldDeg) {
   in.xCurrent = 22.01359f;
   return in;
 }
-
-struct QuietSink : TraceSink {
-  void message(const TraceMessage&) override {}
-};
 
 constexpr double kTripletField = 20;
 // The real rays of a full trace: the pairs of codes 1 to 5 and the codes 9 to 13.

@@ -47,6 +47,7 @@
 #include "platform/screen_info.h"
 #include "platform/scripted_dialogs.h"
 
+#include "bench_systems.h"
 #include "loaded_window.h"
 
 namespace {
@@ -107,9 +108,7 @@ struct Triplet {
 // The engine alone, given what TraceRx gives it for the same controls.
 struct EngineSide {
   engine::Tracer tracer;
-  struct Quiet : engine::TraceSink {
-    void message(const engine::TraceMessage&) override {}
-  } sink;
+  bench::QuietSink sink;
   std::vector<engine::SurfaceRow> rows;
   engine::TraceInputs in;
 

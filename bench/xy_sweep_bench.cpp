@@ -36,6 +36,7 @@
 #include "platform/screen_info.h"
 #include "platform/scripted_dialogs.h"
 
+#include "bench_systems.h"
 #include "loaded_window.h"
 
 namespace {
@@ -78,9 +79,7 @@ Window& TheWindow() {
 // The yardstick: the engine given exactly the rows and inputs TraceRx gives it, 101 points.
 struct EngineSweep {
   engine::Tracer tracer;
-  struct Quiet : engine::TraceSink {
-    void message(const engine::TraceMessage&) override {}
-  } sink;
+  bench::QuietSink sink;
   std::vector<engine::SurfaceRow> rows;
   engine::TraceInputs in;
   engine::Sweep code = engine::Sweep::R;
