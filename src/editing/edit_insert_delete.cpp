@@ -42,18 +42,24 @@ void afterDelete(MainForm& f) {
   f.MenuFileSave.setEnabled(true);
 }
 
+// A deletion's question and its edit of the working copy, as one change. A declined question or
+// a failed edit puts `before` back on the modified mark; true when the edit was made.
+bool confirmedDeletion(MainForm& f, const QString& question, int16_t before,
+                       const std::function<void(db::Database&)>& edit) {
+  AppState& s = f.state;
+  if (s.dialogs->msgBox(question, vbYesNo | vbQuestion) != vbYes || !editing::MakeEdit(s, edit)) {
+    s.catalogue.RxModified = before;
+    return false;
+  }
+  return true;
+}
+
 // Delete Surface once the current surface n is known; before: the mark to put back on No.
 void deleteSurface(MainForm& f, int n, int16_t before) {
   AppState& s = f.state;
-  if (s.dialogs->msgBox(QStringLiteral("Delete Surface # ") + QString::number(n) + QStringLiteral(" ?"),
-                        vbYesNo | vbQuestion) != vbYes) {
-    s.catalogue.RxModified = before;
+  if (!confirmedDeletion(f, QStringLiteral("Delete Surface # ") + QString::number(n) + QStringLiteral(" ?"), before,
+                         [n](db::Database& db) { editing::DeleteSurface(db, n); }))
     return;
-  }
-  if (!editing::MakeEdit(s, [n](db::Database& db) { editing::DeleteSurface(db, n); })) {
-    s.catalogue.RxModified = before;
-    return;
-  }
   afterDelete(f);
   f.MenuTrace.setEnabled(false);
   s.catalogue.RxModified = -1;
@@ -112,16 +118,11 @@ void MainForm::MenuEditDeleteElement_Click() {
     deleteSurface(*this, n, before);
     return;
   }
-  if (s.dialogs->msgBox(QStringLiteral("Delete the Element Defined By Surface # ") + QString::number(n) +
-                            QStringLiteral(" ?"),
-                        vbYesNo | vbQuestion) != vbYes) {
-    s.catalogue.RxModified = before;
+  if (!confirmedDeletion(*this,
+                         QStringLiteral("Delete the Element Defined By Surface # ") + QString::number(n) +
+                             QStringLiteral(" ?"),
+                         before, [n](db::Database& db) { editing::DeleteElement(db, n); }))
     return;
-  }
-  if (!editing::MakeEdit(s, [n](db::Database& db) { editing::DeleteElement(db, n); })) {
-    s.catalogue.RxModified = before;
-    return;
-  }
   s.catalogue.RxModified = -1;
   afterDelete(*this);
 }
@@ -135,16 +136,11 @@ void MainForm::MenuEditDeleteTrain_Click() {
     s.catalogue.RxModified = before;
     return;
   }
-  if (s.dialogs->msgBox(QStringLiteral("Delete all surfaces having a surface number of ") + QString::number(n) +
-                            QStringLiteral(" or greater ?"),
-                        vbYesNo | vbQuestion) != vbYes) {
-    s.catalogue.RxModified = before;
+  if (!confirmedDeletion(*this,
+                         QStringLiteral("Delete all surfaces having a surface number of ") + QString::number(n) +
+                             QStringLiteral(" or greater ?"),
+                         before, [n](db::Database& db) { editing::DeleteTrain(db, n); }))
     return;
-  }
-  if (!editing::MakeEdit(s, [n](db::Database& db) { editing::DeleteTrain(db, n); })) {
-    s.catalogue.RxModified = before;
-    return;
-  }
   s.catalogue.RxModified = -1;
   afterDelete(*this);
 }
