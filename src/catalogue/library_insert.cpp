@@ -91,11 +91,7 @@ void CompleteLibraryInsert(MainForm& f) {
   const QString cols = QStringLiteral("[") + app::kSurfaceColumns.join(QStringLiteral("], [")) + QStringLiteral("]");
   try {
     db::Transaction t(db);
-    db.execute(QStringLiteral("DELETE FROM [Rx Detail Append]"));
-    db.execute(QStringLiteral("INSERT INTO [Rx Detail Append] (%1) SELECT %1 FROM [Rx Detail] WHERE RxName = ? "
-                              "ORDER BY Surf")
-                   .arg(cols),
-               {picked});
+    ReplaceWithRxRows(db, QStringLiteral("Rx Detail Append"), picked);
     c.SurfRowCount = static_cast<int16_t>(rows);
 
     // Shifted through 1000 so that no two rows ever share a number.

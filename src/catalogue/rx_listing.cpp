@@ -189,16 +189,19 @@ void CheckItemOfValue(ControlArray<MenuItem>& items, int count, const QString& v
   }
 }
 
+void ReplaceWithRxRows(db::Database& db, const QString& table, const QString& rxName) {
+  const QString cols = app::kSurfaceColumns.join(QStringLiteral("], ["));
+  db.execute(QStringLiteral("DELETE FROM [%1]").arg(table));
+  // Inserted in surface order: the trace takes the rows in the order it reads them.
+  db.execute(QStringLiteral("INSERT INTO [%1] ([%2]) SELECT [%2] FROM [Rx Detail] WHERE RxName = ? ORDER BY Surf")
+                 .arg(table, cols),
+             {rxName});
+}
+
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName) {
   db::Database& db = *state.app.ProgramDb;
-  const QString cols = app::kSurfaceColumns.join(QStringLiteral("], ["));
   db::Transaction t(db);
-  db.execute(QStringLiteral("DELETE FROM [Rx Detail Temp]"));
-  // Inserted in surface order: the trace takes the rows in the order it reads them.
-  db.execute(QStringLiteral("INSERT INTO [Rx Detail Temp] ([%1]) SELECT [%1] FROM [Rx Detail] "
-                            "WHERE RxName = ? ORDER BY Surf")
-                 .arg(cols),
-             {rxName});
+  ReplaceWithRxRows(db, QStringLiteral("Rx Detail Temp"), rxName);
   t.commit();
 }
 
