@@ -309,9 +309,17 @@ QWidget* FormWindow::createWidget(Control* c) {
       view->horizontalHeader()->setHighlightSections(false);
       view->setWordWrap(false);
       connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-              barrier_.guard([this, g](const QModelIndex& now, const QModelIndex&) {
+              barrier_.guard([this, g, view](const QModelIndex& now, const QModelIndex&) {
                 if (syncing_ || !now.isValid()) return;
                 g->userMove(now.row(), now.column());
+                // A move the grid refused or turned back (Cancel on the save question): the
+                // click that made it selects its cell once this returns, so the grid's own cell
+                // is highlighted again after that.
+                if (g->row() != now.row() || g->col() != now.column())
+                  QTimer::singleShot(0, view, [view, g] {
+                    const QModelIndex at = view->model()->index(g->row(), g->col());
+                    if (at.isValid()) view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+                  });
               }));
       connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
               barrier_.guard([g](int section) { g->HeadClick.raise(section); }));
