@@ -387,7 +387,10 @@ void FormWindow::syncCommon(Control* c, QWidget* w, Prop p) {
     QPalette pal = w->palette();
     const QColor back = toQColor(c->backColor()), fore = toQColor(c->foreColor());
     for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, back);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, fore);
+    // The fore colour is that of a control that works: a disabled one keeps the style's lighter
+    // letters, so that it looks disabled.
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+      for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(group, role, fore);
     w->setPalette(pal);
   }
 }
