@@ -160,8 +160,14 @@ void FormWindow::syncForm(Prop p) {
   }
   if (p == Prop::Font || p == Prop::Other) client_->setFont(widgetFont(form_.font()));
   if (p == Prop::Geometry || p == Prop::Other) {
-    if (form_.width() > 0 && form_.height() > 0)
-      resize(twipsToPixels(form_.width()), twipsToPixels(form_.height()));
+    if (form_.width() > 0 && form_.height() > 0) {
+      // A form's size counts its caption and borders, which this window's size does not, but
+      // not the menu bar, which it does: the window grows where its controls would be cut off.
+      const QSize extent = controlsExtent();
+      const int bar = menuBar()->actions().isEmpty() ? 0 : menuBar()->sizeHint().height();
+      resize(std::max(twipsToPixels(form_.width()), extent.width()),
+             std::max(twipsToPixels(form_.height()), extent.height() + bar));
+    }
     move(twipsToPixels(form_.left()), twipsToPixels(form_.top()));
   }
   if (p == Prop::Enabled || p == Prop::Other) setEnabled(form_.enabled());
