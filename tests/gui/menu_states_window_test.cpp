@@ -42,8 +42,12 @@ class MenuStatesWindow : public ::testing::Test, protected test::MainWindowWidge
     menuKeys(form->MenuEdit, "rb");
     ASSERT_EQ(state.catalogue.RxModified, -1);
     ASSERT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
+    // The Edit menu brought the surface grid up; its button puts it down again.
+    ASSERT_EQ(form->CommandExpand.caption(), "-");
+    QTest::mouseClick(window->widgetFor(&form->CommandExpand), Qt::LeftButton);
     window->activateWindow();
     QApplication::processEvents();
+    ASSERT_EQ(form->CommandExpand.caption(), "+");
   }
   // Opening File while Save is enabled disables the Trace menu.
   void openFileWithSaveEnabled() {
