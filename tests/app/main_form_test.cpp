@@ -462,7 +462,9 @@ TEST_P(EveryLayout, EveryControlLiesInsideItsForm) {
     EXPECT_GE(l, 0);
     EXPECT_GE(t, 0);
     EXPECT_LE(r, right);
-    if (designSize) EXPECT_LE(b, form.height());
+    if (designSize) {
+      EXPECT_LE(b, form.height());
+    }
   }
 }
 
