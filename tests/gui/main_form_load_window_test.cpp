@@ -64,6 +64,15 @@ TEST_F(LoadWindow, CaptionNamesTheCurrentPrescriptionFromTheStart) {
   ASSERT_FALSE(state.catalogue.CurRxName.isEmpty());
   EXPECT_EQ(window->windowTitle(), "Velmora " + state.catalogue.CurRxName);
   EXPECT_EQ(shownName(), state.catalogue.CurRxName);
+  // Nothing is edited yet: Save is off, so opening File leaves the Trace menu usable.
+  EXPECT_FALSE(form->MenuFileSave.enabled());
+  for (const QString& name : {QStringLiteral("Double Gauss f/3 100mm"), kTriplet}) {
+    SCOPED_TRACE(name.toStdString());
+    chooseInList(name);
+    EXPECT_FALSE(form->MenuFileSave.enabled());
+    menuKeys(form->MenuFile);
+    EXPECT_TRUE(menuEnabled(form->MenuTrace));
+  }
 }
 
 TEST_F(LoadWindow, AnAuthorsListShowsTheWorkingCopyAndASaveStaysInIt) {
