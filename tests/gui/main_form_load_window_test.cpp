@@ -14,7 +14,6 @@
 #include "gui/form_window.h"
 #include "platform/db/database.h"
 #include "support/main_window_widgets.h"
-#include "support/qt_print.h"
 #include "support/table_dump.h"
 #include "support/temp_folder.h"
 
@@ -47,14 +46,12 @@ class LoadWindow : public ::testing::Test, protected test::MainWindowWidgets {
     return out;
   }
   QString shownName() const { return form->GridListing.column(0).text().trimmed(); }
+  // The prescription's [Rx] row as text.
   QString rxRow(const QString& name) {
-    return DumpTable(name).join("\n");
-  }
-  QStringList DumpTable(const QString& name) {
     QStringList out;
     for (const QString& row : test::DumpTable(*state.app.ProgramDb, "Rx"))
       if (row.startsWith(name + "|")) out << row;
-    return out;
+    return out.join("\n");
   }
 };
 
