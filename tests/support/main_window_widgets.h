@@ -12,6 +12,7 @@ class QTableView;
 #include "gui/error_barrier.h"
 #include "gui/form_window.h"
 #include "platform/canvas.h"
+#include "platform/forms/menu.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
 
@@ -24,8 +25,8 @@ class MainWindowWidgets {
   MainWindowWidgets(const MainWindowWidgets&) = delete;
   MainWindowWidgets& operator=(const MainWindowWidgets&) = delete;
 
-  // Loads the window on a 1920 x 1080 screen and shows it; a load that ended the program fails
-  // the test with its messages.
+  // Loads the window on a 1920 x 1080 screen, shows the current prescription as the start does
+  // and shows the window; a load that ended the program fails the test with its messages.
   void open();
 
   // Shows the surface grid with the expand button, as a user does; fails the test when the
@@ -37,6 +38,12 @@ class MainWindowWidgets {
   // Chooses `name` as a user does, by a click on its row of the list (in column `col`); fails
   // the test when the list does not show it or the click did not make it current.
   void chooseInList(const QString& name, int col = 1);
+  // Opens the top-level menu with a click on its title in the menu bar, then types the access
+  // keys of the items (submenus included) one by one, each into the menu that is open; with no
+  // letters the menu is opened and closed again with Escape.
+  void menuKeys(forms::MenuItem& top, const QString& letters = {});
+  // Whether the top-level menu's title in the menu bar is enabled (what the user sees).
+  bool menuEnabled(forms::MenuItem& top) const;
 
   DataFolder folder;
   ScriptedDialogs dialogs;
