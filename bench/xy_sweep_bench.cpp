@@ -88,8 +88,8 @@ struct EngineSweep {
 
   explicit EngineSweep(Window& w) {
     const auto copy = optics::CurrentWorkingCopy(w.state);
-    rows = optics::EngineRowsOf(w.state, *copy);
     in = optics::TraceInputsFor(w.state, *copy, optics::ReadTraceControls(w.state));
+    rows = optics::MeridionalRowsOf(w.state, *copy, in.unitsInch);
     frac = w.state.trace.XRangeFrac;
     engine::TraceCall plain;
     plain.firstRay = 0;

@@ -99,6 +99,13 @@ double Round3(double x) {
   return Finite(v) ? v : x;
 }
 
+double MeridionalLength(double length, bool unitsInch) {
+  if (!unitsInch) return Round3(length);
+  constexpr double kMmPerInch = 25.4;
+  const double v = Round3(length * kMmPerInch) / kMmPerInch;
+  return Finite(v) ? v : length;
+}
+
 std::string NumberWithLeadingBlank(int n) {
   std::string s = std::to_string(n);
   if (n >= 0) s.insert(s.begin(), ' ');
