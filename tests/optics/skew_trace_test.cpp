@@ -68,11 +68,23 @@ std::vector<SystemCase> Cases() {
     SurfaceRow curved = Shaped(1, SurfaceType::General, 80, 1, 40, 0, 1.6, 2e-6, -1e-9, 1e-13);
     GlobalSurface g = Surface({}, square, 80, 1.6, 1);
     g.b = 2e-6, g.c = -1e-9, g.d = 1e-13;
-    cases.push_back({"general asphere R 80", {curved}, {g}, {}, 1e-7});
+    cases.push_back({"general asphere R 80", {curved}, {g}, {}});
     SurfaceRow flat = Shaped(1, SurfaceType::General, 0, 1, 40, 0, 1.6, 1e-4);
     GlobalSurface gf = Surface({}, square, 0, 1.6, 1);
     gf.b = 1e-4;
-    cases.push_back({"general asphere on a flat base", {flat}, {gf}, {}, 1e-7});
+    cases.push_back({"general asphere on a flat base", {flat}, {gf}, {}});
+    // A flat base with all three terms, and an ellipse and a hyperbola with theirs: one surface,
+    // intersected and refracted as the sum of the conic and the terms.
+    SurfaceRow plate = Shaped(1, SurfaceType::General, 0, 1, 40, 0, 1.5, -2e-5, 3e-8, -1e-11);
+    GlobalSurface gp = Surface({}, square, 0, 1.5, 1);
+    gp.b = -2e-5, gp.c = 3e-8, gp.d = -1e-11;
+    cases.push_back({"B, C and D on a flat base", {plate}, {gp}, {}});
+    for (double e : {0.6, 1.7}) {
+      SurfaceRow conic = Shaped(1, SurfaceType::Conic, -45, e, 40, 0, 1.6, 4e-6, -2e-9, 3e-12);
+      GlobalSurface gc = Surface({}, square, -45, 1.6, e);
+      gc.b = 4e-6, gc.c = -2e-9, gc.d = 3e-12;
+      cases.push_back({(e < 1 ? "ellipse" : "hyperbola") + std::string(" with B, C and D"), {conic}, {gc}, {}});
+    }
   }
   // A Cassegrain pair: paraboloid primary, hyperbolic secondary in the returning light.
   cases.push_back({"cassegrain",
