@@ -959,8 +959,8 @@ inline Tracer::Flow Tracer::realRayStep(int s, SinCos u, const TraceInputs& in,
         surfEcc_ = 1;
       hit.isectH = r.isectH;
       hit.sagRoot = r.sagRoot;
-      TraceConic(u, rayH_, surfR_, surfEcc_, surfB_, surfC_, surfD_, tilt_, md, r.curRay,
-                 r.traceStatus, hit);
+      TraceConic(u, rayH_, surfR_, surfEcc_, surfB_, surfC_, surfD_, 1e-12 * surfDia_, tilt_, md,
+                 r.curRay, r.traceStatus, hit);
       r.isectH = hit.isectH;
       r.sagRoot = hit.sagRoot;
       break;
