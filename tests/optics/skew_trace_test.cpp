@@ -296,6 +296,42 @@ TEST(SkewSystem, AxisTurnsFollowTheAxialRay) {
   }
 }
 
+// A steep ray across a strongly curved plate z = B rho^4 (B 1e-3, clear diameter 20): the
+// line z = z0 + k x crosses the quartic twice within the aperture, first from its front
+// (entering the side of +z) and then from behind. The ray meets the front crossing, found here
+// by bisection on the quartic itself. A ray whose front crossing lies beyond the clear
+// diameter runs behind the plate within it and is lost.
+TEST(SkewTrace, AsphereRootIsTheFrontCrossingWithinTheClearDiameter) {
+  const double B = 1e-3;
+  const SkewSystem sys = Prepared({Shaped(1, SurfaceType::General, 0, 1, 20, 0, 1.5, B)});
+  const auto crossing = [&](double z0, double k, double lo, double hi) {
+    for (int i = 0; i < 200; ++i) {
+      const double m = 0.5 * (lo + hi);
+      ((B * m * m * m * m - k * m - z0) * (B * lo * lo * lo * lo - k * lo - z0) <= 0 ? hi : lo) = m;
+    }
+    return 0.5 * (lo + hi);
+  };
+  for (double z0 : {1.0, 2.5, 4.0}) {
+    SCOPED_TRACE(z0);
+    const double k = 0.5;  // the line's slope dz/dx; direction (l, 0, n) with n / l = k
+    SkewRay ray = UnitRay(-10 - 5, 0, z0 + k * (-15), 1, 0, k);
+    const auto outcome = TraceSkewRay(sys, ray);
+    ASSERT_TRUE(outcome.reached());
+    // The quartic minus the line is falling at the front crossing: the one left of the
+    // quartic's point of slope k.
+    const double turn = std::cbrt(k / (4 * B));
+    const double x = crossing(z0, k, -10, turn);
+    // Refraction moved the direction, not the point.
+    EXPECT_NEAR(ray.x, x, 1e-12 * 20);
+    EXPECT_NEAR(ray.z, B * x * x * x * x, 1e-12 * 20);
+    EXPECT_EQ(ray.y, 0);
+  }
+  // z = 17 + x / 2 crosses the quartic's continuation near x = -10.42, and within |x| <= 10
+  // it lies behind the plate.
+  SkewRay beyond = UnitRay(-15, 0, 12 - 0.5 * 5, 1, 0, 0.5);
+  EXPECT_EQ(TraceSkewRay(sys, beyond).loss, SkewLoss::NoRoot);
+}
+
 struct LossCase {
   std::string name;
   std::vector<SurfaceRow> rows;
