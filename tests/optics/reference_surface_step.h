@@ -82,7 +82,6 @@ inline void TraceConic(double u, double p, double r, double ecc, double b, doubl
                        int16_t& traceStatus, RealHit& hit) {
   const double cu = std::cos(u + tilt), su = std::sin(u + tilt);
   double h = p;
-  double moved = INFINITY;
   SagSlope ss;
   for (int pass = 0; pass < 50; ++pass) {
     ss = ConicSagSlope(h, r, ecc, b, c, d);
@@ -92,11 +91,10 @@ inline void TraceConic(double u, double p, double r, double ecc, double b, doubl
       return;
     }
     const double f = h * cu - ss.z * su - p;
-    if (f == 0 || moved <= tolerance) break;
     const double fp = cu - ss.m * su;
-    if (fp == 0) break;
+    if (f == 0 || fp == 0) break;
+    if (std::abs(f / fp) * std::sqrt(1 + ss.m * ss.m) <= tolerance) break;
     h -= f / fp;
-    moved = std::abs(f / fp) * std::sqrt(1 + ss.m * ss.m);
   }
   hit.isectH = h;
   hit.sagRoot = ss.s;

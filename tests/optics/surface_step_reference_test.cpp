@@ -44,16 +44,15 @@ constexpr double kTolerance = 1e-12 * 40;
 bool NewtonConverges(const Case& k) {
   const double cu = std::cos(k.u + k.tilt), su = std::sin(k.u + k.tilt);
   double h = k.p;
-  double moved = INFINITY;
   for (int pass = 0; pass < kNewtonPasses; ++pass) {
     const SagSlope ss = ConicSagSlope(h, k.r, k.ecc, k.b, k.c, k.d);
     if (!ss.ok) return true;  // missed at a height the conic does not reach
     const double f = h * cu - ss.z * su - k.p;
-    if (f == 0 || moved <= kTolerance) return true;
     const double fp = cu - ss.m * su;
+    if (f == 0) return true;
     if (fp == 0) return false;
+    if (std::abs(f / fp) * std::sqrt(1 + ss.m * ss.m) <= kTolerance) return true;
     h -= f / fp;
-    moved = std::abs(f / fp) * std::sqrt(1 + ss.m * ss.m);
   }
   return false;
 }

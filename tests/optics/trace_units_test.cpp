@@ -55,6 +55,9 @@ struct Figure {
   std::function<double(const engine::TraceResults&)> value;
   bool length;  // scales with the unit
   bool single;  // held in single precision
+  // Beyond the value's own precision: distortion is a small difference taken from the ideal
+  // image height, a Single, so it carries that Single's rounding times 100 %.
+  double absolute = 0;
 };
 
 const std::vector<Figure>& Figures() {
@@ -73,7 +76,7 @@ const std::vector<Figure>& Figures() {
       {"OSC", [](R r) { return r.sineOffense[0]; }, false, true},
       {"axial colour", [](R r) { return r.longitudinalColor[0]; }, true, true},
       {"coma", [](R r) { return r.tangentialComa[0]; }, true, true},
-      {"distortion %", [](R r) { return r.distortionPct[0]; }, false, true},
+      {"distortion %", [](R r) { return r.distortionPct[0]; }, false, true, 2.5e-7 * 100},
       {"marginal tolerance", [](R r) { return r.marginalTolerance; }, true, true},
       {"zonal tolerance", [](R r) { return r.zonalTolerance; }, true, true},
       {"colour tolerance", [](R r) { return r.colorTolerance; }, true, true},
@@ -126,6 +129,11 @@ Traced Trace(MainWindow& w) {
   const double k = inch ? kMmPerInch : 1;
   int16_t cur = 1;
   display::DrawRx(w.state, w.form, cur);
+  // The oblique rays at 15 % and 85 % of the diameter and the chief ray, as Axial & Oblique
+  // sets them.
+  w.state.trace.ObliqueTopPct = 15;
+  w.state.trace.ObliqueBotPct = 85;
+  w.state.trace.ChiefPct = 51;
   optics::TraceRx(w.state, 0, 13);
   EXPECT_TRUE(w.state.skippedSteps.empty());
   EXPECT_TRUE(w.dialogs.calls().empty()) << w.dialogs.messages().join("|").toStdString();
@@ -138,11 +146,13 @@ Traced Trace(MainWindow& w) {
 }
 
 // Doubles to 1e-9 relative; a Single to its own precision, since the inch value and the
-// millimetre value are each rounded to a Single.
+// millimetre value are each rounded to a Single. A value that is a difference near 0 is
+// compared to 1e-12 of the focal length.
 void ExpectSame(const Traced& got, const Traced& mm) {
   for (std::size_t i = 0; i < Figures().size(); ++i) {
     const Figure& f = Figures()[i];
-    const double tol = (f.single ? 2.5e-7 : 1e-9) * std::abs(mm.values[i]);
+    const double tol =
+        (f.single ? 2.5e-7 : 1e-9) * std::abs(mm.values[i]) + 1e-12 * mm.designFL + f.absolute;
     EXPECT_NEAR(got.values[i], mm.values[i], tol) << f.name;
   }
   EXPECT_NEAR(got.designFL, mm.designFL, 1e-9 * mm.designFL);

@@ -216,10 +216,10 @@ inline void TraceSphereT(SinCos u, double p, double invR, const Tilt& t, Media m
 }
 
 // A conic or asphere: Newton's method on f(h) = h cos(U+T) - z(h) sin(U+T) - p from h = p,
-// I = atan(m) + U + T at the point found. The passes stop at the evaluation after a step that
-// moved the point by no more than `tolerance` (1e-12 of the surface's diameter: the point is
-// then exact to a double's precision, the next step being of the order of its square), when f
-// is exactly 0, or after kNewtonPasses; z and m are those of the last evaluation, at the last h.
+// I = atan(m) + U + T at the point found. The passes stop where the next Newton step would move
+// the point by no more than `tolerance` (1e-12 of the surface's diameter: the point is then
+// that close to the root, a double's precision), where f is exactly 0, or after kNewtonPasses;
+// z and m are those of the last evaluation, at the last h.
 inline constexpr int kNewtonPasses = 50;
 template <bool kTilted>
 inline void TraceConicT(SinCos u, double p, double r, double ecc, double b, double c, double d,
@@ -227,7 +227,6 @@ inline void TraceConicT(SinCos u, double p, double r, double ecc, double b, doub
                         int16_t& traceStatus, RealHit& hit) {
   const SinCos ut = kTilted ? Plus(u, t.sc) : u;
   double h = p;
-  double moved = INFINITY;  // how far the last step moved the point
   SagSlope ss;
   for (int pass = 0; pass < kNewtonPasses; ++pass) {
     ss = ConicSagSlope(h, r, ecc, b, c, d);
@@ -237,12 +236,11 @@ inline void TraceConicT(SinCos u, double p, double r, double ecc, double b, doub
       return;
     }
     const double f = h * ut.c - ss.z * ut.s - p;
-    if (f == 0 || moved <= tolerance) break;
     const double fp = ut.c - ss.m * ut.s;
-    if (fp == 0) break;  // a Newton step that cannot be taken keeps h
+    if (f == 0 || fp == 0) break;  // on the root, or a Newton step that cannot be taken
     const double step = f / fp;
+    if (std::abs(step) * std::sqrt(1 + ss.m * ss.m) <= tolerance) break;
     h -= step;
-    moved = std::abs(step) * std::sqrt(1 + ss.m * ss.m);
   }
   hit.isectH = h;
   hit.sagRoot = ss.s;
