@@ -168,9 +168,9 @@ VM_SKEW_INLINE int64_t StepConic(const SkewSurface& sf, const Lanes& in, Lanes& 
 // undecided down to the step tolerance; such a ray cannot refract, and is lost.
 //
 // Stopping rule. Newton's method inside the bracket, a halving wherever its step would leave
-// the bracket; it stops when a step moves the point by no more than 1e-12 of the surface's
-// diameter (the next step would be below 1e-24 of it), when g is exactly 0, or when the
-// bracket has shrunk to neighbouring doubles.
+// the bracket; it stops when a step moved the point by no more than 1e-12 of the surface's
+// diameter (Newton's method converging quadratically, the point is then at least that close
+// to the root), when g is exactly 0, or when the bracket has shrunk to neighbouring doubles.
 
 // The conic term and the aspheric terms at u = rho^2: the sag and dz/du.
 VM_SKEW_INLINE void SagAt(const SkewSurface& sf, double u, double& z, double& zu) {
