@@ -434,6 +434,57 @@ TEST_F(PrintRxPicturesTest, PupilPlots) {
   }
 }
 
+// The printed optical axis is dotted, as on the screen. The lens view of the Cooke triplet is
+// printed through the command and its PDF rendered: along the axis between the last surface
+// and the frame, where nothing else is drawn, the page shows ink and gaps by turns; a solid
+// line would be ink all along.
+TEST_F(PrintRxPicturesTest, TheOpticalAxisPrintsDotted) {
+  const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+  ASSERT_FALSE(pdftoppm.isEmpty()) << "pdftoppm (poppler-utils, which ./test.sh installs) is needed";
+  w_.showStored("Cooke Triplet f/4 50mm");
+  const QString dir = outputDir() + "/print-rx";
+  QDir().mkpath(dir);
+  const QString pdf = dir + "/cooke-triplet-axis.pdf";
+  dialogs_.queuePrinter(Answer{1, vbPRORPortrait, pdf});
+  form_.MenuFilePrint_Click();
+  ASSERT_EQ(printer().documents().back(), pdf);
+  ASSERT_TRUE(state_.skippedSteps.empty());
+
+  constexpr int kDpi = 300;
+  QProcess p;
+  p.start(pdftoppm, {"-r", QString::number(kDpi), "-png", "-singlefile", pdf, dir + "/cooke-triplet-axis"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QImage page(dir + "/cooke-triplet-axis.png");
+  ASSERT_FALSE(page.isNull());
+  // A page point in the rendered picture: the printable area starts a quarter inch in.
+  auto px = [&](double devicePixels) {
+    return static_cast<int>(std::lround((0.25 + devicePixels / printer().resolution()) * kDpi));
+  };
+  const double span = state_.drawing.PlotSpan, aspect = state_.app.PlotAspect;
+  const int row = px(printer().toDeviceY(0));  // the axis, y = 0 (the prescription's Yo)
+  const int from = px(printer().toDeviceX(state_.drawing.VertexX[7] + 0.05 * span));
+  const int to = px(printer().toDeviceX((aspect - 0.05) * span));
+  ASSERT_GT(to - from, kDpi / 2);
+  // Ink and gaps across the axis's five rows; a gap counts from 2 pixels (1/150 inch) on, as
+  // long as a person sees one: a pattern of the printer's own pixels would render as a line
+  // with gaps a third of that.
+  int ink = 0, gaps = 0, run = 0;
+  for (int x = from; x <= to + 1; ++x) {
+    int darkest = 255;
+    for (int y = row - 2; x <= to && y <= row + 2; ++y) darkest = std::min(darkest, qGray(page.pixel(x, y)));
+    if (darkest < 224) {
+      ++ink;
+      if (run >= 2) gaps += run;
+      run = 0;
+    } else {
+      ++run;
+    }
+  }
+  const double columns = to - from + 1;
+  EXPECT_GT(ink / columns, 0.15);   // the axis is there
+  EXPECT_GT(gaps / columns, 0.4);   // and it is dotted
+}
+
 TEST_F(PrintRxPicturesTest, FortyFiveSurfaces) {
   // Rows 40 to 45 go to page 2 in portrait, rows 21 to 45 in landscape.
   StoreRelay45(state_);
