@@ -469,9 +469,9 @@ TEST_F(PrintRxPicturesTest, TheOpticalAxisPrintsDotted) {
   // long as a person sees one: a pattern of the printer's own pixels would render as a line
   // with gaps a third of that.
   int ink = 0, gaps = 0, run = 0;
-  for (int x = from; x <= to + 1; ++x) {
+  for (int x = from; x <= to; ++x) {
     int darkest = 255;
-    for (int y = row - 2; x <= to && y <= row + 2; ++y) darkest = std::min(darkest, qGray(page.pixel(x, y)));
+    for (int y = row - 2; y <= row + 2; ++y) darkest = std::min(darkest, qGray(page.pixel(x, y)));
     if (darkest < 224) {
       ++ink;
       if (run >= 2) gaps += run;
@@ -480,6 +480,7 @@ TEST_F(PrintRxPicturesTest, TheOpticalAxisPrintsDotted) {
       ++run;
     }
   }
+  if (run >= 2) gaps += run;
   const double columns = to - from + 1;
   EXPECT_GT(ink / columns, 0.15);   // the axis is there
   EXPECT_GT(gaps / columns, 0.4);   // and it is dotted
