@@ -434,6 +434,61 @@ TEST_F(PrintRxPicturesTest, PupilPlots) {
   }
 }
 
+// The texts of a printed page that share a line and whose ink comes closer than two blanks of
+// the page font, measured with its metrics: a word space apart, a person reads a caption and
+// its value as one phrase. A text printed twice at one place (the title line) counts once.
+QStringList RunTogether(const Printer& page) {
+  struct Ink {
+    const DrawnItem* item;
+    double left, right;
+  };
+  std::vector<Ink> inks;
+  for (const DrawnItem& it : page.drawn()) {
+    const QString shown = it.text.trimmed();
+    if (it.kind != DrawnItem::Kind::Text || shown.isEmpty()) continue;
+    const double left = it.x1 + page.TextWidth(it.text.left(it.text.indexOf(shown)));
+    inks.push_back({&it, left, left + page.TextWidth(shown)});
+  }
+  // (Less a hair for the rounding of page positions to single precision.)
+  const double apart = 0.999 * page.TextWidth("  "), line = std::abs(page.TextHeight());
+  QStringList found;
+  for (size_t a = 0; a < inks.size(); ++a) {
+    for (size_t b = a + 1; b < inks.size(); ++b) {
+      const DrawnItem &p = *inks[a].item, &q = *inks[b].item;
+      if (p.page != q.page || std::abs(p.y1 - q.y1) > line / 2) continue;
+      if (p.text == q.text && p.x1 == q.x1) continue;
+      if (inks[a].left < inks[b].right + apart && inks[b].left < inks[a].right + apart)
+        found << "\"" + p.text + "\" and \"" + q.text + "\"";
+    }
+  }
+  return found;
+}
+
+// No text of the report runs into another: the prescription's header, its surface table, and
+// on the trace display the aberration block, where the long caption "Chromatic L'(Blue) -
+// L'(Red)" met its value, in both orientations.
+TEST_F(PrintRxPicturesTest, NoTextOfTheReportRunsIntoAnother) {
+  const QString dir = outputDir() + "/print-rx";
+  QDir().mkpath(dir);
+  for (const QString rx : {"Cooke Triplet f/4 50mm", "AC254-100-A Achromat", "Double Gauss f/3 100mm"}) {
+    w_.showStored(rx);
+    form_.MenuTrace_Click();  // the trace display
+    form_.MenuTraceAxialOblique_Click();
+    ASSERT_FALSE(form_.TextD(9).text().isEmpty()) << rx.toStdString();
+    for (int16_t orientation : {vbPRORPortrait, vbPRORLandscape}) {
+      SCOPED_TRACE(rx.toStdString() + (orientation == vbPRORPortrait ? " portrait" : " landscape"));
+      printer().clearDrawn();
+      dialogs_.queuePrinter(Answer{1, orientation, dir + "/texts-apart.pdf"});
+      form_.MenuFilePrint_Click();
+      ASSERT_EQ(CountTexts(form_.LabelD(9).caption()), 1);  // the aberration block is printed
+      const QStringList together = RunTogether(printer());
+      EXPECT_TRUE(together.isEmpty()) << together.join(", ").toStdString();
+    }
+    form_.MenuViewvlView_Click();
+  }
+  EXPECT_TRUE(state_.skippedSteps.empty());
+}
+
 // The printed optical axis is dotted, as on the screen. The lens view of the Cooke triplet is
 // printed through the command and its PDF rendered: along the axis between the last surface
 // and the frame, where nothing else is drawn, the page shows ink and gaps by turns; a solid
