@@ -331,10 +331,15 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
       pair(4, 3, r.zoneStartU);
     }
     if (form->MenuTraceDrawChromatic.checked()) {
-      gridColour(19);
-      pair(8, 4, r.zoneStartU);
-      gridColour(20);
-      pair(12, 5, r.zoneStartU);
+      // A colour traced through a missing index (n = -2) has no rays to show.
+      if (!r.redIndexMissing) {
+        gridColour(19);
+        pair(8, 4, r.zoneStartU);
+      }
+      if (!r.blueIndexMissing) {
+        gridColour(20);
+        pair(12, 5, r.zoneStartU);
+      }
     }
     const double angle = Val(form->TextObjectAngle.text());
     const double height = Val(form->TextObjectHeight.text());
