@@ -15,6 +15,7 @@
 #include "support/qt_print.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"
+#include "support/temp_folder.h"
 
 namespace vm {
 namespace {
@@ -137,6 +138,19 @@ TEST_F(TraceDisplayWindow, ABlueLineWithoutAnIndexShowsNoBlueResult) {
   EXPECT_EQ(grey, 0);
   EXPECT_EQ(red, 2 * 4);  // the red pair: a line to each of the 3 surfaces and one beyond
   save("ac254-blue-334-axial-oblique.png");
+
+  // File > Print traces the trace display again for the page: the screen has told the user.
+  test::TempFolder out;
+  state.app.printer = std::make_unique<Printer>();
+  dialogs.clear();
+  dialogs.queuePrinter(ScriptedDialogs::PrinterAnswer{1, vbPRORPortrait, out.file("ac254.pdf")});
+  chooseThrough({&form->MenuFile, &form->MenuFilePrint});
+  EXPECT_EQ(dialogs.messages(), QStringList());
+  EXPECT_EQ(state.app.printer->documents(), QStringList{out.file("ac254.pdf")});
+  int printedGrey = 0;
+  for (const DrawnItem& it : state.app.printer->drawn())
+    printedGrey += it.kind == DrawnItem::Kind::Line && it.colour == RGB(100, 100, 100);
+  EXPECT_EQ(printedGrey, 0);
 }
 
 }  // namespace
