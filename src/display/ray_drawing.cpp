@@ -286,6 +286,9 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
   if (label.startsWith(QLatin1Char('@')) || label == QLatin1String("Parax") ||
       label == QLatin1String("DLC") || label == QLatin1String("Midpoint"))
     return;
+  // So does the encircled-energy curve: its spot trace traces every ray code first, and a
+  // printed copy would get the lens's rays across its page, which nothing clears.
+  if (form->YAxisLabel.visible() && form->YAxisLabel.text() == QLatin1String("% of E")) return;
 
   RayPainter paint(state, *form);
   if (Canvas* plot = paint.plot()) {

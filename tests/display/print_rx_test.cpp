@@ -16,6 +16,7 @@
 #include "display/draw_rx.h"
 #include "display/print_report.h"
 #include "display/print_rx.h"
+#include "display/ray_drawing.h"
 #include "imaging/draw_spot_diagram.h"
 #include "imaging/spot_hits.h"
 #include "platform/canvas.h"
@@ -403,6 +404,35 @@ TEST_F(PrintRxPicturesTest, SpotDiagramAndEncircledEnergy) {
     EXPECT_TRUE(state_.skippedSteps.empty());
     Render(dir, plot.name, 80);
   }
+}
+
+// The encircled-energy curve printed from the trace display: its spot trace traces every ray
+// code first, and the lens's rays must not land on the plot's page (nothing clears a page).
+TEST_F(PrintRxPicturesTest, ThePrintedEncircledEnergyHoldsNoRaysOfTheLens) {
+  w_.showStored("Cooke Triplet f/4 50mm");
+  form_.MenuTrace_Click();
+  form_.MenuTraceAxialOblique_Click();
+  form_.MenuTraceSpotDLC.choose();
+  form_.MenuTraceSpotEncircled.choose();
+  ASSERT_EQ(display::WhatScreenShows(form_), ScreenShows::EncircledEnergy);
+  const QString dir = outputDir() + "/print-rx";
+  QDir().mkpath(dir);
+  printer().clearDrawn();
+  dialogs_.queuePrinter(Answer{1, vbPRORPortrait, dir + "/cooke-triplet-ee-alone.pdf"});
+  form_.MenuFilePrint_Click();
+  ASSERT_EQ(CountTexts(" Incident"), 1);
+  // The rays at 587.6 nm (and those of the other lines) are drawn in their colours; the curves
+  // in red, green and teal, the frame and ticks in black.
+  const OleColor design = display::WavelengthRGB(587.6f);
+  int rays = 0, curves = 0;
+  for (const DrawnItem& it : printer().drawn()) {
+    if (it.kind != DrawnItem::Kind::Line) continue;
+    rays += it.colour == design;
+    curves += it.colour == QBColor(12);
+  }
+  EXPECT_EQ(rays, 0);
+  EXPECT_GE(curves, 100);
+  EXPECT_TRUE(state_.skippedSteps.empty());
 }
 
 // The pupil plots after Axial & Oblique, printed twice each: the 101 pupil rays traced again
