@@ -133,12 +133,11 @@ void MainForm::setDesignProperties() {
   LabelXVal.setAlignment(preset.labelXYAlignment);
   LabelYVal.setAlignment(preset.labelXYAlignment);
 
-  // The surface grid over the working copy; columns in the order the checks number them.
+  // The surface grid over the working copy, its columns as app::kSurfaceGridColumns places them.
   GridDetail.setDataSource(&DataDetail);
-  GridDetail.setColumns({{"RxName", {}}, {"Surf", {}}, {"Type", {}}, {"Medium", {}}, {"Diameter", {}},
-                         {"Distance", "XDist"}, {"Rc", "R_of_C"}, {"Ecc", {}}, {"B-Val", "BVal"},
-                         {"C-Val", "CVal"}, {"D-Val", "DVal"}, {"Tilt", "mAxis"}, {"YDist", {}},
-                         {"Components", {}}});
+  std::vector<DataGrid::ColumnSpec> detailColumns;
+  for (const SurfaceGridColumn& c : kSurfaceGridColumns) detailColumns.push_back({c.caption, FieldName(c.field)});
+  GridDetail.setColumns(detailColumns);
   for (int k = 0; k < GridDetail.columnCount(); ++k) {
     const float w = preset.detailColumnWidths[static_cast<size_t>(k)];
     GridDetail.column(k).setVisible(w > 0);
@@ -146,15 +145,18 @@ void MainForm::setDesignProperties() {
   }
   GridDetail.setRowHeight(preset.detailRowHeightExpanded);
 
-  // The listing: the 21 fields of [Rx] in record order.
+  // The listing: the 21 fields of [Rx] in record order, three under captions of their own.
   GridListing.setDataSource(&DataListing);
-  GridListing.setColumns({{"RxName", {}}, {"Description", {}}, {"Mfg", {}}, {preset.listingHead3, "Design FL"},
-                          {"Dia(1)", {}}, {"Units", {}}, {"Design nm", {}}, {preset.listingHead7, "Object Dist"},
-                          {"Object Medium", {}}, {"SFactor", {}}, {"Xo", {}}, {"Yo", {}}, {"RelF", {}},
-                          {"RelD", {}}, {"ReadOnly", {}}, {"Author", {}}, {"Object Angle", {}},
-                          {"Object Height", {}}, {"Reference", "Link"}, {"Red nm", {}}, {"Blue nm", {}}});
-  for (int k = 0; k < GridListing.columnCount(); ++k)
-    GridListing.column(k).setWidth(k == 0 ? 2250 : k == 1 ? 3600 : 1200);
+  std::vector<DataGrid::ColumnSpec> listingColumns;
+  for (const QString& field : kRxFields) listingColumns.push_back({field, field});
+  listingColumns[Position(RxField::DesignFL)].caption = preset.listingHead3;
+  listingColumns[Position(RxField::ObjectDist)].caption = preset.listingHead7;
+  listingColumns[Position(RxField::Link)].caption = QStringLiteral("Reference");
+  GridListing.setColumns(listingColumns);
+  for (int k = 0; k < GridListing.columnCount(); ++k) {
+    const RxField f = static_cast<RxField>(k);
+    GridListing.column(k).setWidth(f == RxField::RxName ? 2250 : f == RxField::Description ? 3600 : 1200);
+  }
 
   LabelHeader.setBackColor(kGrey);
   LabelHeader.setCaption(preset.labelHeaderCaption);

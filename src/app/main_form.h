@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/layout_preset.h"
+#include "app/table_columns.h"
 #include "platform/forms/forms.h"
 
 namespace vm::app {
@@ -69,6 +70,10 @@ class MainForm : public forms::Form {
   // ---- the grids ----
   forms::DataGrid GridDetail{this, "GridDetail"};
   forms::DataGrid GridListing{this, "GridListing"};
+  // The list's column of an [Rx] field and the surface grid's column of a surface field: code
+  // reaches the grids' cells by the field's name, never by a column number.
+  forms::GridColumn& listing(RxField f) const { return GridListing.column(Position(f)); }
+  forms::GridColumn& detail(SurfaceField f) const { return GridDetail.column(GridPosition(f)); }
 
   // ---- the read-outs ----
   forms::Label LabelHeader{this, "LabelHeader"};

@@ -268,7 +268,7 @@ void MainForm::Form_Load() {
     setScaleMode(vbTwips);
 
     // The drawing's scale from the first listed prescription's Dia(1).
-    double d = app::NzNum(DataListing.field(4));
+    double d = app::NzNum(DataListing.field(FieldName(RxField::Dia1)));
     if (d == 0) d = 1;
     if (Canvas* canvas = Plot.canvas()) {
       const double aspect = s.app.PlotAspect;

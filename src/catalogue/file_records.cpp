@@ -235,7 +235,7 @@ void MainForm::MenuFileDelete_Click() {
   SkipFailedStep(s.skippedSteps, [&] {
     if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
   });
-  if (GridDetail.column(2).value().toString() != QLatin1String("New")) {
+  if (detail(SurfaceField::Type).value().toString() != QLatin1String("New")) {
     if (s.dialogs->msgBox(QStringLiteral("Are you sure you want to permanently delete '") + c.CurRxName +
                               QStringLiteral("' ?"),
                           vbYesNo | vbQuestion, QStringLiteral("Delete Current Rx")) != vbYes)

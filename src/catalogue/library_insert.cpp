@@ -18,7 +18,7 @@ using namespace forms;
 
 namespace {
 
-QString listName(const MainForm& f) { return f.GridListing.column(0).text().trimmed(); }
+QString listName(const MainForm& f) { return f.listing(RxField::RxName).text().trimmed(); }
 
 bool findListRow(MainForm& f, const QString& name) {
   return f.DataListing.findFirst([&name](const db::Recordset& rs) {
@@ -50,7 +50,7 @@ void CompleteLibraryInsert(MainForm& f) {
     c.InsertLibraryMode = 0;
     return;
   }
-  const QString units = f.GridListing.column(5).text();
+  const QString units = f.listing(RxField::Units).text();
 
   const int answer = s.dialogs->msgBox(QStringLiteral("Insert '") + picked + QStringLiteral("' after Surface # ") +
                                            QString::number(c.LibInsertAfter),

@@ -100,7 +100,7 @@ QString ListingFieldOf(const MainForm& form, int column) {
 
 void SettleListing(MainForm& form) {
   if (!form.DataListing.hasCurrentRecord()) return;
-  const QString shown = form.GridListing.column(0).value().toString().trimmed();
+  const QString shown = form.listing(RxField::RxName).value().toString().trimmed();
   if (shown == form.state.catalogue.CurRxName) return;
   form.GridListing_RowColChange(-1, form.GridListing.col());
 }

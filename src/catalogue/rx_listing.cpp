@@ -25,7 +25,7 @@ using namespace forms;
 
 namespace {
 
-QString listName(const MainForm& f) { return f.GridListing.column(0).text().trimmed(); }
+QString listName(const MainForm& f) { return f.listing(RxField::RxName).text().trimmed(); }
 
 // Moves the list to the first record whose RxName equals name (compared as a value).
 bool findListRow(MainForm& f, const QString& name) {
@@ -242,16 +242,16 @@ void LoadRxDetail(AppState& state) {
   });
 
   // The checked red and blue items show the prescription's Red nm and Blue nm.
-  const auto checkMatching = [&](ControlArray<MenuItem>& items, int column) {
-    SkipFailedStep(state.skippedSteps, [&] { CheckItemOfValue(items, 13, f->GridListing.column(column).text()); });
+  const auto checkMatching = [&](ControlArray<MenuItem>& items, RxField field) {
+    SkipFailedStep(state.skippedSteps, [&] { CheckItemOfValue(items, 13, f->listing(field).text()); });
   };
-  checkMatching(f->MenuViewOptionsCadmiumBlue, 20);
-  checkMatching(f->MenuViewOptionsHydrogenRed, 19);
+  checkMatching(f->MenuViewOptionsCadmiumBlue, RxField::BlueNm);
+  checkMatching(f->MenuViewOptionsHydrogenRed, RxField::RedNm);
 
   if (f->TextObjectDistance.text().isEmpty()) return;
 
   SkipFailedStep(state.skippedSteps, [&] {
-    const QString nmText = f->GridListing.column(6).text();
+    const QString nmText = f->listing(RxField::DesignNm).text();
     f->ComboDesignNM.setText(nmText);
     bool ok = false;
     const double nm = nmText.trimmed().toDouble(&ok);
@@ -271,7 +271,8 @@ void LoadRxDetail(AppState& state) {
   });
 
   SkipFailedStep(state.skippedSteps, [&] {
-    for (int k = 3; k <= 7; ++k) f->GridListing.column(k).setLocked(true);
+    for (RxField field : {RxField::DesignFL, RxField::Dia1, RxField::Units, RxField::DesignNm, RxField::ObjectDist})
+      f->listing(field).setLocked(true);
   });
 }
 

@@ -28,7 +28,6 @@
 namespace vm {
 
 using namespace forms;
-using namespace catalogue::detail_col;
 
 namespace {
 
@@ -48,11 +47,11 @@ void onRow(MainForm& f, int row, Fn fn) {
   f.DataDetail.setBookmark(now);
 }
 
-// Writes v into cell col of the current row when it holds another value.
-void writeCell(DataGrid& g, int col, double v) {
-  const Value now = g.column(col).value();
+// Writes v into a cell of the current row when it holds another value.
+void writeCell(GridColumn& cell, double v) {
+  const Value now = cell.value();
   if (now.isNumber() && now.number() == v) return;
-  g.column(col).setValue(Value(v));
+  cell.setValue(Value(v));
 }
 
 // The check of the cell (row, col) just left. Returns the message of a refusal, with what it
@@ -64,33 +63,34 @@ struct Refusal {
 };
 
 std::optional<Refusal> checkCellLeft(MainForm& f, int row, int col) {
-  DataGrid& g = f.GridDetail;
-  const auto at = [&](int k) { return g.cellValue(row, k); };
-  const Value type = at(kType);
-  switch (col) {
-    case kType: {
+  const auto at = [&](SurfaceField k) { return f.GridDetail.cellValue(row, app::GridPosition(k)); };
+  const Value type = at(SurfaceField::Type);
+  const std::optional<SurfaceField> field = app::GridField(col);
+  if (!field) return std::nullopt;
+  switch (*field) {
+    case SurfaceField::Type: {
       if (isNew(type)) return Refusal{catalogue::kMsgSelectSurfaceType, {}};
-      const catalogue::SurfaceWrites w = catalogue::TypeRule(type.toString(), app::NzNum(at(kEcc)));
+      const catalogue::SurfaceWrites w = catalogue::TypeRule(type.toString(), app::NzNum(at(SurfaceField::Ecc)));
       onRow(f, row, [&] {
-        if (w.rc) writeCell(g, kRc, *w.rc);
-        if (w.ecc) writeCell(g, kEcc, *w.ecc);
+        if (w.rc) writeCell(f.detail(SurfaceField::RofC), *w.rc);
+        if (w.ecc) writeCell(f.detail(SurfaceField::Ecc), *w.ecc);
       });
       f.MenuFileSave.setEnabled(true);
       return std::nullopt;
     }
-    case kMedium:
-      if (at(kMedium).toString().trimmed().isEmpty() && !isNew(type)) return Refusal{catalogue::kMsgKeyInMedium, {}};
+    case SurfaceField::Medium:
+      if (at(SurfaceField::Medium).toString().trimmed().isEmpty() && !isNew(type)) return Refusal{catalogue::kMsgKeyInMedium, {}};
       return std::nullopt;
-    case kDiameter:
-      if (app::NzNum(at(kDiameter)) == 0 && !isNew(type)) return Refusal{catalogue::kMsgEnterDiameter, {}};
+    case SurfaceField::Diameter:
+      if (app::NzNum(at(SurfaceField::Diameter)) == 0 && !isNew(type)) return Refusal{catalogue::kMsgEnterDiameter, {}};
       return std::nullopt;
-    case kEcc:
-      if (app::NzNum(at(kEcc)) < 0) return Refusal{catalogue::kMsgEccentricityRules, {}};
+    case SurfaceField::Ecc:
+      if (app::NzNum(at(SurfaceField::Ecc)) < 0) return Refusal{catalogue::kMsgEccentricityRules, {}};
       return std::nullopt;
-    case kTilt: {
-      const double tilt = app::NzNum(at(kTilt));
+    case SurfaceField::mAxis: {
+      const double tilt = app::NzNum(at(SurfaceField::mAxis));
       if (std::fabs(tilt) > 89) return Refusal{catalogue::kMsgTiltLimit, {}};
-      if (app::NzNum(at(kSurf)) == 1 && tilt != 0) return Refusal{catalogue::kMsgTiltSurface1, 0.0};
+      if (app::NzNum(at(SurfaceField::Surf)) == 1 && tilt != 0) return Refusal{catalogue::kMsgTiltSurface1, 0.0};
       return std::nullopt;
     }
     default: return std::nullopt;  // Distance and B-, C-, D-Val have no check; Rc is read when stored
@@ -108,7 +108,7 @@ void MainForm::GridDetail_RowColChange(int LastRow, int LastCol) {
 
   // The surface number is never edited in the grid: on to Type.
   SkipFailedStep(s.skippedSteps, [&] {
-    if (GridDetail.col() == kSurf) GridDetail.setCol(kType);
+    if (GridDetail.col() == app::GridPosition(SurfaceField::Surf)) GridDetail.setCol(app::GridPosition(SurfaceField::Type));
   });
 
   // After a re-read the row left belongs to the records before it: there is no cell to check.
@@ -118,7 +118,7 @@ void MainForm::GridDetail_RowColChange(int LastRow, int LastCol) {
     if (refusal) {
       s.dialogs->msgBox(refusal->message);
       SkipFailedStep(s.skippedSteps, [&] { GridDetail.setCurrentCell(LastRow, LastCol); });
-      if (refusal->write) SkipFailedStep(s.skippedSteps, [&] { writeCell(GridDetail, LastCol, *refusal->write); });
+      if (refusal->write) SkipFailedStep(s.skippedSteps, [&] { writeCell(GridDetail.column(LastCol), *refusal->write); });
       return;
     }
   }
@@ -128,7 +128,7 @@ void MainForm::GridDetail_RowColChange(int LastRow, int LastCol) {
 
   const auto showCurrentSurface = [&] {
     SkipFailedStep(s.skippedSteps, [&] {
-      TextSurf.setText(GridDetail.column(kSurf).text());
+      TextSurf.setText(detail(SurfaceField::Surf).text());
       if (TextSurf.text().isEmpty()) TextSurf.setText(QStringLiteral("1"));
     });
   };
@@ -156,23 +156,23 @@ void MainForm::GridDetail_KeyPress(int16_t& KeyAscii) {
   if (KeyAscii > 0) KeyAscii = static_cast<int16_t>(QChar(static_cast<char16_t>(KeyAscii)).toUpper().unicode());
   SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
   SkipFailedStep(s.skippedSteps, [&] {
-    const int col = GridDetail.col();
+    const std::optional<SurfaceField> field = app::GridField(GridDetail.col());
     const auto refuseWithMove = [&](const QString& message) {
       KeyAscii = 0;
       s.dialogs->msgBox(message);
-      GridDetail.column(col).setValue(Value(0.0));  // shown as "0.000"
+      GridDetail.column(GridDetail.col()).setValue(Value(0.0));  // shown as "0.000"
       catalogue::TabToNextCell(GridDetail);
     };
-    if (col == kType) {
+    if (field == SurfaceField::Type) {
       const QString type = catalogue::SurfaceTypeOfLetter(QChar(static_cast<char16_t>(KeyAscii)));
       KeyAscii = 0;
       app::DoEvents(s);
-      if (!type.isEmpty()) GridDetail.column(kType).setValue(Value(type));
+      if (!type.isEmpty()) detail(SurfaceField::Type).setValue(Value(type));
       catalogue::TabToNextCell(GridDetail);  // the Type check runs at once
-    } else if (col == kDistance && KeyAscii != 8 && app::NzNum(GridDetail.column(kSurf).value()) == 1) {
+    } else if (field == SurfaceField::XDist && KeyAscii != 8 && app::NzNum(detail(SurfaceField::Surf).value()) == 1) {
       refuseWithMove(catalogue::kMsgDistanceSurface1);
-    } else if (col == kRc && KeyAscii != 8) {
-      const QString type = GridDetail.column(kType).value().toString();
+    } else if (field == SurfaceField::RofC && KeyAscii != 8) {
+      const QString type = detail(SurfaceField::Type).value().toString();
       if (type == QLatin1String("Flat") || type == QLatin1String("Iris")) refuseWithMove(catalogue::kMsgFlatIrisRc);
     }
   });
@@ -182,18 +182,18 @@ void MainForm::GridDetail_KeyPress(int16_t& KeyAscii) {
 
 void MainForm::GridDetail_DblClick() {
   AppState& s = state;
-  const int col = GridDetail.col();
-  if (col == kMedium) {
+  const std::optional<SurfaceField> field = app::GridField(GridDetail.col());
+  if (field == SurfaceField::Medium) {
     if (Plot.backColor() == vbBlack) return;
     s.catalogue.PickGlassByIndex = -1;
     SkipFailedStep(s.skippedSteps, [&] { catalogue::OpenGlassCatalog(*this); });
-  } else if (col == kType) {
+  } else if (field == SurfaceField::Type) {
     SkipFailedStep(s.skippedSteps, [&] {
-      const auto step = catalogue::NextInTypeCycle(GridDetail.column(kType).value().toString());
+      const auto step = catalogue::NextInTypeCycle(detail(SurfaceField::Type).value().toString());
       if (!step) return;
-      GridDetail.column(kType).setValue(Value(step->type));
-      if (step->writes.rc) writeCell(GridDetail, kRc, *step->writes.rc);
-      if (step->writes.ecc) writeCell(GridDetail, kEcc, *step->writes.ecc);
+      detail(SurfaceField::Type).setValue(Value(step->type));
+      if (step->writes.rc) writeCell(detail(SurfaceField::RofC), *step->writes.rc);
+      if (step->writes.ecc) writeCell(detail(SurfaceField::Ecc), *step->writes.ecc);
     });
   }
 }
@@ -216,13 +216,13 @@ void MainForm::GridDetail_Change() {
   SkipFailedStep(s.skippedSteps, [&] {
     // The key that made the change has marked the prescription already: what counts is the mark
     // before it, which the refusal puts back.
-    if (Plot.backColor() == vbBlack && c.RxModifiedBeforeKey == 0 && GridDetail.col() == kDiameter &&
-        app::NzNum(GridDetail.column(kSurf).value()) == 1) {
+    if (Plot.backColor() == vbBlack && c.RxModifiedBeforeKey == 0 && app::GridField(GridDetail.col()) == SurfaceField::Diameter &&
+        app::NzNum(detail(SurfaceField::Surf).value()) == 1) {
       refused = true;
       c.RxModified = c.RxModifiedBeforeKey;
-      const Value dia1 = GridListing.column(4).value();
+      const Value dia1 = listing(RxField::Dia1).value();
       s.dialogs->msgBox(catalogue::kMsgDiameterOnlyInVlView);
-      GridDetail.column(kDiameter).setValue(dia1);
+      detail(SurfaceField::Diameter).setValue(dia1);
     }
   });
   if (refused) return;
@@ -233,15 +233,15 @@ void MainForm::GridDetail_Change() {
 }
 
 void MainForm::GridDetail_BeforeColUpdate(int ColIndex, const Value& /*OldValue*/, int16_t& /*Cancel*/) {
-  if (ColIndex != kRc) return;
+  if (app::GridField(ColIndex) != SurfaceField::RofC) return;
   SkipFailedStep(state.skippedSteps, [&] {
-    if (const auto v = catalogue::FractionValue(GridDetail.column(kRc).text()))
-      GridDetail.column(kRc).setValue(Value(*v));
+    if (const auto v = catalogue::FractionValue(detail(SurfaceField::RofC).text()))
+      detail(SurfaceField::RofC).setValue(Value(*v));
   });
 }
 
 void MainForm::GridDetail_AfterColUpdate(int ColIndex) {
-  if (ColIndex == kMedium) state.catalogue.IndicesStale = true;
+  if (app::GridField(ColIndex) == SurfaceField::Medium) state.catalogue.IndicesStale = true;
 }
 
 void MainForm::GridDetail_Error(int16_t DataError, int16_t& Response) {

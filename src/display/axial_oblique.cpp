@@ -143,7 +143,7 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
   step([&] { optics::TraceRx(s, 0, run.lastRay); });
 
   // Step 12.
-  step([&] { f.TextSurf.setText(f.GridDetail.column(1).text()); });
+  step([&] { f.TextSurf.setText(f.detail(SurfaceField::Surf).text()); });
 
   // Step 13: the arrow (ArrowAtEnd); steps 14 to 20: the menus of a finished trace.
   step([&] {

@@ -16,7 +16,6 @@ namespace vm::display {
 namespace {
 
 // Listing column of the drawing's scale.
-constexpr int kSFactorColumn = 9;
 
 void HideAxisBoxes(MainForm& f) {
   for (auto* box : {&f.HiYAxisLabel, &f.LoYAxisLabel, &f.YAxisLabel, &f.HiXAxisLabel,
@@ -44,8 +43,8 @@ std::optional<double> NumberOf(const Value& v) {
 void Zoom(MainForm& f, bool zoomIn) {
   AppState& s = f.state;
   SkipFailedStep(s.skippedSteps, [&] {
-    const std::optional<Value> scale = ZoomedSFactor(f.GridListing.column(kSFactorColumn).value(), zoomIn);
-    if (scale) f.GridListing.column(kSFactorColumn).setValue(*scale);
+    const std::optional<Value> scale = ZoomedSFactor(f.listing(RxField::SFactor).value(), zoomIn);
+    if (scale) f.listing(RxField::SFactor).setValue(*scale);
   });
   SkipFailedStep(s.skippedSteps, [&] { f.MenuViewRefresh_Click(); });
   if (!PlotIsBlack(f)) return;

@@ -30,20 +30,14 @@ QString RestoreTiltHint(int q, const QString& angle) {
 
 namespace {
 
-// Listing columns the drawing reads and writes.
-enum ListingColumn : int {
-  kRxName = 0, kDesignFL = 3, kDia1 = 4, kUnits = 5, kSFactor = 9, kXo = 10, kYo = 11,
-  kRelF = 12, kRelD = 13,
-};
-
-Value ListingValue(MainForm& form, int column) {
+Value ListingValue(MainForm& form, RxField field) {
   Value v = Value::null();
-  SkipFailedStep(form.state.skippedSteps, [&] { v = form.GridListing.column(column).value(); });
+  SkipFailedStep(form.state.skippedSteps, [&] { v = form.listing(field).value(); });
   return v;
 }
 
-void SetListing(MainForm& form, int column, const Value& v) {
-  SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.column(column).setValue(v); });
+void SetListing(MainForm& form, RxField field, const Value& v) {
+  SkipFailedStep(form.state.skippedSteps, [&] { form.listing(field).setValue(v); });
 }
 
 int Message(AppState& state, const QString& text) {
@@ -129,15 +123,15 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   // Steps 5 to 7: clear and scale.
   if (plot) plot->Cls();
   const bool inch = form.TextUnits.text() == QLatin1String("in");
-  const Value sFactorField = ListingValue(form, kSFactor);
+  const Value sFactorField = ListingValue(form, RxField::SFactor);
   if (sFactorField.isNull() || sFactorField.isEmpty() ||
       (sFactorField.isText() && sFactorField.toString().isEmpty())) {
     SkipFailedStep(state.skippedSteps, [&] {
-      const double dia = CDbl(form.GridDetail.column(4).value());
-      SetListing(form, kSFactor, SFactorFromDiameter(dia, inch));
+      const double dia = CDbl(form.detail(SurfaceField::Diameter).value());
+      SetListing(form, RxField::SFactor, SFactorFromDiameter(dia, inch));
     });
   }
-  ds.PlotSpan = PlotSpanFor(app::NzNum(ListingValue(form, kSFactor)), inch);
+  ds.PlotSpan = PlotSpanFor(app::NzNum(ListingValue(form, RxField::SFactor)), inch);
   const double span = ds.PlotSpan;
   const double aspect = state.app.PlotAspect;
   if (plot) plot->Scale(-aspect * span, span / 2, aspect * span, -span / 2);
@@ -153,8 +147,8 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   SectionInput in;
   in.rows = copy->rows;
   in.axisAngle = ts.results().axisAngle;
-  in.xo = app::NzNum(ListingValue(form, kXo));
-  in.yo = app::NzNum(ListingValue(form, kYo));
+  in.xo = app::NzNum(ListingValue(form, RxField::Xo));
+  in.yo = app::NzNum(ListingValue(form, RxField::Yo));
   in.objIndex = app::NzNum(objIndex);
   in.plotAspect = aspect;
   in.plotSpan = span;
@@ -175,9 +169,9 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   ts.TiltedRefractor = res.tiltedRefractor;
   if (res.n > 0 || res.end == WalkEnd::Rows) form.TextSurf.setText(QString::number(curSurf));
   if (res.hasDia1) {
-    SetListing(form, kDia1, res.dia1);
-    const bool mm = ListingValue(form, kUnits).toString() == QLatin1String("mm");
-    SetListing(form, kRelD, mm ? res.dia1 : res.dia1 * 25.4);
+    SetListing(form, RxField::Dia1, res.dia1);
+    const bool mm = ListingValue(form, RxField::Units).toString() == QLatin1String("mm");
+    SetListing(form, RxField::RelD, mm ? res.dia1 : res.dia1 * 25.4);
   }
 
   switch (res.end) {
@@ -191,7 +185,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
       // Refused once: the saved rows are brought back and drawn. When those have surface 1
       // tilted themselves, refusing again would only repeat at every redraw, so the drawing
       // then stops before surface 1 and the user mends it in the surface table.
-      const QString rx = ListingValue(form, kRxName).toString();
+      const QString rx = ListingValue(form, RxField::RxName).toString();
       if (ds.InTiltRefusal) {
         ds.TiltedFirstRx = rx;
         return;
@@ -228,7 +222,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
     SkipFailedStep(state.skippedSteps, [&] {
       printPage->setCurrentX(ds.PrintX0);
       printPage->setCurrentY(ds.PrintY0);
-      printPage->Print(ListingValue(form, kRxName).toString());
+      printPage->Print(ListingValue(form, RxField::RxName).toString());
     });
   }
 
@@ -246,11 +240,11 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
     const Value efl = ts.EFL();
     const double eflNum = Val(efl.toString());
     if (eflNum != 0) {
-      SetListing(form, kDesignFL, efl);
-      SetListing(form, kRelF, inch ? efl.number() * 25.4 : efl.number());
+      SetListing(form, RxField::DesignFL, efl);
+      SetListing(form, RxField::RelF, inch ? efl.number() * 25.4 : efl.number());
     } else {
-      SetListing(form, kDesignFL, Value::null());
-      SetListing(form, kRelF, 1e11);
+      SetListing(form, RxField::DesignFL, Value::null());
+      SetListing(form, RxField::RelF, 1e11);
     }
   }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/app_state_fwd.h"
+#include "app/table_columns.h"
 #include "platform/colors.h"
 
 namespace vm {
@@ -32,10 +33,11 @@ struct DrawingState;
 
 // Everything the report prints, as text.
 struct ReportInput {
-  // The prescription record's fields by listing column (0 RxName, 1 Description, 2 Mfg,
-  // 3 Design FL, 4 Dia(1), 5 Units, 6 Design nm, 7 Object Dist, 8 Object Medium, 15 Author,
-  // 18 Link, 19 Red nm, 20 Blue nm; the others are not printed). Null prints as nothing.
-  std::array<QString, 21> listing;
+  // The prescription record's fields as the list shows them, in [Rx] order (the report prints
+  // RxName, Description, Mfg, Design FL, Dia(1), Units, Design nm, Object Dist, Object Medium,
+  // Author, Link, Red nm and Blue nm). Null prints as nothing.
+  std::array<QString, app::kRxFieldCount> listing;
+  const QString& field(RxField f) const { return listing[static_cast<size_t>(app::Position(f))]; }
   // The working copy's rows in surface order: Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal,
   // CVal, DVal, mAxis, XDist, YDist, each trimmed ("" for Null).
   std::vector<std::array<QString, 12>> rows;

@@ -309,9 +309,9 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
   auto design = [&] {
     if (auto nm = LeadingNumber(form->ComboDesignNM.text())) rs.RayColor = WavelengthRGB(*nm);
   };
-  auto gridColour = [&](int column) {
+  auto gridColour = [&](RxField field) {
     try {
-      const Value v = form->GridListing.column(column).value();
+      const Value v = form->listing(field).value();
       bool ok = false;
       const double nm = v.toDouble(&ok);
       if (ok && !v.isNull() && !v.isEmpty()) rs.RayColor = WavelengthRGB(static_cast<float>(nm));
@@ -336,11 +336,11 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
     if (form->MenuTraceDrawChromatic.checked()) {
       // A colour traced through a missing index (n = -2) has no rays to show.
       if (!r.redIndexMissing) {
-        gridColour(19);
+        gridColour(RxField::RedNm);
         pair(8, 4, r.zoneStartU);
       }
       if (!r.blueIndexMissing) {
-        gridColour(20);
+        gridColour(RxField::BlueNm);
         pair(12, 5, r.zoneStartU);
       }
     }

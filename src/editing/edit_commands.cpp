@@ -4,7 +4,6 @@
 
 #include "app/db_messages.h"
 #include "app/main_form.h"
-#include "catalogue/surface_checks.h"
 #include "platform/vb.h"
 
 namespace vm::editing {
@@ -40,14 +39,14 @@ int16_t RxModifiedBeforeCommand(AppState& state) {
   return before;
 }
 
-std::optional<Value> CurrentCell(MainForm& form, int column) {
+std::optional<Value> CurrentCell(MainForm& form, SurfaceField field) {
   if (!form.DataDetail.hasCurrentRecord()) return std::nullopt;
-  return form.GridDetail.column(column).value();
+  return form.detail(field).value();
 }
 
 int CopyCurrentSurface(MainForm& form) {
   SkipFailedStep(form.state.skippedSteps, [&] {
-    if (const std::optional<Value> surf = CurrentCell(form, catalogue::detail_col::kSurf))
+    if (const std::optional<Value> surf = CurrentCell(form, SurfaceField::Surf))
       form.TextSurf.setText(surf->toString());
   });
   return ShownSurface(form);

@@ -11,7 +11,6 @@
 //   places the new surface does not take that surface's sign.
 #include "app/main_form.h"
 #include "app/program_control.h"
-#include "catalogue/surface_checks.h"
 #include "catalogue/surface_grid.h"
 #include "editing/edit_commands.h"
 #include "editing/structure_edits.h"
@@ -19,7 +18,6 @@
 namespace vm {
 
 using namespace forms;
-using namespace catalogue::detail_col;
 
 namespace {
 
@@ -30,7 +28,7 @@ const QString kHint7 = QStringLiteral(
     "'Defaults' Form from the 'View' Menu and checking the appropriate box.");
 
 QString mediumOfCurrentRow(MainForm& f) {
-  const std::optional<Value> v = editing::CurrentCell(f, kMedium);
+  const std::optional<Value> v = editing::CurrentCell(f, SurfaceField::Medium);
   return v ? v->toString() : QString();
 }
 

@@ -55,9 +55,9 @@ void MainForm::MenuEditRescaleBoth_Click() {
 void MainForm::MenuEditRescaleFL_Click() {
   AppState& s = state;
   editing::RxModifiedBeforeCommand(s);
-  const Value designFL = GridListing.column(3).value();
+  const Value designFL = listing(RxField::DesignFL).value();
   const std::optional<double> wanted = typedNumber(s.dialogs->inputBox(
-      QStringLiteral("Enter New Focal Length."), QStringLiteral("Rescale Focal Length"), GridListing.column(3).text()));
+      QStringLiteral("Enter New Focal Length."), QStringLiteral("Rescale Focal Length"), listing(RxField::DesignFL).text()));
   // The sign of the focal length cannot change, and a prescription without one cannot be scaled
   // to one.
   const double current = designFL.isNumber() ? designFL.number() : 0.0;
@@ -71,9 +71,9 @@ void MainForm::MenuEditRescaleFL_Click() {
 void MainForm::MenuEditRescaleDiameter_Click() {
   AppState& s = state;
   editing::RxModifiedBeforeCommand(s);
-  const Value dia1 = GridListing.column(4).value();
+  const Value dia1 = listing(RxField::Dia1).value();
   const std::optional<double> wanted = typedNumber(s.dialogs->inputBox(
-      QStringLiteral("Enter New Diameter for Surface #1."), QStringLiteral("Rescale Diameter"), GridListing.column(4).text()));
+      QStringLiteral("Enter New Diameter for Surface #1."), QStringLiteral("Rescale Diameter"), listing(RxField::Dia1).text()));
   if (!wanted || *wanted == 0) return;
   MenuFileSave.setEnabled(true);
   if (!dia1.isNumber() || dia1.number() == 0) return;

@@ -6,7 +6,6 @@
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
-#include "catalogue/surface_checks.h"
 #include "catalogue/surface_grid.h"
 #include "display/display_modes.h"
 #include "editing/drawing_edit.h"
@@ -23,28 +22,26 @@ namespace editing {
 
 namespace {
 
-namespace col = catalogue::detail_col;
 const QLatin1String kMirrorName("MIRROR");
-constexpr int kYDistColumn = 12;
 
 // The row checks: the first that fails names its column; the click then ends.
 bool CheckCurrentRow(AppState& s, MainForm& f) {
-  const auto refuse = [&](const QString& text, int column) {
+  const auto refuse = [&](const QString& text, SurfaceField field) {
     s.dialogs->msgBox(text);
     SkipFailedStep(s.skippedSteps, [&] { f.GridDetail.setFocus(); });
     SkipFailedStep(s.skippedSteps, [&] {
       // The cursor is put into the cell to fill; the cell it leaves is not checked for that.
       catalogue::DetailRowChangeGuard quiet(s.catalogue);
-      f.GridDetail.setCol(column);
+      f.GridDetail.setCol(app::GridPosition(field));
     });
     return false;
   };
-  if (CurrentDetail(f, col::kMedium).toString().isEmpty())
-    return refuse(QStringLiteral("Enter a medium for this surface!"), col::kMedium);
-  if (app::NzNum(CurrentDetail(f, col::kDiameter)) == 0)
-    return refuse(QStringLiteral("Enter a diameter for this surface!"), col::kDiameter);
-  if (CurrentDetail(f, col::kType).toString() == QLatin1String("Sphere") && app::NzNum(CurrentDetail(f, col::kRc)) == 0)
-    return refuse(QStringLiteral("Enter a radius of curvature for this surface."), col::kRc);
+  if (CurrentDetail(f, SurfaceField::Medium).toString().isEmpty())
+    return refuse(QStringLiteral("Enter a medium for this surface!"), SurfaceField::Medium);
+  if (app::NzNum(CurrentDetail(f, SurfaceField::Diameter)) == 0)
+    return refuse(QStringLiteral("Enter a diameter for this surface!"), SurfaceField::Diameter);
+  if (CurrentDetail(f, SurfaceField::Type).toString() == QLatin1String("Sphere") && app::NzNum(CurrentDetail(f, SurfaceField::RofC)) == 0)
+    return refuse(QStringLiteral("Enter a radius of curvature for this surface."), SurfaceField::RofC);
   return true;
 }
 
@@ -69,8 +66,8 @@ void RedrawCurSurf(AppState& s, MainForm& f) {
 const QString kAddToDist = QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = coalesce([XDist], 0) + ? WHERE [Surf] = ?");
 
 void MoveRx(AppState& s, MainForm& f, float X, float Y) {
-  SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, listing_col::kXo, static_cast<double>(X)); });
-  SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, listing_col::kYo, static_cast<double>(Y)); });
+  SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, RxField::Xo, static_cast<double>(X)); });
+  SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, RxField::Yo, static_cast<double>(Y)); });
   SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
   UpdateIndices(s);
   RedrawCurSurf(s, f);
@@ -88,7 +85,7 @@ void SurfaceMove(AppState& s, MainForm& f) {
     if (inserted > 0) {
       // The distance typed into the inserted row, stored first if the grid still holds it.
       if (f.GridDetail.editing()) f.GridDetail.commitEdit();
-      d = app::NzNum(CurrentDetail(f, col::kDistance));
+      d = app::NzNum(CurrentDetail(f, SurfaceField::XDist));
     } else {
       d = SurfaceShift(ReadOut(f.TextThisX), ReadOut(f.TextThisY), dist, AxisCos(s, n - 1));
     }
@@ -184,7 +181,7 @@ void PlotLeftClick(AppState& s, MainForm& f, float X, float Y) {
   EditingState& e = s.editing;
   catalogue::CatalogueState& c = s.catalogue;
   if (display::PlotIsBlack(f) && e.MoveRxArmed == 0) return;
-  c.CurSurfText = CurrentDetail(f, col::kSurf).toString();
+  c.CurSurfText = CurrentDetail(f, SurfaceField::Surf).toString();
   if (!CheckCurrentRow(s, f)) return;
   // A medium typed into the grid since the last drawing gets its index before the redraws.
   SkipFailedStep(s.skippedSteps, [&] { catalogue::RefreshStaleIndices(f); });
@@ -227,8 +224,8 @@ void MainForm::TextThisY_KeyDown(int16_t& KeyCode, int16_t) {
   if (KeyCode != kKeyControl) return;
   AppState& s = state;
   s.catalogue.RxModified = -1;
-  s.catalogue.CurSurfText = editing::CurrentDetail(*this, catalogue::detail_col::kSurf).toString();
-  const double current = app::NzNum(editing::CurrentDetail(*this, editing::kYDistColumn));
+  s.catalogue.CurSurfText = editing::CurrentDetail(*this, SurfaceField::Surf).toString();
+  const double current = app::NzNum(editing::CurrentDetail(*this, SurfaceField::YDist));
   const QString answer = s.dialogs->inputBox(
       QStringLiteral("Enter the vertical distance to shift the Current Surface >"), QStringLiteral("Enter Shift Distance"),
       CStr(current));
@@ -239,11 +236,11 @@ void MainForm::TextThisY_KeyDown(int16_t& KeyCode, int16_t) {
   double shift = 0;
   if (parseNumber(answer.trimmed(), &shift) != NumberParse::Ok) {
     s.dialogs->msgBox(QStringLiteral("Please enter a number for ") +
-                      GridDetail.column(editing::kYDistColumn).caption() + QStringLiteral("."));
+                      detail(SurfaceField::YDist).caption() + QStringLiteral("."));
     KeyCode = 0;
     return;
   }
-  SkipFailedStep(s.skippedSteps, [&] { GridDetail.column(editing::kYDistColumn).setValue(shift); });
+  SkipFailedStep(s.skippedSteps, [&] { detail(SurfaceField::YDist).setValue(shift); });
   MenuFileSave.setEnabled(true);
   Plot_MouseDown(1, 0, 0, 0);
 }

@@ -182,7 +182,7 @@ void ShowImported(MainForm& f, const QString& name) {
     f.MenuFileSave.setEnabled(false);
     f.MenuTrace.setEnabled(true);
   }
-  f.ComboDesignNM.setText(f.GridListing.column(6).text());
+  f.ComboDesignNM.setText(f.listing(RxField::DesignNm).text());
   f.MenuViewRefresh_Click();
 }
 

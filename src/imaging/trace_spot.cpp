@@ -105,8 +105,8 @@ bool SetUpResolutionTest(AppState& state, MainForm& form, double& a) {
   return true;
 }
 
-OleColor ListingColour(MainForm& form, int column) {
-  return display::WavelengthRGB(static_cast<float>(Val(form.GridListing.column(column).value().toString())));
+OleColor ListingColour(MainForm& form, RxField field) {
+  return display::WavelengthRGB(static_cast<float>(Val(form.listing(field).value().toString())));
 }
 
 // The trace proper; returns early where the trace ends early. A RuntimeError ends it too.
@@ -172,8 +172,8 @@ void TraceSpotSteps(AppState& state, MainForm& form, const QString& mode, int16_
   };
   std::vector<Pass> passes;
   if (poly)
-    passes = {{engine::SkewPass::Blue, ListingColour(form, 20)},
-              {engine::SkewPass::Red, ListingColour(form, 19)},
+    passes = {{engine::SkewPass::Blue, ListingColour(form, RxField::BlueNm)},
+              {engine::SkewPass::Red, ListingColour(form, RxField::RedNm)},
               {engine::SkewPass::Design, display::WavelengthRGB(static_cast<float>(Val(form.ComboDesignNM.text())))}};
   else
     passes = {{engine::SkewPass::Design, QBColor(15)}};
