@@ -34,6 +34,15 @@ const QStringList& MainForm::wavelengthCaptions() {
   return captions;
 }
 
+forms::Label& MainForm::readOutCaption(ReadOut r) const {
+  // LabelD(0) to (11) stand over the first twelve boxes, (12) to (17) over the last six; the six
+  // tolerance boxes between them have no caption of their own.
+  const int box = static_cast<int>(r);
+  constexpr int kFirstTolerance = static_cast<int>(ReadOut::MarginalSphericalTolerance);
+  constexpr int kToleranceCount = static_cast<int>(ReadOut::SecondarySpectrum) - kFirstTolerance;
+  return LabelD(box < kFirstTolerance ? box : box - kToleranceCount);
+}
+
 MainForm::MainForm(AppState& st, app::LayoutSize size)
     : Form(layoutPreset(size).windowName), state(st), preset(layoutPreset(size)) {
   setDesignProperties();
@@ -192,9 +201,14 @@ void MainForm::applyLayout() {
   Line4.setEnds(bx + CommandExpand.width() - 15, by, bx + CommandExpand.width() - 15, gy);
   // The separators of the read-out columns, midway between the columns they part.
   const float top = LabelHeader.top() + LabelHeader.height();
-  const float bottom = TextD[5].top() + TextD[5].height();
-  const float x1 = (TextD[0].left() + TextD[0].width() + LabelD[6].left()) / 2;
-  const float x2 = (TextD[12].left() + TextD[12].width() + LabelD[12].left()) / 2;
+  // The lines part the columns of read-outs: the image distances, the aberrations with their
+  // tolerances, and the field quantities.
+  const TextBox& lastOfFirst = readOutBox(ReadOut::FocalLength);
+  const float bottom = lastOfFirst.top() + lastOfFirst.height();
+  const TextBox& first = readOutBox(ReadOut::ParaxialL);
+  const TextBox& tolerance = readOutBox(ReadOut::MarginalSphericalTolerance);
+  const float x1 = (first.left() + first.width() + readOutCaption(ReadOut::MarginalSpherical).left()) / 2;
+  const float x2 = (tolerance.left() + tolerance.width() + readOutCaption(ReadOut::SecondarySpectrum).left()) / 2;
   Line1.setEnds(x1, top, x1, bottom);
   Line2.setEnds(x2, top, x2, bottom);
 

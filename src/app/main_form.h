@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/layout_preset.h"
 #include "app/table_columns.h"
+#include "optics/read_outs.h"
 #include "platform/forms/forms.h"
 
 namespace vm::app {
@@ -79,6 +80,10 @@ class MainForm : public forms::Form {
   forms::Label LabelHeader{this, "LabelHeader"};
   forms::ControlArray<forms::Label> LabelD{this, "LabelD", 0, 17};
   forms::ControlArray<forms::TextBox> TextD{this, "TextD", 0, 23};
+  // The box that shows a read-out (optics::TraceState::readOuts holds what it shows), and the
+  // caption over it; a tolerance stands beside its aberration, under the same caption.
+  forms::TextBox& readOutBox(ReadOut r) const { return TextD(static_cast<int>(r)); }
+  forms::Label& readOutCaption(ReadOut r) const;
   forms::Line Line1{this, "Line1"};
   forms::Line Line2{this, "Line2"};
 

@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "optics/engine/trace_engine.h"
+#include "optics/trace_publish.h"
 #include "optics/trace_rx.h"
 #include "platform/vb.h"
 
@@ -124,7 +125,7 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
     run.lastRay = 13;
   } else {
     step([&] {
-      const QString fl = f.TextD(5).text();
+      const QString fl = ts.readOuts.text(ReadOut::FocalLength);
       if (NotZero(angle()) || NotZero(height()) || (!fl.isEmpty() && !fl.contains(QLatin1String("INF"))))
         s.dialogs->msgBox(kMsgNoObliqueRays, vbOKOnly);
     });
@@ -133,12 +134,7 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
   // The passes of a fan leave the read-outs alone: an earlier trace's values would stand under
   // a drawing they do not belong to.
   if (ts.FanMode == -1) {
-    step([&] {
-      for (int i = 0; i <= 23; ++i) {
-        f.TextD(i).setText(QString());
-        f.TextD(i).setBackColor(vbButtonFace);
-      }
-    });
+    step([&] { optics::ShowReadOuts(s, optics::ReadOuts()); });
   }
   step([&] { optics::TraceRx(s, 0, run.lastRay); });
 
@@ -157,7 +153,7 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
   });
   step([&] { f.MenuTraceSpot.setEnabled(true); });
   step([&] {
-    if (f.TextD(5).text() != QLatin1String("INF")) f.MenuPlot.setEnabled(true);
+    if (ts.readOuts.text(ReadOut::FocalLength) != QLatin1String("INF")) f.MenuPlot.setEnabled(true);
   });
   step([&] { f.MenuPlotHTanU.setEnabled(true); });
   step([&] {

@@ -8,6 +8,7 @@
 #include "app/program_control.h"
 #include "display/axial_oblique.h"
 #include "optics/refractive_indices.h"
+#include "optics/trace_publish.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
 
@@ -119,9 +120,7 @@ void MainForm::MenuViewvlView_Click() {
   // Steps 3 to 7.
   step([&] { MenuTraceExtended.setEnabled(false); });
   step([&] { XAxisLabel.setText(QString()); });
-  step([&] {
-    for (int i = 0; i <= 23; ++i) TextD(i).setText(QString());
-  });
+  step([&] { optics::ClearReadOutTexts(s); });
   step([&] {
     TextUnits.setEnabled(true);
     MenuFilePrint.setEnabled(true);
@@ -187,7 +186,7 @@ void MainForm::MenuTrace_Click() {
   }
   // Step 5: XY Plot and Spot Diagram need a finite focal length from a full trace.
   step([&] {
-    const QString fl = TextD(5).text();
+    const QString fl = s.trace.readOuts.text(ReadOut::FocalLength);
     if (!fl.isEmpty() && !fl.contains(QLatin1String("INF"))) return;
     MenuPlot.setEnabled(false);
     MenuTraceSpot.setEnabled(false);
@@ -203,9 +202,7 @@ void MainForm::MenuTrace_Click() {
   // Step 7.
   if (PlotIsBlack(*this)) {
     step([&] { optics::UpdateRxIndices(s); });
-    step([&] {
-      for (int i = 0; i <= 23; ++i) TextD(i).setBackColor(vbButtonFace);
-    });
+    step([&] { optics::ClearReadOutColours(s); });
   }
   // Step 8: the surface table back on the current surface.
   step([&] {

@@ -344,9 +344,10 @@ ReportInput GatherReport(AppState& state, MainForm& form) {
   }
   in.objectAngle = form.TextObjectAngle.text();
   in.objectHeight = form.TextObjectHeight.text();
-  for (int i = 0; i < 24; ++i) {
-    in.readouts[static_cast<size_t>(i)] = form.TextD(i).text();
-    in.readoutBack[static_cast<size_t>(i)] = form.TextD(i).backColor();
+  for (int i = 0; i < optics::kReadOutCount; ++i) {
+    const auto r = static_cast<ReadOut>(i);
+    in.readouts[static_cast<size_t>(i)] = state.trace.readOuts.text(r);
+    in.readoutBack[static_cast<size_t>(i)] = state.trace.readOuts.colour(r);
   }
   for (int i = 0; i < 18; ++i) in.captions[static_cast<size_t>(i)] = form.LabelD(i).caption();
   in.surfCount = static_cast<int>(app::NzNum(state.drawing.SurfCount));

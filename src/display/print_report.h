@@ -42,9 +42,9 @@ struct ReportInput {
   // CVal, DVal, mAxis, XDist, YDist, each trimmed ("" for Null).
   std::vector<std::array<QString, 12>> rows;
   QString objectAngle, objectHeight;      // TextObjectAngle, TextObjectHeight
-  std::array<QString, 24> readouts;       // TextD(0 To 23)
+  std::array<QString, 24> readouts;       // the read-outs, in optics::ReadOut order
   std::array<OleColor, 24> readoutBack{}; // their background colours (the tolerance highlight)
-  std::array<QString, 18> captions;       // LabelD(0 To 17)
+  std::array<QString, 18> captions;       // the read-outs' captions, LabelD(0 To 17)
   int surfCount = 0;                      // SurfCount of the drawing
   bool fanMode = false;                   // Trace > Options > Draw Rays > Fan is on
   bool traceDisplay = false;              // Plot is black: the aberration block is printed

@@ -45,8 +45,8 @@ bool CheckCurrentRow(AppState& s, MainForm& f) {
   return true;
 }
 
-// The clicked point as the read-outs show it (relative to the current surface's vertex).
-double ReadOut(const forms::TextBox& box) { return Val(box.text()); }
+// The clicked point as the pointer boxes show it (relative to the current surface's vertex).
+double PointerCoordinate(const forms::TextBox& box) { return Val(box.text()); }
 
 double AxisCos(AppState& s, int k) {
   const auto& axis = s.trace.results().axisAngle;
@@ -87,7 +87,7 @@ void SurfaceMove(AppState& s, MainForm& f) {
       if (f.GridDetail.editing()) f.GridDetail.commitEdit();
       d = app::NzNum(CurrentDetail(f, SurfaceField::XDist));
     } else {
-      d = SurfaceShift(ReadOut(f.TextThisX), ReadOut(f.TextThisY), dist, AxisCos(s, n - 1));
+      d = SurfaceShift(PointerCoordinate(f.TextThisX), PointerCoordinate(f.TextThisY), dist, AxisCos(s, n - 1));
     }
   });
   ApplyMove(s, [&](db::Database& db) {
@@ -125,7 +125,7 @@ void TrainMove(AppState& s, MainForm& f) {
   const int t = e.MoveTrainSurf;
   double v = 0;
   bool read = SkipFailedStep(s.skippedSteps, [&] {
-    v = TrainDistance(ReadOut(f.TextThisX), ReadOut(f.TextThisY), e.MoveSurfDist, AxisCos(s, t - 1));
+    v = TrainDistance(PointerCoordinate(f.TextThisX), PointerCoordinate(f.TextThisY), e.MoveSurfDist, AxisCos(s, t - 1));
   });
   if (read)
     ApplyMove(s, [&](db::Database& db) {
@@ -142,7 +142,7 @@ void ElementMove(AppState& s, MainForm& f) {
   const int el = e.MoveElementSurf;
   double d = 0;
   SkipFailedStep(s.skippedSteps, [&] {
-    d = SurfaceShift(ReadOut(f.TextThisX), ReadOut(f.TextThisY), e.MoveSurfDist, AxisCos(s, el - 1));
+    d = SurfaceShift(PointerCoordinate(f.TextThisX), PointerCoordinate(f.TextThisY), e.MoveSurfDist, AxisCos(s, el - 1));
   });
   ApplyMove(s, [&](db::Database& db) {
     db.execute(kAddToDist, {d, el});

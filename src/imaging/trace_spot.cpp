@@ -44,7 +44,7 @@ struct SpotPlanes {
 // The DLC (0.25) or midpoint (0.625) plane between the marginal read-out M and the paraxial
 // image; M as the read-out shows it.
 double BetweenPlane(MainForm& form, double parax, double fraction) {
-  const double M = NumberOf(form.TextD(1).text());
+  const double M = NumberOf(form.state.trace.readOuts.text(ReadOut::MarginalL));
   return M + fraction * (parax - M);
 }
 
@@ -148,7 +148,7 @@ void TraceSpotSteps(AppState& state, MainForm& form, const QString& mode, int16_
   work.objects = objects;
 
   // 3. The planes, once for all passes.
-  if (form.TextD(1).text().isEmpty() || LastColumn == 3) LastColumn = 3;
+  if (state.trace.readOuts.text(ReadOut::MarginalL).isEmpty() || LastColumn == 3) LastColumn = 3;
   const SpotPlanes planes = PlanesFor(state, form, plane, LastColumn);
   work.zPlanes = std::span<const double>(planes.z.data(), static_cast<std::size_t>(planes.count));
   const bool encircled = plane == QLatin1String("EE");

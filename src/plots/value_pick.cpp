@@ -75,7 +75,7 @@ std::optional<double> NumberIn(const QString& text) {
 // The offer to scale the prescription back to its former focal length f0 after a surface pick;
 // none for an afocal design before or after (a focal length that is no number).
 void OfferFocalLengthRestore(AppState& s, MainForm& f, const QString& f0Text) {
-  const std::optional<double> f1 = NumberIn(f.TextD[5].text());
+  const std::optional<double> f1 = NumberIn(s.trace.readOuts.text(ReadOut::FocalLength));
   const std::optional<double> f0 = NumberIn(f0Text);
   if (!f1 || !f0 || *f1 == 0 || *f0 == 0) return;
   if (*f0 * *f1 > 0) {
@@ -110,7 +110,7 @@ bool PickSurfaceValue(AppState& s, MainForm& f, const QString& code, float point
   f.MenuPlotYScale.setChecked(true);
   f.MenuFileSave.setEnabled(true);
   s.catalogue.RxModified = -1;
-  const QString f0 = f.TextD[5].text();
+  const QString f0 = s.trace.readOuts.text(ReadOut::FocalLength);
   WritePick(s, code, PickedSurface(s), x, eccType);
   // From here the working copy holds the pick: it is traced again however the rest ends.
   try {

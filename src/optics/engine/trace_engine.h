@@ -246,7 +246,7 @@ struct TraceResults {
   double sagRoot = 1, isectH = 0;
   LazyAngle refrAngle;
   Integer curRay = 0;
-  bool parabasalLabel = false;  // LabelD(0): "Parabasal l'" (true) or "Paraxial l'"
+  bool parabasalLabel = false;  // the paraxial read-out's caption: "Parabasal l'" (true) or "Paraxial l'"
   bool labelSet = false;        // the caption was set by this call
   // Created anew (zero) at the start of every pass.
   CodeArray<LazyAngle> finalU;
