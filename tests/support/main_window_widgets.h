@@ -14,6 +14,7 @@ class QTableView;
 #include "platform/canvas.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
+#include "support/shown_dialogs.h"
 
 namespace vm::test {
 
@@ -39,7 +40,7 @@ class MainWindowWidgets {
   void chooseInList(const QString& name, int col = 1);
 
   DataFolder folder;
-  ScriptedDialogs dialogs;
+  ShownDialogs dialogs;  // scripted; showBoxes(true) shows real modal boxes too
   AppState state{dialogs};
   gui::ErrorBarrier barrier{dialogs};
   Canvas plot;
