@@ -86,9 +86,8 @@ TEST_F(MenuKeysWindow, TheWindowAFormShowsIsActive) {
   window = std::make_unique<gui::FormWindow>(*form, barrier);
   form->hide();
   form->show();  // as the program's start shows its main window
-  QTest::qWait(20);
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(QApplication::activeWindow(), window.get());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 2000));
   EXPECT_EQ(altKey('f'), window->menuFor(&form->MenuFile));
 }
 
