@@ -23,16 +23,7 @@ const QString kLens = "Cooke Triplet f/4 50mm";
 
 class MenuKeysWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
-  void SetUp() override {
-    open();
-    if (HasFatalFailure()) return;
-    chooseInList(kLens);
-    if (HasFatalFailure()) return;
-    dialogs.clear();
-  }
-  void TearDown() override {
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-  }
+  void SetUp() override { openOn(kLens, false); }
   // Alt and a letter, and a moment for whatever the opening set off.
   QWidget* altKey(char letter) {
     QTest::keyClick(window.get(), letter, Qt::AltModifier);

@@ -34,17 +34,8 @@ constexpr int kType = 2, kMedium = 3, kDiameter = 4, kDistance = 5, kRc = 6, kEc
 class SurfaceGridEntryWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override {
-    open();
-    if (HasFatalFailure()) return;
-    chooseInList(kLens);
-    if (HasFatalFailure()) return;
-    expandSurfaceGrid();
-    if (HasFatalFailure()) return;
+    openOn(kLens, true);
     state.settings.SuppressHints = -1;
-    dialogs.clear();
-  }
-  void TearDown() override {
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   }
   // One key as the keyboard sends it, to the widget that has the focus.
   void key(QChar ch) {

@@ -38,6 +38,9 @@ class MainWindowWidgets {
   // Chooses `name` as a user does, by a click on its row of the list (in column `col`); fails
   // the test when the list does not show it or the click did not make it current.
   void chooseInList(const QString& name, int col = 1);
+  // open(), `name` chosen in the list, the surface grid shown when asked, and the dialogs'
+  // record cleared: where most window tests start.
+  void openOn(const QString& name, bool showGrid);
 
   DataFolder folder;
   ShownDialogs dialogs;  // scripted; showBoxes(true) shows real modal boxes too
