@@ -268,16 +268,18 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     edit->setText(grid->text());
     self->typingIn_ = edit;
     self->releasedWhileTyping_ = false;
+    // An editor the view released meanwhile (the handler wrote the cell or moved on) goes once
+    // its key is done.
     struct EndTyping {
       const GridDelegate* d;
-      ~EndTyping() { d->typingIn_ = nullptr; }
-    } end{self};
+      QLineEdit* edit;
+      ~EndTyping() {
+        d->typingIn_ = nullptr;
+        if (d->releasedWhileTyping_) edit->deleteLater();
+      }
+    } end{self, edit};
     grid->userEdit(t);
-    if (self->releasedWhileTyping_) {
-      // The handler closed the cell (it wrote it or moved on); the editor goes once its key is done.
-      edit->deleteLater();
-      return;
-    }
+    if (self->releasedWhileTyping_) return;
     edit->setText(grid->text());
     edit->setCursorPosition(std::min<int>(pos, static_cast<int>(edit->text().size())));
   }));
