@@ -161,8 +161,14 @@ void FormWindow::syncForm(Prop p) {
   }
   if (p == Prop::Font || p == Prop::Other) client_->setFont(widgetFont(form_.font()));
   if (p == Prop::Geometry || p == Prop::Other) {
-    if (form_.width() > 0 && form_.height() > 0)
-      resize(twipsToPixels(form_.width()), twipsToPixels(form_.height()));
+    if (form_.width() > 0 && form_.height() > 0) {
+      // A form's size counts its caption and borders, which this window's size does not, but
+      // not the menu bar, which it does: the window grows where its controls would be cut off.
+      const QSize extent = controlsExtent();
+      const int bar = menuBar()->actions().isEmpty() ? 0 : menuBar()->sizeHint().height();
+      resize(std::max(twipsToPixels(form_.width()), extent.width()),
+             std::max(twipsToPixels(form_.height()), extent.height() + bar));
+    }
     move(twipsToPixels(form_.left()), twipsToPixels(form_.top()));
   }
   if (p == Prop::Enabled || p == Prop::Other) setEnabled(form_.enabled());
@@ -313,9 +319,17 @@ QWidget* FormWindow::createWidget(Control* c) {
       view->horizontalHeader()->setHighlightSections(false);
       view->setWordWrap(false);
       connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-              barrier_.guard([this, g](const QModelIndex& now, const QModelIndex&) {
+              barrier_.guard([this, g, view](const QModelIndex& now, const QModelIndex&) {
                 if (syncing_ || !now.isValid()) return;
                 g->userMove(now.row(), now.column());
+                // A move the grid refused or turned back (Cancel on the save question): the
+                // click that made it selects its cell once this returns, so the grid's own cell
+                // is highlighted again after that.
+                if (g->row() != now.row() || g->col() != now.column())
+                  QTimer::singleShot(0, view, [view, g] {
+                    const QModelIndex at = view->model()->index(g->row(), g->col());
+                    if (at.isValid()) view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+                  });
               }));
       connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
               barrier_.guard([g](int section) { g->HeadClick.raise(section); }));
@@ -383,7 +397,10 @@ void FormWindow::syncCommon(Control* c, QWidget* w, Prop p) {
     QPalette pal = w->palette();
     const QColor back = toQColor(c->backColor()), fore = toQColor(c->foreColor());
     for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, back);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, fore);
+    // The fore colour is that of a control that works: a disabled one keeps the style's lighter
+    // letters, so that it looks disabled.
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+      for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(group, role, fore);
     w->setPalette(pal);
   }
 }

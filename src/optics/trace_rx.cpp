@@ -179,7 +179,7 @@ void RunTrace(AppState& state, WorkingCopy& copy, const TraceControls& controls,
   engine::TraceResults& r = ts.tracer.results();
   r.hintShown = ts.HintShown;
   DialogSink sink(state, copy);
-  ts.tracer.trace(EngineRowsOf(state, copy), in, call, sink);
+  ts.tracer.trace(MeridionalRowsOf(state, copy, in.unitsInch), in, call, sink);
   ts.HintShown = r.hintShown;
   PointIdx = call.pointIdx;
   // Rays traced before an early end (no axial ray, a missing index) wrote their columns too.

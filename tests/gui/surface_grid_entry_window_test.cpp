@@ -66,7 +66,7 @@ class SurfaceGridEntryWindow : public ::testing::Test, protected test::MainWindo
     }
   }
   // Alt and a menu's letter, then the letters of the items down to the command.
-  void menuKeys(QChar menu, const QString& items) {
+  void altMenuKeys(QChar menu, const QString& items) {
     window->activateWindow();
     QTest::keyClick(window.get(), menu.toLatin1(), Qt::AltModifier);
     for (QChar ch : items) {
@@ -161,7 +161,7 @@ TEST_F(SurfaceGridEntryWindow, KeysTypedAheadAllLandInOrder) {
 TEST_F(SurfaceGridEntryWindow, NewRxTabsTwoCellsOnWithoutAskingForAType) {
   test::ClickCell(grid, 0, kDiameter);
   dialogs.queueInputBox("Typed lens");
-  menuKeys('F', "n");
+  altMenuKeys('F', "n");
   EXPECT_EQ(dialogs.calls(ScriptedDialogs::Kind::InputBox).size(), 1u);
   EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
   ASSERT_EQ(form->GridDetail.rowCount(), 1);
@@ -184,7 +184,7 @@ TEST_F(SurfaceGridEntryWindow, NewRxTabsTwoCellsOnWithoutAskingForAType) {
 TEST_F(SurfaceGridEntryWindow, InsertSurfaceTabsTwoCellsOnInTheNewRowWithoutAskingForAType) {
   test::ClickCell(grid, 1, kDistance);
   dialogs.queueMsgBox(vbYes);
-  menuKeys('E', "is");
+  altMenuKeys('E', "is");
   EXPECT_EQ(dialogs.messages(), QStringList{"Insert a new surface after Surface # 2 ?"});
   EXPECT_EQ(stored("Type", 3).toString(), "New");
   EXPECT_EQ(cursor(), QPoint(kEcc, 2));
@@ -196,7 +196,7 @@ TEST_F(SurfaceGridEntryWindow, InsertSurfaceTabsTwoCellsOnInTheNewRowWithoutAski
 // timer's click after it append row 2 of type "New" and send two Tabs from the cursor's column.
 TEST_F(SurfaceGridEntryWindow, TheRowAClickAppendsGetsTwoTabsWithoutAskingForAType) {
   dialogs.queueInputBox("Clicked lens");
-  menuKeys('F', "n");
+  altMenuKeys('F', "n");
   test::ClickCell(grid, 0, kType);
   key('s');
   keys("n-bk7");

@@ -99,6 +99,13 @@ double Round3(double x) {
   return Finite(v) ? v : x;
 }
 
+double MeridionalLength(double length, bool unitsInch) {
+  if (!unitsInch) return Round3(length);
+  constexpr double kMmPerInch = 25.4;
+  const double v = Round3(length * kMmPerInch) / kMmPerInch;
+  return Finite(v) ? v : length;
+}
+
 std::string NumberWithLeadingBlank(int n) {
   std::string s = std::to_string(n);
   if (n >= 0) s.insert(s.begin(), ' ');
@@ -952,8 +959,8 @@ inline Tracer::Flow Tracer::realRayStep(int s, SinCos u, const TraceInputs& in,
         surfEcc_ = 1;
       hit.isectH = r.isectH;
       hit.sagRoot = r.sagRoot;
-      TraceConic(u, rayH_, surfR_, surfEcc_, surfB_, surfC_, surfD_, tilt_, md, r.curRay,
-                 r.traceStatus, hit);
+      TraceConic(u, rayH_, surfR_, surfEcc_, surfB_, surfC_, surfD_, 1e-12 * surfDia_, tilt_, md,
+                 r.curRay, r.traceStatus, hit);
       r.isectH = hit.isectH;
       r.sagRoot = hit.sagRoot;
       break;
