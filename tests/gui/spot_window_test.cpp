@@ -47,17 +47,9 @@ class SpotWindow : public ::testing::Test, protected test::MainWindowWidgets {
   void Keys(const QString& path) { TraceKeys("S" + path); }
   void TraceKeys(const QString& path) {
     window->activateWindow();
+    // The first opening switches to the trace display; the menu opens all the same.
     QTest::keyClick(window.get(), Qt::Key_T, Qt::AltModifier);
     QTest::qWait(50);
-    // The first opening switches to the trace display, which hides the list that had the focus,
-    // and the menu closes with it: the user opens it again.
-    if (!QApplication::activePopupWidget()) {
-      window->activateWindow();
-      window->setFocus();
-      QApplication::processEvents();
-      QTest::keyClick(window.get(), Qt::Key_T, Qt::AltModifier);
-      QTest::qWait(50);
-    }
     for (QChar k : path) {
       QWidget* popup = QApplication::activePopupWidget();
       ASSERT_NE(popup, nullptr) << "no menu open before " << QString(k).toStdString();
