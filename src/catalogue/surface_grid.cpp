@@ -22,6 +22,7 @@
 #include "catalogue/glass_catalog.h"
 #include "catalogue/surface_checks.h"
 #include "catalogue/surface_grid.h"
+#include "optics/engine/trace_status.h"
 #include "optics/refractive_indices.h"
 #include "platform/vb.h"
 
@@ -89,7 +90,7 @@ std::optional<Refusal> checkCellLeft(MainForm& f, int row, int col) {
       return std::nullopt;
     case SurfaceField::mAxis: {
       const double tilt = app::NzNum(at(SurfaceField::mAxis));
-      if (std::fabs(tilt) > 89) return Refusal{catalogue::kMsgTiltLimit, {}};
+      if (std::fabs(tilt) > engine::kMaxTiltDeg) return Refusal{catalogue::kMsgTiltLimit, {}};
       if (app::NzNum(at(SurfaceField::Surf)) == 1 && tilt != 0) return Refusal{catalogue::kMsgTiltSurface1, 0.0};
       return std::nullopt;
     }

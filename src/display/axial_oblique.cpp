@@ -51,7 +51,7 @@ int PupilScan(const std::function<int16_t(int16_t point)>& traceAt) {
   int traced = 0;
   for (int16_t p = kFirstPoint; p <= kLastPoint; ++p) {
     ++traced;
-    if (traceAt(p) == -4) break;
+    if (traceAt(p) == engine::kIndexMissing) break;
   }
   return traced;
 }
@@ -105,16 +105,16 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
   // Steps 7 and 8: the scan; a missing index or a totally reflected marginal ray ends the run.
   // Once its message was shown the trace goes on through a missing index (-2) and only marks
   // it: the scan stops there all the same, since nothing it would find is a ray.
-  int16_t scanStatus = 0;
+  int16_t scanStatus = engine::kTraceOk;
   run.scanPoints = PupilScan([&](int16_t p) {
     step([&] {
       int16_t point = 0;
       optics::TraceRx(s, kScanCode, kScanCode, QStringLiteral("HTanU"), 0, 0, 0, point, p);
     });
-    scanStatus = ts.results().designIndexMissing ? int16_t(-4) : ts.TraceStatus();
+    scanStatus = ts.results().designIndexMissing ? int16_t{engine::kIndexMissing} : ts.TraceStatus();
     return scanStatus;
   });
-  if (scanStatus == -4) return run;
+  if (scanStatus == engine::kIndexMissing) return run;
 
   // Steps 9 to 11.
   const ObliquePoints points = ObliquePointsFrom(ts.HTanUData, angle());

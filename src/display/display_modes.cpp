@@ -253,7 +253,7 @@ void MainForm::MenuViewRefresh_Click() {
   });
   step([&] {
     const int16_t status = s.trace.TraceStatus();
-    if (status == -3 || status == -4) DataDetail.moveFirst();
+    if (status == engine::kNoAxialRay || status == engine::kIndexMissing) DataDetail.moveFirst();
   });
   step([&] { display::EnableViewCommands(*this); });
   s.imaging.SpotFocus = QStringLiteral("Parax");

@@ -14,6 +14,8 @@
 
 namespace vm::display {
 
+static_assert(kMaxDrawnSurf == engine::kMaxSurf, "the drawing holds the surfaces a prescription can have");
+
 const QString kMsgObjectIndexMissing = QStringLiteral(
     "Glass Catalog index data for the Object Space Medium is not available or could not be "
     "calculated for the design wavelength.\r\n\r\nSelect a different wavelength or Medium.");
@@ -112,7 +114,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   // Step 3.
   const optics::TraceControls controls = optics::ReadTraceControls(state);
   SkipFailedStep(state.skippedSteps, [&] { optics::TraceRxOn(state, *copy, controls, 0, 1); });
-  if (ts.TraceStatus() == -4) return;
+  if (ts.TraceStatus() == engine::kIndexMissing) return;
 
   // Step 4.
   ds.SkipRowRedraw = 0;
@@ -235,7 +237,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
 
   // Step 26: the focal length back into the listing, on a white plot only.
   const int16_t status = ts.TraceStatus();
-  if (status == -3 || status == -4) return;
+  if (status == engine::kNoAxialRay || status == engine::kIndexMissing) return;
   if (!plotBlack) {
     const Value efl = ts.EFL();
     const double eflNum = Val(efl.toString());

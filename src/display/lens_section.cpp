@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "optics/engine/surface_math.h"
+#include "optics/engine/trace_status.h"
 #include "platform/vb.h"
 
 namespace vm::display {
@@ -119,7 +120,7 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
     Take(row.XDist, d);
     Take(row.Diameter, cur.SurfDia);
     const double tiltDeg = Num(row.mAxis);
-    if (std::abs(tiltDeg) > 89) {
+    if (std::abs(tiltDeg) > engine::kMaxTiltDeg) {
       res.end = WalkEnd::TiltLimit;
       return res;
     }

@@ -66,7 +66,7 @@ void MainForm::MenuEdit_Click() {
   if (applies(s, [&] { return text(SurfaceField::Type) == QLatin1String("Flat") || text(SurfaceField::Type) == QLatin1String("Iris"); }))
     disable({&MenuEditFlipSurface});
   // A prescription holds at most 99 surfaces.
-  if (applies(s, [&] { return s.drawing.SurfCount.isNumber() && s.drawing.SurfCount.number() == 99; }))
+  if (applies(s, [&] { return s.drawing.SurfCount.isNumber() && s.drawing.SurfCount.number() == engine::kMaxSurf; }))
     disable({&MenuEditInsert});
 
   SkipFailedStep(s.skippedSteps, [&] {

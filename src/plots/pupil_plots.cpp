@@ -75,7 +75,7 @@ bool ScanPupil(AppState& state, MainForm& form, bool withL) {
       optics::TraceRx(state, kScanCode, kScanCode, QStringLiteral("HTanU"), 0, 0, 0, point, i);
     });
     // A missing index: the engine has said so; nothing it found is a ray.
-    if (ts.results().designIndexMissing || ts.TraceStatus() == -4) {
+    if (ts.results().designIndexMissing || ts.TraceStatus() == engine::kIndexMissing) {
       SkipFailedStep(state.skippedSteps, [&] { ClearPlot(form); });
       return false;
     }
