@@ -120,15 +120,20 @@ void AttachDataFile(db::Database& db, const QString& path) {
     db.executeScript(glassQueryScript());
     db.executeScript(renameTriggerScript());
   } catch (const db::DbError& e) {
+    // The file is let go again. When that fails as well, the message says so after the first
+    // failure (the next attach detaches what was left).
+    QString left;
     try {
       dropGlassQuery(db);
       dropRenameTrigger(db);
       db.detach(kDataFileAlias);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& undo) {
+      left = QStringLiteral(" (and it stays linked: %1)").arg(undo.message());
     }
     // A file that is no database shows up at the first read of its schema.
     if (e.number() == db::kErrNotADb)
-      throw db::DbError(e.number(), QStringLiteral("'%1' is not a Velmora database: %2").arg(path, e.message()));
+      throw db::DbError(e.number(), QStringLiteral("'%1' is not a Velmora database: %2").arg(path, e.message()) + left);
+    if (!left.isEmpty()) throw db::DbError(e.number(), e.message() + left);
     throw;
   }
 }

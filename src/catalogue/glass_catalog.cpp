@@ -349,6 +349,8 @@ void FrmGlassCatalog::DBGridDataGlass_BeforeColUpdate(int ColIndex, const Value&
       return;
     }
     // Media are told apart without regard to letter case; a row may change the case of its own.
+    // A name that cannot be checked is not stored: a linked file without the catalogue's unique
+    // index would otherwise take a second medium of the same name.
     bool taken = false;
     try {
       taken = s.app.ProgramDb
@@ -356,8 +358,10 @@ void FrmGlassCatalog::DBGridDataGlass_BeforeColUpdate(int ColIndex, const Value&
                                           "AND NOT (Medium = ? COLLATE NOCASE)"),
                            {typed, OldValue.isNull() ? Value(QString()) : OldValue})
                   .number() > 0;
-    } catch (const RuntimeError&) {
-      // The store itself reports the failure.
+    } catch (const db::DbError& e) {
+      s.dialogs->msgBox(GlassNotStored(app::PlainDbReason(e.number(), e.message())), vbOKOnly | vbExclamation);
+      Cancel = -1;
+      return;
     }
     if (taken) {
       s.dialogs->msgBox(GlassMediumTaken(typed), vbOKOnly | vbExclamation);

@@ -309,15 +309,15 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
   auto design = [&] {
     if (auto nm = LeadingNumber(form->ComboDesignNM.text())) rs.RayColor = WavelengthRGB(*nm);
   };
+  // The colour of the list's red or blue line; without a number there (no current row, a Null)
+  // the colour stays.
   auto gridColour = [&](RxField field) {
-    try {
+    SkipFailedStep(state.skippedSteps, [&] {
       const Value v = form->listing(field).value();
       bool ok = false;
       const double nm = v.toDouble(&ok);
       if (ok && !v.isNull() && !v.isEmpty()) rs.RayColor = WavelengthRGB(static_cast<float>(nm));
-    } catch (const RuntimeError&) {
-      // No current row: the colour stays.
-    }
+    });
   };
   auto pair = [&](int col, int code, double u0) {
     paint.drawRay(rows, {code, col, u0, false, false, code == 2, code == 2, false});

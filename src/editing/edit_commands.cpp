@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "app/db_messages.h"
 #include "app/main_form.h"
 #include "platform/vb.h"
 
@@ -11,9 +10,8 @@ namespace vm::editing {
 const QString kMsgUnknownDataAccessError = QStringLiteral("An unknown data access error has occurred!");
 
 QString EditFailedMessage(const RuntimeError& error) {
-  const QString reason = dynamic_cast<const db::DbError*>(&error) ? app::PlainDbReason(error.number(), error.message())
-                                                                  : error.message();
-  return QStringLiteral("The change could not be made: ") + reason + QStringLiteral(". The surfaces are as they were.");
+  return QStringLiteral("The change could not be made: ") + error.plainReason() +
+         QStringLiteral(". The surfaces are as they were.");
 }
 
 bool MakeEdit(AppState& state, const std::function<void(db::Database&)>& edit) {

@@ -297,6 +297,22 @@ TEST_F(GlassCatalog, ANewGlassStartsWithItsNameAndTypedValuesAreChecked) {
   EXPECT_EQ(db().scalar("SELECT count(*) FROM [Glass Catalog]").number(), 6);
 }
 
+// The check that a typed name is not taken reads [Glass Catalog]; when that read fails, the name
+// is refused with the reason rather than stored unchecked. Here the linked table is renamed: the
+// check finds no table of its name, while the grid's query and its triggers follow the rename and
+// could still store the name.
+TEST_F(GlassCatalog, ANameThatCannotBeCheckedIsNotStored) {
+  catalogue::ShowGlassCatalog(w.state, false);
+  window().cmdUnlock.press();
+  db().execute("ALTER TABLE lgf.[Glass Catalog] RENAME TO [Glass Catalog Moved]");
+  grid().setCurrentCell(rowOf("F2"), 0);
+  EXPECT_FALSE(type("F2 NEW"));
+  EXPECT_EQ(w.dialogs.messages(), QStringList{"The change could not be stored in the Glass Catalog: no such table: Glass Catalog."});
+  db().execute("ALTER TABLE lgf.[Glass Catalog Moved] RENAME TO [Glass Catalog]");
+  EXPECT_EQ(media(), (QStringList{"AIR", "CAF2", "F2", "N-BK7", "SF11"}));
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM [Glass Catalog] WHERE Medium = 'F2 NEW'").number(), 0);
+}
+
 TEST_F(GlassCatalog, TheDefaultsDialogsMediumBoxPicksFromTheCatalogue) {
   app::FrmDefaults defaults(w.state);
   defaults.DBComboMedium.setText("N-BK7");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/db/error_kind.h"
 #include "platform/runtime_error.h"
 #include "platform/value.h"
 
@@ -38,6 +39,7 @@ class StatementCache;
 class DbError : public RuntimeError {
  public:
   using RuntimeError::RuntimeError;
+  QString plainReason() const override { return PlainReason(number(), message()); }
 };
 
 class Recordset;
