@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 
 #include "platform/db/error_kind.h"
+#include "platform/db/footprint.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 
@@ -52,6 +54,9 @@ std::unique_ptr<Database> Database::open(const QString& path, bool create) {
   // Another running copy may hold the file for a moment; wait rather than fail at once.
   std::unique_ptr<Database> out(new Database(db, path));
   out->setBusyTimeout(2000);
+  // Every statement's footprint is recorded as it compiles: the writes held back (defer) go
+  // into the transaction of the first statement that needs them.
+  InstallFootprintAuthorizer(db);
   // A damaged or foreign file is found here, not at the first query deep in a handler.
   try {
     out->scalar("SELECT count(*) FROM sqlite_schema");
@@ -80,20 +85,173 @@ Database::Database(sqlite3* db, QString path)
       cache_(std::make_unique<StatementCache>(db)) {}
 
 Database::~Database() {
+  // What was held back is written at the close, as far as it can be: it is derived and may be
+  // lost.
+  try {
+    if (depth_ == 0 && !inTransaction()) writeDeferred();
+  } catch (const DbError&) {
+  }
+  held_.clear();
   cache_.reset();  // an unfinalized statement would keep the file open after the close
   sqlite3_close_v2(db_);
 }
 
-int Database::execute(const QString& sql, const Params& params, Reuse reuse) {
-  Statement st(db_, sql, params, reuse == Reuse::Yes ? cache_.get() : nullptr);
-  int before = sqlite3_total_changes(db_);
+// ---- Writes held back ----
+
+namespace {
+
+// A statement of the transaction machinery itself, run as it is.
+void RunPlain(sqlite3* db, StatementCache* cache, const QString& sql) {
+  Statement st(db, sql, {}, cache);
   while (st.step()) {
   }
-  return sqlite3_total_changes(db_) - before;
+}
+
+}  // namespace
+
+void Database::defer(const QString& key, const QString& schema, const QStringList& columns,
+                     std::shared_ptr<DeferredWrite> write) {
+  for (auto it = held_.begin(); it != held_.end(); ++it)
+    if (it->key == key && it->writtenAt == 0) {
+      held_.erase(it);
+      break;
+    }
+  Held h;
+  h.key = key;
+  h.schema = schema.toLower();
+  for (const QString& c : columns) h.columns.insert(c.toLower());
+  h.write = std::move(write);
+  held_.push_back(std::move(h));
+}
+
+std::shared_ptr<DeferredWrite> Database::deferred(const QString& key) const {
+  for (const Held& h : held_)
+    if (h.key == key && h.writtenAt == 0) return h.write;
+  return nullptr;
+}
+
+bool Database::needs(const Held& h, const Footprint& f, Deferred mode) const {
+  if (h.writtenAt != 0) return false;
+  if (f.writtenSchemas.contains(h.schema)) return true;
+  return mode == Deferred::Written && h.columns.intersects(f.columns);
+}
+
+bool Database::needsAny(const Footprint& f, Deferred mode) const {
+  for (const Held& h : held_)
+    if (needs(h, f, mode)) return true;
+  return false;
+}
+
+void Database::writeHeld(const Footprint* f, Deferred mode, const QString& onlySchema) {
+  if (writingHeld_) return;
+  writingHeld_ = true;
+  try {
+    for (size_t i = 0; i < held_.size(); ++i) {
+      if (held_[i].writtenAt != 0) continue;
+      const bool wanted = f ? needs(held_[i], *f, mode) : onlySchema.isEmpty() || held_[i].schema == onlySchema;
+      if (!wanted) continue;
+      const std::shared_ptr<DeferredWrite> write = held_[i].write;
+      write->write(*this);
+      held_[i].writtenAt = depth_;
+      writtenSchemas_.insert(held_[i].schema);
+    }
+  } catch (...) {
+    writingHeld_ = false;
+    throw;
+  }
+  writingHeld_ = false;
+}
+
+void Database::noteWrites(const Footprint& f) {
+  if (depth_ > 0) writtenSchemas_.unite(f.writtenSchemas);
+}
+
+template <typename F>
+auto Database::withHeld(const Footprint& f, Deferred mode, F&& body) {
+  noteWrites(f);
+  if (writingHeld_ || held_.empty() || !needsAny(f, mode)) return body();
+  if (inTransaction()) {
+    writeHeld(&f, mode);
+    return body();
+  }
+  begin();
+  try {
+    noteWrites(f);
+    writeHeld(&f, mode);
+    auto out = body();
+    commit();
+    return out;
+  } catch (...) {
+    try {
+      rollback();
+    } catch (const DbError&) {
+    }
+    throw;
+  }
+}
+
+void Database::writeDeferred() {
+  bool any = false;
+  for (const Held& h : held_) any = any || h.writtenAt == 0;
+  if (!any) return;
+  if (inTransaction()) {
+    writeHeld(nullptr, Deferred::Written);
+    return;
+  }
+  Transaction t(*this);
+  writeHeld(nullptr, Deferred::Written);
+  t.commit();
+}
+
+void Database::releaseTo(int depth) {
+  for (Held& h : held_)
+    if (h.writtenAt > depth) h.writtenAt = depth;
+}
+
+void Database::undoFrom(int depth) {
+  for (Held& h : held_)
+    if (h.writtenAt >= depth) h.writtenAt = 0;
+}
+
+int Database::execute(const QString& sql, const Params& params, Reuse reuse) {
+  Statement st(db_, sql, params, reuse == Reuse::Yes ? cache_.get() : nullptr);
+  return withHeld(st.footprint(), Deferred::Written, [&] {
+    const int before = sqlite3_total_changes(db_);
+    while (st.step()) {
+    }
+    return sqlite3_total_changes(db_) - before;
+  });
 }
 
 void Database::executeScript(const QString& sql) {
   ++epoch_;  // a script may change the schema, which no row count tells
+  if (!held_.empty()) {
+    // Statement by statement, each compiled after the one before it ran, so that what is held
+    // back goes in before the first one that needs it.
+    const QByteArray text = sql.toUtf8();
+    const char* tail = text.constData();
+    const char* const end = tail + text.size();
+    while (tail < end) {
+      sqlite3_stmt* raw = nullptr;
+      Footprint f;
+      int rc = SQLITE_OK;
+      {
+        FootprintCollector collect(&f);
+        rc = sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &raw, &tail);
+      }
+      std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
+      if (rc != SQLITE_OK) throw DbError(rc, QString::fromUtf8(sqlite3_errmsg(db_)));
+      if (!raw) continue;  // a comment or the blanks at the end
+      withHeld(f, Deferred::Written, [&] {
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+        }
+        if (step != SQLITE_DONE) throw DbError(step, QString::fromUtf8(sqlite3_errmsg(db_)));
+        return 0;
+      });
+    }
+    return;
+  }
   char* err = nullptr;
   int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
@@ -103,16 +261,21 @@ void Database::executeScript(const QString& sql) {
   }
 }
 
-Statement Database::prepare(const QString& sql, Reuse reuse) {
-  return Statement(db_, sql, reuse == Reuse::Yes ? cache_.get() : nullptr);
+Statement Database::prepare(const QString& sql, Reuse reuse, Deferred deferred) {
+  Statement st(db_, sql, reuse == Reuse::Yes ? cache_.get() : nullptr);
+  // The caller runs it: what it needs is written now, in its own transaction when none is open.
+  withHeld(st.footprint(), deferred, [] { return 0; });
+  return st;
 }
 
 std::unique_ptr<Recordset> Database::query(const QString& sql, const Params& params, Reuse reuse) {
   Statement st(db_, sql, params, reuse == Reuse::Yes ? cache_.get() : nullptr);
-  QStringList fields = st.columnNames();
-  std::vector<Recordset::Row> rows;
-  while (st.step()) rows.push_back(st.row());
-  return std::make_unique<Recordset>(std::move(fields), std::move(rows));
+  return withHeld(st.footprint(), Deferred::Written, [&] {
+    QStringList fields = st.columnNames();
+    std::vector<Recordset::Row> rows;
+    while (st.step()) rows.push_back(st.row());
+    return std::make_unique<Recordset>(std::move(fields), std::move(rows));
+  });
 }
 
 std::unique_ptr<Recordset> Database::openTable(const QString& table, const QString& where,
@@ -124,24 +287,28 @@ std::unique_ptr<Recordset> Database::openTable(const QString& table, const QStri
   if (!where.isEmpty()) sql += " WHERE " + where;
   if (!orderBy.isEmpty()) sql += " ORDER BY " + orderBy;
   Statement st(db_, sql, params);
-  QStringList fields = st.columnNames();
-  fields.removeFirst();
-  std::vector<Recordset::Row> rows;
-  std::vector<Value> keys;
-  while (st.step()) {
-    Recordset::Row r = st.row();
-    keys.push_back(r.front());
-    r.erase(r.begin());
-    rows.push_back(std::move(r));
-  }
-  return std::make_unique<Recordset>(this, table, key, std::move(fields), std::move(rows),
-                                     std::move(keys));
+  return withHeld(st.footprint(), Deferred::Written, [&] {
+    QStringList fields = st.columnNames();
+    fields.removeFirst();
+    std::vector<Recordset::Row> rows;
+    std::vector<Value> keys;
+    while (st.step()) {
+      Recordset::Row r = st.row();
+      keys.push_back(r.front());
+      r.erase(r.begin());
+      rows.push_back(std::move(r));
+    }
+    return std::make_unique<Recordset>(this, table, key, std::move(fields), std::move(rows),
+                                       std::move(keys));
+  });
 }
 
 Value Database::scalar(const QString& sql, const Params& params) {
   Statement st(db_, sql, params);
-  if (!st.step()) return Value();
-  return st.column(0);
+  return withHeld(st.footprint(), Deferred::Written, [&] {
+    if (!st.step()) return Value();
+    return st.column(0);
+  });
 }
 
 void Database::attach(const QString& file, const QString& alias) {
@@ -150,6 +317,12 @@ void Database::attach(const QString& file, const QString& alias) {
 }
 
 void Database::detach(const QString& alias) {
+  // What is held back for the file is written into it before it goes.
+  if (depth_ == 0 && !inTransaction()) {
+    Transaction t(*this);
+    writeHeld(nullptr, Deferred::Written, alias.toLower());
+    t.commit();
+  }
   ++epoch_;
   execute(QStringLiteral("DETACH DATABASE %1").arg(quoteName(alias)));
 }
@@ -186,11 +359,67 @@ QStringList Database::columnNames(const QString& table, const QString& schema) {
   return out;
 }
 
-// Kept: the trace's write-back opens a transaction on every plain trace.
-void Database::begin() { execute(QStringLiteral("BEGIN"), {}, Reuse::Yes); }
-void Database::commit() { execute(QStringLiteral("COMMIT"), {}, Reuse::Yes); }
+// The statements are kept: transactions are opened on every command.
+namespace {
+QString SavepointName(int depth) { return QStringLiteral("vm%1").arg(depth); }
+}  // namespace
+
+void Database::begin() {
+  // A transaction SQLite ended itself (a full disk, an I/O error) is over for us too.
+  if (depth_ > 0 && !inTransaction()) {
+    undoFrom(1);
+    depth_ = 0;
+    writtenSchemas_.clear();
+  }
+  if (depth_ == 0)
+    RunPlain(db_, cache_.get(), QStringLiteral("BEGIN"));
+  else
+    RunPlain(db_, cache_.get(), QStringLiteral("SAVEPOINT ") + SavepointName(depth_ + 1));
+  ++depth_;
+}
+
+void Database::commit() {
+  if (depth_ == 0) {
+    RunPlain(db_, cache_.get(), QStringLiteral("COMMIT"));  // fails: no transaction is active
+    return;
+  }
+  if (!inTransaction()) {
+    undoFrom(1);
+    depth_ = 0;
+    writtenSchemas_.clear();
+    throw DbError(SQLITE_ERROR, QStringLiteral("cannot commit - the transaction was rolled back"));
+  }
+  if (depth_ > 1) {
+    RunPlain(db_, cache_.get(), QStringLiteral("RELEASE ") + SavepointName(depth_));
+    releaseTo(depth_ - 1);
+    --depth_;
+    return;
+  }
+  // What is held back for a file this transaction wrote into goes into it.
+  for (const QString& schema : QSet<QString>(writtenSchemas_)) writeHeld(nullptr, Deferred::Written, schema);
+  RunPlain(db_, cache_.get(), QStringLiteral("COMMIT"));
+  held_.erase(std::remove_if(held_.begin(), held_.end(), [](const Held& h) { return h.writtenAt != 0; }),
+              held_.end());
+  depth_ = 0;
+  writtenSchemas_.clear();
+}
+
 void Database::rollback() {
-  if (inTransaction()) execute(QStringLiteral("ROLLBACK"), {}, Reuse::Yes);
+  if (depth_ == 0) {
+    if (inTransaction()) RunPlain(db_, cache_.get(), QStringLiteral("ROLLBACK"));
+    return;
+  }
+  if (depth_ > 1 && inTransaction()) {
+    RunPlain(db_, cache_.get(), QStringLiteral("ROLLBACK TO ") + SavepointName(depth_));
+    RunPlain(db_, cache_.get(), QStringLiteral("RELEASE ") + SavepointName(depth_));
+    undoFrom(depth_);
+    --depth_;
+    return;
+  }
+  if (inTransaction()) RunPlain(db_, cache_.get(), QStringLiteral("ROLLBACK"));
+  undoFrom(1);
+  depth_ = 0;
+  writtenSchemas_.clear();
 }
 bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
@@ -201,6 +430,11 @@ int64_t Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_
 void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
 
 void Database::vacuumInto(const QString& target, const QString& schema) {
+  if (depth_ == 0 && !inTransaction()) {
+    Transaction t(*this);
+    writeHeld(nullptr, Deferred::Written, schema.toLower());
+    t.commit();
+  }
   execute(QStringLiteral("VACUUM %1 INTO ?").arg(quoteName(schema)), {target});
 }
 

@@ -3,6 +3,7 @@
 // database engine. Values from data or users always travel as bound parameters; table and
 // field names are the program's own fixed names, always bracket-quoted.
 #include <QString>
+#include <QSet>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
@@ -40,8 +41,25 @@ class DbError : public RuntimeError {
   using RuntimeError::RuntimeError;
 };
 
+class Database;
 class Recordset;
 class Statement;
+struct Footprint;
+
+// A write held back by the connection (Database::defer): made later, inside the transaction of
+// the first statement that needs it, so that it adds no commit of its own.
+class DeferredWrite {
+ public:
+  virtual ~DeferredWrite() = default;
+  // Its statements, inside a transaction the connection has open. Throws DbError.
+  virtual void write(Database& db) = 0;
+};
+
+// How a statement that reads a column with a write held back is run.
+enum class Deferred {
+  Written,  // the held-back writes are made first (in the statement's transaction)
+  Behind,   // the statement reads what is stored; its caller adds what is held back itself
+};
 
 class Database {
  public:
@@ -60,7 +78,9 @@ class Database {
   void executeScript(const QString& sql);
   // A compiled statement, every parameter unbound, for a caller that binds typed values and runs
   // it itself (statement.h); with Reuse::Yes taken from and given back to the kept statements.
-  Statement prepare(const QString& sql, Reuse reuse = Reuse::No);
+  // A statement that needs held-back writes (defer) gets them now when a transaction is open,
+  // else in a transaction of their own; with Deferred::Behind a read does not.
+  Statement prepare(const QString& sql, Reuse reuse = Reuse::No, Deferred deferred = Deferred::Written);
   // A read-only snapshot of a query's rows.
   std::unique_ptr<Recordset> query(const QString& sql, const Params& params = {},
                                    Reuse reuse = Reuse::No);
@@ -80,10 +100,30 @@ class Database {
   QStringList columnNames(const QString& table, const QString& schema = {});
   bool hasTable(const QString& table, const QString& schema = "main");
 
+  // Transactions nest: a begin inside an open transaction starts a savepoint, which its commit
+  // releases into the enclosing transaction and its rollback undoes alone. Only the outermost
+  // commit makes the changes durable: one command that runs several steps, each with its own
+  // Transaction, inside one of its own commits once.
   void begin();
   void commit();
   void rollback();
   bool inTransaction() const;
+
+  // Holds back a write of derived values that a crash may lose (a trace's results, a drawing's
+  // scale), so that no commit, and no flush of the file, is made for it alone. columns names
+  // what it writes ("schema.table.column", any case). It is made, in this order of deferral,
+  // inside the transaction of the first statement that writes into its schema or reads or
+  // writes one of its columns (a statement run on its own gets a transaction around it then),
+  // before that statement runs; at the outermost commit of a transaction that wrote into its
+  // schema; before a script, the detach of its schema, a copy of the file and the close. A
+  // transaction rolled back holds it back again. The same key replaces the write held back
+  // under it.
+  void defer(const QString& key, const QString& schema, const QStringList& columns,
+             std::shared_ptr<DeferredWrite> write);
+  // The write held back under key and not made yet, or null.
+  std::shared_ptr<DeferredWrite> deferred(const QString& key) const;
+  // Makes every write held back, in one transaction (or the one open). Throws DbError.
+  void writeDeferred();
 
   // Copies the whole main database (or an attached one) into a new file, compacted.
   void vacuumInto(const QString& target, const QString& schema = "main");
@@ -115,11 +155,33 @@ class Database {
 
  private:
   Database(sqlite3* db, QString path);
+  struct Held {
+    QString key, schema;
+    QSet<QString> columns;  // lower case
+    std::shared_ptr<DeferredWrite> write;
+    int writtenAt = 0;  // 0: held back; n: made inside the transaction at nesting depth n
+  };
+  bool needs(const Held& h, const Footprint& f, Deferred mode) const;
+  bool needsAny(const Footprint& f, Deferred mode) const;
+  // Makes the held-back writes the statement needs (or all with an empty footprint and
+  // everything), inside the open transaction.
+  void writeHeld(const Footprint* f, Deferred mode, const QString& onlySchema = {});
+  // Runs body on a compiled statement, first making what it needs of the held-back writes,
+  // inside a transaction around both when none is open.
+  template <typename F>
+  auto withHeld(const Footprint& f, Deferred mode, F&& body);
+  void noteWrites(const Footprint& f);
+  void releaseTo(int depth);
+  void undoFrom(int depth);
   sqlite3* db_;
   QString path_;
   uint64_t serial_;
   int64_t epoch_ = 0;  // scripts run, files attached or detached
   std::unique_ptr<StatementCache> cache_;  // finalized before the connection closes
+  int depth_ = 0;                  // nesting of the open transaction (0: none)
+  QSet<QString> writtenSchemas_;   // what the open transaction wrote into
+  std::vector<Held> held_;
+  bool writingHeld_ = false;
 };
 
 // Commits at commit(), rolls back when left otherwise: one clean-up path on every error.
