@@ -144,7 +144,8 @@ HeldRayColumns& HeldRayColumns::heldBy(db::Database& db) {
     held = std::make_shared<HeldRayColumns>();
     QStringList columns;
     for (const QString& c : app::kRayColumns) columns << QStringLiteral("main.Rx Detail Temp.") + c;
-    db.defer(kHeldKey, QStringLiteral("main"), columns, held);
+    // Any change of the table's rows writes them first: they go by surface number.
+    db.defer(kHeldKey, QStringLiteral("main"), {QStringLiteral("main.Rx Detail Temp")}, columns, held);
   }
   return *held;
 }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <cstdio>
 #include <algorithm>
 #include <atomic>
 
@@ -109,8 +110,8 @@ void RunPlain(sqlite3* db, StatementCache* cache, const QString& sql) {
 
 }  // namespace
 
-void Database::defer(const QString& key, const QString& schema, const QStringList& columns,
-                     std::shared_ptr<DeferredWrite> write) {
+void Database::defer(const QString& key, const QString& schema, const QStringList& tables,
+                     const QStringList& columns, std::shared_ptr<DeferredWrite> write) {
   for (auto it = held_.begin(); it != held_.end(); ++it)
     if (it->key == key && it->writtenAt == 0) {
       held_.erase(it);
@@ -119,6 +120,7 @@ void Database::defer(const QString& key, const QString& schema, const QStringLis
   Held h;
   h.key = key;
   h.schema = schema.toLower();
+  for (const QString& t : tables) h.tables.insert(t.toLower());
   for (const QString& c : columns) h.columns.insert(c.toLower());
   h.write = std::move(write);
   held_.push_back(std::move(h));
@@ -130,26 +132,24 @@ std::shared_ptr<DeferredWrite> Database::deferred(const QString& key) const {
   return nullptr;
 }
 
-bool Database::needs(const Held& h, const Footprint& f, Deferred mode) const {
+bool Database::neededBefore(const Held& h, const Footprint& f, Deferred mode) const {
   if (h.writtenAt != 0) return false;
-  if (f.writtenSchemas.contains(h.schema)) return true;
-  return mode == Deferred::Written && h.columns.intersects(f.columns);
+  if (h.tables.intersects(f.writtenTables)) return true;
+  if (mode == Deferred::Behind && f.writtenSchemas.isEmpty()) return false;  // a read of what is stored
+  return h.columns.intersects(f.columns);
 }
 
-bool Database::needsAny(const Footprint& f, Deferred mode) const {
-  for (const Held& h : held_)
-    if (needs(h, f, mode)) return true;
-  return false;
+bool Database::mayRideAfter(const Held& h, const Footprint& f) const {
+  return h.writtenAt == 0 && f.writtenSchemas.contains(h.schema);
 }
 
-void Database::writeHeld(const Footprint* f, Deferred mode, const QString& onlySchema) {
+template <typename Pick>
+void Database::writeHeld(Pick&& pick) {
   if (writingHeld_) return;
   writingHeld_ = true;
   try {
     for (size_t i = 0; i < held_.size(); ++i) {
-      if (held_[i].writtenAt != 0) continue;
-      const bool wanted = f ? needs(held_[i], *f, mode) : onlySchema.isEmpty() || held_[i].schema == onlySchema;
-      if (!wanted) continue;
+      if (held_[i].writtenAt != 0 || !pick(held_[i])) continue;
       const std::shared_ptr<DeferredWrite> write = held_[i].write;
       write->write(*this);
       held_[i].writtenAt = depth_;
@@ -162,23 +162,37 @@ void Database::writeHeld(const Footprint* f, Deferred mode, const QString& onlyS
   writingHeld_ = false;
 }
 
-void Database::noteWrites(const Footprint& f) {
-  if (depth_ > 0) writtenSchemas_.unite(f.writtenSchemas);
+void Database::writeHeldOf(const QString& schema) {
+  writeHeld([&](const Held& h) { return schema.isEmpty() || h.schema == schema; });
 }
 
 template <typename F>
 auto Database::withHeld(const Footprint& f, Deferred mode, F&& body) {
-  noteWrites(f);
-  if (writingHeld_ || held_.empty() || !needsAny(f, mode)) return body();
-  if (inTransaction()) {
-    writeHeld(&f, mode);
-    return body();
-  }
+  bool before = false, after = false;
+  if (!writingHeld_)
+    for (const Held& h : held_) {
+      before = before || neededBefore(h, f, mode);
+      after = after || mayRideAfter(h, f);
+    }
+  // The rows the statement changed (not those of the writes it was given first).
+  int64_t changed = 0;
+  auto run = [&] {
+    if (before) writeHeld([&](const Held& h) { return neededBefore(h, f, mode); });
+    const int64_t start = sqlite3_total_changes64(db_);
+    auto out = body();
+    changed = sqlite3_total_changes64(db_) - start;
+    if (changed > 0 && depth_ > 0) {
+      writtenSchemas_.unite(f.writtenSchemas);
+      // Free: the file is committed with this statement anyway.
+      if (after) writeHeld([&](const Held& h) { return f.writtenSchemas.contains(h.schema); });
+    }
+    return out;
+  };
+  if (!before && !after) return run();
+  if (depth_ > 0 || inTransaction()) return run();
   begin();
   try {
-    noteWrites(f);
-    writeHeld(&f, mode);
-    auto out = body();
+    auto out = run();
     commit();
     return out;
   } catch (...) {
@@ -195,11 +209,11 @@ void Database::writeDeferred() {
   for (const Held& h : held_) any = any || h.writtenAt == 0;
   if (!any) return;
   if (inTransaction()) {
-    writeHeld(nullptr, Deferred::Written);
+    writeHeldOf({});
     return;
   }
   Transaction t(*this);
-  writeHeld(nullptr, Deferred::Written);
+  writeHeldOf({});
   t.commit();
 }
 
@@ -215,6 +229,8 @@ void Database::undoFrom(int depth) {
 
 int Database::execute(const QString& sql, const Params& params, Reuse reuse) {
   Statement st(db_, sql, params, reuse == Reuse::Yes ? cache_.get() : nullptr);
+  if (qEnvironmentVariableIsSet("VM_DEBUG_WRITES") && !st.footprint().writtenSchemas.isEmpty())
+    fprintf(stderr, "DBG depth %d intx %d: %s\n", depth_, inTransaction(), qPrintable(sql.left(90)));
   return withHeld(st.footprint(), Deferred::Written, [&] {
     const int before = sqlite3_total_changes(db_);
     while (st.step()) {
@@ -265,6 +281,8 @@ Statement Database::prepare(const QString& sql, Reuse reuse, Deferred deferred) 
   Statement st(db_, sql, reuse == Reuse::Yes ? cache_.get() : nullptr);
   // The caller runs it: what it needs is written now, in its own transaction when none is open.
   withHeld(st.footprint(), deferred, [] { return 0; });
+  // Rows it changes when its caller runs it count for the commit of an open transaction.
+  if (depth_ > 0) writtenSchemas_.unite(st.footprint().writtenSchemas);
   return st;
 }
 
@@ -320,7 +338,7 @@ void Database::detach(const QString& alias) {
   // What is held back for the file is written into it before it goes.
   if (depth_ == 0 && !inTransaction()) {
     Transaction t(*this);
-    writeHeld(nullptr, Deferred::Written, alias.toLower());
+    writeHeldOf(alias.toLower());
     t.commit();
   }
   ++epoch_;
@@ -347,6 +365,17 @@ bool Database::hasTable(const QString& table, const QString& schema) {
   for (const QString& t : tableNames(schema))
     if (t.compare(table, Qt::CaseInsensitive) == 0) return true;
   return false;
+}
+
+QString Database::schemaOf(const QString& table) {
+  QString name = table;
+  if (name.startsWith('[') && name.endsWith(']')) name = name.mid(1, name.size() - 2);
+  // temp, main, then the attached files: the order plain names are looked up in.
+  const Value s = scalar(QStringLiteral("SELECT schema FROM pragma_table_list WHERE name = ? COLLATE NOCASE "
+                                        "ORDER BY schema = 'temp' DESC, schema = 'main' DESC LIMIT 1"),
+                         {name});
+  if (!s.isText()) throw DbError(kErrError, QStringLiteral("no such table: %1").arg(name));
+  return s.toString();
 }
 
 QStringList Database::columnNames(const QString& table, const QString& schema) {
@@ -379,6 +408,7 @@ void Database::begin() {
 }
 
 void Database::commit() {
+  if (qEnvironmentVariableIsSet("VM_DEBUG_WRITES")) fprintf(stderr, "DBG commit depth %d\n", depth_);
   if (depth_ == 0) {
     RunPlain(db_, cache_.get(), QStringLiteral("COMMIT"));  // fails: no transaction is active
     return;
@@ -395,8 +425,8 @@ void Database::commit() {
     --depth_;
     return;
   }
-  // What is held back for a file this transaction wrote into goes into it.
-  for (const QString& schema : QSet<QString>(writtenSchemas_)) writeHeld(nullptr, Deferred::Written, schema);
+  // What is held back for a file this transaction changed goes into it.
+  for (const QString& schema : QSet<QString>(writtenSchemas_)) writeHeldOf(schema);
   RunPlain(db_, cache_.get(), QStringLiteral("COMMIT"));
   held_.erase(std::remove_if(held_.begin(), held_.end(), [](const Held& h) { return h.writtenAt != 0; }),
               held_.end());
@@ -432,7 +462,7 @@ void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, mill
 void Database::vacuumInto(const QString& target, const QString& schema) {
   if (depth_ == 0 && !inTransaction()) {
     Transaction t(*this);
-    writeHeld(nullptr, Deferred::Written, schema.toLower());
+    writeHeldOf(schema.toLower());
     t.commit();
   }
   execute(QStringLiteral("VACUUM %1 INTO ?").arg(quoteName(schema)), {target});

@@ -99,6 +99,8 @@ class Database {
   QStringList tableNames(const QString& schema = "main");
   QStringList columnNames(const QString& table, const QString& schema = {});
   bool hasTable(const QString& table, const QString& schema = "main");
+  // The schema ("main", "temp" or an alias) a plain table name resolves to. Throws DbError.
+  QString schemaOf(const QString& table);
 
   // Transactions nest: a begin inside an open transaction starts a savepoint, which its commit
   // releases into the enclosing transaction and its rollback undoes alone. Only the outermost
@@ -110,16 +112,19 @@ class Database {
   bool inTransaction() const;
 
   // Holds back a write of derived values that a crash may lose (a trace's results, a drawing's
-  // scale), so that no commit, and no flush of the file, is made for it alone. columns names
-  // what it writes ("schema.table.column", any case). It is made, in this order of deferral,
-  // inside the transaction of the first statement that writes into its schema or reads or
-  // writes one of its columns (a statement run on its own gets a transaction around it then),
-  // before that statement runs; at the outermost commit of a transaction that wrote into its
-  // schema; before a script, the detach of its schema, a copy of the file and the close. A
-  // transaction rolled back holds it back again. The same key replaces the write held back
-  // under it.
-  void defer(const QString& key, const QString& schema, const QStringList& columns,
-             std::shared_ptr<DeferredWrite> write);
+  // scale), so that no commit, and no flush of the file, is made for it alone. It is made
+  // inside a transaction the connection has open anyway:
+  // - before a statement that writes into one of tables ("schema.table") or reads or writes one
+  //   of columns ("schema.table.column"), in that statement's transaction (a statement run on
+  //   its own gets one around it then): what it writes must not be moved, undone or read stale;
+  // - after a statement that changed a row of schema, in its transaction;
+  // - at the outermost commit of a transaction that changed a row of schema;
+  // - before a script statement that needs it, the detach of schema, a copy of the file and the
+  //   close, in a transaction of its own.
+  // Writes are made in the order they were held back; a transaction rolled back holds them back
+  // again. The same key replaces the write held back under it. Names in any case.
+  void defer(const QString& key, const QString& schema, const QStringList& tables,
+             const QStringList& columns, std::shared_ptr<DeferredWrite> write);
   // The write held back under key and not made yet, or null.
   std::shared_ptr<DeferredWrite> deferred(const QString& key) const;
   // Makes every write held back, in one transaction (or the one open). Throws DbError.
@@ -157,20 +162,20 @@ class Database {
   Database(sqlite3* db, QString path);
   struct Held {
     QString key, schema;
-    QSet<QString> columns;  // lower case
+    QSet<QString> tables, columns;  // lower case
     std::shared_ptr<DeferredWrite> write;
     int writtenAt = 0;  // 0: held back; n: made inside the transaction at nesting depth n
   };
-  bool needs(const Held& h, const Footprint& f, Deferred mode) const;
-  bool needsAny(const Footprint& f, Deferred mode) const;
-  // Makes the held-back writes the statement needs (or all with an empty footprint and
-  // everything), inside the open transaction.
-  void writeHeld(const Footprint* f, Deferred mode, const QString& onlySchema = {});
+  bool neededBefore(const Held& h, const Footprint& f, Deferred mode) const;
+  bool mayRideAfter(const Held& h, const Footprint& f) const;
+  // Makes the held-back writes that test picks, inside the open transaction.
+  template <typename Pick>
+  void writeHeld(Pick&& pick);
+  void writeHeldOf(const QString& schema);
   // Runs body on a compiled statement, first making what it needs of the held-back writes,
   // inside a transaction around both when none is open.
   template <typename F>
   auto withHeld(const Footprint& f, Deferred mode, F&& body);
-  void noteWrites(const Footprint& f);
   void releaseTo(int depth);
   void undoFrom(int depth);
   sqlite3* db_;

@@ -22,10 +22,14 @@ int Authorize(void*, int action, const char* a, const char* b, const char* schem
       break;
     case SQLITE_UPDATE:
       f->columns.insert(Footprint::columnKey(db, Text(a), Text(b)));
+      f->writtenTables.insert(Footprint::tableKey(db, Text(a)));
       f->writtenSchemas.insert(db);
       break;
     case SQLITE_INSERT:
     case SQLITE_DELETE:
+      f->writtenTables.insert(Footprint::tableKey(db, Text(a)));
+      f->writtenSchemas.insert(db);
+      break;
     case SQLITE_CREATE_INDEX:
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_TRIGGER:

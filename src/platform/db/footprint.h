@@ -12,9 +12,13 @@ namespace vm::db {
 
 struct Footprint {
   QSet<QString> writtenSchemas;  // "main", "lgf", ... (lower case)
+  QSet<QString> writtenTables;   // "schema.table" inserted into, updated or deleted from (lower case)
   QSet<QString> columns;         // "schema.table.column" read or updated (lower case)
 
   // "schema.table.column" in lower case, as columns holds it.
+  static QString tableKey(const QString& schema, const QString& table) {
+    return (schema + QLatin1Char('.') + table).toLower();
+  }
   static QString columnKey(const QString& schema, const QString& table, const QString& column) {
     return (schema + QLatin1Char('.') + table + QLatin1Char('.') + column).toLower();
   }

@@ -185,6 +185,17 @@ void DataControl::writeField(int index, const Value& v) {
   notify(Prop::Data);
 }
 
+void DataControl::holdField(const QString& field, const Value& v) {
+  if (!hasCurrentRecord()) throw db::DbError(0, QStringLiteral("No current record"));
+  if (readOnly_) throw db::DbError(3027, QStringLiteral("Cannot update. Database or object is read-only."));
+  const int index = recordset_->fieldIndex(field);
+  if (index < 0) throw db::DbError(0, QStringLiteral("Item not found in this collection: ") + field);
+  recordset_->holdValue(index, v);
+  for (Control* c : bound_)
+    if (c->dataField().compare(field, Qt::CaseInsensitive) == 0) c->loadBoundValue(recordset_->value(index));
+  notify(Prop::Data);
+}
+
 void DataControl::addNewRecord(const QString& field, const Value& v) {
   if (!recordset_) throw db::DbError(3021, QStringLiteral("No current record."));
   if (readOnly_) throw db::DbError(3027, QStringLiteral("Cannot update. Database or object is read-only."));

@@ -80,6 +80,10 @@ class DataControl : public Control {
   // Throws db::DbError when the recordset cannot be written or there is no current record.
   void writeField(const QString& field, const Value& v);
   void writeField(int index, const Value& v);
+  // The same for a derived value a crash may lose (a drawing's scale, a computed focal length):
+  // the current record shows it now, the table gets it with the connection's next change of
+  // the file (db::Recordset::holdValue). Throws db::DbError.
+  void holdField(const QString& field, const Value& v);
   // Appends a record holding v in field (a grid's new line) and makes it current. Throws
   // db::DbError when the recordset cannot be written; nothing is added then.
   void addNewRecord(const QString& field, const Value& v);
