@@ -181,7 +181,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   if (res.hasDia1) {
     SetListing(form, kDia1, res.dia1);
     const bool mm = ListingValue(form, kUnits).toString() == QLatin1String("mm");
-    SetListing(form, kRelD, mm ? res.dia1 : res.dia1 * 25.4);
+    HoldListing(form, kRelD, mm ? res.dia1 : res.dia1 * 25.4);
   }
 
   switch (res.end) {

@@ -33,6 +33,8 @@ const WorkingRow* WorkingCopy::surface(int s) const {
 
 namespace {
 
+const QString kHeldKey = QStringLiteral("ray columns of [Rx Detail Temp]");
+
 // The fields of a WorkingRow after RxName..Nblue: the ray columns, in app::kRayColumns order.
 constexpr int kRowFields = 17;
 constexpr Value WorkingRow::*kRowMembers[kRowFields] = {
@@ -97,15 +99,13 @@ WorkingCopy ReadWorkingCopy(db::Database& db) {
     }
   }
   WorkingCopy copy = ReadRows(*st, column);
-  if (const auto held = HeldRayColumns::of(db)) held->overlay(copy);
+  for (const auto& held : db.allDeferred(kHeldKey)) std::static_pointer_cast<HeldRayColumns>(held)->overlay(copy);
   return copy;
 }
 
 // ---- Ray columns held back ----
 
 namespace {
-
-const QString kHeldKey = QStringLiteral("ray columns of [Rx Detail Temp]");
 
 // The row update of the families in mask: their columns, then the surface number. One text per
 // mask, made once; the connection keeps its compiled statement (a full trace uses one or two).
@@ -134,12 +134,8 @@ int SurfNumber(const WorkingRow& w) {
 
 Value StoredRayValue(double d) { return std::isnan(d) ? Value::null() : Value(d); }
 
-std::shared_ptr<HeldRayColumns> HeldRayColumns::of(db::Database& db) {
-  return std::static_pointer_cast<HeldRayColumns>(db.deferred(kHeldKey));
-}
-
 HeldRayColumns& HeldRayColumns::heldBy(db::Database& db) {
-  std::shared_ptr<HeldRayColumns> held = of(db);
+  auto held = std::static_pointer_cast<HeldRayColumns>(db.deferred(kHeldKey));
   if (!held) {
     held = std::make_shared<HeldRayColumns>();
     QStringList columns;

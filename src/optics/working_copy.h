@@ -44,9 +44,7 @@ class HeldRayColumns : public db::DeferredWrite {
     unsigned families = 0;  // bit per engine::RayFamily
     std::array<double, kRayColumnCount> value{};
   };
-  // The ones held by db, or null.
-  static std::shared_ptr<HeldRayColumns> of(db::Database& db);
-  // The ones held by db, held from now on when there were none.
+  // The ones db holds at its present transaction level, held from now on when there were none.
   static HeldRayColumns& heldBy(db::Database& db);
 
   void write(db::Database& db) override;

@@ -112,8 +112,10 @@ void RunPlain(sqlite3* db, StatementCache* cache, const QString& sql) {
 
 void Database::defer(const QString& key, const QString& schema, const QStringList& tables,
                      const QStringList& columns, std::shared_ptr<DeferredWrite> write) {
+  // Replaced only when held at this level: one held before an open transaction must come back
+  // as it was when the transaction is rolled back.
   for (auto it = held_.begin(); it != held_.end(); ++it)
-    if (it->key == key && it->writtenAt == 0) {
+    if (it->key == key && it->writtenAt == 0 && it->heldAt == depth_) {
       held_.erase(it);
       break;
     }
@@ -123,13 +125,21 @@ void Database::defer(const QString& key, const QString& schema, const QStringLis
   for (const QString& t : tables) h.tables.insert(t.toLower());
   for (const QString& c : columns) h.columns.insert(c.toLower());
   h.write = std::move(write);
+  h.heldAt = depth_;
   held_.push_back(std::move(h));
 }
 
 std::shared_ptr<DeferredWrite> Database::deferred(const QString& key) const {
   for (const Held& h : held_)
-    if (h.key == key && h.writtenAt == 0) return h.write;
+    if (h.key == key && h.writtenAt == 0 && h.heldAt == depth_) return h.write;
   return nullptr;
+}
+
+std::vector<std::shared_ptr<DeferredWrite>> Database::allDeferred(const QString& key) const {
+  std::vector<std::shared_ptr<DeferredWrite>> out;
+  for (const Held& h : held_)
+    if (h.key == key && h.writtenAt == 0) out.push_back(h.write);
+  return out;
 }
 
 bool Database::neededBefore(const Held& h, const Footprint& f, Deferred mode) const {
@@ -218,13 +228,19 @@ void Database::writeDeferred() {
 }
 
 void Database::releaseTo(int depth) {
-  for (Held& h : held_)
+  for (Held& h : held_) {
     if (h.writtenAt > depth) h.writtenAt = depth;
+    if (h.heldAt > depth) h.heldAt = depth;
+  }
 }
 
 void Database::undoFrom(int depth) {
+  held_.erase(std::remove_if(held_.begin(), held_.end(), [&](const Held& h) { return h.heldAt >= depth; }),
+              held_.end());
   for (Held& h : held_)
     if (h.writtenAt >= depth) h.writtenAt = 0;
+  // Rows changed inside are back as they were, which no count of changes tells.
+  ++epoch_;
 }
 
 int Database::execute(const QString& sql, const Params& params, Reuse reuse) {

@@ -121,12 +121,17 @@ class Database {
   // - at the outermost commit of a transaction that changed a row of schema;
   // - before a script statement that needs it, the detach of schema, a copy of the file and the
   //   close, in a transaction of its own.
-  // Writes are made in the order they were held back; a transaction rolled back holds them back
-  // again. The same key replaces the write held back under it. Names in any case.
+  // Writes are made in the order they were held back. A transaction rolled back holds back
+  // again what was held before it began, and drops what was held back inside it (values
+  // derived from changes that are undone). The same key replaces the write held back under it.
+  // Names in any case.
   void defer(const QString& key, const QString& schema, const QStringList& tables,
              const QStringList& columns, std::shared_ptr<DeferredWrite> write);
-  // The write held back under key and not made yet, or null.
+  // The write held back under key at the present nesting level and not made yet, or null: a
+  // caller that adds to it adds at this level.
   std::shared_ptr<DeferredWrite> deferred(const QString& key) const;
+  // Every write held back under key and not made yet, oldest first.
+  std::vector<std::shared_ptr<DeferredWrite>> allDeferred(const QString& key) const;
   // Makes every write held back, in one transaction (or the one open). Throws DbError.
   void writeDeferred();
 
@@ -165,6 +170,7 @@ class Database {
     QSet<QString> tables, columns;  // lower case
     std::shared_ptr<DeferredWrite> write;
     int writtenAt = 0;  // 0: held back; n: made inside the transaction at nesting depth n
+    int heldAt = 0;     // the nesting depth it was held back at: derived from what that level wrote
   };
   bool neededBefore(const Held& h, const Footprint& f, Deferred mode) const;
   bool mayRideAfter(const Held& h, const Footprint& f) const;
