@@ -140,8 +140,11 @@ HeldRayColumns& HeldRayColumns::heldBy(db::Database& db) {
     held = std::make_shared<HeldRayColumns>();
     QStringList columns;
     for (const QString& c : app::kRayColumns) columns << QStringLiteral("main.Rx Detail Temp.") + c;
-    // Any change of the table's rows writes them first: they go by surface number.
-    db.defer(kHeldKey, QStringLiteral("main"), {QStringLiteral("main.Rx Detail Temp")}, columns, held);
+    // They go by surface number: rows added or removed, or surfaces renumbered, take them first.
+    db.defer(kHeldKey,
+             {QStringLiteral("main"), {QStringLiteral("main.Rx Detail Temp")},
+              {QStringLiteral("main.Rx Detail Temp.Surf")}, columns},
+             held);
   }
   return *held;
 }

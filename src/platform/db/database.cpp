@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <QFile>
-#include <cstdio>
 #include <algorithm>
 #include <atomic>
 
@@ -110,8 +109,7 @@ void RunPlain(sqlite3* db, StatementCache* cache, const QString& sql) {
 
 }  // namespace
 
-void Database::defer(const QString& key, const QString& schema, const QStringList& tables,
-                     const QStringList& columns, std::shared_ptr<DeferredWrite> write) {
+void Database::defer(const QString& key, const HeldScope& scope, std::shared_ptr<DeferredWrite> write) {
   // Replaced only when held at this level: one held before an open transaction must come back
   // as it was when the transaction is rolled back.
   for (auto it = held_.begin(); it != held_.end(); ++it)
@@ -121,9 +119,10 @@ void Database::defer(const QString& key, const QString& schema, const QStringLis
     }
   Held h;
   h.key = key;
-  h.schema = schema.toLower();
-  for (const QString& t : tables) h.tables.insert(t.toLower());
-  for (const QString& c : columns) h.columns.insert(c.toLower());
+  h.schema = scope.schema.toLower();
+  for (const QString& t : scope.rowTables) h.rowTables.insert(t.toLower());
+  for (const QString& c : scope.keyColumns) h.keyColumns.insert(c.toLower());
+  for (const QString& c : scope.columns) h.columns.insert(c.toLower());
   h.write = std::move(write);
   h.heldAt = depth_;
   held_.push_back(std::move(h));
@@ -144,9 +143,11 @@ std::vector<std::shared_ptr<DeferredWrite>> Database::allDeferred(const QString&
 
 bool Database::neededBefore(const Held& h, const Footprint& f, Deferred mode) const {
   if (h.writtenAt != 0) return false;
-  if (h.tables.intersects(f.writtenTables)) return true;
-  if (mode == Deferred::Behind && f.writtenSchemas.isEmpty()) return false;  // a read of what is stored
-  return h.columns.intersects(f.columns);
+  if (h.rowTables.intersects(f.rowTables) || h.keyColumns.intersects(f.updatedColumns) ||
+      h.columns.intersects(f.updatedColumns))
+    return true;
+  // A read behind reads what is stored; its caller adds the held values itself.
+  return mode == Deferred::Written && h.columns.intersects(f.readColumns);
 }
 
 bool Database::mayRideAfter(const Held& h, const Footprint& f) const {
@@ -191,7 +192,7 @@ auto Database::withHeld(const Footprint& f, Deferred mode, F&& body) {
     const int64_t start = sqlite3_total_changes64(db_);
     auto out = body();
     changed = sqlite3_total_changes64(db_) - start;
-    if (changed > 0 && depth_ > 0) {
+      if (changed > 0 && depth_ > 0) {
       writtenSchemas_.unite(f.writtenSchemas);
       // Free: the file is committed with this statement anyway.
       if (after) writeHeld([&](const Held& h) { return f.writtenSchemas.contains(h.schema); });
@@ -245,8 +246,6 @@ void Database::undoFrom(int depth) {
 
 int Database::execute(const QString& sql, const Params& params, Reuse reuse) {
   Statement st(db_, sql, params, reuse == Reuse::Yes ? cache_.get() : nullptr);
-  if (qEnvironmentVariableIsSet("VM_DEBUG_WRITES") && !st.footprint().writtenSchemas.isEmpty())
-    fprintf(stderr, "DBG depth %d intx %d: %s\n", depth_, inTransaction(), qPrintable(sql.left(90)));
   return withHeld(st.footprint(), Deferred::Written, [&] {
     const int before = sqlite3_total_changes(db_);
     while (st.step()) {
@@ -314,14 +313,14 @@ std::unique_ptr<Recordset> Database::query(const QString& sql, const Params& par
 
 std::unique_ptr<Recordset> Database::openTable(const QString& table, const QString& where,
                                                const Params& params, const QString& orderBy,
-                                               const QString& keyColumn) {
+                                               const QString& keyColumn, Deferred deferred) {
   QString key = keyColumn.isEmpty() ? QStringLiteral("rowid") : keyColumn;
   QString sql = QStringLiteral("SELECT %1 AS \"__key__\", * FROM %2")
                     .arg(keyColumn.isEmpty() ? QStringLiteral("rowid") : quoteName(key), quoteName(table));
   if (!where.isEmpty()) sql += " WHERE " + where;
   if (!orderBy.isEmpty()) sql += " ORDER BY " + orderBy;
   Statement st(db_, sql, params);
-  return withHeld(st.footprint(), Deferred::Written, [&] {
+  return withHeld(st.footprint(), deferred, [&] {
     QStringList fields = st.columnNames();
     fields.removeFirst();
     std::vector<Recordset::Row> rows;
@@ -424,7 +423,6 @@ void Database::begin() {
 }
 
 void Database::commit() {
-  if (qEnvironmentVariableIsSet("VM_DEBUG_WRITES")) fprintf(stderr, "DBG commit depth %d\n", depth_);
   if (depth_ == 0) {
     RunPlain(db_, cache_.get(), QStringLiteral("COMMIT"));  // fails: no transaction is active
     return;

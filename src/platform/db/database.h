@@ -88,7 +88,7 @@ class Database {
   // optional WHERE and ORDER BY. Rows are identified by rowid, or by keyColumn for views.
   std::unique_ptr<Recordset> openTable(const QString& table, const QString& where = {},
                                        const Params& params = {}, const QString& orderBy = {},
-                                       const QString& keyColumn = {});
+                                       const QString& keyColumn = {}, Deferred deferred = Deferred::Written);
   // The first column of the first row, or Empty when there is no row.
   Value scalar(const QString& sql, const Params& params = {});
 
@@ -114,19 +114,24 @@ class Database {
   // Holds back a write of derived values that a crash may lose (a trace's results, a drawing's
   // scale), so that no commit, and no flush of the file, is made for it alone. It is made
   // inside a transaction the connection has open anyway:
-  // - before a statement that writes into one of tables ("schema.table") or reads or writes one
-  //   of columns ("schema.table.column"), in that statement's transaction (a statement run on
-  //   its own gets one around it then): what it writes must not be moved, undone or read stale;
+  // - before a statement that inserts rows into or deletes rows from one of rowTables
+  //   ("schema.table"), updates one of keyColumns (the columns that say which row it writes,
+  //   "schema.table.column") or reads or updates one of columns (what it writes), in that
+  //   statement's transaction (a statement run on its own gets one around it then): what it
+  //   writes must not land on other rows, undo the statement's own writes or be read stale;
   // - after a statement that changed a row of schema, in its transaction;
   // - at the outermost commit of a transaction that changed a row of schema;
   // - before a script statement that needs it, the detach of schema, a copy of the file and the
   //   close, in a transaction of its own.
   // Writes are made in the order they were held back. A transaction rolled back holds back
   // again what was held before it began, and drops what was held back inside it (values
-  // derived from changes that are undone). The same key replaces the write held back under it.
-  // Names in any case.
-  void defer(const QString& key, const QString& schema, const QStringList& tables,
-             const QStringList& columns, std::shared_ptr<DeferredWrite> write);
+  // derived from changes that are undone). The same key replaces the write held back under it
+  // at the same nesting level. Names in any case.
+  struct HeldScope {
+    QString schema;
+    QStringList rowTables, keyColumns, columns;
+  };
+  void defer(const QString& key, const HeldScope& scope, std::shared_ptr<DeferredWrite> write);
   // The write held back under key at the present nesting level and not made yet, or null: a
   // caller that adds to it adds at this level.
   std::shared_ptr<DeferredWrite> deferred(const QString& key) const;
@@ -167,7 +172,7 @@ class Database {
   Database(sqlite3* db, QString path);
   struct Held {
     QString key, schema;
-    QSet<QString> tables, columns;  // lower case
+    QSet<QString> rowTables, keyColumns, columns;  // lower case
     std::shared_ptr<DeferredWrite> write;
     int writtenAt = 0;  // 0: held back; n: made inside the transaction at nesting depth n
     int heldAt = 0;     // the nesting depth it was held back at: derived from what that level wrote

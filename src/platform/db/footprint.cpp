@@ -18,16 +18,15 @@ int Authorize(void*, int action, const char* a, const char* b, const char* schem
   const QString db = Text(schema).toLower();
   switch (action) {
     case SQLITE_READ:
-      f->columns.insert(Footprint::columnKey(db, Text(a), Text(b)));
+      f->readColumns.insert(Footprint::columnKey(db, Text(a), Text(b)));
       break;
     case SQLITE_UPDATE:
-      f->columns.insert(Footprint::columnKey(db, Text(a), Text(b)));
-      f->writtenTables.insert(Footprint::tableKey(db, Text(a)));
+      f->updatedColumns.insert(Footprint::columnKey(db, Text(a), Text(b)));
       f->writtenSchemas.insert(db);
       break;
     case SQLITE_INSERT:
     case SQLITE_DELETE:
-      f->writtenTables.insert(Footprint::tableKey(db, Text(a)));
+      f->rowTables.insert(Footprint::tableKey(db, Text(a)));
       f->writtenSchemas.insert(db);
       break;
     case SQLITE_CREATE_INDEX:

@@ -12,8 +12,9 @@ namespace vm::db {
 
 struct Footprint {
   QSet<QString> writtenSchemas;  // "main", "lgf", ... (lower case)
-  QSet<QString> writtenTables;   // "schema.table" inserted into, updated or deleted from (lower case)
-  QSet<QString> columns;         // "schema.table.column" read or updated (lower case)
+  QSet<QString> rowTables;       // "schema.table" rows are inserted into or deleted from
+  QSet<QString> readColumns;     // "schema.table.column" read (lower case)
+  QSet<QString> updatedColumns;  // "schema.table.column" updated (lower case)
 
   // "schema.table.column" in lower case, as columns holds it.
   static QString tableKey(const QString& schema, const QString& table) {

@@ -181,9 +181,12 @@ void Recordset::holdValue(int index, const Value& v) {
   const Value key = keys_[static_cast<size_t>(pos_)];
   const QString& field = fields_[index];
   const QString schema = db_->schemaOf(table_);
-  const QString keyText = keyColumn_ == QLatin1String("rowid") ? QStringLiteral("rowid") : quoteName(keyColumn_);
-  db_->defer(QStringLiteral("%1.%2 %3 %4").arg(schema, table_, key.toString(), field), schema, {},
-             {schema + QLatin1Char('.') + table_ + QLatin1Char('.') + field},
+  const QString keyText = byRowidKey() ? QStringLiteral("rowid") : quoteName(keyColumn_);
+  // By its key: a row deleted meanwhile is written after the statement that deletes it, in
+  // its transaction, so the key names no other row by then.
+  const QString column = schema + QLatin1Char('.') + table_ + QLatin1Char('.');
+  db_->defer(QStringLiteral("%1.%2 %3 %4").arg(schema, table_, key.toString(), field),
+             {schema, {}, {column + (byRowidKey() ? QStringLiteral("rowid") : keyColumn_)}, {column + field}},
              std::make_shared<HeldField>(
                  QStringLiteral("UPDATE %1.%2 SET %3 = ? WHERE %4 = ?")
                      .arg(quoteName(schema), quoteName(table_), quoteName(field), keyText),

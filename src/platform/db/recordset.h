@@ -62,6 +62,7 @@ class Recordset {
   // back by the connection (Database::defer): for derived values a crash may lose. Reads of the
   // field through SQL, and a change of the file, write it first. Throws DbError.
   void holdValue(int index, const Value& v);
+  bool byRowidKey() const { return keyColumn_ == QLatin1String("rowid"); }
   void cancelUpdate();
   void remove();  // deletes the current row
 

@@ -44,6 +44,10 @@ class DataControl : public Control {
   // empty for tables, whose rows are found by rowid.
   const QString& keyColumn() const { return keyColumn_; }
   void setKeyColumn(const QString& k) { keyColumn_ = k; }
+  // The records as stored, without the derived values the connection holds back for them
+  // (db::Deferred::Behind): for a data control that shows none of those fields, so that reading
+  // its records makes no commit.
+  void setReadStored(bool v) { readStored_ = v; }
   const QString& caption() const { return caption_; }
   void setCaption(const QString& c) { assign(caption_, c, Prop::Caption); }
 
@@ -125,6 +129,7 @@ class DataControl : public Control {
   QString caption_;
   int16_t recordsetType_ = 1;
   bool readOnly_ = false;
+  bool readStored_ = false;
   std::unique_ptr<db::Recordset> recordset_;
   std::vector<Control*> bound_;
   QString lastError_;
