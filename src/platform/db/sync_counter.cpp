@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <atomic>
+#include <csignal>
 #include <cstring>
 #include <mutex>
 
@@ -16,8 +18,16 @@ struct Shim {
   sqlite3_vfs* real = nullptr;
   std::mutex lock;
   std::map<QString, int> syncs;
+  std::atomic<int> calls{0};
+  std::atomic<int> killAt{0};
 };
 Shim* gShim = nullptr;
+
+// One more write, truncation, sync or deletion: the one the process is to die before?
+void FileCall() {
+  const int n = ++gShim->calls;
+  if (gShim->killAt > 0 && n >= gShim->killAt) std::raise(SIGKILL);
+}
 
 void Count(const char* path) {
   std::lock_guard<std::mutex> hold(gShim->lock);
@@ -37,10 +47,15 @@ sqlite3_file* Real(sqlite3_file* f) { return Of(f)->real(); }
 int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
 int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), p, n, at); }
 int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
+  FileCall();
   return Real(f)->pMethods->xWrite(Real(f), p, n, at);
 }
-int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
+int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+  FileCall();
+  return Real(f)->pMethods->xTruncate(Real(f), size);
+}
 int Sync(sqlite3_file* f, int flags) {
+  FileCall();
   Count(Of(f)->path);
   return Real(f)->pMethods->xSync(Real(f), flags);
 }
@@ -76,6 +91,7 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
 }
 
 int Delete(sqlite3_vfs*, const char* name, int syncFolder) {
+  FileCall();
   if (syncFolder) Count(name);
   return gShim->real->xDelete(gShim->real, name, syncFolder);
 }
@@ -145,6 +161,13 @@ int SyncCounter::of(const QString& suffix) const {
 }
 
 const std::map<QString, int>& SyncCounter::byFile() const { return gShim->syncs; }
+
+int SyncCounter::fileCalls() const { return gShim->calls.exchange(0); }
+
+void SyncCounter::killAtFileCall(int n) {
+  gShim->calls = 0;
+  gShim->killAt = n;
+}
 
 void SyncCounter::reset() {
   std::lock_guard<std::mutex> hold(gShim->lock);

@@ -3,7 +3,8 @@
 // while a SyncCounter lives, passing every call on to the one it replaced and counting each
 // xSync of a file (a database, a journal, a super-journal) and each deletion that syncs its
 // folder. Connections opened while it is registered are counted; the tests and benchmarks use
-// it to show which commands make a file durable and how often.
+// it to show which commands make a file durable and how often, and the kill tests to end the
+// process at a chosen file operation.
 #include <QString>
 #include <map>
 
@@ -24,6 +25,12 @@ class SyncCounter {
   // Every file synced, with its count.
   const std::map<QString, int>& byFile() const;
   void reset();
+
+  // For the kill tests: the writes, truncations, syncs and deletions of files since the last
+  // call; with a positive n the process is killed (SIGKILL, as a crash or kill -9 ends it) just
+  // before the n-th of them from now, that call not made.
+  int fileCalls() const;
+  void killAtFileCall(int n);
 };
 
 }  // namespace vm::db
