@@ -27,14 +27,6 @@ bool Holds(const WorkingRow& w, const engine::RowRayColumns& row, int f) {
   return true;
 }
 
-// The surface number of a row, or 0 when it is none the trace can have written.
-int SurfOf(const WorkingRow& w) {
-  bool ok = false;
-  const double s = w.Surf.toDouble(&ok);
-  if (!ok || w.Surf.isEmpty() || s < 1 || s > engine::kMaxSurf || s != static_cast<int>(s)) return 0;
-  return static_cast<int>(s);
-}
-
 }  // namespace
 
 void WriteRayColumns(AppState& state, WorkingCopy& copy) {
@@ -50,7 +42,7 @@ void WriteRayColumns(AppState& state, WorkingCopy& copy) {
   const bool current = IsCurrent(state, copy);
   std::array<WorkingRow*, engine::kMaxSurf + 1> rowOf{};
   for (WorkingRow& w : copy.rows)
-    if (const int s = SurfOf(w); s != 0 && !rowOf[static_cast<size_t>(s)]) rowOf[static_cast<size_t>(s)] = &w;
+    if (const int s = SurfaceNumberOf(w); s != 0 && !rowOf[static_cast<size_t>(s)]) rowOf[static_cast<size_t>(s)] = &w;
   struct RowWrite {
     int surf;
     unsigned mask;

@@ -123,14 +123,14 @@ const QString& RowUpdateSql(unsigned mask) {
   return sql;
 }
 
-int SurfNumber(const WorkingRow& w) {
+}  // namespace
+
+int SurfaceNumberOf(const WorkingRow& w) {
   bool ok = false;
   const double s = w.Surf.toDouble(&ok);
   if (!ok || w.Surf.isEmpty() || s < 1 || s > engine::kMaxSurf || s != static_cast<int>(s)) return 0;
   return static_cast<int>(s);
 }
-
-}  // namespace
 
 Value StoredRayValue(double d) { return std::isnan(d) ? Value::null() : Value(d); }
 
@@ -168,7 +168,7 @@ void HeldRayColumns::write(db::Database& db) {
 
 void HeldRayColumns::overlay(WorkingCopy& copy) const {
   for (WorkingRow& w : copy.rows) {
-    const int s = SurfNumber(w);
+    const int s = SurfaceNumberOf(w);
     if (s == 0) continue;
     const Row& row = rows[static_cast<size_t>(s)];
     for (int f = 0; f < engine::kFamilyCount; ++f)

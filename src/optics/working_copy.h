@@ -53,6 +53,9 @@ class HeldRayColumns : public db::DeferredWrite {
   std::array<Row, engine::kMaxSurf + 1> rows{};
 };
 
+// The surface number of a row, or 0 when it is none a trace can have written columns of.
+int SurfaceNumberOf(const WorkingRow& w);
+
 // First column and column count of each engine::RayFamily in the ray columns.
 inline constexpr int kFamilyFirst[engine::kFamilyCount] = {0, 4, 8, 12, 16, 18, 20};
 inline constexpr int kFamilyWidth[engine::kFamilyCount] = {4, 4, 4, 4, 2, 2, 2};
