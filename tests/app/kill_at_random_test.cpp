@@ -94,12 +94,13 @@ struct Program {
   }
 };
 
-// The child: VELMORA_KILL_CHILD holds the command and the file operation to die before; 0 runs
-// the command to its end and prints how many file operations it made, -1 stops before it. It
-// ends by SIGKILL either way, so nothing written at a clean close is in the files.
-TEST(KillAtRandomChild, Run) {
+// The child, run by KillAtRandom in a process of its own (disabled otherwise): VELMORA_KILL_CHILD
+// holds the command and the file operation to die before; 0 runs the command to its end and
+// prints how many file operations it made, -1 stops before it. It ends by SIGKILL either way, so
+// nothing written at a clean close is in the files.
+TEST(KillAtRandomChild, DISABLED_Run) {
   const QStringList spec = QString::fromLocal8Bit(qgetenv("VELMORA_KILL_CHILD")).split(' ');
-  if (spec.size() != 2) GTEST_SKIP() << "run by KillAtRandom";
+  ASSERT_EQ(spec.size(), 2) << "run by KillAtRandom, with VELMORA_KILL_CHILD";
   db::SyncCounter files;
   Program p;
   p.prepare(spec[0]);
@@ -127,7 +128,8 @@ ChildRun RunChild(const QString& folder, const QString& command, int at) {
   env.insert("VELMORA_KILL_CHILD", QStringLiteral("%1 %2").arg(command).arg(at));
   env.insert("QT_QPA_PLATFORM", "offscreen");
   child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=KillAtRandomChild.Run"});
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_filter=KillAtRandomChild.DISABLED_Run", "--gtest_also_run_disabled_tests"});
   child.waitForFinished(60000);
   return {child.exitStatus() == QProcess::CrashExit, QString::fromLocal8Bit(child.readAllStandardOutput())};
 }

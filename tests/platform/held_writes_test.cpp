@@ -116,6 +116,18 @@ TEST_F(HeldWrites, ARollbackDropsWhatWasHeldInsideAndHoldsAgainWhatWasHeldBefore
   EXPECT_EQ(stored(), 5);
 }
 
+TEST_F(HeldWrites, ATransactionOfPlainStatementsTakesItOnce) {
+  hold(5);
+  db->execute("BEGIN");
+  db->execute("UPDATE t SET v = v + 1 WHERE k = 1");  // needs the held write first
+  db->execute("COMMIT");
+  EXPECT_EQ(stored(), 6);
+  EXPECT_EQ(db->deferred("t.v of 1"), nullptr);
+  db->execute("UPDATE t SET v = 1 WHERE k = 1");
+  db->execute("UPDATE u SET w = 7");  // writes nothing held again
+  EXPECT_EQ(stored(), 1);
+}
+
 TEST_F(HeldWrites, TheCloseWritesWhatIsStillHeld) {
   hold(8);
   db.reset();

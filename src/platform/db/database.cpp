@@ -163,7 +163,8 @@ void Database::writeHeld(Pick&& pick) {
       if (held_[i].writtenAt != 0 || !pick(held_[i])) continue;
       const std::shared_ptr<DeferredWrite> write = held_[i].write;
       write->write(*this);
-      held_[i].writtenAt = depth_;
+      // In a transaction begun by a plain BEGIN statement (not ours), it counts as written now.
+      held_[i].writtenAt = depth_ > 0 ? depth_ : -1;
       writtenSchemas_.insert(held_[i].schema);
     }
   } catch (...) {
@@ -171,6 +172,8 @@ void Database::writeHeld(Pick&& pick) {
     throw;
   }
   writingHeld_ = false;
+  held_.erase(std::remove_if(held_.begin(), held_.end(), [](const Held& h) { return h.writtenAt < 0; }),
+              held_.end());
 }
 
 void Database::writeHeldOf(const QString& schema) {
