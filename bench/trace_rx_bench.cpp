@@ -1,7 +1,7 @@
 // Speed of TraceRx over the program database against the engine's own trace of the same rows
 // and inputs, in the same binary and the same run, taken in turns batch by batch (a shared
 // machine's load then falls on both alike). The engine side is given exactly what TraceRx
-// hands it (optics::EngineRowsOf, optics::TraceInputsFor, the same call), so the difference is
+// hands it (optics::MeridionalRowsOf, optics::TraceInputsFor, the same call), so the difference is
 // what TraceRx adds: the working copy and [Rx] record, the inputs, the write-back of the ray
 // columns and the stores into the callers' tables.
 //
@@ -116,8 +116,8 @@ struct EngineSide {
   explicit EngineSide(Triplet& t) { take(t); }
   void take(Triplet& t) {
     const auto copy = optics::CurrentWorkingCopy(t.state);
-    rows = optics::EngineRowsOf(t.state, *copy);
     in = optics::TraceInputsFor(t.state, *copy, t.controls);
+    rows = optics::MeridionalRowsOf(t.state, *copy, in.unitsInch);
     trace(0, 13);  // the pupil saved, as TraceRx's tracer has it
   }
   void trace(int16_t first, int16_t last, engine::Sweep x = engine::Sweep::None, float xRangeFrac = 0,

@@ -179,6 +179,9 @@ void ShowImported(MainForm& f, const QString& name) {
     // Not in the list as filtered: the working copy follows its own prescription's stored rows.
     catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName);
     f.DataDetail.refresh();
+    // The stored rows again: nothing is left to save, and the Trace menu is usable again.
+    f.MenuFileSave.setEnabled(false);
+    f.MenuTrace.setEnabled(true);
   }
   f.ComboDesignNM.setText(f.GridListing.column(6).text());
   f.MenuViewRefresh_Click();

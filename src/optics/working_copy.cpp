@@ -182,11 +182,11 @@ engine::SurfaceRow EngineRow(const WorkingRow& w) {
   engine::SurfaceRow row;
   bool okSurf = false, okDia = false;
   const double s = w.Surf.toDouble(&okSurf);
-  row.diameter = engine::Round3(w.Diameter.toDouble(&okDia));
+  row.diameter = w.Diameter.toDouble(&okDia);
   row.readFailed = !okSurf || w.Surf.isEmpty() || !okDia || w.Diameter.isEmpty() || !w.Type.isText();
   row.surf = static_cast<engine::Integer>(okSurf && s >= 0 && s <= engine::kMaxSurf ? s : 0);
   row.type = engine::SurfaceTypeFromText(w.Type.toString().toStdString());
-  row.radius = engine::Round3(Number(w.R_of_C));
+  row.radius = Number(w.R_of_C);
   row.ecc = Number(w.Ecc);
   row.b = Number(w.BVal);
   row.c = Number(w.CVal);
@@ -200,6 +200,13 @@ engine::SurfaceRow EngineRow(const WorkingRow& w) {
   const QString medium = w.Medium.toString();
   row.medium = medium.toStdString();
   row.reflecting = medium == QLatin1String("MIRROR") || medium == QLatin1String("TIR");
+  return row;
+}
+
+engine::SurfaceRow MeridionalRow(const WorkingRow& w, bool unitsInch) {
+  engine::SurfaceRow row = EngineRow(w);
+  row.diameter = engine::MeridionalLength(row.diameter, unitsInch);
+  row.radius = engine::MeridionalLength(row.radius, unitsInch);
   return row;
 }
 
@@ -236,15 +243,28 @@ std::shared_ptr<WorkingCopy> ReadWorkingCopyAfresh(AppState& state) {
   return CurrentWorkingCopy(state);
 }
 
-const std::vector<engine::SurfaceRow>& EngineRowsOf(AppState& state, const WorkingCopy& copy) {
+const std::vector<engine::SurfaceRow>& MeridionalRowsOf(AppState& state, const WorkingCopy& copy,
+                                                        bool unitsInch) {
   WorkingCopyCache& cache = state.trace.workingCopy;
-  if (cache.engineRowsSerial != copy.serial || copy.serial == 0) {
-    cache.engineRows.clear();
-    cache.engineRows.reserve(copy.rows.size());
-    for (const WorkingRow& w : copy.rows) cache.engineRows.push_back(EngineRow(w));
-    cache.engineRowsSerial = copy.serial;
+  if (cache.meridionalRowsSerial != copy.serial || copy.serial == 0 || cache.meridionalInch != unitsInch) {
+    cache.meridionalRows.clear();
+    cache.meridionalRows.reserve(copy.rows.size());
+    for (const WorkingRow& w : copy.rows) cache.meridionalRows.push_back(MeridionalRow(w, unitsInch));
+    cache.meridionalRowsSerial = copy.serial;
+    cache.meridionalInch = unitsInch;
   }
-  return cache.engineRows;
+  return cache.meridionalRows;
+}
+
+const std::vector<engine::SurfaceRow>& ExactRowsOf(AppState& state, const WorkingCopy& copy) {
+  WorkingCopyCache& cache = state.trace.workingCopy;
+  if (cache.exactRowsSerial != copy.serial || copy.serial == 0) {
+    cache.exactRows.clear();
+    cache.exactRows.reserve(copy.rows.size());
+    for (const WorkingRow& w : copy.rows) cache.exactRows.push_back(EngineRow(w));
+    cache.exactRowsSerial = copy.serial;
+  }
+  return cache.exactRows;
 }
 
 }  // namespace vm::optics

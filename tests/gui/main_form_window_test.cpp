@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "app/app_state.h"
@@ -57,6 +59,38 @@ TEST_P(MainWindowLayouts, RendersEveryControlAndMenu) {
 
   const QImage shot = window.grab().toImage();
   EXPECT_TRUE(shot.save(test::outputDir() + "/" + GetParam().file));
+}
+
+// A layout that opens at its design size (Small and Medium on a large screen) shows every
+// control: the window's client holds them without scroll bars. (The offscreen screen, 800 x 800
+// pixels, holds the Small window only.)
+TEST(MainWindowAtDesignSize, ShowsEveryControlWhole) {
+  {
+    ScriptedDialogs dialogs;
+    AppState state{dialogs};
+    MainForm form(state, app::LayoutSize::Small);
+    Canvas plot;
+    form.Plot.setCanvas(&plot);
+    gui::ErrorBarrier barrier(dialogs);
+    gui::FormWindow window(form, barrier);
+    // As the load places a window in its normal state.
+    form.move(600, 600, form.width(), form.height());
+    form.show();
+    QApplication::processEvents();
+    auto* scroll = qobject_cast<QScrollArea*>(window.centralWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    const QRect shown = scroll->viewport()->rect();
+    for (forms::Control* c : form.controls()) {
+      QWidget* w = window.widgetFor(c);
+      if (!w || c->container() || !w->isVisibleTo(&window)) continue;
+      SCOPED_TRACE(c->displayName().toStdString());
+      EXPECT_TRUE(shown.contains(w->geometry())) << w->geometry().x() << "," << w->geometry().y() << " "
+                                                  << w->geometry().width() << "x" << w->geometry().height();
+    }
+    form.Plot.setCanvas(nullptr);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, MainWindowLayouts,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/forms/form.h"
+
 namespace vm::forms {
 
 MenuItem::MenuItem(Form* form, QString name, int16_t index)
@@ -57,6 +59,9 @@ bool MenuItem::choose() {
   // A hidden top-level menu is a popup menu (PopupMenu shows it): its items can be chosen.
   for (const MenuItem* m = this; m; m = m->parent_)
     if (!m->enabled() || (!m->visible() && !m->isTopLevel())) return false;
+  // A menu takes no focus: the box being typed into is checked as if it were left, so that a
+  // command never stores or uses a value its check would refuse.
+  if (Form* f = form(); f && !f->validateActive()) return false;
   Click.raise();
   return true;
 }
