@@ -22,12 +22,9 @@ class CommandTransaction {
     if (tx_) SkipFailedStep(state_.skippedSteps, [&] { tx_->commit(); });
     tx_.reset();
   }
-  ~CommandTransaction() {
-    try {
-      commit();
-    } catch (...) {
-    }
-  }
+  // commit() records a failure of the database as a skipped step; anything else is a fault of
+  // the program and ends it, as any exception leaving a destructor does.
+  ~CommandTransaction() { commit(); }
   CommandTransaction(const CommandTransaction&) = delete;
   CommandTransaction& operator=(const CommandTransaction&) = delete;
 
