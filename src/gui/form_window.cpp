@@ -44,43 +44,6 @@ QFont widgetFont(const forms::Font& f) {
   return font;
 }
 
-namespace {
-
-// A label's caption: "&" marks an access key in VB as in Qt, but a QLabel without a buddy
-// would show it; "&&" is a plain ampersand.
-QString labelText(const QString& caption) {
-  QString out;
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&') {
-      if (i + 1 < caption.size() && caption[i + 1] == '&') {
-        out += '&';
-        ++i;
-      }
-      continue;
-    }
-    out += caption[i];
-  }
-  return out;
-}
-
-Qt::Alignment textAlignment(int16_t a) {
-  switch (a) {
-    case forms::kAlignRight: return Qt::AlignRight;
-    case forms::kAlignCenter: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
-  }
-}
-
-// Sets a widget's text without letting it signal back.
-template <typename W, typename F>
-void quietly(W* w, F f) {
-  const bool was = w->blockSignals(true);
-  f();
-  w->blockSignals(was);
-}
-
-}  // namespace
-
 FormWindow::FormWindow(forms::Form& form, ErrorBarrier& barrier, QWidget* parent)
     : QMainWindow(parent), form_(form), barrier_(barrier), keyOrder_(new KeyOrder(this)) {
   setObjectName(form.name());
@@ -115,9 +78,19 @@ void FormWindow::build() {
 
   // Widgets first, then their containers, then the values: a container may be declared
   // after what it holds.
+  const AdapterContext context{client_, barrier_, this, syncing_};
   for (Control* c : form_.controls()) {
     if (c->kind() == ControlKind::Menu) continue;
-    if (QWidget* w = createWidget(c)) {
+    if (std::unique_ptr<ControlAdapter> a = MakeControlAdapter(*c, context)) {
+      if (QWidget* w = a->widget()) {
+        w->setObjectName(c->displayName());
+        widgets_.insert(c, w);
+        controlOf_.insert(w, c);
+        for (QObject* part : a->parts()) controlOf_.insert(part, c);
+      }
+      adapterOf_.insert(c, a.get());
+      adapters_.push_back(std::move(a));
+    } else if (QWidget* w = createWidget(c)) {
       w->setObjectName(c->displayName());
       widgets_.insert(c, w);
       controlOf_.insert(w, c);
@@ -227,12 +200,6 @@ QWidget* FormWindow::createWidget(Control* c) {
       w->installEventFilter(this);
       return w;
     }
-    case ControlKind::Label: {
-      auto* w = new QLabel(client_);
-      w->setTextFormat(Qt::PlainText);
-      w->installEventFilter(this);
-      return w;
-    }
     case ControlKind::ComboBox: {
       auto* cb = static_cast<forms::ComboBox*>(c);
       auto* w = new QComboBox(client_);
@@ -257,22 +224,6 @@ QWidget* FormWindow::createWidget(Control* c) {
       w->installEventFilter(this);
       return w;
     }
-    case ControlKind::CommandButton: {
-      auto* b = static_cast<forms::CommandButton*>(c);
-      auto* w = new QPushButton(client_);
-      connect(w, &QPushButton::clicked, this, barrier_.guard([b] { b->press(); }));
-      w->installEventFilter(this);
-      return w;
-    }
-    case ControlKind::CheckBox: {
-      auto* cb = static_cast<forms::CheckBox*>(c);
-      auto* w = new QCheckBox(client_);
-      connect(w, &QCheckBox::clicked, this, barrier_.guard([cb](bool on) { cb->setValue(on ? 1 : 0); }));
-      w->installEventFilter(this);
-      return w;
-    }
-    case ControlKind::Frame: return new QGroupBox(client_);
-    case ControlKind::Line: return new LineWidget(*static_cast<forms::Line*>(c), client_);
     case ControlKind::PictureBox: {
       auto* w = new PictureWidget(*static_cast<forms::PictureBox*>(c), barrier_, client_);
       w->installEventFilter(this);
@@ -346,21 +297,6 @@ QWidget* FormWindow::createWidget(Control* c) {
       w->installEventFilter(this);
       return w;
     }
-    case ControlKind::StatusBar: {
-      auto* w = new QLabel(client_);
-      w->setTextFormat(Qt::PlainText);
-      w->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      w->setAutoFillBackground(true);
-      w->setIndent(2);
-      return w;
-    }
-    case ControlKind::Timer: {
-      auto* t = static_cast<forms::Timer*>(c);
-      auto* timer = new QTimer(this);
-      connect(timer, &QTimer::timeout, this, barrier_.guard([t] { t->fire(); }));
-      helpers_.insert(c, timer);
-      return nullptr;
-    }
     default: return nullptr;  // data controls, common dialogs: nothing to show
   }
 }
@@ -373,8 +309,8 @@ void FormWindow::placeWidget(Control* c) {
     if (QWidget* cw = widgets_.value(box)) parent = cw;
   }
   if (w->parentWidget() != parent) w->setParent(parent);
-  if (c->kind() == ControlKind::Line) {
-    static_cast<LineWidget*>(w)->place();
+  if (ControlAdapter* a = adapterOf_.value(c)) {
+    a->place();
     return;
   }
   w->setGeometry(twipsToPixels(c->left()), twipsToPixels(c->top()), std::max(0, twipsToPixels(c->width())),
@@ -407,15 +343,9 @@ void FormWindow::syncCommon(Control* c, QWidget* w, Prop p) {
 
 void FormWindow::sync(Control* c, Prop p) {
   const bool all = p == Prop::Other;
-  if (c->kind() == ControlKind::Timer) {
-    auto* t = static_cast<forms::Timer*>(c);
-    auto* timer = static_cast<QTimer*>(helpers_.value(c));
-    if (!timer) return;
-    if (t->enabled() && t->interval() > 0) {
-      if (!timer->isActive() || timer->interval() != t->interval()) timer->start(t->interval());
-    } else {
-      timer->stop();
-    }
+  ControlAdapter* a = adapterOf_.value(c);
+  if (a && !a->widget()) {
+    a->sync(p);  // a helper without a widget (a timer)
     return;
   }
   QWidget* w = widgets_.value(c);
@@ -424,6 +354,11 @@ void FormWindow::sync(Control* c, Prop p) {
   syncCommon(c, w, p);
   if (p == Prop::Focus && w->isVisible() && !w->hasFocus() && !w->isAncestorOf(QApplication::focusWidget()))
     w->setFocus(Qt::OtherFocusReason);
+  if (a) {
+    a->sync(p);
+    syncing_ = false;
+    return;
+  }
   switch (c->kind()) {
     case ControlKind::TextBox: {
       auto* tb = static_cast<forms::TextBox*>(c);
@@ -448,20 +383,6 @@ void FormWindow::sync(Control* c, Prop p) {
       }
       break;
     }
-    case ControlKind::Label: {
-      auto* l = static_cast<forms::Label*>(c);
-      auto* lw = static_cast<QLabel*>(w);
-      if (all || p == Prop::Caption) lw->setText(labelText(l->caption()));
-      if (all || p == Prop::Alignment) lw->setAlignment(textAlignment(l->alignment()) | Qt::AlignTop);
-      if (all || p == Prop::BorderStyle) lw->setFrameShape(l->borderStyle() != 0 ? QFrame::Box : QFrame::NoFrame);
-      // A VB label wraps its caption within its width. The stand-in fonts run a little wider
-      // than the Windows ones, so a label only one line high does not wrap: its caption is cut
-      // at the edge instead of losing its last words to an invisible second line.
-      lw->setWordWrap(lw->height() >= 2 * QFontMetrics(lw->font()).height());
-      // BackStyle 0 is transparent: the form shows through.
-      lw->setAutoFillBackground(l->backStyle() != 0);
-      break;
-    }
     case ControlKind::ComboBox: {
       auto* cb = static_cast<forms::ComboBox*>(c);
       auto* box = static_cast<QComboBox*>(w);
@@ -478,25 +399,6 @@ void FormWindow::sync(Control* c, Prop p) {
       });
       break;
     }
-    case ControlKind::CommandButton:
-      if (all || p == Prop::Caption) static_cast<QPushButton*>(w)->setText(static_cast<forms::CommandButton*>(c)->caption());
-      break;
-    case ControlKind::CheckBox: {
-      auto* cb = static_cast<forms::CheckBox*>(c);
-      auto* box = static_cast<QCheckBox*>(w);
-      if (all || p == Prop::Caption) box->setText(cb->caption());
-      quietly(box, [&] {
-        box->setTristate(cb->value() == 2);
-        box->setCheckState(cb->value() == 1 ? Qt::Checked : cb->value() == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-      });
-      break;
-    }
-    case ControlKind::Frame:
-      if (all || p == Prop::Caption) static_cast<QGroupBox*>(w)->setTitle(labelText(static_cast<forms::Frame*>(c)->caption()));
-      break;
-    case ControlKind::Line:
-      static_cast<LineWidget*>(w)->place();
-      break;
     case ControlKind::PictureBox: {
       auto* pb = static_cast<forms::PictureBox*>(c);
       auto* pw = static_cast<PictureWidget*>(w);
@@ -568,9 +470,6 @@ void FormWindow::sync(Control* c, Prop p) {
       else if (p == Prop::Other) fw->syncLayout();
       break;
     }
-    case ControlKind::StatusBar:
-      if (all || p == Prop::Text) static_cast<QLabel*>(w)->setText(static_cast<forms::StatusBar*>(c)->simpleText());
-      break;
     default: break;
   }
   syncing_ = false;
@@ -767,6 +666,7 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
   if (!c && qobject_cast<QLineEdit*>(w) && w->parentWidget()) c = controlOf_.value(w->parentWidget(), nullptr);
   const bool viewport = c && widgets_.value(c) != w;
   if (!c) return QMainWindow::eventFilter(watched, e);
+  ControlAdapter* a = adapterOf_.value(c);
 
   switch (e->type()) {
     case QEvent::FocusIn: {
@@ -788,6 +688,10 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
       if (code != 0) {
         c->KeyDown.raise(code, vbShiftState(ke->modifiers()));
         if (code == 0) return true;  // the handler swallowed the key
+      }
+      if (a) {
+        if (a->keyPress(ke, w)) return true;
+        break;
       }
       // KeyPress for a character; a data grid offers the characters itself (userEdit).
       const QString text = ke->text();
@@ -814,6 +718,10 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
       break;
     }
     case QEvent::MouseButtonDblClick: {
+      if (a) {
+        if (a->doubleClick(static_cast<QMouseEvent*>(e), viewport)) return true;
+        break;
+      }
       if (c->kind() == ControlKind::ComboBox || c->kind() == ControlKind::TextBox) c->DblClick.raise();
       // A double-click on a grid cell: DblClick first. When its handler changed the grid (a
       // value cycled, a medium picked), the cell shows the result and no editor opens on it.
@@ -838,6 +746,7 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
       if (c->kind() == ControlKind::PictureBox) break;  // the picture widget sends its own, in user units
+      if (a && !a->reportsMouse()) break;
       auto* me = static_cast<QMouseEvent*>(e);
       // X and Y are twips from the control's own corner (a grid's, not its viewport's).
       QPointF at = me->position();
@@ -845,6 +754,17 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
       const float x = static_cast<float>(at.x() * kTwipsPerPixel);
       const float y = static_cast<float>(at.y() * kTwipsPerPixel);
       const int16_t shift = vbShiftState(me->modifiers());
+      if (a) {
+        const ControlMouse m{me, watched, w, x, y, shift};
+        if (e->type() == QEvent::MouseButtonPress) {
+          if (a->mouseDown(m)) return true;
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+          a->mouseUp(m);
+        } else {
+          a->mouseMove(m);
+        }
+        break;
+      }
       if (e->type() == QEvent::MouseButtonPress) {
         // Pressing on a column head with Shift, Ctrl or Alt down: the grid sees the pointer there
         // with those keys (its MouseMove), before the press, as a move onto the head would show.
@@ -858,7 +778,6 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
         if (c->kind() == ControlKind::DataGrid && me->button() == Qt::RightButton) return true;
       } else if (e->type() == QEvent::MouseButtonRelease) {
         c->MouseUp.raise(vbButton(me->button()), shift, x, y);
-        if (c->kind() == ControlKind::Label && me->button() == Qt::LeftButton) c->Click.raise();
       } else {
         c->MouseMove.raise(vbButtons(me->buttons()), shift, x, y);
       }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "gui/control_adapter.h"
 #include "gui/error_barrier.h"
 #include "gui/key_order.h"
 #include "platform/forms/forms.h"
@@ -81,7 +82,6 @@ class FormWindow : public QMainWindow {
   QWidget* client_ = nullptr;
   QHash<const forms::Control*, QWidget*> widgets_;
   QHash<const QObject*, forms::Control*> controlOf_;  // widgets (and grid viewports) to controls
-  QHash<const forms::Control*, QObject*> helpers_;  // timers
   QHash<const forms::MenuItem*, QAction*> actions_;
   QHash<const forms::MenuItem*, QMenu*> menus_;
   QHash<const forms::MenuItem*, QShortcut*> shortcuts_;
@@ -90,6 +90,9 @@ class FormWindow : public QMainWindow {
   KeyOrder* keyOrder_ = nullptr;
   forms::MenuItem* openedByKey_ = nullptr;  // a menu whose Click ran before the menu bar opens it
   bool syncing_ = false;
+  // After what they read: the adapters go first, and their widgets' signals with them.
+  QHash<const forms::Control*, ControlAdapter*> adapterOf_;
+  std::vector<std::unique_ptr<ControlAdapter>> adapters_;
 };
 
 }  // namespace vm::gui
