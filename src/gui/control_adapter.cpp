@@ -13,7 +13,9 @@ using forms::ControlKind;
 
 std::unique_ptr<ControlAdapter> MakeControlAdapter(forms::Control& c, const AdapterContext& context) {
   switch (c.kind()) {
+    case ControlKind::TextBox: return MakeTextBoxAdapter(static_cast<forms::TextBox&>(c), context);
     case ControlKind::Label: return MakeLabelAdapter(static_cast<forms::Label&>(c), context);
+    case ControlKind::ComboBox: return MakeComboBoxAdapter(static_cast<forms::ComboBox&>(c), context);
     case ControlKind::CommandButton:
       return MakeCommandButtonAdapter(static_cast<forms::CommandButton&>(c), context);
     case ControlKind::CheckBox: return MakeCheckBoxAdapter(static_cast<forms::CheckBox&>(c), context);

@@ -172,58 +172,6 @@ void FormWindow::showFilling() {
 
 QWidget* FormWindow::createWidget(Control* c) {
   switch (c->kind()) {
-    case ControlKind::TextBox: {
-      auto* tb = static_cast<forms::TextBox*>(c);
-      if (tb->multiLine()) {
-        auto* w = new QPlainTextEdit(client_);
-        w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        w->document()->setDocumentMargin(1);
-        connect(w, &QPlainTextEdit::textChanged, this, barrier_.guard([this, tb, w] {
-          if (syncing_) return;
-          if (!tb->userEdit(w->toPlainText()) || tb->text() != w->toPlainText()) {
-            quietly(w, [&] { w->setPlainText(tb->text()); });
-          }
-        }));
-        w->installEventFilter(this);
-        return w;
-      }
-      auto* w = new QLineEdit(client_);
-      w->setTextMargins(1, 0, 1, 0);
-      connect(w, &QLineEdit::textEdited, this, barrier_.guard([tb, w](const QString& t) {
-        if (!tb->userEdit(t) || tb->text() != t) {
-          const int pos = w->cursorPosition();
-          quietly(w, [&] { w->setText(tb->text()); });
-          w->setCursorPosition(std::min<int>(pos, static_cast<int>(tb->text().size())));
-        }
-      }));
-      w->installEventFilter(this);
-      return w;
-    }
-    case ControlKind::ComboBox: {
-      auto* cb = static_cast<forms::ComboBox*>(c);
-      auto* w = new QComboBox(client_);
-      w->setEditable(cb->style() == 0);
-      w->setInsertPolicy(QComboBox::NoInsert);
-      // Only a choice from the list is a Click: Qt also activates an item whose text was typed
-      // when the typing ends (focus out, Enter), and with a case-blind completer even a text in
-      // other capitals, which the box would then show instead of what was typed.
-      connect(w, &QComboBox::activated, this, barrier_.guard([cb, w](int index) {
-        if (cb->listIndex() == -1 && cb->text() == w->itemText(index)) return;  // typed, not chosen
-        cb->userSelect(index);
-      }));
-      if (w->completer()) w->completer()->setCaseSensitivity(Qt::CaseSensitive);
-      if (QLineEdit* le = w->lineEdit()) {
-        // The edit field's mouse is the box's (its double-click).
-        controlOf_.insert(le, c);
-        le->installEventFilter(this);
-        connect(le, &QLineEdit::textEdited, this, barrier_.guard([cb, le](const QString& t) {
-          if (!cb->userEdit(t)) le->setText(cb->text());
-        }));
-      }
-      w->installEventFilter(this);
-      return w;
-    }
     case ControlKind::PictureBox: {
       auto* w = new PictureWidget(*static_cast<forms::PictureBox*>(c), barrier_, client_);
       w->installEventFilter(this);
@@ -360,45 +308,6 @@ void FormWindow::sync(Control* c, Prop p) {
     return;
   }
   switch (c->kind()) {
-    case ControlKind::TextBox: {
-      auto* tb = static_cast<forms::TextBox*>(c);
-      if (auto* le = qobject_cast<QLineEdit*>(w)) {
-        if ((all || p == Prop::Text) && le->text() != tb->text()) quietly(le, [&] { le->setText(tb->text()); });
-        if (all || p == Prop::Locked) le->setReadOnly(tb->locked());
-        if (all || p == Prop::Alignment) le->setAlignment(textAlignment(tb->alignment()) | Qt::AlignVCenter);
-        if (all || p == Prop::MaxLength) le->setMaxLength(tb->maxLength() > 0 ? tb->maxLength() : 32767);
-        if (all || p == Prop::BorderStyle) le->setFrame(tb->borderStyle() != 0);
-        if (all || p == Prop::Other)
-          le->setEchoMode(tb->passwordChar().isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
-      } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
-        if ((all || p == Prop::Text) && pe->toPlainText() != tb->text())
-          quietly(pe, [&] { pe->setPlainText(tb->text()); });
-        if (all || p == Prop::Locked) pe->setReadOnly(tb->locked());
-        if (all || p == Prop::Alignment) {
-          QTextOption opt = pe->document()->defaultTextOption();
-          opt.setAlignment(textAlignment(tb->alignment()));
-          pe->document()->setDefaultTextOption(opt);
-        }
-        if (all || p == Prop::BorderStyle) pe->setFrameShape(tb->borderStyle() != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
-      }
-      break;
-    }
-    case ControlKind::ComboBox: {
-      auto* cb = static_cast<forms::ComboBox*>(c);
-      auto* box = static_cast<QComboBox*>(w);
-      quietly(box, [&] {
-        if (all || p == Prop::Items) {
-          box->clear();
-          for (const auto& item : cb->items()) box->addItem(item.text);
-        }
-        if (all || p == Prop::Items || p == Prop::ListIndex || p == Prop::Text) {
-          box->setCurrentIndex(cb->listIndex());
-          if (box->isEditable() && box->currentText() != cb->text()) box->setEditText(cb->text());
-        }
-        if (all || p == Prop::Locked) box->setEnabled(c->enabled() && !cb->locked());
-      });
-      break;
-    }
     case ControlKind::PictureBox: {
       auto* pb = static_cast<forms::PictureBox*>(c);
       auto* pw = static_cast<PictureWidget*>(w);
@@ -722,7 +631,6 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
         if (a->doubleClick(static_cast<QMouseEvent*>(e), viewport)) return true;
         break;
       }
-      if (c->kind() == ControlKind::ComboBox || c->kind() == ControlKind::TextBox) c->DblClick.raise();
       // A double-click on a grid cell: DblClick first. When its handler changed the grid (a
       // value cycled, a medium picked), the cell shows the result and no editor opens on it.
       if (!viewport || c->kind() != ControlKind::DataGrid) break;
