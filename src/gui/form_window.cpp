@@ -172,11 +172,6 @@ void FormWindow::showFilling() {
 
 QWidget* FormWindow::createWidget(Control* c) {
   switch (c->kind()) {
-    case ControlKind::PictureBox: {
-      auto* w = new PictureWidget(*static_cast<forms::PictureBox*>(c), barrier_, client_);
-      w->installEventFilter(this);
-      return w;
-    }
     case ControlKind::DataGrid: {
       auto* g = static_cast<forms::DataGrid*>(c);
       auto* view = new GridView(client_);
@@ -239,11 +234,6 @@ QWidget* FormWindow::createWidget(Control* c) {
       view->horizontalHeader()->viewport()->setMouseTracking(true);
       headerViewports_.insert(view->horizontalHeader()->viewport());
       return view;
-    }
-    case ControlKind::FlexGrid: {
-      auto* w = new FlexGridWidget(*static_cast<forms::FlexGrid*>(c), barrier_, client_);
-      w->installEventFilter(this);
-      return w;
     }
     default: return nullptr;  // data controls, common dialogs: nothing to show
   }
@@ -308,16 +298,6 @@ void FormWindow::sync(Control* c, Prop p) {
     return;
   }
   switch (c->kind()) {
-    case ControlKind::PictureBox: {
-      auto* pb = static_cast<forms::PictureBox*>(c);
-      auto* pw = static_cast<PictureWidget*>(w);
-      pw->attachCanvas();
-      // The drawing surface is the picture box's area.
-      if (vm::Canvas* canvas = pb->canvas(); canvas && (all || p == Prop::Geometry))
-        canvas->setSizeTwips(pb->width(), pb->height());
-      pw->update();
-      break;
-    }
     case ControlKind::DataGrid: {
       auto* g = static_cast<forms::DataGrid*>(c);
       auto* view = static_cast<QTableView*>(w);
@@ -371,12 +351,6 @@ void FormWindow::sync(Control* c, Prop p) {
       if (all || p == Prop::Other) {
         if (view->verticalScrollBar()->value() != g->firstRow()) view->verticalScrollBar()->setValue(g->firstRow());
       }
-      break;
-    }
-    case ControlKind::FlexGrid: {
-      auto* fw = static_cast<FlexGridWidget*>(w);
-      if (all || p == Prop::Data) fw->reload();
-      else if (p == Prop::Other) fw->syncLayout();
       break;
     }
     default: break;
@@ -653,8 +627,7 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
-      if (c->kind() == ControlKind::PictureBox) break;  // the picture widget sends its own, in user units
-      if (a && !a->reportsMouse()) break;
+      if (a && !a->reportsMouse()) break;  // the widget sends its own (a picture box, in user units)
       auto* me = static_cast<QMouseEvent*>(e);
       // X and Y are twips from the control's own corner (a grid's, not its viewport's).
       QPointF at = me->position();
