@@ -22,6 +22,7 @@ std::unique_ptr<ControlAdapter> MakeControlAdapter(forms::Control& c, const Adap
     case ControlKind::Frame: return MakeFrameAdapter(static_cast<forms::Frame&>(c), context);
     case ControlKind::Line: return MakeLineAdapter(static_cast<forms::Line&>(c), context);
     case ControlKind::Timer: return MakeTimerAdapter(static_cast<forms::Timer&>(c), context);
+    case ControlKind::DataGrid: return MakeDataGridAdapter(static_cast<forms::DataGrid&>(c), context);
     case ControlKind::PictureBox: return MakePictureBoxAdapter(static_cast<forms::PictureBox&>(c), context);
     case ControlKind::FlexGrid: return MakeFlexGridAdapter(static_cast<forms::FlexGrid&>(c), context);
     case ControlKind::StatusBar: return MakeStatusBarAdapter(static_cast<forms::StatusBar&>(c), context);

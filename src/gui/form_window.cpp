@@ -2,32 +2,21 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QComboBox>
-#include <QCompleter>
-#include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScreen>
 #include <QShortcut>
 #include <QShortcutEvent>
-#include <QScrollBar>
-#include <QTableView>
 #include <QTimer>
 #include <cmath>
 
-#include "gui/flex_grid_widget.h"
 #include "gui/widgets.h"
-#include "platform/canvas.h"
 #include "platform/fonts.h"
 
 namespace vm::gui {
@@ -81,24 +70,16 @@ void FormWindow::build() {
   const AdapterContext context{client_, barrier_, this, syncing_};
   for (Control* c : form_.controls()) {
     if (c->kind() == ControlKind::Menu) continue;
-    if (std::unique_ptr<ControlAdapter> a = MakeControlAdapter(*c, context)) {
-      if (QWidget* w = a->widget()) {
-        w->setObjectName(c->displayName());
-        widgets_.insert(c, w);
-        controlOf_.insert(w, c);
-        for (QObject* part : a->parts()) controlOf_.insert(part, c);
-      }
-      adapterOf_.insert(c, a.get());
-      adapters_.push_back(std::move(a));
-    } else if (QWidget* w = createWidget(c)) {
+    std::unique_ptr<ControlAdapter> a = MakeControlAdapter(*c, context);
+    if (!a) continue;
+    if (QWidget* w = a->widget()) {
       w->setObjectName(c->displayName());
       widgets_.insert(c, w);
-      controlOf_.insert(w, c);
-      if (auto* view = qobject_cast<QAbstractScrollArea*>(w); view && c->kind() == ControlKind::DataGrid) {
-        controlOf_.insert(view->viewport(), c);
-        controlOf_.insert(static_cast<QTableView*>(view)->horizontalHeader()->viewport(), c);
-      }
+      adapterAt_.insert(w, a.get());
+      for (QObject* part : a->parts()) adapterAt_.insert(part, a.get());
     }
+    adapterOf_.insert(c, a.get());
+    adapters_.push_back(std::move(a));
   }
   for (Control* c : form_.controls()) {
     if (c->kind() == ControlKind::Menu) continue;
@@ -110,8 +91,8 @@ void FormWindow::build() {
   // read-out block while the surface grid is expanded), in the order they were made, so the
   // list also covers the collapsed surface grid. Widgets inside containers lie above the
   // container's painting.
-  for (Control* c : form_.controls())
-    if (c->kind() == ControlKind::DataGrid && widgets_.contains(c)) widgets_.value(c)->raise();
+  for (const auto& a : adapters_)
+    if (a->liesAbove() && a->widget()) a->widget()->raise();
   for (Control* c : form_.controls())
     if (c->container() && widgets_.contains(c)) widgets_.value(c)->raise();
   buildMenus();
@@ -170,75 +151,6 @@ void FormWindow::showFilling() {
   showMaximized();
 }
 
-QWidget* FormWindow::createWidget(Control* c) {
-  switch (c->kind()) {
-    case ControlKind::DataGrid: {
-      auto* g = static_cast<forms::DataGrid*>(c);
-      auto* view = new GridView(client_);
-      auto* model = new GridModel(*g, barrier_, view);
-      view->setModel(model);
-      auto* delegate = new GridDelegate(*g, barrier_, view);
-      view->setItemDelegate(delegate);
-      // The cell editor's keys and mouse are the grid's: Enter and the right button reach the
-      // grid's handlers while a cell is open.
-      delegate->editorCreated = [this](QWidget* editor) { editor->installEventFilter(this); };
-      // Enter in an open cell: the grid's KeyPress sees it first (a handler may move on, which
-      // stores what was typed); otherwise the editor stores it and closes.
-      delegate->enterPressed = [this, g] {
-        return barrier_.call(
-            [g] {
-              const int row = g->row(), col = g->col();
-              int16_t ascii = 13;
-              g->KeyPress.raise(ascii);
-              return ascii == 0 || g->row() != row || g->col() != col;
-            },
-            false);
-      };
-      // Esc in the cell drops what was typed; the cell shows its stored value again.
-      connect(delegate, &QAbstractItemDelegate::closeEditor, this,
-              barrier_.guard([g](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-                if (hint == QAbstractItemDelegate::RevertModelCache) g->cancelEdit();
-              }));
-      view->setSelectionMode(QAbstractItemView::SingleSelection);
-      view->setSelectionBehavior(QAbstractItemView::SelectItems);
-      // Typing opens the current cell, as do F2 and a double-click. A click on the current cell
-      // does not: Qt opens it only after the double-click interval and drops the keys typed
-      // before that.
-      view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                            QAbstractItemView::AnyKeyPressed);
-      view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-      view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-      view->verticalHeader()->setMinimumSectionSize(8);
-      view->verticalHeader()->setFixedWidth(16);
-      view->horizontalHeader()->setHighlightSections(false);
-      view->setWordWrap(false);
-      connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-              barrier_.guard([this, g, view](const QModelIndex& now, const QModelIndex&) {
-                if (syncing_ || !now.isValid()) return;
-                g->userMove(now.row(), now.column());
-                // A move the grid refused or turned back (Cancel on the save question): the
-                // click that made it selects its cell once this returns, so the grid's own cell
-                // is highlighted again after that.
-                if (g->row() != now.row() || g->col() != now.column())
-                  QTimer::singleShot(0, view, [view, g] {
-                    const QModelIndex at = view->model()->index(g->row(), g->col());
-                    if (at.isValid()) view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
-                  });
-              }));
-      connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
-              barrier_.guard([g](int section) { g->HeadClick.raise(section); }));
-      view->installEventFilter(this);
-      view->viewport()->installEventFilter(this);
-      // The column heads belong to the grid: the mouse over them is the grid's.
-      view->horizontalHeader()->viewport()->installEventFilter(this);
-      view->horizontalHeader()->viewport()->setMouseTracking(true);
-      headerViewports_.insert(view->horizontalHeader()->viewport());
-      return view;
-    }
-    default: return nullptr;  // data controls, common dialogs: nothing to show
-  }
-}
-
 void FormWindow::placeWidget(Control* c) {
   QWidget* w = widgets_.value(c);
   if (!w) return;
@@ -247,12 +159,7 @@ void FormWindow::placeWidget(Control* c) {
     if (QWidget* cw = widgets_.value(box)) parent = cw;
   }
   if (w->parentWidget() != parent) w->setParent(parent);
-  if (ControlAdapter* a = adapterOf_.value(c)) {
-    a->place();
-    return;
-  }
-  w->setGeometry(twipsToPixels(c->left()), twipsToPixels(c->top()), std::max(0, twipsToPixels(c->width())),
-                 std::max(0, twipsToPixels(c->height())));
+  adapterOf_.value(c)->place();
 }
 
 void FormWindow::listen(Control* c) {
@@ -280,81 +187,18 @@ void FormWindow::syncCommon(Control* c, QWidget* w, Prop p) {
 }
 
 void FormWindow::sync(Control* c, Prop p) {
-  const bool all = p == Prop::Other;
   ControlAdapter* a = adapterOf_.value(c);
-  if (a && !a->widget()) {
+  if (!a) return;
+  QWidget* w = a->widget();
+  if (!w) {
     a->sync(p);  // a helper without a widget (a timer)
     return;
   }
-  QWidget* w = widgets_.value(c);
-  if (!w) return;
   syncing_ = true;
   syncCommon(c, w, p);
   if (p == Prop::Focus && w->isVisible() && !w->hasFocus() && !w->isAncestorOf(QApplication::focusWidget()))
     w->setFocus(Qt::OtherFocusReason);
-  if (a) {
-    a->sync(p);
-    syncing_ = false;
-    return;
-  }
-  switch (c->kind()) {
-    case ControlKind::DataGrid: {
-      auto* g = static_cast<forms::DataGrid*>(c);
-      auto* view = static_cast<QTableView*>(w);
-      auto* model = static_cast<GridModel*>(view->model());
-      const bool reload = all || p == Prop::Data || p == Prop::Columns;
-      if (reload) {
-        // A reload drops an open editor; the typing goes on in the grid, not elsewhere.
-        QWidget* focused = QApplication::focusWidget();
-        const bool typing = focused && focused != view && view->isAncestorOf(focused);
-        model->reload();
-        if (typing && view->isVisible()) {
-          view->setFocus(Qt::OtherFocusReason);
-          // The released editor hides once the key that closed it is handled, which hands the
-          // focus on along the chain: take it back then.
-          QTimer::singleShot(0, view, [view] {
-            if (auto* grid = dynamic_cast<GridView*>(view)) grid->endStrayEdit();
-            QWidget* now = QApplication::focusWidget();
-            if (view->isVisible() && now != view && !view->isAncestorOf(now)) view->setFocus(Qt::OtherFocusReason);
-          });
-        }
-        for (int k = 0; k < g->columnCount(); ++k) {
-          view->setColumnWidth(k, twipsToPixels(g->column(k).width()));
-          view->setColumnHidden(k, !g->column(k).visible());
-        }
-      }
-      // The pending edit of the current cell: its editor shows it already; repaint the cell for
-      // the case that no editor is open (typing sent by code).
-      if (p == Prop::Text) view->viewport()->update();
-      if (all || p == Prop::Other) {
-        view->verticalHeader()->setDefaultSectionSize(std::max(8, twipsToPixels(g->rowHeight())));
-        view->horizontalHeader()->setFixedHeight(std::max(8, twipsToPixels(g->rowHeight())));
-      }
-      // A reload forgets the view's current cell: the grid's is set again.
-      if (reload || p == Prop::Row || p == Prop::Col) {
-        const QModelIndex at = model->index(g->row(), g->col());
-        if (at.isValid() && view->currentIndex() != at) {
-          // An editor still open on the cell the grid left holds nothing the grid waits for (a
-          // handler wrote the cell or moved on while the user typed): it closes unsaved, so that
-          // the view's move does not store its text into the cell left.
-          if (QWidget* editor = view->indexWidget(view->currentIndex()); editor && !g->editing()) {
-            emit view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
-            QTimer::singleShot(0, view, [view] {
-              if (auto* grid = dynamic_cast<GridView*>(view)) grid->endStrayEdit();
-            });
-          }
-          view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
-          view->scrollTo(at);
-        }
-        view->verticalHeader()->viewport()->update();
-      }
-      if (all || p == Prop::Other) {
-        if (view->verticalScrollBar()->value() != g->firstRow()) view->verticalScrollBar()->setValue(g->firstRow());
-      }
-      break;
-    }
-    default: break;
-  }
+  a->sync(p);
   syncing_ = false;
 }
 
@@ -482,17 +326,6 @@ void FormWindow::runShortcut(forms::MenuItem* item) {
   item->choose();
 }
 
-QString FormWindow::gridSelection(forms::DataGrid* g, QWidget* pressed) const {
-  // The text selected in the open cell, else the whole text of the current cell.
-  auto* editor = qobject_cast<QLineEdit*>(pressed);
-  if (!editor) {
-    if (auto* view = qobject_cast<QTableView*>(widgets_.value(g)))
-      editor = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
-  }
-  if (editor && editor->hasSelectedText()) return editor->selectedText();
-  return g->text();
-}
-
 void FormWindow::showPopup(forms::MenuItem* item) {
   QMenu* menu = menus_.value(item, nullptr);
   if (!menu) return;
@@ -542,18 +375,18 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
                           static_cast<float>(me->position().y() * kTwipsPerPixel));
     return false;
   }
-  // The control of the widget, or of the grid whose viewport this is.
+  // The control of the widget or of one of its parts (a grid's viewport).
   QWidget* w = qobject_cast<QWidget*>(watched);
-  Control* c = controlOf_.value(watched, nullptr);
+  ControlAdapter* a = adapterAt_.value(watched, nullptr);
   // A grid's cell editor lies in the grid's viewport.
-  if (!c && qobject_cast<QLineEdit*>(w) && w->parentWidget()) c = controlOf_.value(w->parentWidget(), nullptr);
-  const bool viewport = c && widgets_.value(c) != w;
-  if (!c) return QMainWindow::eventFilter(watched, e);
-  ControlAdapter* a = adapterOf_.value(c);
+  if (!a && qobject_cast<QLineEdit*>(w) && w->parentWidget()) a = adapterAt_.value(w->parentWidget(), nullptr);
+  if (!a) return QMainWindow::eventFilter(watched, e);
+  Control* c = &a->control();
+  const bool part = a->widget() != w;
 
   switch (e->type()) {
     case QEvent::FocusIn: {
-      if (viewport || syncing_) break;
+      if (part || syncing_) break;
       Control* before = form_.activeControl();
       if (!c->setFocus()) {
         // Validate of the control that had the focus kept it there.
@@ -564,61 +397,21 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
       break;
     }
     case QEvent::KeyPress: {
+      if (part) break;
       auto* ke = static_cast<QKeyEvent*>(e);
-      const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
-      if (viewport) break;
       int16_t code = vbKeyCode(ke);
       if (code != 0) {
         c->KeyDown.raise(code, vbShiftState(ke->modifiers()));
         if (code == 0) return true;  // the handler swallowed the key
       }
-      if (a) {
-        if (a->keyPress(ke, w)) return true;
-        break;
-      }
-      // KeyPress for a character; a data grid offers the characters itself (userEdit).
-      const QString text = ke->text();
-      if (c->kind() != ControlKind::DataGrid && text.size() == 1 && (text[0].unicode() >= 32 || text[0] == u'\r' || text[0] == u'\b' || text[0].unicode() == 27)) {
-        int16_t ascii = static_cast<int16_t>(text[0].unicode());
-        const int16_t typed = ascii;
-        c->KeyPress.raise(ascii);
-        if (ascii == 0) return true;
-        if (ascii != typed && ascii >= 32) {
-          if (auto* le = qobject_cast<QLineEdit*>(w)) {
-            le->insert(QString(QChar(static_cast<char16_t>(ascii))));
-            emit le->textEdited(le->text());
-            return true;
-          }
-        }
-      }
-      // The characters typed into a grid are offered by the grid itself (userEdit); Enter,
-      // which types nothing, is offered here.
-      if (c->kind() == ControlKind::DataGrid && enter) {
-        int16_t ascii = 13;
-        c->KeyPress.raise(ascii);
-        if (ascii == 0) return true;
-      }
+      if (a->keyPress(ke, w)) return true;
       break;
     }
-    case QEvent::MouseButtonDblClick: {
-      if (a) {
-        if (a->doubleClick(static_cast<QMouseEvent*>(e), viewport)) return true;
-        break;
-      }
-      // A double-click on a grid cell: DblClick first. When its handler changed the grid (a
-      // value cycled, a medium picked), the cell shows the result and no editor opens on it.
-      if (!viewport || c->kind() != ControlKind::DataGrid) break;
-      auto* g = static_cast<forms::DataGrid*>(c);
-      auto* view = static_cast<QTableView*>(widgets_.value(c));
-      const QModelIndex at = view->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-      if (!at.isValid()) break;
-      const int before = g->cellChanges();
-      g->DblClick.raise();
-      if (g->cellChanges() != before) return true;
+    case QEvent::MouseButtonDblClick:
+      if (a->doubleClick(static_cast<QMouseEvent*>(e), part)) return true;
       break;
-    }
     case QEvent::KeyRelease: {
-      if (viewport) break;
+      if (part) break;
       auto* ke = static_cast<QKeyEvent*>(e);
       int16_t code = vbKeyCode(ke);
       if (code != 0) c->KeyUp.raise(code, vbShiftState(ke->modifiers()));
@@ -627,40 +420,19 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
-      if (a && !a->reportsMouse()) break;  // the widget sends its own (a picture box, in user units)
+      if (!a->reportsMouse()) break;  // the widget sends its own (a picture box, in user units)
       auto* me = static_cast<QMouseEvent*>(e);
       // X and Y are twips from the control's own corner (a grid's, not its viewport's).
       QPointF at = me->position();
-      if (viewport) at = w->mapTo(widgets_.value(c), at);
-      const float x = static_cast<float>(at.x() * kTwipsPerPixel);
-      const float y = static_cast<float>(at.y() * kTwipsPerPixel);
-      const int16_t shift = vbShiftState(me->modifiers());
-      if (a) {
-        const ControlMouse m{me, watched, w, x, y, shift};
-        if (e->type() == QEvent::MouseButtonPress) {
-          if (a->mouseDown(m)) return true;
-        } else if (e->type() == QEvent::MouseButtonRelease) {
-          a->mouseUp(m);
-        } else {
-          a->mouseMove(m);
-        }
-        break;
-      }
+      if (part) at = w->mapTo(a->widget(), at);
+      const ControlMouse m{me, watched, w, static_cast<float>(at.x() * kTwipsPerPixel),
+                           static_cast<float>(at.y() * kTwipsPerPixel), vbShiftState(me->modifiers())};
       if (e->type() == QEvent::MouseButtonPress) {
-        // Pressing on a column head with Shift, Ctrl or Alt down: the grid sees the pointer there
-        // with those keys (its MouseMove), before the press, as a move onto the head would show.
-        if (headerViewports_.contains(watched)) c->MouseMove.raise(vbButtons(me->buttons()), shift, x, y);
-        if (c->kind() == ControlKind::DataGrid) {
-          auto* g = static_cast<forms::DataGrid*>(c);
-          g->setSelText(gridSelection(g, w));
-        }
-        c->MouseDown.raise(vbButton(me->button()), shift, x, y);
-        // The right button acts on the current cell (its popup menu); it does not move the cell.
-        if (c->kind() == ControlKind::DataGrid && me->button() == Qt::RightButton) return true;
+        if (a->mouseDown(m)) return true;
       } else if (e->type() == QEvent::MouseButtonRelease) {
-        c->MouseUp.raise(vbButton(me->button()), shift, x, y);
+        a->mouseUp(m);
       } else {
-        c->MouseMove.raise(vbButtons(me->buttons()), shift, x, y);
+        a->mouseMove(m);
       }
       break;
     }
