@@ -86,21 +86,6 @@ void ControlAdapter::mouseMove(const ControlMouse& m) {
   control_.MouseMove.raise(vbButtons(m.event->buttons()), m.shift, m.x, m.y);
 }
 
-QString labelText(const QString& caption) {
-  QString out;
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&') {
-      if (i + 1 < caption.size() && caption[i + 1] == '&') {
-        out += '&';
-        ++i;
-      }
-      continue;
-    }
-    out += caption[i];
-  }
-  return out;
-}
-
 Qt::Alignment textAlignment(int16_t a) {
   switch (a) {
     case forms::kAlignRight: return Qt::AlignRight;

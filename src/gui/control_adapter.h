@@ -110,9 +110,6 @@ void quietly(W* w, F f) {
   w->blockSignals(was);
 }
 
-// A label's caption: "&" marks an access key in VB as in Qt, but a QLabel without a buddy
-// would show it; "&&" is a plain ampersand.
-QString labelText(const QString& caption);
 // The Qt alignment of VB's Alignment of text boxes and labels.
 Qt::Alignment textAlignment(int16_t alignment);
 

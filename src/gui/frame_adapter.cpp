@@ -14,7 +14,7 @@ class FrameAdapter : public ControlAdapter {
   }
 
   void sync(forms::Prop p) override {
-    if (p == forms::Prop::Other || p == forms::Prop::Caption) view_->setTitle(labelText(frame_.caption()));
+    if (p == forms::Prop::Other || p == forms::Prop::Caption) view_->setTitle(forms::withoutAccessKeys(frame_.caption()));
   }
 
  private:

@@ -18,7 +18,8 @@ class LabelAdapter : public ControlAdapter {
 
   void sync(forms::Prop p) override {
     const bool all = p == forms::Prop::Other;
-    if (all || p == forms::Prop::Caption) view_->setText(labelText(label_.caption()));
+    // "&" marks an access key in VB as in Qt, but a QLabel without a buddy would show it.
+    if (all || p == forms::Prop::Caption) view_->setText(forms::withoutAccessKeys(label_.caption()));
     if (all || p == forms::Prop::Alignment) view_->setAlignment(textAlignment(label_.alignment()) | Qt::AlignTop);
     if (all || p == forms::Prop::BorderStyle)
       view_->setFrameShape(label_.borderStyle() != 0 ? QFrame::Box : QFrame::NoFrame);
