@@ -87,7 +87,8 @@ class FormWindow : public QMainWindow {
   KeyOrder* keyOrder_ = nullptr;
   forms::MenuItem* openedByKey_ = nullptr;  // a menu whose Click ran before the menu bar opens it
   bool syncing_ = false;
-  // The adapters are taken down first, and their widgets' signals with them.
+  // Last, so taken down first: the adapters (which read syncing_) go before the window's
+  // widgets, and the widgets' signals stop reaching them.
   QHash<const forms::Control*, ControlAdapter*> adapterOf_;
   QHash<const QObject*, ControlAdapter*> adapterAt_;  // of the widgets and their parts
   std::vector<std::unique_ptr<ControlAdapter>> adapters_;
