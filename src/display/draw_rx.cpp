@@ -42,6 +42,12 @@ void SetListing(MainForm& form, RxField field, const Value& v) {
   SkipFailedStep(form.state.skippedSteps, [&] { form.listing(field).setValue(v); });
 }
 
+// A field the drawing derives and a crash may lose (the scale, the focal length): the list shows
+// it at once, the file gets it with the next change the program makes to it.
+void HoldListing(MainForm& form, RxField field, const Value& v) {
+  SkipFailedStep(form.state.skippedSteps, [&] { form.listing(field).holdValue(v); });
+}
+
 int Message(AppState& state, const QString& text) {
   return state.dialogs ? state.dialogs->msgBox(text, vbOKOnly) : vbOK;
 }
@@ -130,7 +136,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
       (sFactorField.isText() && sFactorField.toString().isEmpty())) {
     SkipFailedStep(state.skippedSteps, [&] {
       const double dia = CDbl(form.detail(SurfaceField::Diameter).value());
-      SetListing(form, RxField::SFactor, SFactorFromDiameter(dia, inch));
+      HoldListing(form, RxField::SFactor, SFactorFromDiameter(dia, inch));
     });
   }
   ds.PlotSpan = PlotSpanFor(app::NzNum(ListingValue(form, RxField::SFactor)), inch);
@@ -173,7 +179,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   if (res.hasDia1) {
     SetListing(form, RxField::Dia1, res.dia1);
     const bool mm = ListingValue(form, RxField::Units).toString() == QLatin1String("mm");
-    SetListing(form, RxField::RelD, mm ? res.dia1 : res.dia1 * 25.4);
+    HoldListing(form, RxField::RelD, mm ? res.dia1 : res.dia1 * 25.4);
   }
 
   switch (res.end) {
@@ -242,11 +248,11 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
     const Value efl = ts.EFL();
     const double eflNum = Val(efl.toString());
     if (eflNum != 0) {
-      SetListing(form, RxField::DesignFL, efl);
-      SetListing(form, RxField::RelF, inch ? efl.number() * 25.4 : efl.number());
+      HoldListing(form, RxField::DesignFL, efl);
+      HoldListing(form, RxField::RelF, inch ? efl.number() * 25.4 : efl.number());
     } else {
-      SetListing(form, RxField::DesignFL, Value::null());
-      SetListing(form, RxField::RelF, 1e11);
+      HoldListing(form, RxField::DesignFL, Value::null());
+      HoldListing(form, RxField::RelF, 1e11);
     }
   }
 
