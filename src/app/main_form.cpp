@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include "optics/engine/spectral_lines.h"
+#include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
 
 namespace vm::app {
@@ -95,7 +96,7 @@ void MainForm::setDesignProperties() {
     dc->setVisible(false);
     dc->setReadOnly(false);
   }
-  DataDetail.setRecordSource("Select * from [Rx Detail Temp] order by Surf");
+  DataDetail.setRecordSource(optics::kWorkingCopyGridSource);
   // The surface grid shows no ray column: reading it makes no commit of the trace's ray columns.
   DataDetail.setReadStored(true);
   DataListing.setRecordSource("Rx");

@@ -16,6 +16,7 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_sql.h"
 #include "catalogue/rx_listing.h"
+#include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/format.h"
@@ -172,7 +173,7 @@ void MainForm::Form_Load() {
 
     // Seed the working copy with a prescription when it holds none.
     for (int attempt = 0;; ++attempt) {
-      if (pdb.scalar(QStringLiteral("SELECT count(*) FROM [Rx Detail Temp]")).number() > 0) break;
+      if (optics::WorkingCopyRowCount(pdb) > 0) break;
       auto first = pdb.query(QStringLiteral("SELECT [RxName] FROM [Rx Detail] LIMIT 1"));
       if (first->recordCount() == 0 || attempt >= kSeedAttempts) {
         // No prescription at all, or copies that add nothing (a first row without a name).
@@ -184,9 +185,7 @@ void MainForm::Form_Load() {
       catalogue::CopyRxIntoWorkingCopy(s, first->value(0).toString());
     }
 
-    auto working = pdb.query(QStringLiteral("SELECT [RxName] FROM [Rx Detail Temp] ORDER BY rowid LIMIT 1"));
-    working->moveFirst();
-    s.catalogue.CurRxName = textOf(working->value(0));
+    s.catalogue.CurRxName = textOf(optics::WorkingCopyRxName(pdb));
 
     // The linked file must know the working copy's prescription; otherwise its first one is taken.
     Value known = app::DLookup(s, QStringLiteral("RxName"), QStringLiteral("Rx Detail"), QStringLiteral("[RxName] = ?"),

@@ -138,17 +138,13 @@ void AttachDataFile(db::Database& db, const QString& path) {
   }
 }
 
-namespace {
-
-db::Database& programDb(AppState& state) {
+db::Database& ProgramDb(AppState& state) {
   if (!state.app.ProgramDb) throw db::DbError(db::kErrMisuse, QStringLiteral("The program database is not open."));
   return *state.app.ProgramDb;
 }
 
-}  // namespace
-
 int RunSQL(AppState& state, const QString& sql, const db::Params& params) {
-  return programDb(state).execute(sql, params);
+  return ProgramDb(state).execute(sql, params);
 }
 
 Value DLookup(AppState& state, const QString& field, const QString& table, const QString& criteria,
@@ -158,7 +154,7 @@ Value DLookup(AppState& state, const QString& field, const QString& table, const
     if (!criteria.isEmpty()) sql += " WHERE " + criteria;
     // The first row is all that is read.
     sql += " LIMIT 1";
-    auto rs = programDb(state).query(sql, params);
+    auto rs = ProgramDb(state).query(sql, params);
     if (criteria.isEmpty()) {
       rs->moveFirst();
       Value v = rs->value(field);  // an empty table: "No current record."

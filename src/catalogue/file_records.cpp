@@ -17,6 +17,7 @@
 #include "catalogue/listing_commands.h"
 #include "catalogue/rx_listing.h"
 #include "catalogue/surface_grid.h"
+#include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
 
@@ -56,17 +57,6 @@ void showInList(MainForm& f, const QString& name) {
     });
   }
   f.GridListing_RowColChange(-1, 0);
-}
-
-// The working copy emptied and filled with the stored surfaces of rxName, inside the caller's
-// transaction.
-void fillWorkingCopy(db::Database& db, const QString& rxName) {
-  const QString cols = app::kSurfaceColumns.join(QStringLiteral("], ["));
-  db.execute(QStringLiteral("DELETE FROM [Rx Detail Temp]"));
-  db.execute(QStringLiteral("INSERT INTO [Rx Detail Temp] ([%1]) SELECT [%1] FROM [Rx Detail] WHERE RxName = ? "
-                            "ORDER BY Surf")
-                 .arg(cols),
-             {rxName});
 }
 
 }  // namespace
@@ -129,7 +119,7 @@ void MainForm::MenuFileNewRx_Click() {
   try {
     db::Database& db = *s.app.ProgramDb;
     db::Transaction t(db);
-    db.execute(QStringLiteral("DELETE FROM [Rx Detail Temp]"));
+    optics::EmptyWorkingCopy(db);
     auto defaults = db.query(QStringLiteral("SELECT * FROM [Program Defaults] LIMIT 1"));
     if (defaults->recordCount() == 0) throw db::DbError(3021, QStringLiteral("No current record."));
     defaults->moveFirst();
@@ -215,9 +205,8 @@ void MainForm::MenuFileCopy_Click() {
     const QString& author = s.settings.CurAuthor;
     if (!author.isEmpty() && author != QLatin1String("Administrator"))
       db.execute(QStringLiteral("UPDATE [Rx] SET Author = ? WHERE RxName = ?"), {author, name});
-    db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET RxName = ?"), {name});
-    const QString cols = QStringLiteral("[") + app::kSurfaceColumns.join(QStringLiteral("], [")) + QStringLiteral("]");
-    db.execute(QStringLiteral("INSERT INTO [Rx Detail] (%1) SELECT %1 FROM [Rx Detail Temp] ORDER BY Surf").arg(cols));
+    optics::RenameWorkingCopy(db, name);
+    optics::StoreWorkingCopy(db);
     t.commit();
   } catch (const RuntimeError&) {
     s.dialogs->msgBox(kDataErrorMessage);
@@ -262,7 +251,7 @@ void MainForm::MenuFileDelete_Click() {
     db::Database& db = *s.app.ProgramDb;
     db::Transaction t(db);
     db.execute(QStringLiteral("DELETE FROM [Rx] WHERE RxName = ?"), {c.CurRxName});  // its surfaces go with it
-    fillWorkingCopy(db, next);
+    optics::FillWorkingCopy(db, next);
     t.commit();
   } catch (const db::DbError& e) {
     s.dialogs->msgBox(QStringLiteral("'") + c.CurRxName + QStringLiteral("' could not be deleted: ") +

@@ -11,6 +11,7 @@
 #include "catalogue/rx_listing.h"
 #include "editing/edit_commands.h"
 #include "optics/refractive_indices.h"
+#include "optics/working_copy_rows.h"
 
 namespace vm::catalogue {
 
@@ -88,10 +89,9 @@ void CompleteLibraryInsert(MainForm& f) {
   }
 
   // One change of the working copy: when a statement fails, nothing is inserted.
-  const QString cols = QStringLiteral("[") + app::kSurfaceColumns.join(QStringLiteral("], [")) + QStringLiteral("]");
   try {
     db::Transaction t(db);
-    ReplaceWithRxRows(db, QStringLiteral("Rx Detail Append"), picked);
+    optics::FillStagingRows(db, picked);
     c.SurfRowCount = static_cast<int16_t>(rows);
 
     // Shifted through 1000 so that no two rows ever share a number.
@@ -118,10 +118,7 @@ void CompleteLibraryInsert(MainForm& f) {
                  {in3, in5, in7});
     }
 
-    db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET Surf = Surf + 1000 + ? WHERE Surf > ?"),
-               {c.SurfRowCount, c.LibInsertAfter});
-    db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET Surf = Surf - 1000 WHERE Surf > ?"), {c.LibInsertAfter});
-    db.execute(QStringLiteral("INSERT INTO [Rx Detail Temp] (%1) SELECT %1 FROM [Rx Detail Append]").arg(cols));
+    optics::InsertStagedRows(db, c.LibInsertAfter, c.SurfRowCount);
     t.commit();
   } catch (const RuntimeError& e) {
     s.skippedSteps.record(e);

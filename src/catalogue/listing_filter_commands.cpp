@@ -15,6 +15,7 @@
 #include "catalogue/listing_filter.h"
 #include "catalogue/listing_view.h"
 #include "catalogue/rx_listing.h"
+#include "optics/working_copy_rows.h"
 
 namespace vm {
 
@@ -254,7 +255,7 @@ void MainForm::MenuPopupFilterDelete_Click() {
     if (DataListing.hasCurrentRecord()) {
       catalogue::SettleListing(*this);
     } else {
-      SkipFailedStep(state.skippedSteps, [&] { app::RunSQL(state, QStringLiteral("DELETE FROM [Rx Detail Temp]")); });
+      SkipFailedStep(state.skippedSteps, [&] { optics::EmptyWorkingCopy(app::ProgramDb(state)); });
       c.CurRxName.clear();
       setCaption(QStringLiteral("Velmora"));
       SkipFailedStep(state.skippedSteps, [&] { DataDetail.refresh(); });

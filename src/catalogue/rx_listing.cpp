@@ -19,6 +19,7 @@
 #include "app/program_db.h"
 #include "app/table_columns.h"
 #include "optics/optics_util.h"
+#include "optics/working_copy_rows.h"
 #include "platform/vb.h"
 
 namespace vm {
@@ -204,19 +205,10 @@ void CheckItemOfValue(ControlArray<MenuItem>& items, int count, const QString& v
   }
 }
 
-void ReplaceWithRxRows(db::Database& db, const QString& table, const QString& rxName) {
-  const QString cols = app::kSurfaceColumns.join(QStringLiteral("], ["));
-  db.execute(QStringLiteral("DELETE FROM [%1]").arg(table));
-  // Inserted in surface order: the trace takes the rows in the order it reads them.
-  db.execute(QStringLiteral("INSERT INTO [%1] ([%2]) SELECT [%2] FROM [Rx Detail] WHERE RxName = ? ORDER BY Surf")
-                 .arg(table, cols),
-             {rxName});
-}
-
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName) {
   db::Database& db = *state.app.ProgramDb;
   db::Transaction t(db);
-  ReplaceWithRxRows(db, QStringLiteral("Rx Detail Temp"), rxName);
+  optics::FillWorkingCopy(db, rxName);
   t.commit();
 }
 

@@ -9,6 +9,7 @@
 #include "display/lens_section.h"
 #include "optics/refractive_indices.h"
 #include "optics/trace_rx.h"
+#include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
 
@@ -217,7 +218,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
 
   // Step 23.
   if (res.beyond99) {
-    SkipFailedStep(state.skippedSteps, [&] { app::RunSQL(state, "DELETE FROM [Rx Detail Temp] WHERE Surf > 99"); });
+    SkipFailedStep(state.skippedSteps, [&] { optics::DeleteSurfacesAfter(app::ProgramDb(state), kMaxDrawnSurf); });
     copy = optics::CurrentWorkingCopy(state);
     SkipFailedStep(state.skippedSteps, [&] { form.DataDetail.refresh(); });
     Message(state, kMsgSurfacesAfter99);

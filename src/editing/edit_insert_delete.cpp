@@ -13,7 +13,7 @@
 #include "app/program_control.h"
 #include "catalogue/surface_grid.h"
 #include "editing/edit_commands.h"
-#include "editing/structure_edits.h"
+#include "optics/working_copy_edits.h"
 
 namespace vm {
 
@@ -56,7 +56,7 @@ bool confirmedDeletion(MainForm& f, const QString& question, int16_t before,
 void deleteSurface(MainForm& f, int n, int16_t before) {
   AppState& s = f.state;
   if (!confirmedDeletion(f, QStringLiteral("Delete Surface # ") + QString::number(n) + QStringLiteral(" ?"), before,
-                         [n](db::Database& db) { editing::DeleteSurface(db, n); }))
+                         [n](db::Database& db) { optics::DeleteSurface(db, n); }))
     return;
   afterDelete(f);
   f.MenuTrace.setEnabled(false);
@@ -78,7 +78,7 @@ void MainForm::MenuEditInsertSurface_Click() {
     c.RxModified = before;
     return;
   }
-  if (!editing::MakeEdit(s, [&](db::Database& db) { editing::InsertNewSurface(db, c.CurRxName, n); })) {
+  if (!editing::MakeEdit(s, [&](db::Database& db) { optics::InsertNewSurface(db, c.CurRxName, n); })) {
     c.RxModified = before;
     return;
   }
@@ -119,7 +119,7 @@ void MainForm::MenuEditDeleteElement_Click() {
   if (!confirmedDeletion(*this,
                          QStringLiteral("Delete the Element Defined By Surface # ") + QString::number(n) +
                              QStringLiteral(" ?"),
-                         before, [n](db::Database& db) { editing::DeleteElement(db, n); }))
+                         before, [n](db::Database& db) { optics::DeleteElement(db, n); }))
     return;
   s.catalogue.RxModified = -1;
   afterDelete(*this);
@@ -137,7 +137,7 @@ void MainForm::MenuEditDeleteTrain_Click() {
   if (!confirmedDeletion(*this,
                          QStringLiteral("Delete all surfaces having a surface number of ") + QString::number(n) +
                              QStringLiteral(" or greater ?"),
-                         before, [n](db::Database& db) { editing::DeleteTrain(db, n); }))
+                         before, [n](db::Database& db) { optics::DeleteTrain(db, n); }))
     return;
   s.catalogue.RxModified = -1;
   afterDelete(*this);

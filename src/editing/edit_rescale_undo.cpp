@@ -11,8 +11,8 @@
 #include "app/main_form.h"
 #include "catalogue/rx_listing.h"
 #include "editing/edit_commands.h"
-#include "editing/structure_edits.h"
 #include "optics/refractive_indices.h"
+#include "optics/working_copy_edits.h"
 #include "platform/vb.h"
 
 namespace vm {
@@ -48,7 +48,7 @@ void MainForm::MenuEditRescaleBoth_Click() {
       typedNumber(s.dialogs->inputBox(QStringLiteral("Enter factor for scaling both Diameter and Focal Length."),
                                       QStringLiteral("Rescaling Design"), QStringLiteral("2.000")));
   if (!f || *f <= 0) return;
-  if (!editing::MakeEdit(s, [f](db::Database& db) { editing::RescaleBoth(db, *f); })) return;
+  if (!editing::MakeEdit(s, [f](db::Database& db) { optics::RescaleBoth(db, *f); })) return;
   afterRescale(*this);
 }
 
@@ -64,7 +64,7 @@ void MainForm::MenuEditRescaleFL_Click() {
   if (!wanted || *wanted == 0 || *wanted * current <= 0) return;
   MenuFileSave.setEnabled(true);
   const double f = std::fabs(*wanted / current);
-  if (!editing::MakeEdit(s, [f](db::Database& db) { editing::RescaleLengths(db, f); })) return;
+  if (!editing::MakeEdit(s, [f](db::Database& db) { optics::RescaleLengths(db, f); })) return;
   afterRescale(*this);
 }
 
@@ -78,7 +78,7 @@ void MainForm::MenuEditRescaleDiameter_Click() {
   MenuFileSave.setEnabled(true);
   if (!dia1.isNumber() || dia1.number() == 0) return;
   const double f = std::fabs(*wanted / dia1.number());
-  if (!editing::MakeEdit(s, [f](db::Database& db) { editing::RescaleDiameter(db, f); })) return;
+  if (!editing::MakeEdit(s, [f](db::Database& db) { optics::RescaleDiameter(db, f); })) return;
   afterRescale(*this);
 }
 

@@ -10,6 +10,7 @@
 #include "editing/move_math.h"
 #include "editing/plot_click.h"
 #include "optics/refractive_indices.h"
+#include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
 #include "platform/db/recordset.h"
 #include "platform/vb.h"
@@ -90,15 +91,11 @@ void NewRxAppendSurface(AppState& s, MainForm& f) {
   });
   SkipFailedStep(s.skippedSteps, [&] {
     db::Database& db = *s.app.ProgramDb;
-    if (app::NzNum(db.scalar(QStringLiteral("SELECT count(*) FROM [Rx Detail Temp] WHERE [Type] = 'New'"))) > 0)
-      return;
+    if (optics::NewRowCount(db) > 0) return;
     c.SurfRowCount = static_cast<int16_t>(f.DataDetail.recordCount());
     f.DataDetail.moveLast();
     s.editing.LastDiameter = static_cast<float>(app::NzNum(CurrentDetail(f, SurfaceField::Diameter)));
-    db.execute(QStringLiteral("INSERT INTO [Rx Detail Temp] ([RxName], [Surf], [Type], [Diameter], [XDist], "
-                              "[R_of_C], [Ecc], [BVal], [CVal], [DVal], [mAxis]) "
-                              "VALUES (?, ?, 'New', ?, 0, 0, 0, 0, 0, 0, 0)"),
-               {c.CurRxName, c.SurfRowCount + 1, static_cast<double>(s.editing.LastDiameter)});
+    optics::AppendNewRow(db, c.CurRxName, c.SurfRowCount + 1, static_cast<double>(s.editing.LastDiameter));
     f.DataDetail.refresh();
     f.GridDetail.refresh();
   });

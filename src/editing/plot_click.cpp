@@ -12,6 +12,7 @@
 #include "editing/move_math.h"
 #include "editing/plot_click.h"
 #include "optics/refractive_indices.h"
+#include "optics/working_copy_rows.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
@@ -63,8 +64,6 @@ void RedrawCurSurf(AppState& s, MainForm& f) {
   SkipFailedStep(s.skippedSteps, [&] { Redraw(s, f, SurfaceNumber(s.catalogue.CurSurfText)); });
 }
 
-const QString kAddToDist = QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = coalesce([XDist], 0) + ? WHERE [Surf] = ?");
-
 void MoveRx(AppState& s, MainForm& f, float X, float Y) {
   SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, RxField::Xo, static_cast<double>(X)); });
   SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, RxField::Yo, static_cast<double>(Y)); });
@@ -93,20 +92,15 @@ void SurfaceMove(AppState& s, MainForm& f) {
   ApplyMove(s, [&](db::Database& db) {
     if (inserted > 0) {
       // The inserted surface ends at the distance typed, whether or not the grid wrote it.
-      db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = ? WHERE [Surf] = ?"), {d, n});
+      optics::SetDistance(db, n, d);
     } else {
-      db.execute(kAddToDist, {d, n});
+      optics::AddToDistance(db, n, d);
     }
     // The surfaces behind keep their places, or, behind a reflecting surface, follow it.
-    db.execute(kAddToDist, {e.MoveSurfReflective != 0 ? d : -d, n + 1});
-    if (inserted > 0) {
-      const Value medium = db.scalar(QStringLiteral("SELECT [Medium] FROM [Rx Detail Temp] WHERE [Surf] = ?"), {inserted});
-      if (medium.toString() == kMirrorName) {
-        // Behind a newly inserted mirror the rest of the prescription is turned round.
-        db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = -[XDist] WHERE [Surf] > ?"), {inserted});
-        db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [R_of_C] = -[R_of_C] WHERE [Surf] > ?"), {inserted});
-      }
-    }
+    optics::AddToDistance(db, n + 1, e.MoveSurfReflective != 0 ? d : -d);
+    // Behind a newly inserted mirror the rest of the prescription is turned round.
+    if (inserted > 0 && optics::MediumOf(db, inserted).toString() == kMirrorName)
+      optics::TurnRoundBehind(db, inserted);
   });
   RefreshDetail(s, f);
   UpdateIndices(s);
@@ -129,7 +123,7 @@ void TrainMove(AppState& s, MainForm& f) {
   });
   if (read)
     ApplyMove(s, [&](db::Database& db) {
-      db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = ? WHERE [Surf] = ?"), {v, t});
+      optics::SetDistance(db, t, v);
     });
   RefreshDetail(s, f);
   e.MoveTrainSurf = 0;
@@ -145,8 +139,8 @@ void ElementMove(AppState& s, MainForm& f) {
     d = SurfaceShift(PointerCoordinate(f.TextThisX), PointerCoordinate(f.TextThisY), e.MoveSurfDist, AxisCos(s, el - 1));
   });
   ApplyMove(s, [&](db::Database& db) {
-    db.execute(kAddToDist, {d, el});
-    db.execute(kAddToDist, {-d, el + 2});
+    optics::AddToDistance(db, el, d);
+    optics::AddToDistance(db, el + 2, -d);
   });
   RefreshDetail(s, f);
   s.catalogue.CurSurfText = QString::number(el);
