@@ -5,6 +5,7 @@
 
 #include "app/program_db_upgrade.h"
 #include "app/table_columns.h"
+#include "optics/working_copy_rows.h"
 #include "platform/db/recordset.h"
 #include "platform/services.h"
 
@@ -66,7 +67,7 @@ QString renameTriggerScript() {
                         "UPDATE %4 SET RxName = NEW.RxName WHERE RxName = OLD.RxName; "
                         "UPDATE %5 SET RxName = NEW.RxName WHERE RxName = OLD.RxName; END;\n")
       .arg(db::quoteName(kRenameTrigger), db::quoteName(kDataFileAlias), db::quoteName("Rx"),
-           db::quoteName("Rx Detail"), db::quoteName("Rx Detail Temp"));
+           db::quoteName("Rx Detail"), db::quoteName(optics::kWorkingCopyTable));
 }
 
 void dropRenameTrigger(db::Database& db) {

@@ -4,6 +4,7 @@
 
 namespace vm::optics {
 
+const QString kWorkingCopyTable = QStringLiteral("Rx Detail Temp");
 const QString kWorkingCopyGridSource = QStringLiteral("Select * from [Rx Detail Temp] order by Surf");
 
 namespace {

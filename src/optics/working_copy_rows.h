@@ -15,7 +15,9 @@
 
 namespace vm::optics {
 
-// The record source of the surface grid's data control: every row, in surface order.
+// The working copy's table, for the schema's own trigger that carries a renamed prescription
+// into it; and the record source of the surface grid's data control: every row, in surface order.
+extern const QString kWorkingCopyTable;
 extern const QString kWorkingCopyGridSource;
 
 // ---- The prescription as a whole ----
