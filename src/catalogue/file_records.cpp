@@ -15,6 +15,7 @@
 #include "app/program_db.h"
 #include "app/table_columns.h"
 #include "catalogue/listing_commands.h"
+#include "catalogue/listing_view.h"
 #include "catalogue/rx_listing.h"
 #include "catalogue/surface_grid.h"
 #include "optics/working_copy_rows.h"
@@ -52,9 +53,7 @@ void showInList(MainForm& f, const QString& name) {
     f.DataListing.refresh();
     f.DataListing.moveLast();
     catalogue::SetListingCountTip(f);
-    f.DataListing.findFirst([&name](const db::Recordset& rs) {
-      return rs.value(QStringLiteral("RxName")).toString().trimmed() == name;
-    });
+    catalogue::MoveListingTo(f, name);
   }
   f.GridListing_RowColChange(-1, 0);
 }

@@ -15,6 +15,7 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
+#include "catalogue/listing_view.h"
 #include "catalogue/object_fields.h"
 #include "catalogue/surface_grid.h"
 #include "optics/refractive_indices.h"
@@ -44,10 +45,7 @@ bool listOn(const MainForm& f, const QString& name) {
 void listToCurrent(MainForm& f) {
   const QString& name = f.state.catalogue.CurRxName;
   if (listOn(f, name)) return;
-  catalogue::ListingRowChangeGuard quiet(f.state.catalogue);
-  f.DataListing.findFirst([&name](const db::Recordset& rs) {
-    return rs.value(QStringLiteral("RxName")).toString().trimmed() == name;
-  });
+  catalogue::MoveListingQuietlyTo(f, name);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/program_db.h"
 #include "app/table_columns.h"
 #include "catalogue/listing_commands.h"
+#include "catalogue/listing_view.h"
 #include "catalogue/rx_listing.h"
 #include "editing/edit_commands.h"
 #include "optics/refractive_indices.h"
@@ -19,14 +20,6 @@ using namespace forms;
 
 namespace {
 
-QString listName(const MainForm& f) { return f.listing(RxField::RxName).text().trimmed(); }
-
-bool findListRow(MainForm& f, const QString& name) {
-  return f.DataListing.findFirst([&name](const db::Recordset& rs) {
-    return rs.value(QStringLiteral("RxName")).toString().trimmed() == name;
-  });
-}
-
 // An insert that cannot be done: the user is told why, the pick mode and the pending insert end,
 // the list goes back to the prescription being edited and the window is usable again.
 void DropLibraryInsert(MainForm& f, const QString& message) {
@@ -34,7 +27,7 @@ void DropLibraryInsert(MainForm& f, const QString& message) {
   f.state.dialogs->msgBox(message);
   c.LibInsertAfter = 0;
   c.InsertLibraryMode = 0;
-  findListRow(f, c.CurRxName);
+  MoveListingTo(f, c.CurRxName);
   f.LockControls(0);
 }
 
@@ -45,7 +38,7 @@ void CompleteLibraryInsert(MainForm& f) {
   catalogue::CatalogueState& c = s.catalogue;
   db::Database& db = *s.app.ProgramDb;
 
-  const QString picked = listName(f);
+  const QString picked = ListedName(f);
   if (picked == c.CurRxName || c.FilterActive == -1) {
     c.FilterActive = 0;
     c.InsertLibraryMode = 0;
@@ -61,8 +54,8 @@ void CompleteLibraryInsert(MainForm& f) {
     if (!c.FilterExpr.isEmpty()) c.FilterExpr = QStringLiteral("Reset");
     FilterListing(f, QStringLiteral("Reset"));
     f.CommandExpand.setEnabled(true);
-    findListRow(f, c.CurRxName);  // the list goes back to the prescription being edited
-    c.CurRxName = listName(f);
+    MoveListingTo(f, c.CurRxName);  // the list goes back to the prescription being edited
+    c.CurRxName = ListedName(f);
     if (s.settings.LibraryLocked != -1) f.GridDetail.setEnabled(true);
     c.RxModified = 0;
     c.InsertLibraryMode = 0;
@@ -130,7 +123,7 @@ void CompleteLibraryInsert(MainForm& f) {
   if (!c.FilterExpr.isEmpty()) c.FilterExpr = QStringLiteral("Reset");
   FilterListing(f, QStringLiteral("Reset"));
   optics::UpdateRxIndices(s);
-  findListRow(f, c.CurRxName);
+  MoveListingTo(f, c.CurRxName);
   f.MenuEditMoveTrain_Click();
   c.LibInsertAfter = 0;
 }

@@ -68,11 +68,17 @@ void ShowPlainListing(MainForm& form) {
   c.ListingOrderBy = kPlainOrder;
 }
 
+QString ListedName(const MainForm& form) { return form.listing(RxField::RxName).text().trimmed(); }
+
+bool MoveListingTo(MainForm& form, const QString& rxName) {
+  return form.DataListing.findFirst([&rxName](const db::Recordset& rs) {
+    return rs.value(app::FieldName(RxField::RxName)).toString().trimmed() == rxName;
+  });
+}
+
 bool MoveListingQuietlyTo(MainForm& form, const QString& rxName) {
   ListingRowChangeGuard quiet(form.state.catalogue);
-  return form.DataListing.findFirst([&rxName](const db::Recordset& rs) {
-    return rs.value(QStringLiteral("RxName")).toString().trimmed() == rxName;
-  });
+  return MoveListingTo(form, rxName);
 }
 
 void MoveListingQuietly(MainForm& form, void (forms::DataControl::*move)()) {

@@ -18,6 +18,7 @@
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
+#include "catalogue/listing_view.h"
 #include "optics/optics_util.h"
 #include "optics/working_copy_rows.h"
 #include "platform/vb.h"
@@ -28,15 +29,6 @@ using namespace forms;
 
 namespace {
 
-QString listName(const MainForm& f) { return f.listing(RxField::RxName).text().trimmed(); }
-
-// Moves the list to the first record whose RxName equals name (compared as a value).
-bool findListRow(MainForm& f, const QString& name) {
-  return f.DataListing.findFirst([&name](const db::Recordset& rs) {
-    return rs.value(QStringLiteral("RxName")).toString().trimmed() == name;
-  });
-}
-
 // Back to the row that was left, when it still holds the current prescription; otherwise to the
 // current prescription by name.
 void backToCurrent(MainForm& f, int lastRow) {
@@ -46,7 +38,7 @@ void backToCurrent(MainForm& f, int lastRow) {
     f.DataListing.setBookmark(lastRow);
     return;
   }
-  findListRow(f, c.CurRxName);
+  catalogue::MoveListingTo(f, c.CurRxName);
 }
 
 // Steps 4 to 7 of the row change: the list's current row is the prescription to load.
@@ -56,7 +48,7 @@ void loadCurrentRow(MainForm& f) {
   // The load, its indices and its drawing's write-back: one commit for each file they change.
   app::CommandTransaction command(s);
   try {
-    const QString name = listName(f);
+    const QString name = catalogue::ListedName(f);
     if (name != c.CurRxName) {
       c.NewRxMode = 0;
       if (s.settings.LibraryLocked != -1) f.MenuEdit.setEnabled(true);
@@ -123,13 +115,13 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
   // The prescription is left only with the box being typed into checked (a click on the list
   // has checked it as the focus moved; a refusal there leaves the focus in the box): a refusal
   // keeps the current prescription, as Cancel on the save question does.
-  if (activeControl() && activeControl() != &GridListing && listName(*this) != c.CurRxName && !validateActive()) {
+  if (activeControl() && activeControl() != &GridListing && catalogue::ListedName(*this) != c.CurRxName && !validateActive()) {
     SkipFailedStep(state.skippedSteps, [&] { backToCurrent(*this, LastRow); });
     return;
   }
 
   if (c.RxModified == -1 && c.LibInsertAfter == 0) {
-    const QString picked = listName(*this);
+    const QString picked = catalogue::ListedName(*this);
     if (picked == c.CurRxName) return;  // still on the current prescription
     c.TargetRxName = picked;
     c.RxModified = 0;
@@ -139,7 +131,7 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
       if (answer == vbYes) {
         SkipFailedStep(state.skippedSteps, [&] { backToCurrent(*this, LastRow); });
         SkipFailedStep(state.skippedSteps, [&] { MenuFileSave_Click(); });
-        SkipFailedStep(state.skippedSteps, [&] { findListRow(*this, c.TargetRxName); });
+        SkipFailedStep(state.skippedSteps, [&] { catalogue::MoveListingTo(*this, c.TargetRxName); });
       } else if (answer == vbNo && c.NewRxMode == -1) {
         // A prescription never saved is dropped; its surfaces go with its [Rx] row.
         SkipFailedStep(state.skippedSteps, [&] {
@@ -147,7 +139,7 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
         });
         SkipFailedStep(state.skippedSteps, [&] { DataListing.refresh(); });
         SkipFailedStep(state.skippedSteps, [&] {
-          if (!findListRow(*this, c.TargetRxName)) DataListing.moveFirst();
+          if (!catalogue::MoveListingTo(*this, c.TargetRxName)) DataListing.moveFirst();
         });
         if (DataListing.hasCurrentRecord()) loadCurrentRow(*this);
         MenuEdit.setEnabled(false);
