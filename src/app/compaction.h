@@ -15,7 +15,8 @@ struct CompactionHooks {
   std::function<void(CompactStep)> atStep;
 };
 
-// Carries out a pending compaction request (the start-up window's load, step 5). Closes and
+// Carries out a pending compaction request (the start-up window's load, once the data folder is
+// locked and the decimal separator checked). Closes and
 // releases ProgramDb first when a request is there; the caller opens it again. tempDir ends
 // with its separator, as GetTempDir gives it. Every message goes through s.dialogs.
 void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks& hooks = {});

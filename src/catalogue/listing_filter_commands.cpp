@@ -34,7 +34,7 @@ class FilterFailed : public RuntimeError {
   explicit FilterFailed(const QString& why) : RuntimeError(0, why) {}
 };
 
-// Step 8: the filter narrows what the list shows. Returns false when no row is left.
+// The filter narrows what the list shows. Returns false when no row is left.
 bool applyFilter(MainForm& f, const SqlCondition& condition, bool exclude) {
   AppState& s = f.state;
   CatalogueState& c = s.catalogue;
@@ -53,7 +53,7 @@ bool applyFilter(MainForm& f, const SqlCondition& condition, bool exclude) {
 
 void resetListing(MainForm& f);
 
-// Steps 8 and 9: apply, and reset in full when nothing is left.
+// Apply, and reset in full when nothing is left.
 void applyOrReset(MainForm& f, const SqlCondition& condition, bool exclude) {
   AppState& s = f.state;
   CatalogueState& c = s.catalogue;
@@ -67,7 +67,7 @@ void applyOrReset(MainForm& f, const SqlCondition& condition, bool exclude) {
   app::SetMousePointer(s, app::vbArrow);
 }
 
-// Steps 10 and 11: the whole list again, on FilterRxName, and the last filter applied again.
+// The whole list again, on FilterRxName, and the last filter applied again.
 void resetListing(MainForm& f) {
   AppState& s = f.state;
   CatalogueState& c = s.catalogue;

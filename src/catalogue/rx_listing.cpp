@@ -41,7 +41,7 @@ void backToCurrent(MainForm& f, int lastRow) {
   catalogue::MoveListingTo(f, c.CurRxName);
 }
 
-// Steps 4 to 7 of the row change: the list's current row is the prescription to load.
+// The row change proper: the list's current row is the prescription to load.
 void loadCurrentRow(MainForm& f) {
   AppState& s = f.state;
   catalogue::CatalogueState& c = s.catalogue;

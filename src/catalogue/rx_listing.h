@@ -26,9 +26,9 @@ void CheckItemOfValue(forms::ControlArray<forms::MenuItem>& items, int count, co
 // order, in one transaction: on failure the working copy stays as it was. Throws db::DbError.
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName);
 
-// Step 5 of the list's row change while Edit > Insert > Rx waits for its pick: the list's current
-// row is the library prescription the user chose. Throws on a failing step; the row change's
-// error step then ends the insert.
+// The list's row change while Edit > Insert > Rx waits for its pick: the list's current row is
+// the library prescription the user chose. Throws on a failing step; the row change then ends
+// the insert.
 void CompleteLibraryInsert(MainForm& form);
 
 }  // namespace vm::catalogue

@@ -63,7 +63,7 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
   auto angle = [&f] { return NumberInBox(f.TextObjectAngle.text()); };
   auto height = [&f] { return NumberInBox(f.TextObjectHeight.text()); };
 
-  // Step 1: a ray fan is drawn only for an object on the axis.
+  // A ray fan is drawn only for an object on the axis.
   step([&] {
     if (!f.MenuTraceDrawFan.checked()) return;
     if (!NotZero(angle()) && !NotZero(height()))
@@ -72,7 +72,7 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
       f.MenuTraceDrawFan_Click();
   });
 
-  // Step 2: the spot menu asks for a fresh trace display.
+  // The spot menu asks for a fresh trace display.
   step([&] {
     if (ts.FromSpotMenu != -1) return;
     f.MenuViewvlView_Click();
@@ -82,27 +82,27 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
   });
   ts.FromSpotMenu = 0;
 
-  // Step 3.
+  // A printed copy draws the lens on the page first.
   step([&] {
     if (ts.Printing == -1) f.DrawRx(0);
   });
 
-  // Step 4.
+  // No plot is shown while the trace runs; the pointer waits until the arrow comes back.
   step([&] { f.MenuPlotNextY.setEnabled(false); });
   step([&] { f.YAxisLabel.setText(QString()); });
   ArrowAtEnd arrow{s};
   app::SetMousePointer(s, app::vbHourglass);
 
-  // Step 5.
+  // The lens drawn afresh under the rays.
   step([&] { f.MenuViewRefresh_Click(); });
   app::DoEvents(s);
 
-  // Step 6.
+  // The tables the pupil scan fills.
   ts.HTanUData.redim(-5, 13, 0, 101);
   ts.PlotData.redim(0, 101, 0, 13);
   ts.PupilScanL.assign(102, 0.0);
 
-  // Steps 7 and 8: the scan; a missing index or a totally reflected marginal ray ends the run.
+  // The pupil scan; a missing index or a totally reflected marginal ray ends the run.
   // Once its message was shown the trace goes on through a missing index (-2) and only marks
   // it: the scan stops there all the same, since nothing it would find is a ray.
   int16_t scanStatus = engine::kTraceOk;
@@ -116,7 +116,8 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
   });
   if (scanStatus == engine::kIndexMissing) return run;
 
-  // Steps 9 to 11.
+  // The pupil positions of the oblique rays from the scan; without them only the axial rays are
+  // traced, and an off-axis object or a finite focal length is told why.
   const ObliquePoints points = ObliquePointsFrom(ts.HTanUData, angle());
   ts.ObliqueTopPct = points.top;
   ts.ObliqueBotPct = points.bot;
@@ -138,10 +139,10 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
   }
   step([&] { optics::TraceRx(s, 0, run.lastRay); });
 
-  // Step 12.
+  // The current surface shown again.
   step([&] { f.TextSurf.setText(f.detail(SurfaceField::Surf).text()); });
 
-  // Step 13: the arrow (ArrowAtEnd); steps 14 to 20: the menus of a finished trace.
+  // The menus of a finished trace (the arrow comes back with ArrowAtEnd).
   step([&] {
     f.MenuTraceSpotMidpoint.setEnabled(true);
     f.MenuTraceSpotDLC.setEnabled(true);

@@ -92,12 +92,12 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   optics::TraceState& ts = state.trace;
   Canvas* plot = form.Plot.canvas();
 
-  // Step 1.
+  // The plots' axis boxes go: the drawing is the lens.
   for (auto* label : {&form.HiYAxisLabel, &form.LoYAxisLabel, &form.YAxisLabel,
                       &form.HiXAxisLabel, &form.LoXAxisLabel, &form.XAxisLabel})
     label->setVisible(false);
 
-  // Step 2: the object-space index. The redraw reads the working copy once, afresh as a plain
+  // The object-space index. The redraw reads the working copy once, afresh as a plain
   // trace does, and hands that snapshot to its traces and its section; it reads again only
   // after changing the rows itself.
   std::shared_ptr<optics::WorkingCopy> copy = optics::ReadWorkingCopyAfresh(state);
@@ -118,18 +118,18 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
     }
   }
 
-  // Step 3.
+  // The paraxial and marginal rays fix the axis angles the section is drawn along.
   const optics::TraceControls controls = optics::ReadTraceControls(state);
   SkipFailedStep(state.skippedSteps, [&] { optics::TraceRxOn(state, *copy, controls, 0, 1); });
   if (ts.TraceStatus() == engine::kIndexMissing) return;
 
-  // Step 4.
+  // The current surface: the one asked for, else surface 1.
   ds.SkipRowRedraw = 0;
   if (curSurf == 0) curSurf = 1;
   // While a library prescription waits to be inserted, the surface it goes after is current.
   if (state.catalogue.LibInsertAfter > 0) curSurf = state.catalogue.LibInsertAfter;
 
-  // Steps 5 to 7: clear and scale.
+  // Clear and scale: the plot spans SFactor, made from surface 1 where the list has none.
   if (plot) plot->Cls();
   const bool inch = form.TextUnits.text() == QLatin1String("in");
   const Value sFactorField = ListingValue(form, RxField::SFactor);
@@ -145,14 +145,14 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   const double aspect = state.app.PlotAspect;
   if (plot) plot->Scale(-aspect * span, span / 2, aspect * span, -span / 2);
 
-  // Steps 8 and 10: the printed page.
+  // The printed page.
   Printer* printPage = ts.Printing == -1 ? (page ? page : state.app.printer.get()) : nullptr;
   if (printPage) {
     SkipFailedStep(state.skippedSteps, [&] { SetUpPage(ds, *printPage, span); });
     SkipFailedStep(state.skippedSteps, [&] { DrawPageFrame(*printPage, aspect, span); });
   }
 
-  // Steps 9, 11 to 22: the section.
+  // The section.
   SectionInput in;
   in.rows = copy->rows;
   in.axisAngle = ts.results().axisAngle;
@@ -216,7 +216,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   // Surface 1 is drawn untilted: the prescription no longer needs the quiet stop.
   if (res.n >= 1) ds.TiltedFirstRx.clear();
 
-  // Step 23.
+  // A prescription holds at most 99 surfaces: the rows beyond are deleted, and the user told.
   if (res.beyond99) {
     SkipFailedStep(state.skippedSteps, [&] { optics::DeleteSurfacesAfter(app::ProgramDb(state), kMaxDrawnSurf); });
     copy = optics::CurrentWorkingCopy(state);
@@ -225,7 +225,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
     SkipFailedStep(state.skippedSteps, [&] { form.LockControls(0); });
   }
 
-  // Step 24.
+  // The surfaces drawn; the page gets the prescription's name.
   ds.SurfCount = res.n;
   if (printPage) {
     SkipFailedStep(state.skippedSteps, [&] {
@@ -235,14 +235,14 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
     });
   }
 
-  // Step 25: a prescription being built by clicks ends at its row under construction, with no
+  // A prescription being built by clicks ends at its row under construction, with no
   // focal-length trace, write-back or hint.
   if (state.catalogue.NewRxMode == -1) return;
   SkipFailedStep(state.skippedSteps, [&] {
     optics::TraceRxOn(state, *copy, optics::ReadTraceControls(state), 6, 6);
   });
 
-  // Step 26: the focal length back into the listing, on a white plot only.
+  // The focal length back into the listing, on a white plot only.
   const int16_t status = ts.TraceStatus();
   if (status == engine::kNoAxialRay || status == engine::kIndexMissing) return;
   if (!plotBlack) {
@@ -257,7 +257,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
     }
   }
 
-  // Step 27.
+  // A path turned by tilts that a later tilt could restore: the hint says which, once.
   if (res.restoreFlag && ds.TiltHintShown == 0) {
     const int q = res.n;
     const Value& angle = ds.RestoreTiltDeg[static_cast<size_t>(std::clamp(q, 0, kMaxDrawnSurf))];
