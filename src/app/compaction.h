@@ -16,9 +16,8 @@ struct CompactionHooks {
 };
 
 // Carries out a pending compaction request (the start-up window's load, once the data folder is
-// locked and the decimal separator checked). Closes and
-// releases ProgramDb first when a request is there; the caller opens it again. tempDir ends
-// with its separator, as GetTempDir gives it. Every message goes through s.dialogs.
+// locked and the decimal separator checked). Closes and releases ProgramDb first when a request
+// is there; the caller opens it again. tempDir ends with its separator, as GetTempDir gives it. Every message goes through s.dialogs.
 void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks& hooks = {});
 
 // Whether another connection holds the database file (we cannot take its write lock at once).
