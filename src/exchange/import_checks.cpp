@@ -36,7 +36,8 @@ const QString kMsgSurfaceNumbers =
 
 const QString kMsgNameBlanks = QStringLiteral("A name does not begin or end with a blank.");
 
-bool NearlyEqual(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(std::fabs(a), std::fabs(b)); }
+// |a| > |b| beyond what a copy through single precision changes.
+bool Wider(double a, double b) { return std::fabs(a) > std::fabs(b) * (1 + 1e-6); }
 
 class Checker {
  public:
@@ -102,8 +103,11 @@ class Checker {
       // The diameter of surface 1, which the surface table asks for and Save copies here.
       const QString refusal = catalogue::DiameterRefusal(Number(v), QStringLiteral("Sphere"));
       if (!refusal.isEmpty()) return refusal;
-      if (surface1Diameter && !NearlyEqual(Number(v), *surface1Diameter))
-        return QStringLiteral("Dia(1) is the diameter of surface 1, which is %1.").arg(Value(*surface1Diameter).toString());
+      // It is also the traced pupil: one wider than surface 1 sends every ray of the full
+      // aperture past the edge of surface 1.
+      if (surface1Diameter && Wider(Number(v), *surface1Diameter))
+        return QStringLiteral("Dia(1) cannot be larger than the diameter of surface 1, which is %1.")
+            .arg(Value(*surface1Diameter).toString());
     }
     return {};
   }
@@ -125,6 +129,7 @@ class Checker {
         s = Number(*surf);
         if (s != std::floor(s) || s < 1 || s > kMaxSurf || numbered[static_cast<size_t>(s)]) {
           refuse(rowName, app::kSurfaceColumns[1], at(1), kMsgSurfaceNumbers);
+          s = 0;  // no place among the surfaces: the rules of surface 1 do not apply to it
         } else {
           numbered[static_cast<size_t>(s)] = true;
           highest = std::max(highest, static_cast<int>(s));
