@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (Release by default; BUILD_TYPE overrides), then the
-# libFuzzer targets of tests/fuzz into build/fuzz with clang, which the tests run.
+# libFuzzer targets of tests/fuzz into build/fuzz with clang, which the tests run (BUILD_FUZZ=0:
+# the program alone, as run.sh builds it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_TYPE=${BUILD_TYPE:-Release}
@@ -16,6 +17,7 @@ quiet() {
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${launcher[@]}" \
   -DVELMORA_FUZZ_BIN_DIR="$PWD/build/fuzz/tests/fuzz" "$@" >/dev/null
 cmake --build build | quiet
+[ "${BUILD_FUZZ:-1}" = 0 ] && exit 0
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELMORA_FUZZ_ONLY=ON "${launcher[@]}" >/dev/null
 cmake --build build/fuzz | quiet

@@ -79,8 +79,8 @@ bool ClearLeftover(Dialogs& dialogs, const QString& target) {
 }  // namespace
 
 const QString kLeftoverRemoved =
-    QStringLiteral("A compaction that did not finish had left its scratch file 'temp.tvl' in the data folder; it "
-                   "has been removed.") +
+    QStringLiteral("The data folder held the scratch file 'temp.tvl' of a compaction, which is left only when a "
+                   "compaction does not finish; it has been removed.") +
     kCrLf + QStringLiteral("The database files are whole: a compaction replaces them only with a finished copy.");
 
 bool DatabaseInUse(const QString& path) {

@@ -24,4 +24,6 @@ foreach(target pcx map_text zmx listing_filter lens_rows)
     COMMAND ${binary} -max_total_time=${FUZZ_SECONDS} -print_final_stats=1 -artifact_prefix=${findings}/${target}-
             ${FUZZ_OPTIONS_${target}} ${found_root}/${target} ${FUZZ_CORPUS_${target}})
   set_tests_properties(fuzz_${target}_corpus fuzz_${target}_timed PROPERTIES LABELS fuzz)
+  # The timed runs start first, so that the rest of the tests run beside them.
+  set_tests_properties(fuzz_${target}_timed PROPERTIES COST ${FUZZ_SECONDS})
 endforeach()
