@@ -89,6 +89,8 @@ std::vector<Hostile> HostileValues() {
       {"link too long", 0, kLink, longLink,
        "Link '" + QString(40, 'l') + "...' (300 characters) is refused. Link holds at most 255 characters."},
       {"name with a blank in front", 0, kName, " Bad", "RxName ' Bad' is refused. A name does not begin or end with a blank."},
+      {"name of blanks", 0, kName, "   ", "RxName '   ' is refused. You must make an entry in the blank field."},
+      {"empty name", 0, kName, "", "RxName '' is refused. You must make an entry in the blank field."},
       {"surface number not whole", 2, kSurf, 2.5, "surface row 2, Surf 2.5 is refused. " + kNumbering},
       {"surface number far too large", 2, kSurf, 99999999999.0, "surface row 2, Surf 99999999999 is refused. " + kNumbering},
       {"surface number 0", 2, kSurf, 0, "surface row 2, Surf 0 is refused. " + kNumbering},
