@@ -36,8 +36,6 @@ const QString kMsgSurfaceNumbers =
 
 const QString kMsgNameBlanks = QStringLiteral("A name does not begin or end with a blank.");
 
-// |a| > |b| beyond what a copy through single precision changes.
-bool Wider(double a, double b) { return std::fabs(a) > std::fabs(b) * (1 + 1e-6); }
 
 class Checker {
  public:
@@ -45,8 +43,8 @@ class Checker {
 
   QStringList run() {
     checkName();
-    std::optional<double> surface1Diameter = checkSurfaces();
-    checkRecord(surface1Diameter);
+    checkSurfaces();
+    checkRecord();
     return lines_;
   }
 
@@ -73,20 +71,20 @@ class Checker {
     else if (name.trimmed() != name) refuse(QString(), app::kRxFields[0], *rx_.record[0], kMsgNameBlanks);
   }
 
-  void checkRecord(std::optional<double> surface1Diameter) {
+  void checkRecord() {
     for (int pos = 1; pos < kRxRecordColumns; ++pos) {
       if (!rx_.record[pos]) continue;
       const QString& field = app::kRxFields[pos];
       const Value& read = *rx_.record[pos];
       const std::optional<Value> v = held(QString(), field, read, RxColumnRule(pos));
       if (!v) continue;
-      const QString reason = recordRefusal(field, *v, surface1Diameter);
+      const QString reason = recordRefusal(field, *v);
       if (!reason.isEmpty()) refuse(QString(), field, read, reason);
     }
   }
 
   // The entry checks of the record's fields, on a value the column holds.
-  static QString recordRefusal(const QString& field, const Value& v, std::optional<double> surface1Diameter) {
+  static QString recordRefusal(const QString& field, const Value& v) {
     if (field == QLatin1String("Units"))
       return catalogue::UnitsAdmissible(v.toString()) ? QString() : catalogue::kMsgUnitsInOrMm;
     if (field == QLatin1String("Design nm"))
@@ -99,24 +97,17 @@ class Checker {
       if (a.verdict == catalogue::AngleVerdict::NotANumber) return QStringLiteral("Object Angle takes a number.");
       return a.verdict == catalogue::AngleVerdict::TooLarge ? catalogue::kMsgAngleLimit : QString();
     }
-    if (field == QLatin1String("Dia(1)")) {
-      // The diameter of surface 1, which the surface table asks for and Save copies here.
-      const QString refusal = catalogue::DiameterRefusal(Number(v), QStringLiteral("Sphere"));
-      if (!refusal.isEmpty()) return refusal;
-      // It is also the traced pupil: one wider than surface 1 sends every ray of the full
-      // aperture past the edge of surface 1.
-      if (surface1Diameter && Wider(Number(v), *surface1Diameter))
-        return QStringLiteral("Dia(1) cannot be larger than the diameter of surface 1, which is %1.")
-            .arg(Value(*surface1Diameter).toString());
-    }
+    // The diameter of surface 1, which the surface table asks for and Save copies here. It is
+    // not compared with the file's surface 1: a rescale not yet saved stores the new Dia(1)
+    // beside the old surfaces, and such a prescription exports and imports as it is.
+    if (field == QLatin1String("Dia(1)")) return catalogue::DiameterRefusal(Number(v), QStringLiteral("Sphere"));
     return {};
   }
 
-  // Checks every surface row; gives surface 1's diameter when that row passed.
-  std::optional<double> checkSurfaces() {
+  // Checks every surface row, and their numbering.
+  void checkSurfaces() {
     std::vector<bool> numbered(kMaxSurf + 1, false);
     int highest = 0;
-    std::optional<double> surface1Diameter;
     for (size_t k = 0; k < rx_.surfaces.size(); ++k) {
       const std::vector<Value>& row = *rx_.surfaces[k];
       const auto at = [&](int pos) { return pos < static_cast<int>(row.size()) ? row[pos] : Value::null(); };
@@ -151,7 +142,6 @@ class Checker {
       check(6, EccentricityRefusal(v[6] ? Number(*v[6]) : 0));
       check(10, TiltRefusal(v[10] ? Number(*v[10]) : 0, s));
       check(11, DistanceRefusal(v[11] ? Number(*v[11]) : 0, s));
-      if (s == 1 && lines_.size() == before && v[4]) surface1Diameter = Number(*v[4]);
     }
     // No number left out below the highest.
     for (int s = 1; s < highest; ++s) {
@@ -159,7 +149,6 @@ class Checker {
       lines_ << QStringLiteral("'%1' was not imported: it has no surface %2. %3").arg(rx_.name).arg(s).arg(kMsgSurfaceNumbers);
       break;
     }
-    return surface1Diameter;
   }
 
   const RxAsRead& rx_;

@@ -3,9 +3,8 @@
 // makes of the same value typed in: the units box, the design wavelength box, the object
 // distance and angle boxes, and the surface table's cells (type, medium, diameter,
 // eccentricity, tilt, and the distance and radius that surface 1 and flats do not take); the
-// surfaces are numbered 1 to 99, each once, without gaps, as the program numbers them; Dia(1)
-// (surface 1's diameter when Save stores it, and the traced pupil) is not larger than surface 1;
-// and the column must be able to hold the value. A
+// surfaces are numbered 1 to 99, each once, without gaps, as the program numbers them; and the
+// column must be able to hold the value. A
 // value that fails is refused: the prescription it belongs to is not imported, and the import's
 // report names the prescription, the field, the value and the reason, one line a value.
 #include <QString>

@@ -79,10 +79,7 @@ std::vector<Hostile> HostileValues() {
       {"object angle text", 0, kObjectAngle, "wide", "Object Angle 'wide' is refused. Object Angle takes a number."},
       {"object angle Null", 0, kObjectAngle, kNull, "Object Angle (empty) is refused. Object Angle takes a number."},
       {"object height text", 0, kObjectHeight, "tall", "Object Height 'tall' is refused. Object Height takes a number."},
-      {"Dia(1) far beyond surface 1", 0, kDia1, 1e308,
-       "Dia(1) 1E+308 is refused. Dia(1) cannot be larger than the diameter of surface 1, which is 20."},
-      {"Dia(1) just larger than surface 1", 0, kDia1, 20.001,
-       "Dia(1) 20.001 is refused. Dia(1) cannot be larger than the diameter of surface 1, which is 20."},
+      {"Dia(1) text", 0, kDia1, "wide", "Dia(1) 'wide' is refused. Dia(1) takes a number."},
       {"Dia(1) zero", 0, kDia1, 0.0, "Dia(1) 0 is refused. " + kEnterDiameter},
       {"Dia(1) Null", 0, kDia1, kNull, "Dia(1) (empty) is refused. " + kEnterDiameter},
       {"Design FL text", 0, kDesignFl, "long", "Design FL 'long' is refused. Design FL takes a number."},
@@ -233,6 +230,8 @@ TEST_F(ImportChecks, TheDeliveredLibraryPassesEveryCheck) {
   w_.db().execute("ATTACH DATABASE ? AS copy", {path});
   w_.db().execute("INSERT INTO copy.[Rx] SELECT * FROM [Rx] WHERE RxName <> 'Bad'");
   w_.db().execute("INSERT INTO copy.[Rx Detail] SELECT * FROM [Rx Detail] WHERE RxName <> 'Bad'");
+  // A rescale not yet saved stores its Dia(1) beside the old surfaces: that too goes back in.
+  w_.db().execute("UPDATE copy.[Rx] SET [Dia(1)] = 2 * [Dia(1)] WHERE RxName = 'LA1509 Plano-Convex'");
   const double count = w_.scalar("SELECT count(*) FROM copy.[Rx]").number();
   w_.db().execute("DETACH DATABASE copy");
   ASSERT_GE(count, 8);

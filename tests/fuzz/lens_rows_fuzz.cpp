@@ -111,7 +111,6 @@ void CheckAccepted(const vm::exchange::ImportedRx& rx) {
     if (type == "Flat" || type == "Iris") require(Zero(s[5]));                       // R_of_C
     if (surf == 1) {
       require(Zero(s[10]) && Zero(s[11]));                                           // tilt, distance
-      require(std::fabs(Num(r[4])) <= std::fabs(Num(s[4])) * (1 + 1e-6));           // the pupil fits surface 1
     }
   }
   require(!numbers.empty() && *numbers.rbegin() == static_cast<double>(numbers.size()));  // 1..n, no gaps
