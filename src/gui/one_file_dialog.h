@@ -20,6 +20,9 @@ class OneFileDialog : public QFileDialog {
 
  protected:
   void accept() override;
+
+ private:
+  void clearListSelection();
 };
 
 }  // namespace vm::gui

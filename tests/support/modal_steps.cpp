@@ -62,8 +62,7 @@ ModalStep TypeFileName(const QString& name) {
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, name);
-    // The completion list the dialog offers for a name it knows is put away first, as a person
-    // would, so that Return goes to the dialog.
+    // A completion list the dialog offers for a name it knows is put away, as a person would.
     if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
     QTest::keyClick(edit, Qt::Key_Return);
     return true;
