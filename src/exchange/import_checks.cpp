@@ -21,7 +21,8 @@ QString Shown(const Value& v) {
   if (v.isNumber()) return v.toString();
   const QString text = v.toString();
   if (text.size() <= kShownTextLength) return QLatin1Char('\'') + text + QLatin1Char('\'');
-  return QStringLiteral("'%1...' (%2 characters)").arg(text.left(kShownTextLength)).arg(text.size());
+  // One arg() for both: a "%2" in the file's text must stay as it is.
+  return QStringLiteral("'%1...' (%2 characters)").arg(text.left(kShownTextLength), QString::number(text.size()));
 }
 
 // Why a column cannot hold a value.
@@ -35,7 +36,6 @@ const QString kMsgSurfaceNumbers =
     QStringLiteral("Surfaces are numbered 1, 2, 3, ... up to 99, each number once and none left out.");
 
 const QString kMsgNameBlanks = QStringLiteral("A name does not begin or end with a blank.");
-
 
 class Checker {
  public:
@@ -146,7 +146,8 @@ class Checker {
     // No number left out below the highest.
     for (int s = 1; s < highest; ++s) {
       if (numbered[static_cast<size_t>(s)]) continue;
-      lines_ << QStringLiteral("'%1' was not imported: it has no surface %2. %3").arg(rx_.name).arg(s).arg(kMsgSurfaceNumbers);
+      lines_ << QStringLiteral("'%1' was not imported: it has no surface %2. %3")
+                    .arg(rx_.name, QString::number(s), kMsgSurfaceNumbers);
       break;
     }
   }

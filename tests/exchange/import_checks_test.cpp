@@ -85,6 +85,8 @@ std::vector<Hostile> HostileValues() {
       {"Design FL text", 0, kDesignFl, "long", "Design FL 'long' is refused. Design FL takes a number."},
       {"link too long", 0, kLink, longLink,
        "Link '" + QString(40, 'l') + "...' (300 characters) is refused. Link holds at most 255 characters."},
+      {"link too long with a %2 in it", 0, kLink, "%2" + longLink,
+       "Link '%2" + QString(38, 'l') + "...' (302 characters) is refused. Link holds at most 255 characters."},
       {"name with a blank in front", 0, kName, " Bad", "RxName ' Bad' is refused. A name does not begin or end with a blank."},
       {"name of blanks", 0, kName, "   ", "RxName '   ' is refused. You must make an entry in the blank field."},
       {"empty name", 0, kName, "", "RxName '' is refused. You must make an entry in the blank field."},
