@@ -13,8 +13,8 @@ namespace {
 // say that they do not overlap.
 [[gnu::always_inline]] inline void Surface(const PlainSurface& s, double* __restrict x, double* __restrict y,
              double* __restrict z, double* __restrict l, double* __restrict m,
-             double* __restrict n, std::size_t count) {
-  const double mu = s.mu, c = s.c, k = s.k, dist = s.dist;
+             double* __restrict n, double* __restrict alive, std::size_t count) {
+  const double mu = s.mu, c = s.c, k = s.k, dist = s.dist, a2 = s.aperture2;
   if (c == 0) {
 #pragma GCC ivdep
     for (std::size_t i = 0; i < count; ++i) {
@@ -22,6 +22,7 @@ namespace {
       x[i] += l[i] * t;
       y[i] += m[i] * t;
       z[i] = 0;
+      alive[i] = x[i] * x[i] + y[i] * y[i] <= a2 ? alive[i] : 0.0;
       l[i] *= mu;
       m[i] *= mu;
       n[i] = std::sqrt(1 - l[i] * l[i] - m[i] * m[i]);
@@ -47,6 +48,7 @@ namespace {
     x[i] = px;
     y[i] = py;
     z[i] = pz;
+    alive[i] = px * px + py * py <= a2 ? alive[i] : 0.0;
     l[i] = mu * l[i] + g * nx;
     m[i] = mu * m[i] + g * ny;
     n[i] = mu * n[i] + g * nz;
@@ -62,7 +64,7 @@ void YardstickTrace(const std::vector<PlainSurface>& surfaces, double zImage, Pl
   const std::size_t count = rays.x.size();
   for (const PlainSurface& s : surfaces)
     Surface(s, rays.x.data(), rays.y.data(), rays.z.data(), rays.l.data(), rays.m.data(),
-            rays.n.data(), count);
+            rays.n.data(), rays.alive.data(), count);
   for (std::size_t i = 0; i < count; ++i) {
     const double t = (zImage - rays.z[i]) / rays.n[i];
     rays.x[i] += rays.l[i] * t;

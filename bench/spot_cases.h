@@ -1,7 +1,7 @@
 #pragma once
 // What the skew-ray benchmarks share: the library's Cooke triplet read from the delivered data,
 // the 40-surface system, the polychromatic 2000-ray spot set up as the spot trace sets it up,
-// and the yardstick (skew_yardstick.h) timed on that spot.
+// and the yardstick (skew_yardstick.h) on that spot with its checksum of the image points.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_systems.h"
+#include "rounds.h"
 #include "optics/engine/skew_trace.h"
 #include "optics/engine/trace_engine.h"
 #include "skew_yardstick.h"
@@ -147,7 +148,7 @@ inline Spot MakeSpot(const SpotCase& c) {
       throw std::runtime_error("cannot prepare " + c.name);
     for (int k = 0; k < s.passes[p].count; ++k) {
       const SkewSurface& sf = s.passes[p].surfaces[static_cast<std::size_t>(k)];
-      s.plain[p].push_back({sf.dist, sf.r != 0 ? 1 / sf.r : 0, sf.kappa, sf.mu});
+      s.plain[p].push_back({sf.dist, sf.r != 0 ? 1 / sf.r : 0, sf.kappa, sf.mu, sf.aperture2});
     }
   }
   // The pupil grid of 2000 rays: half-size 25, 1961 points inside the pupil.
@@ -168,50 +169,29 @@ inline const Spot& SpotOf(const SpotCase& c) {
   return it->second;
 }
 
-inline void Count(benchmark::State& state, const Spot& s, double reached) {
-  const double perIteration = 3.0 * static_cast<double>(s.grid.size()) * s.surfaces;
-  state.counters["ray-surfaces/s"] = benchmark::Counter(
-      perIteration * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["reached"] = reached;
-}
+// Ray-surfaces of one polychromatic spot: what every way of tracing it does.
+inline double SpotRaySurfaces(const Spot& s) { return 3.0 * static_cast<double>(s.grid.size()) * s.surfaces; }
 
-// ---- The yardstick, and the ratios of a run ------------------------------------------
+// ---- The yardstick ---------------------------------------------------------------------
 
-// The yardstick's polychromatic spot: the three passes of the grid through the plain loop.
-inline void YardstickSpot(const Spot& s, PlainRays& rays) {
-  for (auto* v : {&rays.x, &rays.y, &rays.z, &rays.l, &rays.m, &rays.n}) v->resize(s.grid.size());
+// The yardstick's polychromatic spot: the three passes of the grid through the plain loop, and
+// the points of the rays that got through every aperture to the image plane.
+inline Checksum YardstickSpot(const Spot& s, PlainRays& rays) {
+  for (auto* v : {&rays.x, &rays.y, &rays.z, &rays.l, &rays.m, &rays.n, &rays.alive}) v->resize(s.grid.size());
+  Checksum sum;
   for (const auto& surfaces : s.plain) {
     for (std::size_t i = 0; i < s.grid.size(); ++i) {
       const SkewRay& r = s.grid[i];
       rays.x[i] = r.x, rays.y[i] = r.y, rays.z[i] = r.z;
       rays.l[i] = r.l, rays.m[i] = r.m, rays.n[i] = r.n;
+      rays.alive[i] = 1;
     }
     YardstickTrace(surfaces, s.imageZ, rays);
-    double sumX = 0;
-    for (double x : rays.x) sumX += x;
-    benchmark::DoNotOptimize(sumX);
+    for (std::size_t i = 0; i < s.grid.size(); ++i)
+      if (rays.alive[i] != 0 && std::isfinite(rays.x[i]) && std::isfinite(rays.y[i])) sum.add(rays.x[i], rays.y[i]);
   }
+  benchmark::DoNotOptimize(sum);
+  return sum;
 }
-
-inline void Yardstick(benchmark::State& state, const SpotCase& c) {
-  const Spot& s = SpotOf(c);
-  PlainRays rays;
-  for (auto _ : state) YardstickSpot(s, rays);
-  Count(state, s, static_cast<double>(s.grid.size()));
-}
-
-// Collects every benchmark's rate so that main can print the ratios of the run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> rate;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const auto it = r.counters.find("ray-surfaces/s");
-      if (it != r.counters.end() && r.run_type == Run::RT_Iteration) rate[r.benchmark_name()] = it->second;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 
 }  // namespace vm::bench

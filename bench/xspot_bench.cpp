@@ -1,95 +1,40 @@
 // Speed of the extended-object image (imaging::XSpot) on the library's Cooke triplet in blue,
-// red and design light, 81 rays for every pixel of a fully bright map, against the yardstick of
-// the skew benchmark (spot_cases.h) timed in the same run:
-//   Yardstick     the plain structure-of-arrays loop on the triplet's polychromatic spot
-//   Yardstick/T   the same loop on T threads at once, each with its own rays: how far this
-//                 machine's cores scale for work that shares nothing, XSpot's ceiling
-//   XSpot/T       a 128 x 128 map on T threads (1, 2, 4 and every core)
-//   XSpot256/T    a 256 x 256 map on every core: the time of one image
-//   XSpot41/T     the editor's 41 x 41 map on every core: the time of the usual image
-// Each is timed by the wall clock and by the CPU time of the whole process (all its threads),
-// and reports ray-surfaces (rays started times surfaces) per second of each. On a machine that
-// others share, the wall clock of the threaded runs depends on the cores left free; the CPU
-// time does not. The table at the end gives the goals' ratios.
+// red and design light, 81 rays for every pixel of a fully bright map, against yardsticks in
+// the same binary and run:
+//   Yardstick        the plain structure-of-arrays loop of skew_yardstick.h on the triplet's
+//                    polychromatic spot (the skew benchmark's)
+//   Yardstick/T      the same loop on T threads at once, each with its own rays: how far this
+//                    machine's cores scale for work that shares nothing, XSpot's ceiling
+//   XSpotYardstick   the plain loop over XSpot's own rays (every bundle of the 128 x 128 map, the
+//                    same clear apertures, the same image plane), one thread, in chunks of 1024
+//   XSpot/T          a 128 x 128 map on T threads (1, 2, 4 and every core)
+//   XSpot256/T       a 256 x 256 map on every core: the time of one image
+//   XSpot41/T        the editor's 41 x 41 map on every core: the time of the usual image
+// The cases are taken in turns over several rounds (rounds.h); each is timed by the wall clock
+// and by the CPU time of the whole process (all its threads), fastest and median round, in
+// ray-surfaces (rays started times surfaces) per second. On a machine that others share, the
+// wall clock of the threaded runs depends on the cores left free; the CPU time does not.
+// XSpot's image points (the rays that landed, and their sums) must be XSpotYardstick's: the run
+// fails otherwise.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "imaging/xspot.h"
+#include "imaging/xspot_reduction.h"
 #include "spot_cases.h"
 
 namespace {
 
 using namespace vm;
+using bench::Checksum;
 using bench::SpotCase;
-
-struct Figures {
-  double wall = 0;  // ray-surfaces per second of the wall clock
-  double cpu = 0;   // ray-surfaces per second of CPU time, all threads together
-  double wallPerRun = 0, cpuPerRun = 0;  // seconds
-};
-std::map<std::string, Figures> figures;
-
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-double WallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Times run() (which returns the ray-surfaces it traced) on both clocks.
-template <class Run>
-void Timed(benchmark::State& state, const std::string& name, Run run) {
-  double wall = 0, cpu = 0, done = 0, runs = 0;
-  for (auto _ : state) {
-    const double w0 = WallSeconds(), c0 = CpuSeconds();
-    done += run();
-    cpu += CpuSeconds() - c0;
-    wall += WallSeconds() - w0;
-    ++runs;
-  }
-  figures[name] = {done / wall, done / cpu, wall / runs, cpu / runs};
-  state.counters["wall ray-surf/s"] = done / wall;
-  state.counters["cpu ray-surf/s"] = done / cpu;
-}
-
-void YardstickRun(benchmark::State& state, const SpotCase& c) {
-  const bench::Spot& s = bench::SpotOf(c);
-  bench::PlainRays rays;
-  const double perSpot = 3.0 * static_cast<double>(s.grid.size()) * s.surfaces;
-  Timed(state, "Yardstick", [&] {
-    bench::YardstickSpot(s, rays);
-    return perSpot;
-  });
-}
-
-void YardstickThreadsRun(benchmark::State& state, const SpotCase& c) {
-  const int threads = static_cast<int>(state.range(0));
-  const bench::Spot& s = bench::SpotOf(c);
-  const double perSpot = 3.0 * static_cast<double>(s.grid.size()) * s.surfaces;
-  constexpr int kSpotsPerThread = 50;
-  std::vector<bench::PlainRays> rays(static_cast<std::size_t>(threads));
-  Timed(state, "Yardstick/" + std::to_string(threads), [&] {
-    std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t)
-      pool.emplace_back([&s, &rays, t] {
-        for (int k = 0; k < kSpotsPerThread; ++k) bench::YardstickSpot(s, rays[static_cast<std::size_t>(t)]);
-      });
-    for (std::thread& th : pool) th.join();
-    return perSpot * kSpotsPerThread * threads;
-  });
-}
 
 imaging::XSpotInputs Inputs(const SpotCase& c, int side, int threads) {
   const bench::Spot& s = bench::SpotOf(c);
@@ -112,61 +57,148 @@ imaging::XSpotInputs Inputs(const SpotCase& c, int side, int threads) {
   return in;
 }
 
-void XSpotRun(benchmark::State& state, const SpotCase& c, int side, const std::string& name) {
-  const int threads = static_cast<int>(state.range(0));
-  const imaging::XSpotInputs in = Inputs(c, side, threads);
-  const std::atomic<bool> cancel{false};
-  imaging::XSpotResult last;
-  Timed(state, name + "/" + std::to_string(threads), [&] {
-    last = imaging::XSpot(in, cancel);
-    return static_cast<double>(last.rays.traced) * static_cast<double>(c.rows.size());
-  });
-  if (last.status != imaging::XSpotStatus::Done) state.SkipWithError("the image did not run");
-  state.counters["rays"] = static_cast<double>(last.rays.traced);
-  state.counters["threads"] = last.threadsUsed;
-}
+// The plain loop over XSpot's rays: every source of the reduced map through every pupil point,
+// pass by pass (blue, red, design, the spot's order and XSpot's), in chunks of about 1024 rays.
+struct XSpotYardstick {
+  std::vector<engine::BundleSource> sources;
+  engine::PupilGrid pupil;
+  double focusZ = 0;
+  double rays = 0;  // rays started per run
+  bench::PlainRays chunk;
+
+  XSpotYardstick(const imaging::XSpotInputs& in, const imaging::XSpotResult& r) {
+    sources = imaging::XSpotSources(in, r.reduced);
+    pupil = engine::CirclePupilGrid(in.pupilDia, imaging::PupilHalfGrid(in.raysPerPoint));
+    focusZ = r.focusZ;
+    rays = 3.0 * static_cast<double>(sources.size() * pupil.size());
+  }
+  Checksum run(const bench::Spot& s) {
+    Checksum sum;
+    const std::size_t per = std::max<std::size_t>(1, 1024 / pupil.size());
+    for (auto* v : {&chunk.x, &chunk.y, &chunk.z, &chunk.l, &chunk.m, &chunk.n, &chunk.alive})
+      v->resize(per * pupil.size());
+    for (const auto& surfaces : s.plain)
+      for (std::size_t first = 0; first < sources.size(); first += per) {
+        const std::size_t count = std::min(per, sources.size() - first) * pupil.size();
+        for (auto* v : {&chunk.x, &chunk.y, &chunk.z, &chunk.l, &chunk.m, &chunk.n, &chunk.alive}) v->resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+          const engine::BundleSource& src = sources[first + i / pupil.size()];
+          chunk.x[i] = pupil.x[i % pupil.size()], chunk.y[i] = pupil.y[i % pupil.size()], chunk.z[i] = 0;
+          chunk.l[i] = src.l, chunk.m[i] = src.m, chunk.n[i] = src.n;
+          chunk.alive[i] = 1;
+        }
+        bench::YardstickTrace(surfaces, focusZ, chunk);
+        for (std::size_t i = 0; i < count; ++i)
+          if (chunk.alive[i] != 0 && std::isfinite(chunk.x[i]) && std::isfinite(chunk.y[i]))
+            sum.add(chunk.x[i], chunk.y[i]);
+      }
+    benchmark::DoNotOptimize(sum);
+    return sum;
+  }
+};
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   const SpotCase triplet = bench::LibraryTriplet();
+  const bench::Spot& spot = bench::SpotOf(triplet);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::vector<int> threads = {1, 2, 4, cores};
   threads.erase(std::unique(threads.begin(), threads.end()), threads.end());
+  const std::atomic<bool> cancel{false};
+  const double surfaces = static_cast<double>(triplet.rows.size());
 
-  benchmark::RegisterBenchmark("Yardstick", YardstickRun, triplet);
-  for (int t : threads)
-    benchmark::RegisterBenchmark("Yardstick", YardstickThreadsRun, triplet)->Arg(t)->UseRealTime()->Unit(benchmark::kMillisecond);
-  for (int t : threads)
-    benchmark::RegisterBenchmark("XSpot", XSpotRun, triplet, 128, "XSpot")->Arg(t)->UseRealTime()->Unit(benchmark::kMillisecond);
-  for (int side : {256, 41})
-    benchmark::RegisterBenchmark(("XSpot" + std::to_string(side)).c_str(), XSpotRun, triplet, side,
-                                 "XSpot" + std::to_string(side))
-        ->Arg(cores)->UseRealTime()->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  // One run of each map size for its inputs and result.
+  std::map<int, imaging::XSpotInputs> inputs;
+  std::map<int, imaging::XSpotResult> last;
+  for (int side : {128, 256, 41}) {
+    inputs[side] = Inputs(triplet, side, side == 128 ? 1 : cores);
+    last[side] = imaging::XSpot(inputs[side], cancel);
+    if (last[side].status != imaging::XSpotStatus::Done) {
+      std::printf("the %d x %d image did not run\n", side, side);
+      return 1;
+    }
+  }
+  XSpotYardstick yardstick(inputs[128], last[128]);
+  Checksum yardstickSum;
+  bench::PlainRays spotRays;
+  std::vector<bench::PlainRays> threadRays(static_cast<std::size_t>(cores));
+  constexpr int kSpotsPerThread = 10;
+  const double perSpot = bench::SpotRaySurfaces(spot);
 
-  const Figures yd = figures["Yardstick"], one = figures["XSpot/1"];
-  std::printf("\nCooke triplet, 3 colours, 81 rays a pixel of a 128 x 128 map; ray-surfaces per second\n");
-  std::printf("%-18s %12s %12s %18s %16s %14s %20s\n", "", "wall clock", "CPU time", "per core/yardstick",
+  std::vector<bench::TimedCase> cases;
+  cases.push_back({"Yardstick", [&] { bench::YardstickSpot(spot, spotRays); }, perSpot});
+  for (int t : threads)
+    cases.push_back({"Yardstick/" + std::to_string(t),
+                     [&, t] {
+                       std::vector<std::thread> pool;
+                       for (int k = 0; k < t; ++k)
+                         pool.emplace_back([&, k] {
+                           for (int n = 0; n < kSpotsPerThread; ++n)
+                             bench::YardstickSpot(spot, threadRays[static_cast<std::size_t>(k)]);
+                         });
+                       for (std::thread& th : pool) th.join();
+                     },
+                     perSpot * kSpotsPerThread * t});
+  cases.push_back({"XSpotYardstick", [&] { yardstickSum = yardstick.run(spot); }, yardstick.rays * surfaces});
+  const auto xspot = [&](int side, int t) {
+    imaging::XSpotInputs in = inputs[side];
+    in.threads = t;
+    const double work = static_cast<double>(last[side].rays.traced) * surfaces;
+    return bench::TimedCase{"XSpot" + (side == 128 ? std::string() : std::to_string(side)) + "/" + std::to_string(t),
+                            [&, in, side] { last[side] = imaging::XSpot(in, cancel); }, work};
+  };
+  for (int t : threads) cases.push_back(xspot(128, t));
+  cases.push_back(xspot(256, cores));
+  cases.push_back(xspot(41, cores));
+
+  const int rounds = 7;
+  const std::vector<bench::Samples> t = bench::RunInRounds(cases, rounds, 0.1);
+  std::map<std::string, bench::Samples> by;
+  std::map<std::string, double> work;
+  for (std::size_t k = 0; k < cases.size(); ++k) by[cases[k].name] = t[k], work[cases[k].name] = cases[k].work;
+
+  std::printf("Cooke triplet, 3 colours, 81 rays a pixel of a 128 x 128 map; %d rounds, the cases in turns\n", rounds);
+  std::printf("ray-surfaces per second, fastest/median round\n");
+  std::printf("%-18s %22s %22s\n", "", "wall clock", "CPU time");
+  for (const bench::TimedCase& c : cases) {
+    const bench::Samples& s = by[c.name];
+    std::printf("%-18s %10.4g/%10.4g %10.4g/%10.4g\n", c.name.c_str(), c.work / s.fastest(), c.work / s.median(),
+                c.work / s.fastestCpu(), c.work / s.medianCpu());
+  }
+  const auto rate = [&](const std::string& n, bool cpu, bool median) {
+    const bench::Samples& s = by[n];
+    return work[n] / (cpu ? (median ? s.medianCpu() : s.fastestCpu()) : (median ? s.median() : s.fastest()));
+  };
+  std::printf("\n%-18s %20s %20s %18s %18s %20s\n", "fastest/median", "CPU/XSpotYardstick", "CPU/spot yardstick",
               "wall/(T x one)", "CPU(T)/CPU(1)", "yardstick's own");
-  std::printf("%-18s %12.4g %12.4g\n", "yardstick", yd.wall, yd.cpu);
-  for (int t : threads) {
-    const Figures f = figures["XSpot/" + std::to_string(t)];
-    if (f.cpu <= 0 || yd.cpu <= 0 || one.wall <= 0) continue;
-    // The yardstick's own wall/(T x one): what the machine allows work that shares nothing.
-    const Figures y = figures["Yardstick/" + std::to_string(t)], y1 = figures["Yardstick/1"];
-    const double own = y1.wall > 0 ? y.wall / (t * y1.wall) : 0;
-    std::printf("XSpot, %2d thread%s %12.4g %12.4g %18.2f %16.2f %14.2f %20.2f\n", t, t == 1 ? " " : "s", f.wall, f.cpu,
-                f.cpu / yd.cpu, f.wall / (t * one.wall), f.cpu / one.cpu, own);
+  for (int th : threads) {
+    const std::string n = "XSpot/" + std::to_string(th), y = "Yardstick/" + std::to_string(th);
+    double v[2][5];
+    for (int m = 0; m < 2; ++m) {
+      v[m][0] = rate(n, true, m) / rate("XSpotYardstick", true, m);
+      v[m][1] = rate(n, true, m) / rate("Yardstick", true, m);
+      v[m][2] = rate(n, false, m) / (th * rate("XSpot/1", false, m));
+      v[m][3] = rate(n, true, m) / rate("XSpot/1", true, m);
+      v[m][4] = rate(y, false, m) / (th * rate("Yardstick/1", false, m));
+    }
+    std::printf("XSpot, %2d thread%s %9.2f/%9.2f %9.2f/%9.2f %8.2f/%8.2f %8.2f/%8.2f %9.2f/%9.2f\n", th,
+                th == 1 ? " " : "s", v[0][0], v[1][0], v[0][1], v[1][1], v[0][2], v[1][2], v[0][3], v[1][3], v[0][4],
+                v[1][4]);
   }
   std::printf("(goals: per core 0.5 of the yardstick or better; T threads 0.7 x T x one thread or better)\n");
   for (int side : {256, 41}) {
-    const Figures f = figures["XSpot" + std::to_string(side) + "/" + std::to_string(cores)];
-    if (f.wall > 0)
-      std::printf("%d x %d map, 3 colours, %d threads: %.1f ms per image (CPU %.1f ms)\n", side, side, cores,
-                  1000 * f.wallPerRun, 1000 * f.cpuPerRun);
+    const bench::Samples& s = by["XSpot" + std::to_string(side) + "/" + std::to_string(cores)];
+    std::printf("%d x %d map, 3 colours, %d threads: %.1f/%.1f ms per image (CPU %.1f/%.1f ms)\n", side, side, cores,
+                1000 * s.fastest(), 1000 * s.median(), 1000 * s.fastestCpu(), 1000 * s.medianCpu());
   }
-  benchmark::Shutdown();
-  return 0;
+  std::printf("\n");
+  Checksum program;
+  const imaging::XSpotResult& r = last[128];
+  program.count = static_cast<long>(r.rays.landed);
+  program.sumX = r.pointSumX, program.sumY = r.pointSumY;
+  program.size = yardstickSum.size;
+  const bool same = bench::CheckPoints("XSpot 128 x 128, image points", program, yardstickSum, 1e-9) &&
+                    r.rays.traced == static_cast<std::int64_t>(yardstick.rays);
+  return same ? 0 : 1;
 }

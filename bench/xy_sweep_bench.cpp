@@ -2,7 +2,8 @@
 // degrees off the axis, so every point traces codes 0 to 7 and 9 to 13), in the main window after
 // Trace > Axial & Oblique, against a yardstick in the same binary and run: the engine alone
 // tracing the same 101 points over the same rows and inputs (what the sweep cannot do without).
-// Taken in turns, batch by batch, so that the machine's load falls on both alike.
+// Taken in turns, batch by batch, so that the machine's load falls on both alike. The yardstick's
+// LA' at each of the 101 points must be the plot's (PlotData column 1): the run fails otherwise.
 //
 //   sweep, 101 points       plots::SweepPlotData: 101 calls of TraceRx into PlotData
 //   Plot command            XY Plot > Plot: the questions (answered No), the sweep and the
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -71,6 +74,9 @@ struct Window : bench::LoadedWindow {
 };
 
 std::unique_ptr<Window> gWindow;
+// LA' of each point as the yardstick's last sweep found it.
+std::array<float, 102> gYardstickLa{};
+bool gLaSame = true;
 Window& TheWindow() {
   if (!gWindow) gWindow = std::make_unique<Window>();
   return *gWindow;
@@ -88,8 +94,8 @@ struct EngineSweep {
 
   explicit EngineSweep(Window& w) {
     const auto copy = optics::CurrentWorkingCopy(w.state);
-    rows = optics::EngineRowsOf(w.state, *copy);
     in = optics::TraceInputsFor(w.state, *copy, optics::ReadTraceControls(w.state));
+    rows = optics::MeridionalRowsOf(w.state, *copy, in.unitsInch);
     frac = w.state.trace.XRangeFrac;
     engine::TraceCall plain;
     plain.firstRay = 0;
@@ -105,7 +111,9 @@ struct EngineSweep {
       call.xRangeFrac = frac;
       call.pointIdx = p;
       tracer.trace(rows, in, call, sink);
-      sum += tracer.results().marginalSpherical[static_cast<size_t>(p)];
+      const float la = tracer.results().marginalSpherical[static_cast<size_t>(p)];
+      gYardstickLa[static_cast<size_t>(p)] = la;
+      sum += la;
     }
     benchmark::DoNotOptimize(sum);
   }
@@ -176,10 +184,23 @@ void PrintSummary() {
                 mf * 1e3, mm * 1e3, mf / yf, mm / ym, 101 / mf, 101 / mm);
   }
   std::printf("(ratio = measured / yardstick; the yardstick is the engine alone over the same 101 points)\n");
+  // The plot's LA' (PlotData column 1 after the last Plot command) against the yardstick's.
+  const Window& w = TheWindow();
+  int same = 0;
+  double most = 0;
+  for (int p = 1; p <= 101; ++p) {
+    const float plot = w.state.trace.PlotData.get(p, 1), yardstick = gYardstickLa[static_cast<size_t>(p)];
+    same += plot == yardstick;
+    most = std::max(most, std::abs(static_cast<double>(plot) - yardstick));
+  }
+  gLaSame = same == 101;
+  std::printf("LA' of the 101 points, plot against yardstick: %d the same, largest difference %g%s\n", same, most,
+              gLaSame ? "" : "  DIFFERENT");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return vm::bench::RunWindowBenchmarks(argc, argv, PrintSummary, [] { gWindow.reset(); });
+  const int rc = vm::bench::RunWindowBenchmarks(argc, argv, PrintSummary, [] { gWindow.reset(); });
+  return rc != 0 ? rc : gLaSame ? 0 : 1;
 }

@@ -120,6 +120,12 @@ void MainForm::Form_Load() {
     defaults->moveFirst();
     const QString stored = textOf(defaults->value(QStringLiteral("LinkFilePath")));
     link = app::ResolveLinkPath(s.app.DataPath, stored);
+    // The file the working copy was taken from: the one linked until now when File > Link runs
+    // the load again, else the one the settings name (the file the last run linked).
+    const QString workingCopyFile = [&] {
+      const QString attached = linkedFile(pdb);
+      return attached.isEmpty() ? link : attached;
+    }();
     const QString defaultFile = s.app.DataPath + QLatin1Char('/') + app::kDataFileName;
     auto storeLink = [&](const QString& path) {
       defaults->edit();
@@ -191,6 +197,11 @@ void MainForm::Form_Load() {
       catalogue::CopyRxIntoWorkingCopy(s, replacement.toString());
       // The listing is positioned on the name below: let it find the prescription now shown.
       s.catalogue.CurRxName = replacement.toString();
+    } else if (!app::SamePathNoCase(workingCopyFile, link)) {
+      // A working copy taken from another file (the link was replaced, or File > Link chose
+      // another file): the same name may stand for another prescription here, whose row its
+      // results must not reach. The linked file's own rows of that name replace it.
+      catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName);
     }
 
     s.settings.CurAuthor = textOf(defaults->value(QStringLiteral("Author")));
@@ -299,9 +310,20 @@ void MainForm::Form_Load() {
     DataListing.moveLast();
     GridListing.setToolTipText(QString::number(DataListing.recordCount()) + QStringLiteral(" Rx Record(s)"));
     const QString current = s.catalogue.CurRxName;
-    DataListing.findFirst([&current](const db::Recordset& rs) {
+    const bool listed = DataListing.findFirst([&current](const db::Recordset& rs) {
       return rs.value(QStringLiteral("RxName")).toString().compare(current, Qt::CaseInsensitive) == 0;
     });
+    if (!listed && DataListing.recordCount() > 0) {
+      // The list does not show the working copy's prescription (another author's, for one): an
+      // edit and a save would reach a prescription the user cannot see. The list's first
+      // prescription is taken instead, as choosing it there would load it.
+      DataListing.moveFirst();
+      s.catalogue.CurRxName = DataListing.field(QStringLiteral("RxName")).toString();
+      catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName);
+      catalogue::DetailRowChangeGuard notYet(s.catalogue);
+      DataDetail.refresh();
+    }
+    setCaption(QStringLiteral("Velmora ") + s.catalogue.CurRxName);
 
     CommandExpand.setCaption(QStringLiteral("-"));
     CommandExpand_Click();
@@ -326,6 +348,11 @@ void MainForm::Form_Load() {
 }
 
 void MainForm::Form_Unload(int16_t& Cancel) {
+  // The close box takes no focus: the box being typed into is checked first, as File > Exit is.
+  if (!validateActive()) {
+    Cancel = -1;
+    return;
+  }
   MenuFileExit_Click();
   // Reached with the program still running only when the user answered No.
   if (!state.app.Ended) Cancel = -1;

@@ -12,6 +12,8 @@
 //   bound object boxes hold its own values, not those of the row the user moved to.
 #include "catalogue/rx_listing.h"
 
+
+#include "app/command_transaction.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
@@ -50,6 +52,8 @@ void backToCurrent(MainForm& f, int lastRow) {
 void loadCurrentRow(MainForm& f) {
   AppState& s = f.state;
   catalogue::CatalogueState& c = s.catalogue;
+  // The load, its indices and its drawing's write-back: one commit for each file they change.
+  app::CommandTransaction command(s);
   try {
     const QString name = listName(f);
     if (name != c.CurRxName) {
@@ -72,6 +76,9 @@ void loadCurrentRow(MainForm& f) {
         catalogue::LoadRxDetail(s);
         f.setCaption(QStringLiteral("Velmora ") + c.CurRxName);
         c.RxModified = 0;
+        // Nothing is unsaved now: the Trace menu, kept from tracing unsaved edits while Save
+        // was enabled, is usable again.
+        f.MenuTrace.setEnabled(true);
       } else {
         // An insert is still registered but its pick mode was dropped: the working copy stays.
         c.RxModified = -1;
@@ -109,6 +116,14 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
   if (!DataListing.hasCurrentRecord()) {
     MenuPlot.setEnabled(false);
     MenuFile.setEnabled(true);
+    return;
+  }
+
+  // The prescription is left only with the box being typed into checked (a click on the list
+  // has checked it as the focus moved; a refusal there leaves the focus in the box): a refusal
+  // keeps the current prescription, as Cancel on the save question does.
+  if (activeControl() && activeControl() != &GridListing && listName(*this) != c.CurRxName && !validateActive()) {
+    SkipFailedStep(state.skippedSteps, [&] { backToCurrent(*this, LastRow); });
     return;
   }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/frm_splash.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
@@ -61,6 +62,9 @@ void MainForm::MenuFileLink_Click() {
                    QStringLiteral("may not be edited or deleted without first selecting 'Unlock Library' from the "
                                   "<File> Menu."));
   Form_Load();
+  // The object boxes, the wavelengths and the drawing follow the prescription the load left in
+  // the working copy, as at start.
+  if (!s.app.Ended) app::ShowCurrentPrescription(s, *this);
   app::SetMousePointer(s, 0);
 }
 

@@ -6,8 +6,9 @@
 // Mapping, in brief (each rule is tested in tests/exchange):
 //  - Header: NAME (empty: the file's stem; cut to 25 characters), UNIT MM, CM, IN or METER
 //    (lengths in centimetres and metres are stored in millimetres; another unit is refused),
-//    the primary wavelength PWAV among the WAVM or WAVL wavelengths as the design
-//    wavelength, the object distance from the DISZ of SURF 0 ("-INF" for INFINITY), the
+//    the design wavelength (the primary one PWAV names among the WAVM or WAVL wavelengths;
+//    without it wavelength 2, or the only one; reported unless the file named it), the
+//    object distance from the DISZ of SURF 0 ("-INF" for INFINITY), the
 //    notes (NOTE, VERS and COMM lines of the header and of SURF 0) as Link.
 //  - Each surface between SURF 0 and the image (the last SURF) of TYPE STANDARD (also when
 //    no TYPE is given) or EVENASPH becomes a row; every other type is refused by name.

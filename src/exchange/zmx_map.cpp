@@ -77,7 +77,7 @@ class Mapper {
   std::string notes_;
   std::map<int, double> wavm_;
   std::vector<double> wavl_;
-  int primary_ = 1;
+  std::optional<int> primary_;  // PWAV
   PendingDistance pending_;
   double frameTilt_ = 0;  // the file's frame: the sum of the tilts about X so far
   double axisTilt_ = 0;   // the program's axis, turned at mirrors
@@ -190,17 +190,41 @@ void Mapper::readUnit(const ZmxLine& line) {
   }
 }
 
+// The design wavelength: the primary one PWAV names; without PWAV (or one naming no listed
+// wavelength) wavelength 2 of the list, or the only one when the list has one; without any
+// wavelength 587.6 nm. Every choice not named by the file is reported.
 void Mapper::readWavelength() {
-  std::optional<double> um;
-  if (const auto it = wavm_.find(primary_); it != wavm_.end()) um = it->second;
-  else if (primary_ >= 1 && primary_ <= static_cast<int>(wavl_.size())) um = wavl_[primary_ - 1];
-  if (um && *um > 0) {
-    out_.rx.designNm = std::nearbyint(*um * 10000.0) / 10.0;  // 0.1 nm, halves to even
+  std::map<int, double> listed = wavm_;
+  for (size_t k = 0; k < wavl_.size(); ++k) listed.emplace(static_cast<int>(k) + 1, wavl_[k]);
+  std::erase_if(listed, [](const auto& w) { return !(w.second > 0); });
+  const auto nm = [](double um) { return std::nearbyint(um * 10000.0) / 10.0; };  // 0.1 nm, halves to even
+  if (primary_) {
+    if (const auto it = listed.find(*primary_); it != listed.end()) {
+      out_.rx.designNm = nm(it->second);
+      return;
+    }
+  }
+  const std::string why = primary_ ? "The primary wavelength PWAV " + std::to_string(*primary_) +
+                                   " is not among the file's wavelengths"
+                             : "The file names no primary wavelength";
+  if (listed.empty()) {
+    out_.rx.designNm = kFallbackNm;
+    note(kZmxWholeFile, ZmxNoteKind::Substituted,
+         "The file gives no primary wavelength; 587.6 nm is used.");
     return;
   }
-  out_.rx.designNm = kFallbackNm;
+  const auto second = listed.find(2);
+  const bool one = listed.size() == 1;
+  if (!one && second == listed.end()) {
+    out_.rx.designNm = kFallbackNm;
+    note(kZmxWholeFile, ZmxNoteKind::Substituted, why + " and no wavelength 2; 587.6 nm is used.");
+    return;
+  }
+  out_.rx.designNm = nm(one ? listed.begin()->second : second->second);
+  if (one && !primary_) return;  // the file's only wavelength
   note(kZmxWholeFile, ZmxNoteKind::Substituted,
-       "The file gives no primary wavelength; 587.6 nm is used.");
+       why + (one ? "; its only wavelength, " : "; its wavelength 2, ") +
+           FormatNumber(out_.rx.designNm) + " nm, is used.");
 }
 
 void Mapper::readAperture(const ZmxLine& line) {

@@ -94,7 +94,7 @@ void FrmObjectMap::runImaging() {
   XSpotInputs in;
   in.map = std::move(*read.map);
   ReadMainWindow(st_, in);
-  in.rows = optics::EngineRowsOf(st_, *optics::CurrentWorkingCopy(st_));
+  in.rows = optics::ExactRowsOf(st_, *optics::CurrentWorkingCopy(st_));
   in.paraxImageZ = st_.trace.ParaxImageZ();
   in.pupilDia = st_.trace.results().pupilDia;
   in.otherFocus = im.OtherFocus;

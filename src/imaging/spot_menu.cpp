@@ -24,7 +24,7 @@ bool IndexMissing(double n) { return n == -2 || n == engine::kNullIndex; }
 bool WorkingCopyLacksIndex(AppState& state) {
   const auto copy = optics::CurrentWorkingCopy(state);
   if (!copy) return false;
-  const auto& rows = optics::EngineRowsOf(state, *copy);
+  const auto& rows = optics::ExactRowsOf(state, *copy);
   if (!rows.empty() && IndexMissing(rows.front().no)) return true;
   for (const engine::SurfaceRow& r : rows)
     if (IndexMissing(r.n) || IndexMissing(r.nred) || IndexMissing(r.nblue)) return true;

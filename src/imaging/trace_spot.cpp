@@ -161,7 +161,7 @@ void TraceSpotSteps(AppState& state, MainForm& form, const QString& mode, int16_
   // The prescription as this trace's TraceRx read it.
   const std::shared_ptr<optics::WorkingCopy> copy = state.trace.workingCopy.copy;
   if (!copy) return;
-  work.rows = optics::EngineRowsOf(state, *copy);
+  work.rows = optics::ExactRowsOf(state, *copy);
   work.axisTurn = state.trace.results().axisTurn;
 
   // 4. The passes: blue, red, design; or design alone in white.

@@ -127,6 +127,12 @@ void AddPixels(const XSpotInputs& in, const ObjectMap& reduced, XSpotJob& job) {
 
 }  // namespace
 
+std::vector<engine::BundleSource> XSpotSources(const XSpotInputs& in, const ObjectMap& reduced) {
+  XSpotJob job;
+  AddPixels(in, reduced, job);
+  return job.sources;
+}
+
 XSpotResult XSpot(const XSpotInputs& in, const std::atomic<bool>& cancel,
                   const std::function<void(double fraction)>& progress) {
   XSpotResult r;
@@ -152,6 +158,8 @@ XSpotResult XSpot(const XSpotInputs& in, const std::atomic<bool>& cancel,
   r.bundlesTotal = traced.bundlesTotal;
   r.bundlesDone = traced.bundlesDone;
   r.rays = traced.rays;
+  r.pointSumX = traced.pointSumX;
+  r.pointSumY = traced.pointSumY;
   r.threadsUsed = traced.threadsUsed;
   r.status = traced.cancelled ? XSpotStatus::Cancelled : XSpotStatus::Done;
   return r;

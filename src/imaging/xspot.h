@@ -128,6 +128,9 @@ struct XSpotResult {
   std::int64_t bundlesTotal = 0;  // bright reduced pixels x passes
   std::int64_t bundlesDone = 0;
   engine::BundleCounts rays;
+  // The points of those rays on the image plane, summed: with rays.landed a checksum of the
+  // image (the benchmark compares it with its yardstick's).
+  double pointSumX = 0, pointSumY = 0;
   int threadsUsed = 0;
 };
 
@@ -137,6 +140,10 @@ struct XSpotResult {
 // rays per thread, returns Cancelled and keeps what was traced. Clear it before the call.
 XSpotResult XSpot(const XSpotInputs& in, const std::atomic<bool>& cancel,
                   const std::function<void(double fraction)>& progress = {});
+
+// The object points XSpot sends its bundles from, for the reduced map (result.reduced of a
+// run on the same inputs): every bright pixel, row after row.
+std::vector<engine::BundleSource> XSpotSources(const XSpotInputs& in, const ObjectMap& reduced);
 
 // The picture to show in the image view (black where nothing fell).
 QImage XSpotPicture(const XSpotResult& result);

@@ -25,6 +25,7 @@ struct alignas(64) Worker {
   engine::SkewBatch batch;
   engine::BundleHits hits;
   engine::BundleCounts rays;
+  double sumX = 0, sumY = 0;        // the points on the image plane, summed
   std::vector<std::int32_t> cells;  // the picture pixel of each ray of a chunk
   std::int64_t bundles = 0;
 };
@@ -76,15 +77,19 @@ void PictureCells(const XSpotJob& job, const Chunk& chunk, const engine::BundleH
   }
 }
 
-// Sets every ray of the chunk that met the image plane into its pass's plane.
+// Sets every ray of the chunk that met the image plane into its pass's plane, and adds its
+// point to the worker's sums (a checksum of the image that costs nothing beside the atomics).
 void Deposit(const XSpotJob& job, const Chunk& chunk, Worker& w, std::uint8_t* plane) {
   PictureCells(job, chunk, w.hits, w.cells.data());
   const std::size_t per = job.pupil.size();
   for (std::size_t p = 0; p < chunk.count; ++p) {
     const std::uint8_t grey = job.pixels[chunk.first + p].grey;
-    const std::int32_t* cells = w.cells.data() + p * per;
-    for (std::size_t k = 0; k < per; ++k)
+    const std::size_t base = p * per;
+    const std::int32_t* cells = w.cells.data() + base;
+    for (std::size_t k = 0; k < per; ++k) {
+      if (w.hits.landed[base + k]) w.sumX += w.hits.x[base + k], w.sumY += w.hits.y[base + k];
       if (cells[k] >= 0) Brighten(plane[static_cast<std::size_t>(cells[k])], grey);
+    }
   }
 }
 
@@ -155,6 +160,8 @@ XSpotTraced TraceXSpotJob(const XSpotJob& job, const std::atomic<bool>& cancel,
 
   for (const Worker& w : workers) {
     out.rays += w.rays;
+    out.pointSumX += w.sumX;
+    out.pointSumY += w.sumY;
     out.bundlesDone += w.bundles;
   }
   out.threadsUsed = static_cast<int>(pool.size()) + 1;

@@ -42,6 +42,7 @@ struct XSpotTraced {
   std::array<std::vector<std::uint8_t>, 3> planes;  // the planes of the job's passes, width x height
   std::int64_t bundlesTotal = 0, bundlesDone = 0;
   engine::BundleCounts rays;
+  double pointSumX = 0, pointSumY = 0;  // the points of the rays on the image plane, summed
   int threadsUsed = 0;
   bool cancelled = false;
 };

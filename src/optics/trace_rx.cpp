@@ -22,13 +22,23 @@ class DialogSink : public engine::TraceSink {
     else
       state_.dialogs->msgBox(text, vbOKOnly, QString::fromUtf8(m.title.c_str()));
   }
-  void endOfPass(const engine::Tracer&, const engine::TraceCall& call) override {
+  void endOfPass(const engine::Tracer& tracer, const engine::TraceCall& call) override {
     PublishTracePass(state_, call, copy_);
+    // The trace says so itself when a red index is missing; a missing blue one is said once a
+    // call, where the rays are drawn: its image distance and rays are left out. A printed copy
+    // draws again what the screen shows, and the screen has said it.
+    const engine::TraceResults& r = tracer.results();
+    if (!blueMissingSaid_ && r.blueIndexMissing && !r.redIndexMissing && call.pointIdx == 0 &&
+        r.partialTrace == 0 && state_.trace.Printing != -1) {
+      blueMissingSaid_ = true;
+      message(engine::RedBlueMissingMessage());
+    }
   }
 
  private:
   AppState& state_;
   WorkingCopy& copy_;
+  bool blueMissingSaid_ = false;
 };
 
 ObjectDistance ObjectDistanceFrom(const QString& text) {
@@ -179,7 +189,7 @@ void RunTrace(AppState& state, WorkingCopy& copy, const TraceControls& controls,
   engine::TraceResults& r = ts.tracer.results();
   r.hintShown = ts.HintShown;
   DialogSink sink(state, copy);
-  ts.tracer.trace(EngineRowsOf(state, copy), in, call, sink);
+  ts.tracer.trace(MeridionalRowsOf(state, copy, in.unitsInch), in, call, sink);
   ts.HintShown = r.hintShown;
   PointIdx = call.pointIdx;
   // Rays traced before an early end (no axial ray, a missing index) wrote their columns too.

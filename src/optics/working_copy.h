@@ -33,18 +33,56 @@ struct WorkingCopy {
   const WorkingRow* surface(int s) const;
 };
 
-// Reads every row in one statement (kept for reuse: it runs on every trace).
+// The ray columns the traces wrote since the program database's last commit: held back by the
+// connection (db::Database::defer) and written inside its next transaction that writes the
+// program database, so that a trace makes no commit and no flush of its own. A crash may lose
+// them; they are what the next trace computes again. Rows by surface number: the table's rows
+// do not change while they are held, since a change of any row writes them first.
+class HeldRayColumns : public db::DeferredWrite {
+ public:
+  struct Row {
+    unsigned families = 0;  // bit per engine::RayFamily
+    std::array<double, kRayColumnCount> value{};
+  };
+  // The ones db holds at its present transaction level, held from now on when there were none.
+  static HeldRayColumns& heldBy(db::Database& db);
+
+  void write(db::Database& db) override;
+  // The held values of the rows' families, in place of what the table holds.
+  void overlay(WorkingCopy& copy) const;
+  std::array<Row, engine::kMaxSurf + 1> rows{};
+};
+
+// The surface number of a row, or 0 when it is none a trace can have written columns of.
+int SurfaceNumberOf(const WorkingRow& w);
+
+// First column and column count of each engine::RayFamily in the ray columns.
+inline constexpr int kFamilyFirst[engine::kFamilyCount] = {0, 4, 8, 12, 16, 18, 20};
+inline constexpr int kFamilyWidth[engine::kFamilyCount] = {4, 4, 4, 4, 2, 2, 2};
+
+// What the table holds once d is written: SQLite stores a NaN as Null.
+Value StoredRayValue(double d);
+
+// Reads every row in one statement (kept for reuse: it runs on every trace), with the ray
+// columns held back (HeldRayColumns) in place of the stored ones.
 WorkingCopy ReadWorkingCopy(db::Database& db);
 
 // The engine's row of a working-copy row: numbers as the trace reads them (an empty numeric
-// field reads as 0, a missing index as engine::kNullIndex or -2).
+// field reads as 0, a missing index as engine::kNullIndex or -2), every length and coefficient
+// as stored: the skew trace's row.
 engine::SurfaceRow EngineRow(const WorkingRow& row);
+// The meridional trace's row: EngineRow with R_of_C and Diameter rounded to a thousandth of a
+// millimetre in the prescription's unit (engine::MeridionalLength).
+engine::SurfaceRow MeridionalRow(const WorkingRow& row, bool unitsInch);
 
 // The snapshot kept in TraceState, with what tells whether it is still the working copy.
 struct WorkingCopyCache {
   std::shared_ptr<WorkingCopy> copy;
-  std::vector<engine::SurfaceRow> engineRows;  // built for the trace from the copy of serial
-  uint64_t engineRowsSerial = 0;
+  // The rows built from the copy of serial: for the meridional trace (in the unit of
+  // meridionalInch) and as stored for the skew trace.
+  std::vector<engine::SurfaceRow> meridionalRows, exactRows;
+  uint64_t meridionalRowsSerial = 0, exactRowsSerial = 0;
+  bool meridionalInch = false;
   uint64_t dbSerial = 0;        // the connection it was read through (Database::serial)
   int64_t changes = -1;         // the connection's changeStamp when copy was current
   uint64_t generation = 0;      // copy is dropped when this differs from Generation
@@ -66,7 +104,11 @@ std::shared_ptr<WorkingCopy> ReadWorkingCopyAfresh(AppState& state);
 // Whether copy is the kept snapshot and still the working copy.
 bool IsCurrent(const AppState& state, const WorkingCopy& copy);
 
-// The engine rows of a snapshot, built once per snapshot.
-const std::vector<engine::SurfaceRow>& EngineRowsOf(AppState& state, const WorkingCopy& copy);
+// The meridional trace's rows of a snapshot of a prescription in inches (unitsInch) or
+// millimetres, built once per snapshot and unit.
+const std::vector<engine::SurfaceRow>& MeridionalRowsOf(AppState& state, const WorkingCopy& copy,
+                                                        bool unitsInch);
+// The skew trace's rows of a snapshot (every value as stored), built once per snapshot.
+const std::vector<engine::SurfaceRow>& ExactRowsOf(AppState& state, const WorkingCopy& copy);
 
 }  // namespace vm::optics

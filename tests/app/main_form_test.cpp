@@ -433,6 +433,41 @@ TEST_P(EveryLayout, ReadoutBlockHasSevenColumnsOfSixRows) {
   EXPECT_TRUE(form.LabelHeader.caption().contains("Tolerance"));
 }
 
+// No control is cut off: each lies inside its form, from the form's left and top edges to the
+// right edge of the drawing (the widest of the full-width regions: the bands and the grids end
+// there too) and, for the layouts that open at their design size (Small and Medium on a large
+// screen), above the form's bottom. Medium Wide and Large always fill the screen, whose height
+// the tables do not know. Controls inside the drawing are placed within it by their own Parts.
+TEST_P(EveryLayout, EveryControlLiesInsideItsForm) {
+  const float right = form.Plot.left() + form.Plot.width();
+  const bool designSize = GetParam() == LayoutSize::Small || GetParam() == LayoutSize::Medium;
+  for (Control* c : form.controls()) {
+    switch (c->kind()) {
+      case ControlKind::Menu:
+      case ControlKind::Timer:
+      case ControlKind::DataControl:
+      case ControlKind::CommonDialog: continue;
+      default: break;
+    }
+    if (c->container()) continue;
+    SCOPED_TRACE(c->displayName().toStdString());
+    float l = c->left(), t = c->top(), r = c->left() + c->width(), b = c->top() + c->height();
+    if (c->kind() == ControlKind::Line) {
+      const auto* line = static_cast<const Line*>(c);
+      l = std::min(line->x1(), line->x2());
+      r = std::max(line->x1(), line->x2());
+      t = std::min(line->y1(), line->y2());
+      b = std::max(line->y1(), line->y2());
+    }
+    EXPECT_GE(l, 0);
+    EXPECT_GE(t, 0);
+    EXPECT_LE(r, right);
+    if (designSize) {
+      EXPECT_LE(b, form.height());
+    }
+  }
+}
+
 // ---- what differs by layout ----
 
 struct LayoutRow {
@@ -541,7 +576,8 @@ TEST(MainFormLayouts, PlacesOfTheRegions) {
       {LayoutSize::Small, "TextObjectDistance", 1906, 4380, 855, 360},
       {LayoutSize::Medium, "ComboDesignNM", 7680, 5712, 1935, 360},
       {LayoutSize::MediumWide, "TextZone", 11925, 5700, 1455, 375},
-      {LayoutSize::Large, "TextThisY", 19440, 6540, 1950, 405},
+      {LayoutSize::Large, "TextThisY", 19440, 6540, 1935, 405},  // ends with the drawing
+      {LayoutSize::Medium, "TextThisY", 13680, 5712, 1320, 360},
       {LayoutSize::Small, "GridDetail", 120, 4813, 11550, 1185},
       {LayoutSize::Large, "GridListing", 360, 8040, 21015, 855},
       {LayoutSize::Medium, "LabelHeader", 240, 8070, 14756, 330},
@@ -569,7 +605,7 @@ TEST(MainFormLayouts, ReadoutPlaces) {
     int index;
     float l, t, w, h;
   } rows[] = {
-      {LayoutSize::Small, "LabelD", 0, -60, 6510, 1125, 195},
+      {LayoutSize::Small, "LabelD", 0, 0, 6510, 1065, 195},  // from the form's left edge
       {LayoutSize::Small, "LabelD", 9, 2880, 7194, 2040, 195},  // the longest caption
       {LayoutSize::Small, "TextD", 6, 5160, 6510, 1350, 229},
       {LayoutSize::Small, "TextD", 23, 10080, 7650, 1500, 195},

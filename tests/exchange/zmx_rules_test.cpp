@@ -59,23 +59,46 @@ TEST(ZmxRules, UnknownUnitIsRefused) {
   EXPECT_EQ(ReportOf(imp), "The lens unit \"FT\" is not known.");
 }
 
+// The design wavelength: the one PWAV names; without PWAV wavelength 2 of the list (the rule
+// for WAVM 2 and for the second WAVL value), or the only one; each choice the file did not
+// name is reported.
 TEST(ZmxRules, DesignWavelengthIsThePrimaryOne) {
-  struct Case {
-    const char* header;
+  const std::string fdc = "WAVM 1 0.4861327 1\nWAVM 2 0.5875618 1\nWAVM 3 0.6562725 1";
+  const std::string list = "WAVL 0.4861327 0.5875618 0.6562725";
+  const std::string noPrimary = "The file names no primary wavelength; its wavelength 2, 587.6 nm, is used.";
+  const struct {
+    std::string header;
     double nm;
-    const char* report;
+    std::string report;
   } cases[] = {
-      {"WAVM 1 0.4861327 1\nWAVM 2 0.5875618 1\nWAVM 3 0.6562725 1\nPWAV 3", 656.3, ""},
-      {"WAVM 1 0.4861327 1\nWAVM 2 0.5875618 1\nPWAV 1", 486.1, ""},
-      {"WAVL 0.4861327 0.5875618 0.6562725\nPWAV 1", 486.1, ""},
-      {"WAVL 0.4861327 0.5875618 0.6562725", 486.1, ""},  // no PWAV: the first
+      // No PWAV, one to three WAVM lines, and a WAVL list.
+      {"WAVM 1 0.5461 1", 546.1, ""},
+      {"WAVM 1 0.4861327 1\nWAVM 2 0.5875618 1", 587.6, noPrimary},
+      {fdc, 587.6, noPrimary},
+      {list, 587.6, noPrimary},
       {"WAVL 0.6328", 632.8, ""},
-      {"WAVM 1 0.55 1\nPWAV 4", 587.6, "The file gives no primary wavelength; 587.6 nm is used."},
+      {"WAVM 1 0.4861327 1\nWAVM 3 0.6562725 1", 587.6,
+       "The file names no primary wavelength and no wavelength 2; 587.6 nm is used."},
+      // PWAV naming each of three.
+      {fdc + "\nPWAV 1", 486.1, ""},
+      {fdc + "\nPWAV 2", 587.6, ""},
+      {fdc + "\nPWAV 3", 656.3, ""},
+      {list + "\nPWAV 1", 486.1, ""},
+      {list + "\nPWAV 3", 656.3, ""},
+      // PWAV beyond the list, and no wavelength at all.
+      {fdc + "\nPWAV 4", 587.6,
+       "The primary wavelength PWAV 4 is not among the file's wavelengths; its wavelength 2, 587.6 nm, is "
+       "used."},
+      {"WAVM 1 0.55 1\nPWAV 4", 550,
+       "The primary wavelength PWAV 4 is not among the file's wavelengths; its only wavelength, 550 nm, is "
+       "used."},
+      {"PWAV 1", 587.6, "The file gives no primary wavelength; 587.6 nm is used."},
+      {"", 587.6, "The file gives no primary wavelength; 587.6 nm is used."},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.header);
-    const ZmxImport imp = ReadZmxText(std::string("NAME W\n") + c.header +
-                                      "\nSURF 0\nSURF 1\n" + std::string(kFront) + "\nSURF 2\n");
+    const ZmxImport imp = ReadZmxText("NAME W\n" + c.header + "\nSURF 0\nSURF 1\n" + std::string(kFront) +
+                                      "\nSURF 2\n");
     EXPECT_NEAR(imp.rx.designNm, c.nm, 1e-9);
     EXPECT_EQ(ReportOf(imp), c.report);
   }

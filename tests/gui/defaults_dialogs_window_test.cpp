@@ -18,6 +18,7 @@
 #include "support/data_folder.h"
 #include "support/qt_print.h"
 #include "support/temp_folder.h"
+#include "support/widget_look.h"
 
 namespace vm {
 namespace {
@@ -58,6 +59,20 @@ TEST_F(DefaultsDialogWindow, RendersWithTheLockOpenAndTheEntryMasked) {
   EXPECT_EQ(window.windowTitle(), "Reset Program Defaults");
   EXPECT_TRUE(window.widgetFor(&dlg.LabelPW)->isVisible());
   EXPECT_FALSE(window.widgetFor(&dlg.TextAuthor)->isEnabled());
+}
+
+TEST_F(DefaultsDialogWindow, TheBoxesTheLockDisablesLookDisabled) {
+  // The author box is locked until the password is given: its text is drawn lighter than that
+  // of a box that can be typed into.
+  render(window);
+  QWidget* author = window.widgetFor(&dlg.TextAuthor);
+  ASSERT_FALSE(author->isEnabled());
+  ASSERT_FALSE(dlg.TextAuthor.text().isEmpty());
+  auto* open = qobject_cast<QLineEdit*>(window.widgetFor(&dlg.TextObjectDistance));
+  ASSERT_NE(open, nullptr);
+  ASSERT_TRUE(open->isEnabled());
+  ASSERT_FALSE(open->text().isEmpty());
+  EXPECT_GT(test::DarkestGrey(author), test::DarkestGrey(open) + 60);
 }
 
 // Typed into the real dialog and closed as a user does: values that cannot be stored keep the

@@ -19,6 +19,7 @@
 #include "support/main_window.h"
 #include "support/qt_print.h"
 #include "support/table_dump.h"
+#include "support/widget_look.h"
 
 namespace vm {
 namespace {
@@ -104,6 +105,24 @@ TEST_F(GlassCatalogWindow, TypingIsRefusedWhileLockedAndStoredOnceUnlockedWithEn
   EXPECT_EQ(table->currentIndex().column(), 1);
   EXPECT_TRUE(w.dialogs.calls().empty()) << w.dialogs.messages().join("|").toStdString();
   EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/glass_catalog_window.png"));
+}
+
+TEST_F(GlassCatalogWindow, TheButtonsTheLockDisablesLookDisabled) {
+  // Locked: Add, Delete and Refresh do nothing and are drawn with lighter letters than the
+  // buttons that work; unlocked they look like those.
+  const int working = test::DarkestGrey(window->widgetFor(&glass->cmdSort));
+  for (forms::CommandButton* b : {&glass->cmdAdd, &glass->cmdDelete, &glass->cmdRefresh}) {
+    SCOPED_TRACE(b->name().toStdString());
+    EXPECT_FALSE(window->widgetFor(b)->isEnabled());
+    EXPECT_GT(test::DarkestGrey(window->widgetFor(b)), working + 60);
+  }
+  EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/glass_catalog_locked.png"));
+  QTest::mouseClick(window->widgetFor(&glass->cmdUnlock), Qt::LeftButton);
+  QApplication::processEvents();
+  for (forms::CommandButton* b : {&glass->cmdAdd, &glass->cmdDelete, &glass->cmdRefresh}) {
+    SCOPED_TRACE(b->name().toStdString());
+    EXPECT_NEAR(test::DarkestGrey(window->widgetFor(b)), working, 20);
+  }
 }
 
 TEST_F(GlassCatalogWindow, AShiftClickOnAColumnHeadSortsItDescending) {

@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "app/app_state.h"
@@ -57,6 +60,68 @@ TEST_P(MainWindowLayouts, RendersEveryControlAndMenu) {
 
   const QImage shot = window.grab().toImage();
   EXPECT_TRUE(shot.save(test::outputDir() + "/" + GetParam().file));
+}
+
+// A layout that opens at its design size (Small and Medium on a large screen) shows every
+// control: the window's client holds them without scroll bars. (The offscreen screen, 800 x 800
+// pixels, holds the Small window only.)
+TEST(MainWindowAtDesignSize, ShowsEveryControlWhole) {
+  {
+    ScriptedDialogs dialogs;
+    AppState state{dialogs};
+    MainForm form(state, app::LayoutSize::Small);
+    Canvas plot;
+    form.Plot.setCanvas(&plot);
+    gui::ErrorBarrier barrier(dialogs);
+    gui::FormWindow window(form, barrier);
+    // As the load places a window in its normal state.
+    form.move(600, 600, form.width(), form.height());
+    form.show();
+    QApplication::processEvents();
+    auto* scroll = qobject_cast<QScrollArea*>(window.centralWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    const QRect shown = scroll->viewport()->rect();
+    for (forms::Control* c : form.controls()) {
+      QWidget* w = window.widgetFor(c);
+      if (!w || c->container() || !w->isVisibleTo(&window)) continue;
+      SCOPED_TRACE(c->displayName().toStdString());
+      EXPECT_TRUE(shown.contains(w->geometry())) << w->geometry().x() << "," << w->geometry().y() << " "
+                                                  << w->geometry().width() << "x" << w->geometry().height();
+    }
+    form.Plot.setCanvas(nullptr);
+  }
+}
+
+// Every caption of the four layouts shows whole: a one-line label whose caption the stand-in
+// font draws wider than the label (the Large layout's "Current Surface") gets a font just small
+// enough instead of losing its first and last letters.
+TEST(MainWindowCaptions, EveryOneLineCaptionOfEveryLayoutFitsItsLabel) {
+  for (app::LayoutSize size : {app::LayoutSize::Small, app::LayoutSize::Medium, app::LayoutSize::MediumWide,
+                               app::LayoutSize::Large}) {
+    ScriptedDialogs dialogs;
+    AppState state{dialogs};
+    MainForm form(state, size);
+    Canvas plot;
+    form.Plot.setCanvas(&plot);
+    gui::ErrorBarrier barrier(dialogs);
+    gui::FormWindow window(form, barrier);
+    int checked = 0;
+    for (forms::Control* c : form.controls()) {
+      if (c->kind() != forms::ControlKind::Label) continue;
+      auto* label = qobject_cast<QLabel*>(window.widgetFor(c));
+      if (!label || label->wordWrap() || label->text().isEmpty()) continue;
+      SCOPED_TRACE(std::to_string(static_cast<int>(size)) + " " + c->displayName().toStdString() + " \"" +
+                   label->text().toStdString() + "\"");
+      EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width());
+      // Never smaller than two thirds of the layout's own size.
+      EXPECT_GE(label->font().pixelSize() * 3, gui::widgetFont(c->font()).pixelSize() * 2);
+      ++checked;
+    }
+    EXPECT_GT(checked, 20);
+    form.Plot.setCanvas(nullptr);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, MainWindowLayouts,

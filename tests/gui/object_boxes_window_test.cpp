@@ -7,9 +7,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 #include <QTest>
 
+#include "catalogue/object_fields.h"
+#include "optics/refractive_indices.h"
 #include "support/qt_print.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"
@@ -147,6 +151,69 @@ TEST_F(ObjectBoxesWindow, TheZoneIsRefusedOutsideZeroToOne) {
   typeInto(form->TextZone, "1");
   key(Qt::Key_Tab);
   EXPECT_TRUE(dialogs.calls().empty());
+}
+
+// However the value is stored (Save from the menu with the mouse or by its keys, Exit by the
+// close box), the check of the box being typed into runs first, with the box's own message, and
+// a value it refuses is never stored.
+enum class StoreBy { SaveClicked, SaveKeys, CloseBox };
+struct UncheckedCase {
+  const char* box;
+  const char* typed;
+  StoreBy by;
+  const QString* message;
+  const char* column;
+  double storedBefore;
+};
+const UncheckedCase kUnchecked[] = {
+    {"ComboDesignNM", "abc", StoreBy::SaveClicked, &optics::kCustomRangeMessage, "Design nm", 587.6},
+    {"ComboDesignNM", "abc", StoreBy::SaveKeys, &optics::kCustomRangeMessage, "Design nm", 587.6},
+    {"ComboDesignNM", "5000", StoreBy::CloseBox, &optics::kCustomRangeMessage, "Design nm", 587.6},
+    {"TextObjectAngle", "95", StoreBy::SaveKeys, &catalogue::kMsgAngleLimit, "Object Angle", 0},
+    {"TextObjectAngle", "95", StoreBy::SaveClicked, &catalogue::kMsgAngleLimit, "Object Angle", 0},
+};
+
+TEST_F(ObjectBoxesWindow, ABoxIsCheckedBeforeItsValueIsStoredHoweverTheStoreIsReached) {
+  for (const UncheckedCase& c : kUnchecked) {
+    SCOPED_TRACE(std::string(c.box) + " " + c.typed + " by " + std::to_string(static_cast<int>(c.by)));
+    // An edit of the surfaces, so that Exit saves as well.
+    state.catalogue.RxModified = -1;
+    dialogs.clear();
+    window->activateWindow();  // the menu of the case before may have taken the activation
+    QApplication::processEvents();
+    forms::Control* control = form->control(c.box);
+    ASSERT_NE(control, nullptr);
+    typeInto(*control, c.typed);
+    key(Qt::Key_Return);
+    switch (c.by) {
+      case StoreBy::SaveClicked: {
+        QMenu* file = window->menuFor(&form->MenuFile);
+        QMenuBar* bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+        for (int k = 0; k < 50 && !file->isVisible(); ++k) QTest::qWait(10);
+        ASSERT_TRUE(file->isVisible());
+        QAction* saveItem = window->actionFor(&form->MenuFileSave);
+        ASSERT_TRUE(saveItem->isEnabled());
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(saveItem).center());
+        break;
+      }
+      case StoreBy::SaveKeys: QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier); break;
+      case StoreBy::CloseBox:
+        dialogs.queueMsgBox(vbNo);  // should the exit question come, the program stays
+        window->close();
+        break;
+    }
+    for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    ASSERT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.messages().first(), *c.message);
+    EXPECT_EQ(dialogs.messages().count(*c.message), 1);
+    EXPECT_FALSE(state.app.Ended);
+    EXPECT_NEAR(stored(QStringLiteral("SELECT [%1] FROM [Rx] WHERE RxName = ?").arg(c.column)).number(),
+                c.storedBefore, 1e-4);
+    // The box shows what its check left there; a second store takes it.
+    typeInto(*control, c.column == QLatin1String("Design nm") ? "587.6" : "0");
+    key(Qt::Key_Tab);
+  }
 }
 
 }  // namespace

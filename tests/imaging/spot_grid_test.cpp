@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "optics/vector_snell.h"
 #include "xspot_fixtures.h"
 
 namespace vm::test {
@@ -147,6 +148,76 @@ TEST(SpotGridTrace, FiniteObjectAtTheCentreOfASphereMirror) {
   const SpotHits inPupil = Batched(mirror, SkewPass::Design, {10, 60}, {SpotObject{false, 0, 0, 0}}, {-100.0});
   EXPECT_EQ(inPupil.IncidentRays, 317);
   EXPECT_LT(inPupil.SpotCount, 317);  // the ray from (0, 0, 0) itself is no hit
+}
+
+// A row and the same surface for the independent trace (optics/vector_snell.h), which places
+// it at the sum of the distances before it.
+struct Placed {
+  SurfaceRow row;
+  double r, ecc, b, c, d;
+};
+
+Placed Surface(int surf, SurfaceType type, double r, double xdist, double n, double ecc = 0, double b = 0,
+               double c = 0, double d = 0) {
+  SurfaceRow row = Row(surf, type, r, 40, xdist, n);
+  row.ecc = ecc, row.b = b, row.c = c, row.d = d;
+  return {row, r, type == SurfaceType::General || type == SurfaceType::Parabola ? 1 : ecc, b, c, d};
+}
+
+// Every hit of a pass against the independent vector-Snell trace of its grid ray, landed on the
+// same plane: a sphere, a conic with B, C and D, and a General surface with R = 0 (an aspheric
+// plate), 7 degrees off the axis. The hits are single precision: each agrees with the double
+// it stands for to the rounding of a Single.
+TEST(SpotGridTrace, HitsEqualAnIndependentVectorSnellTrace) {
+  const struct {
+    const char* name;
+    std::vector<Placed> surfaces;
+    double plane;  // from the last vertex
+  } cases[] = {
+      {"sphere", {Surface(1, SurfaceType::Sphere, 50, 0, 1.5), Surface(2, SurfaceType::Flat, 0, 5, 1.0)}, 90},
+      {"ellipse with B, C and D",
+       {Surface(1, SurfaceType::Conic, 40, 0, 1.6, 0.5, -3e-6, 2e-9, -1e-12),
+        Surface(2, SurfaceType::Sphere, -150, 6, 1.0)},
+       55},
+      {"General with R = 0",
+       {Surface(1, SurfaceType::General, 0, 0, 1.5, 0, 2e-5, -1e-8, 5e-12), Surface(2, SurfaceType::Flat, 0, 4, 1.0),
+        Surface(3, SurfaceType::Sphere, 60, 10, 1.5), Surface(4, SurfaceType::Flat, 0, 5, 1.0)},
+       100},
+  };
+  const double a = 7 * kRadPerDeg;
+  const SpotGrid grid{10, 24};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<SurfaceRow> rows;
+    std::vector<GlobalSurface> global;
+    double z = 0;
+    for (const Placed& p : c.surfaces) {
+      rows.push_back(p.row);
+      z += p.row.xdist;
+      GlobalSurface g;
+      g.vertex = {0, 0, z};
+      g.r = p.r, g.ecc = p.ecc, g.b = p.b, g.c = p.c, g.d = p.d;
+      g.nAfter = p.row.n;
+      global.push_back(g);
+    }
+    const SpotHits hits = Batched(rows, SkewPass::Design, grid, {SpotObject{true, a, 0, 0}}, {c.plane});
+    ASSERT_EQ(hits.IncidentRays, 317);
+    ASSERT_EQ(hits.SpotCount, 317);
+    int h = 0;
+    for (int k = -grid.halfSize; k <= grid.halfSize; ++k)
+      for (int j = -grid.halfSize; j <= grid.halfSize; ++j) {
+        const double x0 = grid.pupilDia * k / 20, y0 = grid.pupilDia * j / 20;
+        if (grid.pupilDia * grid.pupilDia / 4 < x0 * x0 + y0 * y0) continue;
+        SCOPED_TRACE(testing::Message() << "grid point " << k << ", " << j);
+        const auto out = TraceGlobal(global, {{x0, y0, 0}, {-std::sin(a), 0, std::cos(a)}});
+        ASSERT_TRUE(out.has_value());
+        const double t = (z + c.plane - out->p.z) / out->d.z;
+        const double x = out->p.x + t * out->d.x, y = out->p.y + t * out->d.y;
+        EXPECT_NEAR(hits.xAt(0, h), x, 1.2e-7 * std::abs(x) + 1e-12);
+        EXPECT_NEAR(hits.yAt(0, h), y, 1.2e-7 * std::abs(y) + 1e-12);
+        ++h;
+      }
+  }
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ class SpotPicturesTest : public SpotPlotTest {
   // paraxial plane, and with three planes also the DLC and midpoint planes; the hits centred.
   void TracePass(SkewPass pass, int planes) {
     const auto copy = optics::CurrentWorkingCopy(state_);
-    const auto& rows = optics::EngineRowsOf(state_, *copy);
+    const auto& rows = optics::ExactRowsOf(state_, *copy);
     const auto& r = state_.trace.results();
     engine::SkewSystem sys;
     ASSERT_EQ(engine::PrepareSkewSystem(rows, pass, sys, r.axisTurn), engine::SkewSetup::Ok);

@@ -78,12 +78,12 @@ inline void TraceSphere(double u, double p, double r, double tilt, Media md, int
 }
 
 inline void TraceConic(double u, double p, double r, double ecc, double b, double c, double d,
-                       double tilt, Media md, int16_t curRay, int16_t& traceStatus,
-                       RealHit& hit) {
+                       double tolerance, double tilt, Media md, int16_t curRay,
+                       int16_t& traceStatus, RealHit& hit) {
   const double cu = std::cos(u + tilt), su = std::sin(u + tilt);
   double h = p;
   SagSlope ss;
-  for (int pass = 0; pass < 10; ++pass) {
+  for (int pass = 0; pass < 50; ++pass) {
     ss = ConicSagSlope(h, r, ecc, b, c, d);
     if (!ss.ok) {
       if (curRay == 8) traceStatus = 1;
@@ -91,9 +91,9 @@ inline void TraceConic(double u, double p, double r, double ecc, double b, doubl
       return;
     }
     const double f = h * cu - ss.z * su - p;
-    if (std::abs(f) < 1e-08) break;
     const double fp = cu - ss.m * su;
-    if (fp == 0) break;
+    if (f == 0 || fp == 0) break;
+    if (std::abs(f / fp) * std::sqrt(1 + ss.m * ss.m) <= tolerance) break;
     h -= f / fp;
   }
   hit.isectH = h;

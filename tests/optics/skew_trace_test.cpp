@@ -68,11 +68,23 @@ std::vector<SystemCase> Cases() {
     SurfaceRow curved = Shaped(1, SurfaceType::General, 80, 1, 40, 0, 1.6, 2e-6, -1e-9, 1e-13);
     GlobalSurface g = Surface({}, square, 80, 1.6, 1);
     g.b = 2e-6, g.c = -1e-9, g.d = 1e-13;
-    cases.push_back({"general asphere R 80", {curved}, {g}, {}, 1e-7});
+    cases.push_back({"general asphere R 80", {curved}, {g}, {}});
     SurfaceRow flat = Shaped(1, SurfaceType::General, 0, 1, 40, 0, 1.6, 1e-4);
     GlobalSurface gf = Surface({}, square, 0, 1.6, 1);
     gf.b = 1e-4;
-    cases.push_back({"general asphere on a flat base", {flat}, {gf}, {}, 1e-7});
+    cases.push_back({"general asphere on a flat base", {flat}, {gf}, {}});
+    // A flat base with all three terms, and an ellipse and a hyperbola with theirs: one surface,
+    // intersected and refracted as the sum of the conic and the terms.
+    SurfaceRow plate = Shaped(1, SurfaceType::General, 0, 1, 40, 0, 1.5, -2e-5, 3e-8, -1e-11);
+    GlobalSurface gp = Surface({}, square, 0, 1.5, 1);
+    gp.b = -2e-5, gp.c = 3e-8, gp.d = -1e-11;
+    cases.push_back({"B, C and D on a flat base", {plate}, {gp}, {}});
+    for (double e : {0.6, 1.7}) {
+      SurfaceRow conic = Shaped(1, SurfaceType::Conic, -45, e, 40, 0, 1.6, 4e-6, -2e-9, 3e-12);
+      GlobalSurface gc = Surface({}, square, -45, 1.6, e);
+      gc.b = 4e-6, gc.c = -2e-9, gc.d = 3e-12;
+      cases.push_back({(e < 1 ? "ellipse" : "hyperbola") + std::string(" with B, C and D"), {conic}, {gc}, {}});
+    }
   }
   // A Cassegrain pair: paraboloid primary, hyperbolic secondary in the returning light.
   cases.push_back({"cassegrain",
@@ -282,6 +294,42 @@ TEST(SkewSystem, AxisTurnsFollowTheAxialRay) {
     const engine::SkewSurface& sf = sys.surfaces[static_cast<std::size_t>(s - 1)];
     EXPECT_NEAR(std::atan2(sf.sinA, sf.cosA), tracer.results().axisTurn[s], 1e-9) << s;
   }
+}
+
+// A steep ray across a strongly curved plate z = B rho^4 (B 1e-3, clear diameter 20): the
+// line z = z0 + k x crosses the quartic twice within the aperture, first from its front
+// (entering the side of +z) and then from behind. The ray meets the front crossing, found here
+// by bisection on the quartic itself. A ray whose front crossing lies beyond the clear
+// diameter runs behind the plate within it and is lost.
+TEST(SkewTrace, AsphereRootIsTheFrontCrossingWithinTheClearDiameter) {
+  const double B = 1e-3;
+  const SkewSystem sys = Prepared({Shaped(1, SurfaceType::General, 0, 1, 20, 0, 1.5, B)});
+  const auto crossing = [&](double z0, double k, double lo, double hi) {
+    for (int i = 0; i < 200; ++i) {
+      const double m = 0.5 * (lo + hi);
+      ((B * m * m * m * m - k * m - z0) * (B * lo * lo * lo * lo - k * lo - z0) <= 0 ? hi : lo) = m;
+    }
+    return 0.5 * (lo + hi);
+  };
+  for (double z0 : {1.0, 2.5, 4.0}) {
+    SCOPED_TRACE(z0);
+    const double k = 0.5;  // the line's slope dz/dx; direction (l, 0, n) with n / l = k
+    SkewRay ray = UnitRay(-10 - 5, 0, z0 + k * (-15), 1, 0, k);
+    const auto outcome = TraceSkewRay(sys, ray);
+    ASSERT_TRUE(outcome.reached());
+    // The quartic minus the line is falling at the front crossing: the one left of the
+    // quartic's point of slope k.
+    const double turn = std::cbrt(k / (4 * B));
+    const double x = crossing(z0, k, -10, turn);
+    // Refraction moved the direction, not the point.
+    EXPECT_NEAR(ray.x, x, 1e-12 * 20);
+    EXPECT_NEAR(ray.z, B * x * x * x * x, 1e-12 * 20);
+    EXPECT_EQ(ray.y, 0);
+  }
+  // z = 17 + x / 2 crosses the quartic's continuation near x = -10.42, and within |x| <= 10
+  // it lies behind the plate.
+  SkewRay beyond = UnitRay(-15, 0, 12 - 0.5 * 5, 1, 0, 0.5);
+  EXPECT_EQ(TraceSkewRay(sys, beyond).loss, SkewLoss::NoRoot);
 }
 
 struct LossCase {

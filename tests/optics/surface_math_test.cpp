@@ -109,6 +109,9 @@ TEST(SphereStep, LineOutsideTheSphereMisses) {
   EXPECT_EQ(status, 1);  // the pupil-scan ray reports it
 }
 
+// Newton's stopping step for a surface of diameter 40.
+constexpr double kTol40 = 1e-12 * 40;
+
 TEST(ConicStep, EccentricityZeroIsTheSphere) {
   for (double deg : {0.0, 7.0, -25.0}) {
     for (double r : {40.0, -60.0}) {
@@ -116,13 +119,14 @@ TEST(ConicStep, EccentricityZeroIsTheSphere) {
       int16_t s1 = 0, s2 = 0;
       RealHit a, b;
       TraceSphere(U(0.08), 6.0, 1 / r, Tilt::Of(deg * kDeg), {1.0, 1.62}, 2, s1, a);
-      TraceConic(U(0.08), 6.0, r, 0, 0, 0, 0, Tilt::Of(deg * kDeg), {1.0, 1.62}, 2, s2, b);
+      TraceConic(U(0.08), 6.0, r, 0, 0, 0, 0, kTol40, Tilt::Of(deg * kDeg), {1.0, 1.62}, 2, s2, b);
       ASSERT_EQ(a.status, HitStatus::Ok);
       ASSERT_EQ(b.status, HitStatus::Ok);
-      EXPECT_NEAR(a.x, b.x, 1e-8);  // Newton stops at |f| < 1e-8
-      EXPECT_NEAR(a.y, b.y, 1e-8);
-      EXPECT_NEAR(a.uOut.angle(), b.uOut.angle(), 1e-10);
-      EXPECT_NEAR(a.pOut, b.pOut, 1e-8);
+      // Newton's method converges to the closed form's point, to a double's precision.
+      EXPECT_NEAR(a.x, b.x, 1e-13);
+      EXPECT_NEAR(a.y, b.y, 1e-13);
+      EXPECT_NEAR(a.uOut.angle(), b.uOut.angle(), 1e-14);
+      EXPECT_NEAR(a.pOut, b.pOut, 1e-13);
     }
   }
 }
@@ -149,7 +153,7 @@ TEST(ConicStep, AsphericPlateActsThroughItsNormalOnly) {
   int16_t status = 0;
   RealHit hit;
   const double b = 1e-4, h = 5;
-  TraceConic(U(0), h, 0, 1, b, 0, 0, Tilt{}, {1.0, 1.5}, 2, status, hit);
+  TraceConic(U(0), h, 0, 1, b, 0, 0, kTol40, Tilt{}, {1.0, 1.5}, 2, status, hit);
   ASSERT_EQ(hit.status, HitStatus::Ok);
   EXPECT_DOUBLE_EQ(hit.x, 0);  // on the vertex plane
   EXPECT_DOUBLE_EQ(hit.y, h);
@@ -161,14 +165,14 @@ TEST(ConicStep, AsphericPlateActsThroughItsNormalOnly) {
 TEST(ConicStep, HeightBeyondAnEllipseMisses) {
   int16_t status = 0;
   RealHit hit;
-  TraceConic(U(0), 30, 20, 0.5, 0, 0, 0, Tilt{}, {1.0, 1.5}, 3, status, hit);
+  TraceConic(U(0), 30, 20, 0.5, 0, 0, 0, kTol40, Tilt{}, {1.0, 1.5}, 3, status, hit);
   EXPECT_EQ(hit.status, HitStatus::Missed);
 }
 
 TEST(ConicStep, TotalInternalReflectionIsReported) {
   int16_t status = 0;
   RealHit hit;
-  TraceConic(U(0), 10, -12, 0, 0, 0, 0, Tilt{}, {1.5, 1.0}, 2, status, hit);
+  TraceConic(U(0), 10, -12, 0, 0, 0, 0, kTol40, Tilt{}, {1.5, 1.0}, 2, status, hit);
   EXPECT_EQ(hit.status, HitStatus::Tir);
 }
 

@@ -35,19 +35,23 @@ bool Close(double a, double b, double scale) {
   return std::abs(a - b) <= 1e-12 * std::max(std::abs(a), std::abs(b)) + 1e-14 * scale;
 }
 
-// Whether Newton's method finds the conic's point within its ten passes. A ray line that
-// misses the conic can leave it wandering (the trace takes the tenth pass as it is); such rays
-// are chaotic in the last bits of their input, so only converged rays are compared.
+// Newton's stopping step: 1e-12 of a diameter of 40.
+constexpr double kTolerance = 1e-12 * 40;
+
+// Whether Newton's method finds the conic's point within its passes. A ray line that misses
+// the conic can leave it wandering (the trace takes the last pass as it is); such rays are
+// chaotic in the last bits of their input, so only converged rays are compared.
 bool NewtonConverges(const Case& k) {
   const double cu = std::cos(k.u + k.tilt), su = std::sin(k.u + k.tilt);
   double h = k.p;
-  for (int pass = 0; pass < 10; ++pass) {
+  for (int pass = 0; pass < kNewtonPasses; ++pass) {
     const SagSlope ss = ConicSagSlope(h, k.r, k.ecc, k.b, k.c, k.d);
     if (!ss.ok) return true;  // missed at a height the conic does not reach
     const double f = h * cu - ss.z * su - k.p;
-    if (std::abs(f) < 1e-8) return true;
     const double fp = cu - ss.m * su;
+    if (f == 0) return true;
     if (fp == 0) return false;
+    if (std::abs(f / fp) * std::sqrt(1 + ss.m * ss.m) <= kTolerance) return true;
     h -= f / fp;
   }
   return false;
@@ -69,8 +73,8 @@ Counts Compare(const Case& k) {
       TraceSphere(u, k.p, 1 / k.r, tilt, {k.n, k.nOut}, k.ray, s2, now);
       break;
     case Kind::Conic:
-      ref::TraceConic(k.u, k.p, k.r, k.ecc, k.b, k.c, k.d, k.tilt, {k.n, k.nOut}, k.ray, s1, old);
-      TraceConic(u, k.p, k.r, k.ecc, k.b, k.c, k.d, tilt, {k.n, k.nOut}, k.ray, s2, now);
+      ref::TraceConic(k.u, k.p, k.r, k.ecc, k.b, k.c, k.d, kTolerance, k.tilt, {k.n, k.nOut}, k.ray, s1, old);
+      TraceConic(u, k.p, k.r, k.ecc, k.b, k.c, k.d, kTolerance, tilt, {k.n, k.nOut}, k.ray, s2, now);
       break;
   }
   EXPECT_EQ(old.status, now.status);

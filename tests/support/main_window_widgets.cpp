@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
+#include "app/frm_splash.h"
 #include "app/program_db.h"
 #include "platform/screen_info.h"
 #include "support/qt_print.h"
@@ -25,6 +27,9 @@ void MainWindowWidgets::open() {
   form->Plot.setCanvas(&plot);
   form->load();
   ASSERT_FALSE(state.app.Ended) << dialogs.messages().join("|").toStdString();
+  // As the start goes on once the window is up: the boxes, wavelengths and drawing of the
+  // prescription the load left in the working copy.
+  app::ShowCurrentPrescription(state, *form);
   window = std::make_unique<gui::FormWindow>(*form, barrier);
   const QSize extent = window->controlsExtent();
   window->resize(extent.width() + 4, extent.height() + window->menuBar()->sizeHint().height() + 4);
@@ -59,7 +64,49 @@ void MainWindowWidgets::chooseInList(const QString& name, int col) {
   ASSERT_EQ(state.catalogue.CurRxName, name);
 }
 
+void MainWindowWidgets::openOn(const QString& name, bool showGrid) {
+  open();
+  if (::testing::Test::HasFatalFailure()) return;
+  chooseInList(name);
+  if (::testing::Test::HasFatalFailure()) return;
+  if (showGrid) expandSurfaceGrid();
+  dialogs.clear();
+}
+
+void MainWindowWidgets::menuKeys(forms::MenuItem& top, const QString& letters) {
+  QMenuBar* bar = window->menuBar();
+  QMenu* menu = window->menuFor(&top);
+  ASSERT_NE(menu, nullptr) << top.name().toStdString();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+  QWidget* shown = nullptr;
+  const QString keys = letters.isEmpty() ? QStringLiteral("\x1b") : letters;
+  for (QChar ch : keys) {
+    // The menu (or submenu) the last key opened, once it shows.
+    QWidget* popup = nullptr;
+    for (int k = 0; k < 100 && (!popup || popup == shown); ++k) {
+      QApplication::processEvents();
+      popup = QApplication::activePopupWidget();
+      if (!popup || popup == shown) QTest::qWait(10);
+    }
+    ASSERT_NE(popup, nullptr) << "no menu open before " << QString(ch).toStdString();
+    shown = popup;
+    if (ch == QChar(0x1b)) QTest::keyClick(popup, Qt::Key_Escape);
+    else QTest::keyClick(popup, ch.toLatin1());
+  }
+  for (int k = 0; k < 10; ++k) {
+    QApplication::processEvents();
+    QTest::qWait(10);
+  }
+}
+
+bool MainWindowWidgets::menuEnabled(forms::MenuItem& top) const {
+  QMenu* menu = window->menuFor(&top);
+  return menu && menu->menuAction()->isEnabled();
+}
+
 MainWindowWidgets::~MainWindowWidgets() {
+  // A menu a test left open goes with the window.
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   window.reset();
   state.app.mainForm = nullptr;
 }

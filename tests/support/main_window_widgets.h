@@ -12,8 +12,10 @@ class QTableView;
 #include "gui/error_barrier.h"
 #include "gui/form_window.h"
 #include "platform/canvas.h"
+#include "platform/forms/menu.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
+#include "support/shown_dialogs.h"
 
 namespace vm::test {
 
@@ -24,8 +26,8 @@ class MainWindowWidgets {
   MainWindowWidgets(const MainWindowWidgets&) = delete;
   MainWindowWidgets& operator=(const MainWindowWidgets&) = delete;
 
-  // Loads the window on a 1920 x 1080 screen and shows it; a load that ended the program fails
-  // the test with its messages.
+  // Loads the window on a 1920 x 1080 screen, shows the current prescription as the start does
+  // and shows the window; a load that ended the program fails the test with its messages.
   void open();
 
   // Shows the surface grid with the expand button, as a user does; fails the test when the
@@ -37,9 +39,18 @@ class MainWindowWidgets {
   // Chooses `name` as a user does, by a click on its row of the list (in column `col`); fails
   // the test when the list does not show it or the click did not make it current.
   void chooseInList(const QString& name, int col = 1);
+  // open(), `name` chosen in the list, the surface grid shown when asked, and the dialogs'
+  // record cleared: where most window tests start.
+  void openOn(const QString& name, bool showGrid);
+  // Opens the top-level menu with a click on its title in the menu bar, then types the access
+  // keys of the items (submenus included) one by one, each into the menu that is open; with no
+  // letters the menu is opened and closed again with Escape.
+  void menuKeys(forms::MenuItem& top, const QString& letters = {});
+  // Whether the top-level menu's title in the menu bar is enabled (what the user sees).
+  bool menuEnabled(forms::MenuItem& top) const;
 
   DataFolder folder;
-  ScriptedDialogs dialogs;
+  ShownDialogs dialogs;  // scripted; showBoxes(true) shows real modal boxes too
   AppState state{dialogs};
   gui::ErrorBarrier barrier{dialogs};
   Canvas plot;

@@ -2,9 +2,12 @@
 // Root search along a skew ray for the surfaces that have no closed-form intersection with
 // one: "Parabola" and "General", the parabola-based asphere
 //     z = rho^2 / (2 R) + B rho^4 + C rho^6 + D rho^8     (z along the optical axis).
-// The skew-ray tracers (spot diagram, extended object) fill a RootProblem with the ray and
-// the surface, then ask FindRoot for the ray parameter t of the intersection
+// A caller fills a RootProblem with the ray and the surface, then asks FindRoot for the ray
+// parameter t of the intersection
 //     (RayX0 + RayL t, RayY0 + RayM t, RayZ0 + RayN t).
+// Its answer is good to a residual of 1e-8 only, from a bracket the caller chooses; the skew
+// trace meets its aspheres with its own bracketed Newton search instead, converged to a
+// double's precision within the clear aperture (skew_step.h).
 // Plain computation: no allocation, no state outside the RootProblem the caller passes.
 #include <cstdint>
 

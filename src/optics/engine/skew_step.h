@@ -11,11 +11,11 @@
 // (G. H. Spencer and M. V. R. K. Murty, "General ray-tracing procedure", JOSA 52, 672 (1962)).
 // A mirror is n' = -n (mu = -1), which gives the reverse of the reflected direction: the
 // line's direction of the frame conventions in skew_system.h.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 
-#include "optics/engine/root_finder.h"
 #include "optics/engine/skew_system.h"
 
 namespace vm::engine::skew {
@@ -147,41 +147,160 @@ VM_SKEW_INLINE int64_t StepConic(const SkewSurface& sf, const Lanes& in, Lanes& 
   return Refract<Turned>(sf, met & (len2 > 0), -r.x * inv, -r.y * inv, wz * inv, r, out);
 }
 
-// The parabola-based asphere z = rho^2 / (2R) + B rho^4 + C rho^6 + D rho^8 (R = 0: the
-// flat-based one), met by the root search around the crossing of the vertex plane: first
-// within +-0.1 of the bracket length (the diameter of surface 1), then within +-0.5. Scalar:
-// the search stops at its own pace for every ray.
+// ---- The asphere: the conic plus B rho^4 + C rho^6 + D rho^8, met by a root search ----------
+//
+// Along the ray P(t) = P0 + t k the residual is g(t) = z(t) - sag(rho^2(t)): negative in
+// front of the surface (towards -z), positive behind it. The search finds the root at which
+// the ray passes from the front to the back (g rising), the side the closed forms of the
+// sphere and the conic take, and of several such roots the first the light meets.
+//
+// Bracket. rho^2(t) = alpha t^2 + 2 beta t + gamma is a quadratic in t, so the stretch of the
+// ray inside the disc searched (the clear aperture and a hair, SkewSurface::search2) is one
+// interval [lo, hi], in closed form: every point of the surface within the clear diameter
+// that the ray meets has its t in it. On that interval
+//     |g'(t) - N| <= slopeBound sqrt(alpha)   and   |g''(t)| <= K = alpha curvatureBound
+// (skew_system.cpp derives both bounds). So g is monotone on the whole interval when
+// |N| > slopeBound sqrt(alpha), the usual case: then it has a rising root exactly when
+// g(lo) <= 0 <= g(hi). Otherwise the interval is halved, in the order the light runs, and a
+// part is dropped only when it provably holds no rising root: g' keeps one sign on it
+// (|g'(mid)| > K w for half-width w) with no rising sign change, or g keeps one sign
+// (both ends beyond K (2w)^2 / 8 from 0). Only a ray that touches the surface can keep a part
+// undecided down to the step tolerance; such a ray cannot refract, and is lost.
+//
+// Stopping rule. Newton's method inside the bracket, a halving wherever its step would leave
+// the bracket; it stops when a step moved the point by no more than 1e-12 of the surface's
+// diameter (Newton's method converging quadratically, the point is then at least that close
+// to the root), when g is exactly 0, or when the bracket has shrunk to neighbouring doubles.
+
+// The conic term and the aspheric terms at u = rho^2: the sag and dz/du.
+VM_SKEW_INLINE void SagAt(const SkewSurface& sf, double u, double& z, double& zu) {
+  z = u * u * (sf.b + u * (sf.c + u * sf.d));
+  zu = u * (2 * sf.b + u * (3 * sf.c + u * 4 * sf.d));
+  if (sf.r != 0) {
+    const double s = std::sqrt(std::max(0.0, 1 - sf.kappa * u * (sf.invR * sf.invR)));
+    z += u * sf.invR / (1 + s);
+    zu += 0.5 * sf.invR / s;
+  }
+}
+
+// g and g' at t.
+struct Residual {
+  double g, dg;
+};
+VM_SKEW_INLINE Residual ResidualAt(const SkewSurface& sf, const Lanes& r, double t) {
+  const double x = r.x + r.l * t, y = r.y + r.m * t, z = r.z + r.n * t;
+  double sag, zu;
+  SagAt(sf, x * x + y * y, sag, zu);
+  return {z - sag, r.n - 2 * zu * (x * r.l + y * r.m)};
+}
+
+// Newton's method on [a, b], where g(a) <= 0 <= g(b), from t; returns the root.
+inline double RefineRoot(const SkewSurface& sf, const Lanes& r, double a, double b, double t) {
+  for (int i = 0; i < 200; ++i) {
+    const Residual at = ResidualAt(sf, r, t);
+    if (at.g == 0) return t;
+    (at.g < 0 ? a : b) = t;
+    double next = t - at.g / at.dg;
+    if (!(next > a && next < b)) {
+      next = 0.5 * (a + b);
+      if (!(next > a && next < b)) return t;  // a and b are neighbouring doubles
+    }
+    const double step = next - t;
+    t = next;
+    if (std::fabs(step) <= sf.tolerance) return t;
+  }
+  return t;
+}
+
+// The t of the root described above, or false when the ray meets the surface nowhere within
+// the disc searched.
+inline bool MeetAsphere(const SkewSurface& sf, const Lanes& r, double& t) {
+  const double alpha = r.l * r.l + r.m * r.m;
+  const double beta = r.x * r.l + r.y * r.m;
+  const double gamma = r.x * r.x + r.y * r.y;
+  if (alpha == 0) {
+    // Parallel to the axis: rho stays, and g is linear in t.
+    if (gamma > sf.search2 || r.n == 0) return false;
+    double sag, zu;
+    SagAt(sf, gamma, sag, zu);
+    t = (sag - r.z) / r.n;
+    return r.n > 0 && Finite(t);
+  }
+  const double disc = beta * beta - alpha * (gamma - sf.search2);
+  if (!(disc >= 0)) return false;
+  const double q = -(beta + std::copysign(std::sqrt(disc), beta));
+  double lo = q / alpha, hi = q != 0 ? (gamma - sf.search2) / q : lo;
+  if (lo > hi) std::swap(lo, hi);
+  if (!Finite(lo) || !Finite(hi)) return false;
+
+  const double margin = sf.slopeBound * std::sqrt(alpha);
+  if (r.n > margin) {
+    // g rises on the whole stretch: one root at most.
+    const double glo = ResidualAt(sf, r, lo).g, ghi = ResidualAt(sf, r, hi).g;
+    if (!(glo <= 0 && ghi >= 0)) return false;
+    const double t0 = -r.z / r.n;  // the crossing of the vertex plane
+    t = RefineRoot(sf, r, lo, hi, Finite(t0) ? std::clamp(t0, lo, hi) : 0.5 * (lo + hi));
+    return true;
+  }
+  if (r.n < -margin) return false;  // g falls all along: no rising root
+
+  // Halving in the light's order, depth first; each part is [a, b] with g(a), g(b).
+  struct Part {
+    double a, b, ga, gb;
+  };
+  constexpr int kDepth = 64;
+  Part stack[kDepth + 2];
+  int top = 0;
+  stack[top++] = {lo, hi, ResidualAt(sf, r, lo).g, ResidualAt(sf, r, hi).g};
+  const double K = alpha * sf.curvatureBound;
+  const bool forward = sf.travel > 0;
+  int budget = 4096;
+  while (top > 0 && budget-- > 0) {
+    const Part p = stack[--top];
+    const double w = 0.5 * (p.b - p.a), m = p.a + w;
+    if (w <= sf.tolerance) {
+      // Down to the tolerance: a rising sign change is the root, anything else a touch.
+      if (p.ga <= 0 && p.gb >= 0 && p.ga < p.gb) {
+        t = m;
+        return true;
+      }
+      continue;
+    }
+    const double reach = K * (2 * w) * (2 * w) / 8;
+    if ((p.ga > reach && p.gb > reach) || (p.ga < -reach && p.gb < -reach)) continue;
+    const Residual at = ResidualAt(sf, r, m);
+    if (std::fabs(at.dg) > K * w) {
+      // g' keeps its sign on the part.
+      if (at.dg > 0 && p.ga <= 0 && p.gb >= 0) {
+        t = RefineRoot(sf, r, p.a, p.b, m);
+        return true;
+      }
+      continue;
+    }
+    if (top > kDepth) continue;  // touches the surface at most
+    const Part first{p.a, m, p.ga, at.g}, second{m, p.b, at.g, p.gb};
+    stack[top++] = forward ? second : first;
+    stack[top++] = forward ? first : second;
+  }
+  return false;
+}
+
+// The asphere: the root above, then the unit normal (-dz/dx, -dz/dy, 1) / length, turned
+// along the ray. Scalar: the search stops at its own pace for every ray.
 template <bool Turned>
 inline int64_t StepAsphere(const SkewSurface& sf, const Lanes& in, Lanes& out) {
   Lanes r = Arrive<Turned>(sf, in);
-  RootProblem p;
-  p.RayX0 = r.x;
-  p.RayY0 = r.y;
-  p.RayZ0 = r.z;
-  p.RayL = r.l;
-  p.RayM = r.m;
-  p.RayN = r.n;
-  p.RootR = sf.r;
-  p.SurfB = sf.b;
-  p.SurfC = sf.c;
-  p.SurfD = sf.d;
-  const double centre = -r.z / r.n;
   double t = 0;
-  int16_t found = 0;
-  for (double w : {0.1 * sf.bracket, 0.5 * sf.bracket}) {
-    if (!Finite(centre)) break;
-    FindRoot(p, static_cast<float>(centre - w), static_cast<float>(centre + w), t, found, 1);
-    if (found) break;
-  }
-  if (!found) {
+  if (!MeetAsphere(sf, r, t)) {
     out = in;
     return kNoRoot;
   }
   MoveBy(r, t);
-  const double rho2 = r.x * r.x + r.y * r.y;
-  // The normal (-dz/dx, -dz/dy, 1), turned along the ray.
-  const double k = -(2 * p.RootHalfC + rho2 * (4 * sf.b + rho2 * (6 * sf.c + rho2 * 8 * sf.d)));
-  const double len = std::sqrt(k * k * rho2 + 1);
+  const double u = r.x * r.x + r.y * r.y;
+  double sag, zu;
+  SagAt(sf, u, sag, zu);
+  const double k = -2 * zu;
+  const double len = std::sqrt(k * k * u + 1);
   const double along = (k * r.x * r.l + k * r.y * r.m + r.n) < 0 ? -len : len;
   return Refract<Turned>(sf, true, k * r.x / along, k * r.y / along, 1 / along, r, out);
 }

@@ -29,14 +29,45 @@ SkewShape ShapeOf(const SurfaceRow& row) {
     case SurfaceType::Flat:
     case SurfaceType::Iris: return SkewShape::Plane;
     case SurfaceType::Sphere: return row.radius == 0 ? SkewShape::Plane : SkewShape::Sphere;
-    case SurfaceType::Parabola:
-    case SurfaceType::General:
-      // The parabola-based asphere; only a pure parabola has a closed form.
+    default:
+      // "Ellipse", "Hyperbola", "Parabola", "General": the conic with its aspheric terms; only
+      // the bare conic has a closed form. With R = 0 the conic term is the vertex plane.
       if (aspheric) return SkewShape::Asphere;
       return row.radius == 0 ? SkewShape::Plane : SkewShape::Conic;
-    default:  // "Ellipse", "Hyperbola": the conic of the row's eccentricity
-      return row.radius == 0 ? SkewShape::Plane : SkewShape::Conic;
   }
+}
+
+// What the root search of an asphere needs (skew_step.h, MeetAsphere): the disc it searches
+// and, over that disc, bounds of the sag's slope and curvature. With u = rho^2 and the sag
+// z(u) = u / (R (1 + S)) + B u^2 + C u^3 + D u^4, S = sqrt(1 - kappa u / R^2):
+//   |dz/drho| = 2 rho |z_u|            <= rho / (|R| S) + 4|B| rho^3 + 6|C| rho^5 + 8|D| rho^7
+//   4 u |z_uu| + 2 |z_u|               <= |kappa| u / (|R|^3 S^3) + 1 / (|R| S)
+//                                          + 12|B| u + 30|C| u^2 + 56|D| u^3
+// (z_u = 1 / (2 R S) + 2B u + 3C u^2 + 4D u^3, z_uu = kappa / (4 R^3 S^3) + 2B + 6C u + 12D u^2).
+// Every term grows with rho, so its value at the rim of the disc bounds it, except
+// kappa u / S^3 for kappa < 0, where S >= 1 gives u instead. A small margin covers the
+// rounding of the bounds themselves.
+void PrepareSearch(const SurfaceRow& row, SkewSurface& sf) {
+  const double rim = 0.5 * std::abs(row.diameter) * (1 + 1e-9);
+  double u = rim * rim;
+  const double r = std::abs(row.radius);
+  double slope = 0, curvature = 0;
+  if (r != 0) {
+    // A prolate ellipse reaches no further than rho = R / sqrt(kappa).
+    if (sf.kappa > 0) u = std::min(u, (1 - 1e-12) * r * r / sf.kappa);
+    const double s = std::sqrt(std::max(0.0, 1 - sf.kappa * u / (r * r)));
+    slope = std::sqrt(u) / (r * s);
+    curvature = 1 / (r * s) + (sf.kappa > 0 ? sf.kappa * u / (r * r * r * s * s * s)
+                                            : -sf.kappa * u / (r * r * r));
+  }
+  const double b = std::abs(row.b), c = std::abs(row.c), d = std::abs(row.d);
+  const double rho = std::sqrt(u);
+  slope += rho * u * (4 * b + u * (6 * c + u * 8 * d));
+  curvature += u * (12 * b + u * (30 * c + u * 56 * d));
+  sf.search2 = u;
+  sf.slopeBound = slope * (1 + 1e-6);
+  sf.curvatureBound = curvature * (1 + 1e-6);
+  sf.tolerance = 1e-12 * std::abs(row.diameter);
 }
 
 }  // namespace
@@ -50,9 +81,9 @@ SkewSetup PrepareSkewSystem(std::span<const SurfaceRow> rows, SkewPass pass, Ske
 
   const double objectIndex = rows.front().no == 0 ? 1.0 : rows.front().no;
   if (Missing(objectIndex) || objectIndex < 0) return sys.setup = SkewSetup::MissingIndex;
-  const double dia1 = rows.front().diameter;
   double nPass = objectIndex, nDesign = objectIndex;  // the index before the surface
   double prevTilt = 0, prevDesignOut = 0;
+  double travel = 1;  // +1 while the light runs along the kept direction
 
   const int count = std::min<int>(static_cast<int>(rows.size()), kMaxSurf);
   for (int k = 0; k < count; ++k) {
@@ -85,7 +116,9 @@ SkewSetup PrepareSkewSystem(std::span<const SurfaceRow> rows, SkewPass pass, Ske
     sf.mu2 = sf.mu * sf.mu;
     const double half = 0.5 * row.diameter;
     sf.aperture2 = half * half;
-    sf.bracket = dia1 > 0 ? dia1 : row.diameter;
+    sf.travel = travel;
+    if (sf.shape == SkewShape::Asphere) PrepareSearch(row, sf);
+    if (nPassOut < 0) travel = -travel;
 
     // The vertex distance, with the meridional trace's rule after a tilted refracting surface
     // (the gap measured along the refracted axis).

@@ -26,12 +26,14 @@
 
 namespace vm::engine {
 
-// How a surface is met.
+// How a surface is met. Every shape is the one surface the meridional trace uses for the row:
+// the conic of R and e (e = 1 for "Parabola" and "General") plus B rho^4 + C rho^6 + D rho^8,
+// intersected and refracted as that same surface.
 enum class SkewShape : uint8_t {
   Plane,    // "Flat", "Iris", and any other surface of radius 0 without aspheric terms
-  Sphere,   // "Sphere": closed form
-  Conic,    // "Ellipse", "Hyperbola", a pure "Parabola" or "General": closed form
-  Asphere,  // "Parabola"/"General" with B, C or D: the root search
+  Sphere,   // "Sphere" (its B, C, D play no part, as in the meridional trace): closed form
+  Conic,    // "Ellipse", "Hyperbola", "Parabola", "General" without B, C, D: closed form
+  Asphere,  // any of these with B, C or D (on a flat base when R = 0): the root search
 };
 
 // Which indices a pass refracts with.
@@ -52,7 +54,16 @@ struct SkewSurface {
   double b = 0, c = 0, d = 0;     // coefficients of rho^4, rho^6, rho^8 (asphere)
   double mu = 1, mu2 = 1;         // n / n' and its square; n' < 0 reflects
   double aperture2 = 0;           // (Diameter / 2)^2, against x^2 + y^2 in the surface frame
-  double bracket = 0;             // root search: brackets of +-0.1 and +-0.5 of this
+  // The light runs along the kept direction (+1) or against it (-1, after an odd number of
+  // reflections) as it arrives: the order in which it meets the roots of an asphere.
+  double travel = 1;
+  // Root search (Asphere), skew_step.h: the disc searched (rho^2 up to a hair beyond the clear
+  // aperture), bounds over it of the sag's slope |dz/drho| and of its curvature term
+  // 4 rho^2 |z_uu| + 2 |z_u| (u = rho^2), and the step at which Newton's method has converged
+  // (1e-12 of the diameter).
+  double search2 = 0;
+  double slopeBound = 0, curvatureBound = 0;
+  double tolerance = 0;
 };
 
 // Why a system could not be prepared.

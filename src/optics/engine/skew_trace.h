@@ -1,8 +1,10 @@
 #pragma once
 // The skew-ray trace: rays in three dimensions through the surfaces of a SkewSystem, with
-// exact intersections (planes, spheres and conics in closed form, the parabola-based asphere
-// by the root search), refraction and reflection by the vector form of Snell's law, tilted
-// surfaces and the clear apertures. Frames and signs: skew_system.h.
+// exact intersections (planes, spheres and conics in closed form, a conic with aspheric terms
+// by a root search converged to a double's precision), refraction and reflection by the vector
+// form of Snell's law, tilted surfaces and the clear apertures. Each surface is the one the
+// meridional trace uses for its row, with every value as stored. Frames and signs:
+// skew_system.h.
 //
 // Two ways to trace, with the same arithmetic and so the same results to the last bit:
 //   - TraceSkewRay: one ray (extended-object bundles, single rays);
@@ -26,7 +28,7 @@ struct SkewRay {
 enum class SkewLoss : uint8_t {
   None,       // the ray passed every surface
   Missed,     // no real intersection (or a plane the ray runs along)
-  NoRoot,     // the root search found no intersection with an asphere
+  NoRoot,     // an asphere the ray meets nowhere within its clear diameter (from the front)
   Tir,        // total internal reflection at a refracting surface (or a grazing mirror)
   Vignetted,  // outside the clear aperture; a point on the rim passes
 };

@@ -215,16 +215,20 @@ inline void TraceSphereT(SinCos u, double p, double invR, const Tilt& t, Media m
   hit.status = HitStatus::Ok;
 }
 
-// A conic or asphere: at most ten Newton passes on f(h) = h cos(U+T) - z(h) sin(U+T) - p,
-// starting from h = p and stopping at |f| < 1e-8; I = atan(m) + U + T at the point found.
+// A conic or asphere: Newton's method on f(h) = h cos(U+T) - z(h) sin(U+T) - p from h = p,
+// I = atan(m) + U + T at the point found. The passes stop where the next Newton step would move
+// the point by no more than `tolerance` (1e-12 of the surface's diameter: the point is then
+// that close to the root, a double's precision), where f is exactly 0, or after kNewtonPasses;
+// z and m are those of the last evaluation, at the last h.
+inline constexpr int kNewtonPasses = 50;
 template <bool kTilted>
 inline void TraceConicT(SinCos u, double p, double r, double ecc, double b, double c, double d,
-                        const Tilt& t, Media md, int16_t curRay, int16_t& traceStatus,
-                        RealHit& hit) {
+                        double tolerance, const Tilt& t, Media md, int16_t curRay,
+                        int16_t& traceStatus, RealHit& hit) {
   const SinCos ut = kTilted ? Plus(u, t.sc) : u;
   double h = p;
   SagSlope ss;
-  for (int pass = 0; pass < 10; ++pass) {
+  for (int pass = 0; pass < kNewtonPasses; ++pass) {
     ss = ConicSagSlope(h, r, ecc, b, c, d);
     if (!ss.ok) {
       if (curRay == 8) traceStatus = 1;
@@ -232,12 +236,12 @@ inline void TraceConicT(SinCos u, double p, double r, double ecc, double b, doub
       return;
     }
     const double f = h * ut.c - ss.z * ut.s - p;
-    if (std::abs(f) < 1e-08) break;
     const double fp = ut.c - ss.m * ut.s;
-    if (fp == 0) break;  // a Newton step that cannot be taken keeps h
-    h -= f / fp;
+    if (f == 0 || fp == 0) break;  // on the root, or a Newton step that cannot be taken
+    const double step = f / fp;
+    if (std::abs(step) * std::sqrt(1 + ss.m * ss.m) <= tolerance) break;
+    h -= step;
   }
-  // After the tenth pass the z and m of the last evaluation are used with the last h.
   hit.isectH = h;
   hit.sagRoot = ss.s;
   hit.x = kTilted ? ss.z * t.sc.c + h * t.sc.s : ss.z;
@@ -265,12 +269,12 @@ inline void TraceSphere(SinCos u, double p, double invR, const Tilt& t, Media md
     TraceSphereT<true>(u, p, invR, t, md, curRay, traceStatus, hit);
 }
 inline void TraceConic(SinCos u, double p, double r, double ecc, double b, double c, double d,
-                       const Tilt& t, Media md, int16_t curRay, int16_t& traceStatus,
-                       RealHit& hit) {
+                       double tolerance, const Tilt& t, Media md, int16_t curRay,
+                       int16_t& traceStatus, RealHit& hit) {
   if (t.angle == 0)
-    TraceConicT<false>(u, p, r, ecc, b, c, d, t, md, curRay, traceStatus, hit);
+    TraceConicT<false>(u, p, r, ecc, b, c, d, tolerance, t, md, curRay, traceStatus, hit);
   else
-    TraceConicT<true>(u, p, r, ecc, b, c, d, t, md, curRay, traceStatus, hit);
+    TraceConicT<true>(u, p, r, ecc, b, c, d, tolerance, t, md, curRay, traceStatus, hit);
 }
 
 // Paraxial refraction (codes 0, 6, 7): u' at height y; curved false for a plane; invR is

@@ -99,6 +99,13 @@ double Round3(double x) {
   return Finite(v) ? v : x;
 }
 
+double MeridionalLength(double length, bool unitsInch) {
+  if (!unitsInch) return Round3(length);
+  constexpr double kMmPerInch = 25.4;
+  const double v = Round3(length * kMmPerInch) / kMmPerInch;
+  return Finite(v) ? v : length;
+}
+
 std::string NumberWithLeadingBlank(int n) {
   std::string s = std::to_string(n);
   if (n >= 0) s.insert(s.begin(), ' ');
@@ -338,6 +345,8 @@ void Tracer::startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& i
   r.traceStatus = 0;
   r.tracedOblique = false;
   r.designIndexMissing = false;
+  r.redIndexMissing = false;
+  r.blueIndexMissing = false;
 }
 
 double Tracer::RowChain::distance(const SurfaceRow& row) const {
@@ -406,6 +415,8 @@ Tracer::Flow Tracer::readRow(const SurfaceRow& row, const PreparedRow& pr, const
   if (index == -2) {
     if (ray_ == 4 && r.redBlueMsgShown == 0) sink.message(RedBlueMissingMessage());
     if (ray_ == 4 || ray_ == 5 || ray_ == 12 || ray_ == 13) r.redBlueMsgShown = -1;
+    if (ray_ == 4 || ray_ == 12) r.redIndexMissing = true;
+    if (ray_ == 5 || ray_ == 13) r.blueIndexMissing = true;
   } else {
     passDirection(s, index == -1);
   }
@@ -952,8 +963,8 @@ inline Tracer::Flow Tracer::realRayStep(int s, SinCos u, const TraceInputs& in,
         surfEcc_ = 1;
       hit.isectH = r.isectH;
       hit.sagRoot = r.sagRoot;
-      TraceConic(u, rayH_, surfR_, surfEcc_, surfB_, surfC_, surfD_, tilt_, md, r.curRay,
-                 r.traceStatus, hit);
+      TraceConic(u, rayH_, surfR_, surfEcc_, surfB_, surfC_, surfD_, 1e-12 * surfDia_, tilt_, md,
+                 r.curRay, r.traceStatus, hit);
       r.isectH = hit.isectH;
       r.sagRoot = hit.sagRoot;
       break;

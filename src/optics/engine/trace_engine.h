@@ -48,8 +48,10 @@ struct SurfaceRow {
   Integer surf = 0;
   SurfaceType type = SurfaceType::Flat;
   bool readFailed = false;  // Diameter, Surf or Type could not be read
-  double diameter = 0;      // rounded to 3 decimals (half to even)
-  double radius = 0;        // R_of_C, rounded the same way
+  // Diameter and R_of_C: the meridional trace takes them rounded to a thousandth of a
+  // millimetre (MeridionalLength), the skew trace as they are stored.
+  double diameter = 0;
+  double radius = 0;
   double ecc = 0, b = 0, c = 0, d = 0;
   double tiltDeg = 0;  // mAxis
   double xdist = 0;    // XDist
@@ -60,6 +62,10 @@ struct SurfaceRow {
 
 // Rounds to 3 decimals, a half going to the even neighbour.
 double Round3(double x);
+// A length as the meridional trace reads R_of_C and Diameter: rounded to 3 decimals of a
+// millimetre, in the prescription's own unit (an inch length as the millimetres it stands
+// for), so that a prescription traces alike in inches and in millimetres.
+double MeridionalLength(double length, bool unitsInch);
 
 // The object distance as the trace holds it: "-INF", a number, or text that is neither.
 struct ObjectDistance {
@@ -266,6 +272,9 @@ struct TraceResults {
   bool tracedOblique = false;  // codes 9 to 13 were traced in this pass
   // A design index of -2 (missing) was traced through, after its message was shown once.
   bool designIndexMissing = false;
+  // An index of -2 (missing) for red or blue light was traced through in this pass: those rays
+  // and what is reduced from them are no results.
+  bool redIndexMissing = false, blueIndexMissing = false;
   // The start ray's axial intercept (PupilScanL(subIdx)) when the call wrote it.
   bool pupilScanLWritten = false;
   double pupilScanL = 0;

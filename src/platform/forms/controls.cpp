@@ -24,6 +24,9 @@ bool TextBox::userEdit(const QString& t) {
 
 void TextBox::loadBoundValue(const Value& v) {
   loadingFromData_ = true;
+  // The record's value is no change of the user's: its Change handlers see it so, also when a
+  // text set by the program before was still marked changed.
+  setDataChanged(false);
   setText(v.toString());
   loadingFromData_ = false;
   setDataChanged(false);
@@ -144,6 +147,7 @@ bool ComboBox::userEdit(const QString& t) {
 
 void ComboBox::loadBoundValue(const Value& v) {
   loadingFromData_ = true;
+  setDataChanged(false);
   setText(v.toString());
   loadingFromData_ = false;
   setDataChanged(false);

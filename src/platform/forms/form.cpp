@@ -77,6 +77,13 @@ bool Form::moveFocus(Control* to) {
   return true;
 }
 
+bool Form::validateActive() {
+  if (!active_) return true;
+  int16_t cancel = 0;
+  active_->Validate.raise(cancel);
+  return cancel == 0;
+}
+
 void Form::popupMenu(MenuItem& menu) {
   lastPopup_ = &menu;
   PopupRequested.raise(&menu);

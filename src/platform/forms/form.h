@@ -51,6 +51,10 @@ class Form : public Appearance {
   // Focus, moved with VB's order of events (see Control::setFocus).
   Control* activeControl() const { return active_; }
   bool moveFocus(Control* to);
+  // Runs Validate of the control that has the focus, as leaving it would, but keeps the focus
+  // there: a command that stores what the control shows runs this first. False when Validate
+  // refused (Cancel).
+  bool validateActive();
 
   // PopupMenu: shows a menu of this form (usually a hidden top-level one) as a popup at the
   // mouse. The gui shows it; a form without a window only remembers the request.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/forms/form.h"
+
 namespace vm::forms {
 
 MenuItem::MenuItem(Form* form, QString name, int16_t index)
@@ -10,21 +12,7 @@ MenuItem::MenuItem(Form* form, QString name, int16_t index)
   setForeColor(vbButtonText);
 }
 
-QString MenuItem::plainCaption() const {
-  QString out;
-  out.reserve(caption_.size());
-  for (qsizetype i = 0; i < caption_.size(); ++i) {
-    if (caption_[i] == '&') {
-      if (i + 1 < caption_.size() && caption_[i + 1] == '&') {
-        out += '&';
-        ++i;
-      }
-      continue;
-    }
-    out += caption_[i];
-  }
-  return out;
-}
+QString MenuItem::plainCaption() const { return withoutAccessKeys(caption_); }
 
 QChar MenuItem::accelerator() const {
   for (qsizetype i = 0; i + 1 < caption_.size(); ++i) {
@@ -57,6 +45,9 @@ bool MenuItem::choose() {
   // A hidden top-level menu is a popup menu (PopupMenu shows it): its items can be chosen.
   for (const MenuItem* m = this; m; m = m->parent_)
     if (!m->enabled() || (!m->visible() && !m->isTopLevel())) return false;
+  // A menu takes no focus: the box being typed into is checked as if it were left, so that a
+  // command never stores or uses a value its check would refuse.
+  if (Form* f = form(); f && !f->validateActive()) return false;
   Click.raise();
   return true;
 }

@@ -1,0 +1,153 @@
+// What the main window's load leaves the user with, in the real window offscreen: the caption
+// names the prescription shown, and the working copy holds the prescription the list stands on
+// whatever the data folder held before (an author who sees only his own prescriptions, a data
+// file that is gone), so that an edit and a save never reach a prescription the list does not
+// show.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/main_form.h"
+#include "gui/form_window.h"
+#include "platform/db/database.h"
+#include "support/main_window_widgets.h"
+#include "support/table_dump.h"
+#include "support/temp_folder.h"
+
+namespace vm {
+namespace {
+
+const QString kFirst = QStringLiteral("AC254-100-A Achromat");  // the first [Rx Detail] prescription
+const QString kTriplet = QStringLiteral("Cooke Triplet f/4 50mm");
+
+class LoadWindow : public ::testing::Test, protected test::MainWindowWidgets {
+ protected:
+  // One statement on a database file of the folder, before the program opens it.
+  static void Run(const QString& file, const QString& sql, const db::Params& params = {}) {
+    db::Database::open(file)->execute(sql, params);
+  }
+  // The working copy's prescription names and its surfaces' radii, in surface order.
+  QStringList workingCopy() {
+    QStringList out;
+    auto rs = state.app.ProgramDb->query("SELECT RxName, Surf, R_of_C FROM [Rx Detail Temp] ORDER BY Surf");
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+      out << rs->value(0).toString() + "|" + rs->value(1).toString() + "|" + rs->value(2).toString();
+    return out;
+  }
+  QStringList storedRows(const QString& name) {
+    QStringList out;
+    auto rs = state.app.ProgramDb->query("SELECT RxName, Surf, R_of_C FROM [Rx Detail] WHERE RxName = ? ORDER BY Surf",
+                                         {name});
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+      out << rs->value(0).toString() + "|" + rs->value(1).toString() + "|" + rs->value(2).toString();
+    return out;
+  }
+  QString shownName() const { return form->GridListing.column(0).text().trimmed(); }
+  // The prescription's [Rx] row as text.
+  QString rxRow(const QString& name) {
+    QStringList out;
+    for (const QString& row : test::DumpTable(*state.app.ProgramDb, "Rx"))
+      if (row.startsWith(name + "|")) out << row;
+    return out.join("\n");
+  }
+};
+
+TEST_F(LoadWindow, CaptionNamesTheCurrentPrescriptionFromTheStart) {
+  open();
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(state.catalogue.CurRxName.isEmpty());
+  EXPECT_EQ(window->windowTitle(), "Velmora " + state.catalogue.CurRxName);
+  EXPECT_EQ(shownName(), state.catalogue.CurRxName);
+  // Nothing is edited yet: Save is off, so opening File leaves the Trace menu usable.
+  EXPECT_FALSE(form->MenuFileSave.enabled());
+  for (const QString& name : {QStringLiteral("Double Gauss f/3 100mm"), kTriplet}) {
+    SCOPED_TRACE(name.toStdString());
+    chooseInList(name);
+    EXPECT_FALSE(form->MenuFileSave.enabled());
+    menuKeys(form->MenuFile);
+    EXPECT_TRUE(menuEnabled(form->MenuTrace));
+  }
+}
+
+TEST_F(LoadWindow, AnAuthorsListShowsTheWorkingCopyAndASaveStaysInIt) {
+  // Bob sees his own two prescriptions; the working copy is empty, so the load seeds it with the
+  // first [Rx Detail] prescription, which is not his.
+  Run(folder.programDb(), "UPDATE [Program Defaults] SET Author = 'Bob'");
+  Run(folder.programDb(), "DELETE FROM [Rx Detail Temp]");
+  for (const auto& [from, to] : {std::pair{kTriplet, QStringLiteral("Bob Triplet")},
+                                 std::pair{QStringLiteral("LA1509 Plano-Convex"), QStringLiteral("Bob Singlet")}}) {
+    Run(folder.dataFile(),
+        "INSERT INTO Rx SELECT ?, Description, Mfg, [Design FL], [Dia(1)], Units, [Design nm], [Object Dist], "
+        "[Object Medium], SFactor, Xo, Yo, RelF, RelD, ReadOnly, 'Bob', [Object Angle], [Object Height], Link, "
+        "[Red nm], [Blue nm] FROM Rx WHERE RxName = ?",
+        {to, from});
+    Run(folder.dataFile(),
+        "INSERT INTO [Rx Detail] (RxName, Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal, CVal, DVal, mAxis, XDist, "
+        "YDist, Components) SELECT ?, Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal, CVal, DVal, mAxis, XDist, "
+        "YDist, Components FROM [Rx Detail] WHERE RxName = ?",
+        {to, from});
+  }
+  open();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(form->GridListing.rowCount(), 2);
+  const QString shown = shownName();
+  EXPECT_EQ(state.catalogue.CurRxName, shown);
+  EXPECT_EQ(workingCopy(), storedRows(shown));
+  EXPECT_EQ(window->windowTitle(), "Velmora " + shown);
+
+  // Obj Angle 0.7 and Ctrl+S: the prescription shown takes it, the hidden one is untouched.
+  const QString hiddenBefore = rxRow(kFirst);
+  const QStringList hiddenSurfaces = storedRows(kFirst);
+  auto* angle = qobject_cast<QLineEdit*>(window->widgetFor(&form->TextObjectAngle));
+  ASSERT_NE(angle, nullptr);
+  QTest::mouseClick(angle, Qt::LeftButton);
+  angle->selectAll();
+  QTest::keyClicks(angle, "0.7");
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(rxRow(kFirst), hiddenBefore);
+  EXPECT_EQ(storedRows(kFirst), hiddenSurfaces);
+  EXPECT_DOUBLE_EQ(
+      state.app.ProgramDb->scalar("SELECT [Object Angle] FROM Rx WHERE RxName = ?", {shown}).number(), 0.7);
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+}
+
+TEST_F(LoadWindow, AWorkingCopyOfAFileThatIsGoneGivesWayToTheLinkedFilesOwn) {
+  // The program database linked another folder's data file by its full path, and its working
+  // copy holds that file's Cooke Triplet, whose radii differ from the own file's.
+  test::TempFolder other;
+  const QString otherFile = other.file("other.lgf");
+  ASSERT_TRUE(QFile::copy(folder.dataFile(), otherFile));
+  Run(otherFile, "UPDATE [Rx Detail] SET R_of_C = 2 * R_of_C WHERE RxName = ?", {kTriplet});
+  Run(folder.programDb(), "UPDATE [Program Defaults] SET LinkFilePath = ?", {otherFile});
+  Run(folder.programDb(), "DELETE FROM [Rx Detail Temp]");
+  {
+    auto pdb = db::Database::open(folder.programDb());
+    pdb->execute("ATTACH DATABASE ? AS other", {otherFile});
+    pdb->execute("INSERT INTO [Rx Detail Temp] (RxName, Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal, CVal, DVal, "
+                 "mAxis, XDist, YDist, Components) SELECT RxName, Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal, "
+                 "CVal, DVal, mAxis, XDist, YDist, Components FROM other.[Rx Detail] WHERE RxName = ? ORDER BY Surf",
+                 {kTriplet});
+  }
+  ASSERT_TRUE(QFile::remove(otherFile));
+
+  open();
+  if (HasFatalFailure()) return;
+  // The folder's own file is linked; the working copy is the prescription the list shows, as
+  // that file holds it.
+  EXPECT_EQ(state.catalogue.CurRxName, shownName());
+  EXPECT_EQ(workingCopy(), storedRows(shownName()));
+
+  // Its trace writes the focal length its own surfaces give (Design FL as delivered).
+  const double designFL =
+      state.app.ProgramDb->scalar("SELECT [Design FL] FROM Rx WHERE RxName = ?", {shownName()}).number();
+  menuKeys(form->MenuTrace, "a");
+  EXPECT_NEAR(state.app.ProgramDb->scalar("SELECT [Design FL] FROM Rx WHERE RxName = ?", {shownName()}).number(),
+              designFL, 1e-3);
+}
+
+}  // namespace
+}  // namespace vm

@@ -1,0 +1,127 @@
+// Menu and list states that outlive the command that set them, in the real window offscreen:
+// the Trace menu, kept from tracing unsaved edits while Save is enabled, comes back whenever
+// those edits are gone (an import that replaced them, Find Rx loading another prescription);
+// and after Cancel on the save question the list's highlight stands on the prescription kept.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "app/main_form.h"
+#include "gui/form_window.h"
+#include "platform/db/database.h"
+#include "support/main_window_widgets.h"
+#include "support/table_dump.h"
+#include "support/temp_folder.h"
+
+namespace vm {
+namespace {
+
+const QString kLens = QStringLiteral("LA1509 Plano-Convex");
+const QString kTriplet = QStringLiteral("Cooke Triplet f/4 50mm");
+const QString kSaveQuestion = QStringLiteral("Save changes to currently displayed Rx?");
+
+class MenuStatesWindow : public ::testing::Test, protected test::MainWindowWidgets {
+ protected:
+  void SetUp() override {
+    open();
+    if (HasFatalFailure()) return;
+    chooseInList(kLens);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+  }
+  void TearDown() override {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+  // An unsaved edit of the surfaces: Edit > Rescale > Both by 2.
+  void rescaleByTwo() {
+    dialogs.queueInputBox("2");
+    menuKeys(form->MenuEdit, "rb");
+    ASSERT_EQ(state.catalogue.RxModified, -1);
+    ASSERT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
+    // The Edit menu brought the surface grid up; its button puts it down again.
+    ASSERT_EQ(form->CommandExpand.caption(), "-");
+    QTest::mouseClick(window->widgetFor(&form->CommandExpand), Qt::LeftButton);
+    window->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(form->CommandExpand.caption(), "+");
+  }
+  // Opening File while Save is enabled disables the Trace menu.
+  void openFileWithSaveEnabled() {
+    menuKeys(form->MenuFile);
+    ASSERT_FALSE(menuEnabled(form->MenuTrace));
+    window->activateWindow();
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(MenuStatesWindow, TraceComesBackAfterAnImportReplacedTheUnsavedEdits) {
+  rescaleByTwo();
+  if (HasFatalFailure()) return;
+  openFileWithSaveEnabled();
+  if (HasFatalFailure()) return;
+
+  // A lens export file of the delivered prescriptions under new names.
+  test::TempFolder other;
+  const QString file = other.file("lenses.lxf");
+  ASSERT_TRUE(QFile::copy(folder.dataFile(), file));
+  {
+    auto db = db::Database::open(file);
+    db->execute("UPDATE [Rx Detail] SET RxName = 'I ' || RxName");
+    db->execute("UPDATE Rx SET RxName = 'I ' || RxName");
+  }
+  dialogs.clear();
+  dialogs.queueOpenFile(file);
+  dialogs.queueMsgBox(vbNo);  // the unsaved edits are not saved
+  menuKeys(form->MenuFile, "i");
+  ASSERT_EQ(dialogs.messages().first(), kSaveQuestion);
+  EXPECT_EQ(dialogs.messages().last(), "Import Operation Complete!");
+  EXPECT_EQ(state.catalogue.CurRxName, "I AC254-100-A Achromat");
+  EXPECT_FALSE(window->actionFor(&form->MenuFileSave)->isEnabled());
+  EXPECT_TRUE(menuEnabled(form->MenuTrace));
+  // XY Plot waits for a trace of the prescription now shown, which the Trace menu gives.
+  EXPECT_FALSE(menuEnabled(form->MenuPlot));
+  window->activateWindow();
+  menuKeys(form->MenuTrace, "a");
+  EXPECT_TRUE(menuEnabled(form->MenuPlot));
+}
+
+TEST_F(MenuStatesWindow, TraceComesBackWhenFindRxLoadsAnotherPrescription) {
+  // An object box typed into enables Save (the surfaces are unchanged).
+  auto* angle = qobject_cast<QLineEdit*>(window->widgetFor(&form->TextObjectAngle));
+  ASSERT_NE(angle, nullptr);
+  QTest::mouseClick(angle, Qt::LeftButton);
+  angle->selectAll();
+  QTest::keyClicks(angle, "2");
+  QTest::keyClick(angle, Qt::Key_Tab);
+  openFileWithSaveEnabled();
+  if (HasFatalFailure()) return;
+
+  dialogs.queueInputBox("dou");
+  menuKeys(form->MenuFile, "f");
+  EXPECT_EQ(state.catalogue.CurRxName, "Double Gauss f/3 100mm");
+  EXPECT_TRUE(menuEnabled(form->MenuTrace));
+  EXPECT_FALSE(window->actionFor(&form->MenuFileSave)->isEnabled());
+}
+
+TEST_F(MenuStatesWindow, CancelOnTheSaveQuestionLeavesTheHighlightOnTheKeptPrescription) {
+  rescaleByTwo();
+  if (HasFatalFailure()) return;
+  dialogs.clear();
+  dialogs.queueMsgBox(vbCancel);
+  test::ClickCell(list, listRowOf(kTriplet), 1);
+  QApplication::processEvents();
+  ASSERT_EQ(dialogs.messages().first(), kSaveQuestion);
+  EXPECT_EQ(state.catalogue.CurRxName, kLens);
+  const int kept = listRowOf(kLens);
+  EXPECT_EQ(form->DataListing.bookmark(), kept);  // the marker
+  EXPECT_EQ(list->currentIndex().row(), kept);    // the highlight
+  for (const QModelIndex& i : list->selectionModel()->selectedIndexes()) EXPECT_EQ(i.row(), kept);
+  EXPECT_EQ(state.catalogue.RxModified, -1);
+}
+
+}  // namespace
+}  // namespace vm
