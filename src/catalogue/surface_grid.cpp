@@ -13,8 +13,6 @@
 // - The working copy holds numbers only in its number columns, so a cell is stored when it is
 //   left: a radius typed as a fraction ("1/4") becomes its value before it is stored, and text
 //   that is no number is refused with a message, the stored value staying.
-#include <cmath>
-
 #include "app/db_messages.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
@@ -22,7 +20,6 @@
 #include "catalogue/glass_catalog.h"
 #include "catalogue/surface_checks.h"
 #include "catalogue/surface_grid.h"
-#include "optics/engine/trace_status.h"
 #include "optics/refractive_indices.h"
 #include "platform/vb.h"
 
@@ -65,13 +62,17 @@ struct Refusal {
 
 std::optional<Refusal> checkCellLeft(MainForm& f, int row, int col) {
   const auto at = [&](SurfaceField k) { return f.GridDetail.cellValue(row, app::GridPosition(k)); };
-  const Value type = at(SurfaceField::Type);
+  const QString type = at(SurfaceField::Type).toString();
+  const auto refused = [](const QString& message, std::optional<double> write = {}) -> std::optional<Refusal> {
+    if (message.isEmpty()) return std::nullopt;
+    return Refusal{message, write};
+  };
   const std::optional<SurfaceField> field = app::GridField(col);
   if (!field) return std::nullopt;
   switch (*field) {
     case SurfaceField::Type: {
-      if (isNew(type)) return Refusal{catalogue::kMsgSelectSurfaceType, {}};
-      const catalogue::SurfaceWrites w = catalogue::TypeRule(type.toString(), app::NzNum(at(SurfaceField::Ecc)));
+      if (isNew(at(SurfaceField::Type))) return Refusal{catalogue::kMsgSelectSurfaceType, {}};
+      const catalogue::SurfaceWrites w = catalogue::TypeRule(type, app::NzNum(at(SurfaceField::Ecc)));
       onRow(f, row, [&] {
         if (w.rc) writeCell(f.detail(SurfaceField::RofC), *w.rc);
         if (w.ecc) writeCell(f.detail(SurfaceField::Ecc), *w.ecc);
@@ -79,20 +80,14 @@ std::optional<Refusal> checkCellLeft(MainForm& f, int row, int col) {
       f.MenuFileSave.setEnabled(true);
       return std::nullopt;
     }
-    case SurfaceField::Medium:
-      if (at(SurfaceField::Medium).toString().trimmed().isEmpty() && !isNew(type)) return Refusal{catalogue::kMsgKeyInMedium, {}};
-      return std::nullopt;
-    case SurfaceField::Diameter:
-      if (app::NzNum(at(SurfaceField::Diameter)) == 0 && !isNew(type)) return Refusal{catalogue::kMsgEnterDiameter, {}};
-      return std::nullopt;
-    case SurfaceField::Ecc:
-      if (app::NzNum(at(SurfaceField::Ecc)) < 0) return Refusal{catalogue::kMsgEccentricityRules, {}};
-      return std::nullopt;
+    case SurfaceField::Medium: return refused(catalogue::MediumRefusal(at(SurfaceField::Medium).toString(), type));
+    case SurfaceField::Diameter: return refused(catalogue::DiameterRefusal(app::NzNum(at(SurfaceField::Diameter)), type));
+    case SurfaceField::Ecc: return refused(catalogue::EccentricityRefusal(app::NzNum(at(SurfaceField::Ecc))));
     case SurfaceField::mAxis: {
-      const double tilt = app::NzNum(at(SurfaceField::mAxis));
-      if (std::fabs(tilt) > engine::kMaxTiltDeg) return Refusal{catalogue::kMsgTiltLimit, {}};
-      if (app::NzNum(at(SurfaceField::Surf)) == 1 && tilt != 0) return Refusal{catalogue::kMsgTiltSurface1, 0.0};
-      return std::nullopt;
+      const QString message =
+          catalogue::TiltRefusal(app::NzNum(at(SurfaceField::mAxis)), app::NzNum(at(SurfaceField::Surf)));
+      // A tilt on surface 1 is put back to 0; one beyond the limit stays for the user to mend.
+      return refused(message, message == catalogue::kMsgTiltSurface1 ? std::optional(0.0) : std::nullopt);
     }
     default: return std::nullopt;  // Distance and B-, C-, D-Val have no check; Rc is read when stored
   }
