@@ -1,10 +1,10 @@
 # The program's data reached by name, checked over every source file under src/ (run by CTest as
 # the test NamedAccess: cmake -DSOURCE_DIR=<src> -P check_named_access.cmake). A file breaks a
 # rule when it holds:
-#   - a grid column or record field by its number, column(<number>) or field(<number>), outside
-#     src/platform/db (a statement's columns are the database layer's own business): the fields
-#     are app::RxField, app::SurfaceField and app::GlassField, their grid columns
-#     MainForm::listing and MainForm::detail;
+#   - a grid column or record field by its number (column(<number>), field(<number>),
+#     cellValue(<row>, <number>)) outside src/platform/db, where a statement's columns are the
+#     database layer's own business: the fields are app::RxField, app::SurfaceField and
+#     app::GlassField, their grid columns MainForm::listing and MainForm::detail;
 #   - a read-out box by its number, TextD(<number>) or TextD[<number>]: the read-outs are
 #     optics::ReadOut, published in TraceState::readOuts, their boxes MainForm::readOutBox;
 #   - the working copy's table named in a string outside its module (src/optics/working_copy*):
@@ -28,7 +28,7 @@ foreach(file IN LISTS sources)
     math(EXPR number "${number} + 1")
     string(REGEX REPLACE "//.*$" "" code "${line}")
     set(rule "")
-    if(NOT file MATCHES "^platform/db/" AND code MATCHES "[^A-Za-z_](column|field)\\([0-9]+\\)")
+    if(NOT file MATCHES "^platform/db/" AND code MATCHES "[^A-Za-z_](column|field)\\([0-9]+\\)|cellValue\\([^,]*, *[0-9]+\\)")
       set(rule "a column or field by its number")
     endif()
     if(code MATCHES "TextD[[(][0-9]+[])]")

@@ -75,9 +75,13 @@ constexpr std::optional<SurfaceField> GridField(int column) {
 }
 
 // The [Rx] fields that hold numbers (ReadOnly as 0 or -1); the others hold text.
-inline const QStringList kRxNumberFields = {
-    "Design FL", "Dia(1)", "Design nm", "SFactor", "Xo", "Yo", "RelF", "RelD", "ReadOnly",
-    "Object Angle", "Object Height"};
+inline const QStringList kRxNumberFields = [] {
+  QStringList out;
+  for (RxField f : {RxField::DesignFL, RxField::Dia1, RxField::DesignNm, RxField::SFactor, RxField::Xo, RxField::Yo,
+                    RxField::RelF, RxField::RelD, RxField::ReadOnly, RxField::ObjectAngle, RxField::ObjectHeight})
+    out << FieldName(f);
+  return out;
+}();
 
 // The indices of a working-copy row: the row's medium at the design wavelength, the object-space
 // medium, and the row's medium at the red and blue wavelengths.

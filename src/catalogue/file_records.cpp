@@ -55,7 +55,7 @@ void showInList(MainForm& f, const QString& name) {
     catalogue::SetListingCountTip(f);
     catalogue::MoveListingTo(f, name);
   }
-  f.GridListing_RowColChange(-1, 0);
+  f.GridListing_RowColChange(-1, app::Position(RxField::RxName));
 }
 
 }  // namespace
@@ -237,7 +237,7 @@ void MainForm::MenuFileDelete_Click() {
   c.RxModified = 0;
 
   // The prescription shown next: the row before the current one, or after it for the first row.
-  const auto rowName = [&](int row) { return GridListing.cellValue(row, 0).toString().trimmed(); };
+  const auto rowName = [&](int row) { return GridListing.cellValue(row, app::Position(RxField::RxName)).toString().trimmed(); };
   int row = -1;
   for (int r = 0; r < GridListing.rowCount() && row < 0; ++r)
     if (rowName(r) == c.CurRxName) row = r;
