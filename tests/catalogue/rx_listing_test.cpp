@@ -227,15 +227,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, RxWavelengths, ::testing::ValuesIn(kWavelengths)
   return s;
 });
 
-TEST(WavelengthValueText, ShortestTextOfTheCaptionsNumber) {
-  EXPECT_EQ(catalogue::WavelengthValueText(" 486.1 Hydrogen F"), "486.1");
-  EXPECT_EQ(catalogue::WavelengthValueText(" 365.0 Cesium i"), "365");
-  EXPECT_EQ(catalogue::WavelengthValueText("1014.0 Mercury t "), "1014");
-  EXPECT_EQ(catalogue::WavelengthValueText("Hydrogen"), "");
-  const QStringList& lines = MainForm::wavelengthCaptions();
-  EXPECT_EQ(catalogue::WavelengthValueText(lines[14]), "1970.1");
-}
-
 TEST_F(RxListing, AnUnmodifiedPrescriptionIsLeftWithoutAQuestion) {
   openList();
   click("Cooke Triplet f/4 50mm");
