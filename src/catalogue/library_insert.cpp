@@ -4,12 +4,12 @@
 // appended to the working copy.
 #include <cmath>
 
+#include "app/db_messages.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
 #include "catalogue/listing_commands.h"
 #include "catalogue/rx_listing.h"
-#include "editing/edit_commands.h"
 #include "optics/refractive_indices.h"
 
 namespace vm::catalogue {
@@ -125,7 +125,7 @@ void CompleteLibraryInsert(MainForm& f) {
     t.commit();
   } catch (const RuntimeError& e) {
     s.skippedSteps.record(e);
-    DropLibraryInsert(f, editing::EditFailedMessage(e));
+    DropLibraryInsert(f, app::EditFailedMessage(e));
     return;
   }
 

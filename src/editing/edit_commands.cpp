@@ -11,12 +11,6 @@ namespace vm::editing {
 
 const QString kMsgUnknownDataAccessError = QStringLiteral("An unknown data access error has occurred!");
 
-QString EditFailedMessage(const RuntimeError& error) {
-  const QString reason = dynamic_cast<const db::DbError*>(&error) ? app::PlainDbReason(error.number(), error.message())
-                                                                  : error.message();
-  return QStringLiteral("The change could not be made: ") + reason + QStringLiteral(". The surfaces are as they were.");
-}
-
 bool MakeEdit(AppState& state, const std::function<void(db::Database&)>& edit) {
   try {
     if (!state.app.ProgramDb) throw db::DbError(db::kErrMisuse, QStringLiteral("no database is open"));
@@ -24,7 +18,7 @@ bool MakeEdit(AppState& state, const std::function<void(db::Database&)>& edit) {
     return true;
   } catch (const RuntimeError& e) {
     state.skippedSteps.record(e);
-    state.dialogs->msgBox(EditFailedMessage(e));
+    state.dialogs->msgBox(app::EditFailedMessage(e));
   }
   return false;
 }
