@@ -183,19 +183,6 @@ void MainForm::applyLayout() {
     if (c) c->move(p.left, p.top, p.width, p.height);
   }
 
-  // Boxes inside the drawing, in its own twips: the Y titles down the left edge, the X titles
-  // along the bottom, the legends in the top right corner.
-  const float w = Plot.width(), h = Plot.height(), boxW = 1200, boxH = 300;
-  HiYAxisLabel.move(60, 60, boxW, boxH);
-  YAxisLabel.move(60, h / 2 - boxH / 2, boxW, boxH);
-  LoYAxisLabel.move(60, h - 2 * boxH - 60, boxW, boxH);
-  LoXAxisLabel.move(boxW + 120, h - boxH - 30, boxW, boxH);
-  XAxisLabel.move(w / 2 - boxW, h - boxH - 30, 2 * boxW, boxH);
-  HiXAxisLabel.move(w - boxW - 60, h - boxH - 30, boxW, boxH);
-  LegendParaxial.move(w - 2 * boxW - 60, 60, 2 * boxW, boxH);
-  LegendDLC.move(w - 2 * boxW - 60, 60 + boxH, 2 * boxW, boxH);
-  LegendMidPoint.move(w - 2 * boxW - 60, 60 + 2 * boxH, 2 * boxW, boxH);
-
   // Two short lines from the expand button down to the surface grid.
   const float bx = CommandExpand.left(), by = CommandExpand.top() + CommandExpand.height();
   const float gy = GridDetail.top();
@@ -220,9 +207,12 @@ void MainForm::applyLayout() {
     label->setFont(preset.objectCaptionFont);
   for (int i = 0; i < 18; ++i) LabelD[i].setFont(preset.readoutFont);
   for (int i = 0; i < 24; ++i) TextD[i].setFont(preset.readoutFont);
+  // The boxes inside the drawing, in its own twips, once their font is set.
   for (TextBox* box : {&YAxisLabel, &HiYAxisLabel, &LoYAxisLabel, &HiXAxisLabel, &LoXAxisLabel, &XAxisLabel,
-                       &LegendParaxial, &LegendDLC, &LegendMidPoint})
+                       &LegendParaxial, &LegendDLC, &LegendMidPoint}) {
     box->setFont(preset.legendFont);
+    placePlotBox(*box);
+  }
   LabelHeader.setFont(preset.legendFont);
   CommandExpand.setFont(preset.expandFont);
   Plot.setFont(preset.plotFont);
@@ -237,6 +227,9 @@ void MainForm::wireEvents() {
   Plot.MouseMove.connect([this](int16_t b, int16_t s, float x, float y) { Plot_MouseMove(b, s, x, y); });
   Plot.MouseUp.connect([this](int16_t b, int16_t s, float x, float y) { Plot_MouseUp(b, s, x, y); });
   Plot.LostFocus.connect([this] { Plot_LostFocus(); });
+  for (TextBox* box : {&YAxisLabel, &HiYAxisLabel, &LoYAxisLabel, &HiXAxisLabel, &LoXAxisLabel, &XAxisLabel,
+                       &LegendParaxial, &LegendDLC, &LegendMidPoint})
+    box->Change.connect([this, box] { placePlotBox(*box); });
   HiYAxisLabel.Validate.connect([this](int16_t& cancel) { HiYAxisLabel_Validate(cancel); });
   LoYAxisLabel.Validate.connect([this](int16_t& cancel) { LoYAxisLabel_Validate(cancel); });
   HiXAxisLabel.Validate.connect([this](int16_t& cancel) { HiXAxisLabel_Validate(cancel); });

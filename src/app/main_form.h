@@ -422,6 +422,11 @@ class MainForm : public forms::Form {
  private:
   void buildMenus();
   void applyLayout();
+  // Puts a box inside the drawing (an axis box or a legend) where the layout puts it, wide
+  // enough for its whole text on one line: a longer text widens it by the side it keeps (the
+  // Y boxes and the low X box their left edge, the X title its centre, the high X box and the
+  // legends their right edge). Runs at the layout and at every change of the box's text.
+  void placePlotBox(forms::TextBox& box);
   void setDesignProperties();
   void wireEvents();
 };

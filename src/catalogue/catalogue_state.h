@@ -41,6 +41,9 @@ struct CatalogueState {
   // True while GridDetail_RowColChange runs: the moves of the surface grid it makes itself (the
   // cursor put back into a refused cell, Surf skipped) are not checked again.
   bool InDetailRowChange = false;
+  // True while a command's own Tab keys move the surface grid's cursor (TabTwice): the cells
+  // they pass were never left by the user, so the row change checks none of them.
+  bool InCommandTabs = false;
   // A surface's medium changed since the working copy's indices were computed.
   bool IndicesStale = false;
   // The object distance and height a unit conversion computed, while their boxes show them

@@ -111,8 +111,9 @@ void MainForm::GridDetail_RowColChange(int LastRow, int LastCol) {
     if (GridDetail.col() == kSurf) GridDetail.setCol(kType);
   });
 
-  // After a re-read the row left belongs to the records before it: there is no cell to check.
-  if (!reread && LastRow >= 0 && LastRow < GridDetail.rowCount()) {
+  // After a re-read the row left belongs to the records before it: there is no cell to check;
+  // nor is there when a command's Tabs moved the cursor, not the user.
+  if (!reread && !c.InCommandTabs && LastRow >= 0 && LastRow < GridDetail.rowCount()) {
     std::optional<Refusal> refusal;
     SkipFailedStep(s.skippedSteps, [&] { refusal = checkCellLeft(*this, LastRow, LastCol); });
     if (refusal) {
@@ -285,16 +286,22 @@ void RefreshStaleIndices(MainForm& f) {
   });
 }
 
+void TabTwice(MainForm& f) {
+  struct Restore {
+    bool& flag;
+    const bool was;
+    ~Restore() { flag = was; }
+  } restore{f.state.catalogue.InCommandTabs, f.state.catalogue.InCommandTabs};
+  f.state.catalogue.InCommandTabs = true;
+  TabToNextCell(f.GridDetail);
+  TabToNextCell(f.GridDetail);
+}
+
 void TabIntoNewRow(MainForm& f) {
   AppState& s = f.state;
   f.GridDetail.setFocus();
   app::DoEvents(s);
-  {
-    DetailRowChangeGuard quiet(s.catalogue);
-    f.GridDetail.setCol(0);
-  }
-  TabToNextCell(f.GridDetail);
-  TabToNextCell(f.GridDetail);
+  TabTwice(f);
   app::DoEvents(s);
 }
 

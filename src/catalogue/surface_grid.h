@@ -9,9 +9,13 @@ namespace vm::catalogue {
 // last shown column to the first shown column of the next row.
 void TabToNextCell(forms::DataGrid& grid);
 
-// The surface grid given the focus and two Tabs from the start of its current row, a "New" row:
-// the first lands in Type (Surf is skipped), the second leaves the Type cell, which asks for a
-// surface type and puts the cursor back there. Pending window events run before and after.
+// The two Tab keys a command sends to the surface grid: the cursor moves two shown cells on from
+// where it stands (Surf is skipped as ever). The user left none of the cells passed, so none of
+// them is checked: a "New" row is not scolded for a type nobody was asked to type yet.
+void TabTwice(MainForm& form);
+
+// The surface grid given the focus and the command's two Tabs (TabTwice), pending window events
+// run before and after: how New Rx and Insert Surface hand the new row to the user.
 void TabIntoNewRow(MainForm& form);
 
 // A surface's medium changed (typed into the grid, or picked in the glass catalogue): the next

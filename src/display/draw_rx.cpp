@@ -123,6 +123,8 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   // Step 4.
   ds.SkipRowRedraw = 0;
   if (curSurf == 0) curSurf = 1;
+  // While a library prescription waits to be inserted, the surface it goes after is current.
+  if (state.catalogue.LibInsertAfter > 0) curSurf = state.catalogue.LibInsertAfter;
 
   // Steps 5 to 7: clear and scale.
   if (plot) plot->Cls();

@@ -22,8 +22,9 @@ extern const QString kMsgSurfacesAfter99;
 // The restore-tilt hint for surfaces p = q - 1 and q and the angle's text.
 QString RestoreTiltHint(int q, const QString& angle);
 
-// curSurf: the surface to mark as current; 0 becomes 1. The adjusted value is written back
-// and shown in TextSurf. While state.trace.Printing is -1 the drawing goes to `page` as well,
+// curSurf: the surface to mark as current; 0 becomes 1, and while an Edit > Insert > Rx waits
+// for its pick (LibInsertAfter > 0) the surface the insert goes after takes its place. The
+// adjusted value is written back and shown in TextSurf. While state.trace.Printing is -1 the drawing goes to `page` as well,
 // by default the program's printer (AppState::app.printer), as the ray drawing's does.
 void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page = nullptr);
 

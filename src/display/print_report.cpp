@@ -1,6 +1,9 @@
 #include "display/print_report.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "app/main_form.h"
 #include "app/program_db.h"
@@ -151,6 +154,81 @@ OleColor AberrationColour(const ReportInput& in, int i) {
   return resolveColor(back) == vbWhite ? vbBlack : back;
 }
 
+// The aberration block's seven columns, left to right, each printed on the same six lines.
+enum BlockColumn {
+  kImageCaption, kImageValue, kAberrationCaption, kAberrationValue, kTolerance, kOtherCaption, kOtherValue,
+  kBlockColumns
+};
+
+// Where the ink of texts in a column lies, from the column's start: blanks at either end of a
+// text are not seen. Empty when no text shows.
+struct Ink {
+  double left = std::numeric_limits<double>::infinity();
+  double right = -std::numeric_limits<double>::infinity();
+  bool empty() const { return left > right; }
+  void add(const Surface& page, double start, const QString& text) {
+    const QString shown = text.trimmed();
+    if (shown.isEmpty()) return;
+    const double lead = page.TextWidth(text.left(text.indexOf(shown)));
+    left = std::min(left, start + lead);
+    right = std::max(right, start + lead + page.TextWidth(shown));
+  }
+};
+
+Ink CaptionInk(const Surface& page, const std::vector<QString>& texts) {
+  Ink ink;
+  for (const QString& t : texts) ink.add(page, 0, t);
+  return ink;
+}
+
+// The ink of texts lined up at their decimal points in tab column `tabColumn` (AlignDecimal):
+// the first value with a point sets the tab, so a later one with a longer integer part starts
+// left of the column's start.
+Ink AlignedInk(Printer& page, int tabColumn, const std::vector<QString>& texts) {
+  DecimalTabArray tabs{};
+  const double keepX = page.CurrentX();
+  Ink ink;
+  for (const QString& t : texts) {
+    page.setCurrentX(0);
+    ink.add(page, AlignDecimal(page, tabs, tabColumn, t), t);
+  }
+  page.setCurrentX(keepX);
+  return ink;
+}
+
+// Where the layout puts each column, from P and |P|.
+std::array<float, kBlockColumns> LaidColumnX(const Page& pg) {
+  const float P = pg.P, aP = pg.absP;
+  return {P, P + 0.26f * aP, P + 0.6f * aP, P + aP, P + 1.25f * aP, P + 1.5f * aP, P + 1.85f * aP};
+}
+
+// The x of each column: where the layout puts it (LaidColumnX), or further right where the
+// ink of a column before it would reach it, so that two blanks of the page font part every
+// caption from its value and every value from the next column. A long caption ("Chromatic
+// L'(Blue) - L'(Red)" in a narrow page) moves the columns right of it.
+std::array<float, kBlockColumns> BlockColumnX(Page& pg, const ReportInput& in) {
+  const std::array<float, kBlockColumns> laid = LaidColumnX(pg);
+  auto texts = [&](const auto& from, int first) {
+    std::vector<QString> out;
+    for (int i = first; i < first + 6; ++i) out.push_back(from[static_cast<size_t>(i)]);
+    return out;
+  };
+  const std::array<Ink, kBlockColumns> ink = {
+      CaptionInk(pg.pr, texts(in.captions, 0)),     AlignedInk(pg.pr, 1, texts(in.readouts, 0)),
+      CaptionInk(pg.pr, texts(in.captions, 6)),     AlignedInk(pg.pr, 2, texts(in.readouts, 6)),
+      AlignedInk(pg.pr, 3, texts(in.readouts, 12)), CaptionInk(pg.pr, texts(in.captions, 12)),
+      AlignedInk(pg.pr, 4, texts(in.readouts, 18))};
+  const double gap = pg.pr.TextWidth(QStringLiteral("  "));
+  std::array<float, kBlockColumns> x = laid;
+  double reached = -std::numeric_limits<double>::infinity();
+  for (size_t k = 0; k < x.size(); ++k) {
+    if (ink[k].empty()) continue;
+    x[k] = static_cast<float>(std::max<double>(laid[k], reached + gap - ink[k].left));
+    reached = std::max(reached, x[k] + ink[k].right);
+  }
+  return x;
+}
+
 void AberrationBlock(Page& pg, DecimalTabArray& tabs, const ReportInput& in) {
   tabs.fill(0);
   const int n = in.surfCount;
@@ -175,50 +253,54 @@ void AberrationBlock(Page& pg, DecimalTabArray& tabs, const ReportInput& in) {
   }
   pg.line();
 
-  const float P = pg.P, W = pg.W, aP = pg.absP;
+  // The heads stand over their columns, moved as far as the columns are.
+  const float P = pg.P, W = pg.W;
+  const std::array<float, kBlockColumns> x = BlockColumnX(pg, in);
+  const std::array<float, kBlockColumns> laid = LaidColumnX(pg);
+  auto moved = [&](BlockColumn k) { return x[k] - laid[k]; };
   const std::pair<float, QString> head[] = {
-      {P, QStringLiteral("Image")},
-      {P + 0.13f * W, QStringLiteral("Distance (") + in.listing[5] + QStringLiteral(")")},
-      {P + 0.3f * W, QStringLiteral("Aberration")},
-      {P + 0.5f * W, QStringLiteral("Value")},
-      {P + 0.62f * W, QStringLiteral("Tolerance")},
-      {P + 0.75f * W, QStringLiteral("Other")},
-      {P + 0.93f * W, QStringLiteral("Value")},
+      {P + moved(kImageCaption), QStringLiteral("Image")},
+      {P + 0.13f * W + moved(kImageValue), QStringLiteral("Distance (") + in.listing[5] + QStringLiteral(")")},
+      {P + 0.3f * W + moved(kAberrationCaption), QStringLiteral("Aberration")},
+      {P + 0.5f * W + moved(kAberrationValue), QStringLiteral("Value")},
+      {P + 0.62f * W + moved(kTolerance), QStringLiteral("Tolerance")},
+      {P + 0.75f * W + moved(kOtherCaption), QStringLiteral("Other")},
+      {P + 0.93f * W + moved(kOtherValue), QStringLiteral("Value")},
   };
-  for (const auto& [x, text] : head) {
-    pg.at(x);
+  for (const auto& [hx, text] : head) {
+    pg.at(hx);
     pg.put(text);
   }
   pg.line();
   Rule(pg);
 
   const double y0 = pg.pr.CurrentY();
-  auto value = [&](float x, int tabColumn, const QString& text) {
-    pg.at(x);
+  auto value = [&](BlockColumn column, int tabColumn, const QString& text) {
+    pg.at(x[column]);
     pg.at(AlignDecimal(pg.pr, tabs, tabColumn, text));
   };
   for (int i = 0; i <= 5; ++i) {  // image distances
-    pg.at(P);
+    pg.at(x[kImageCaption]);
     pg.put(in.captions[static_cast<size_t>(i)]);
-    value(P + 0.26f * aP, 1, in.readouts[static_cast<size_t>(i)]);
+    value(kImageValue, 1, in.readouts[static_cast<size_t>(i)]);
     pg.line(in.readouts[static_cast<size_t>(i)]);
   }
   pg.pr.setCurrentY(y0);
   for (int i = 6; i <= 11; ++i) {  // aberrations and their tolerances
-    pg.at(P + 0.6f * aP);
+    pg.at(x[kAberrationCaption]);
     pg.put(in.captions[static_cast<size_t>(i)]);
-    value(P + aP, 2, in.readouts[static_cast<size_t>(i)]);
+    value(kAberrationValue, 2, in.readouts[static_cast<size_t>(i)]);
     pg.pr.setForeColor(AberrationColour(in, i));
     pg.put(in.readouts[static_cast<size_t>(i)]);
     pg.pr.setForeColor(vbBlack);
-    value(P + 1.25f * aP, 3, in.readouts[static_cast<size_t>(i + 6)]);
+    value(kTolerance, 3, in.readouts[static_cast<size_t>(i + 6)]);
     pg.line(in.readouts[static_cast<size_t>(i + 6)]);
   }
   pg.pr.setCurrentY(y0);
   for (int i = 12; i <= 17; ++i) {  // the other values
-    pg.at(P + 1.5f * aP);
+    pg.at(x[kOtherCaption]);
     pg.put(in.captions[static_cast<size_t>(i)]);
-    value(P + 1.85f * aP, 4, in.readouts[static_cast<size_t>(i + 6)]);
+    value(kOtherValue, 4, in.readouts[static_cast<size_t>(i + 6)]);
     pg.line(in.readouts[static_cast<size_t>(i + 6)]);
   }
 }

@@ -9,8 +9,10 @@
 // before surface 21 in landscape and 40 in portrait, and the aberration block starts a page of
 // its own where the table has filled the page; the layout is made for an 8-point font of
 // Arial's metrics, and with a larger font a line that would fall below the page starts the
-// next one instead. Widths are measured with the font's metrics at the page's scale: nothing
-// unseen is printed to measure them.
+// next one instead. The columns of the aberration block move right, from where the layout puts
+// them, as far as it takes to keep two blanks between a caption or value and the column after
+// it. Widths are measured with the font's metrics at the page's scale: nothing unseen is
+// printed to measure them.
 #include <QDate>
 #include <QString>
 #include <array>

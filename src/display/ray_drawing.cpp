@@ -267,6 +267,9 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
   if (label.startsWith(QLatin1Char('@')) || label == QLatin1String("Parax") ||
       label == QLatin1String("DLC") || label == QLatin1String("Midpoint"))
     return;
+  // So does the encircled-energy curve: its spot trace traces every ray code first, and a
+  // printed copy would get the lens's rays across its page, which nothing clears.
+  if (form->YAxisLabel.visible() && form->YAxisLabel.text() == QLatin1String("% of E")) return;
 
   RayPainter paint(state, *form);
   if (Canvas* plot = paint.plot()) {
@@ -312,10 +315,15 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
       pair(4, 3, r.zoneStartU);
     }
     if (form->MenuTraceDrawChromatic.checked()) {
-      gridColour(19);
-      pair(8, 4, r.zoneStartU);
-      gridColour(20);
-      pair(12, 5, r.zoneStartU);
+      // A colour traced through a missing index (n = -2) has no rays to show.
+      if (!r.redIndexMissing) {
+        gridColour(19);
+        pair(8, 4, r.zoneStartU);
+      }
+      if (!r.blueIndexMissing) {
+        gridColour(20);
+        pair(12, 5, r.zoneStartU);
+      }
     }
     const double angle = Val(form->TextObjectAngle.text());
     const double height = Val(form->TextObjectHeight.text());

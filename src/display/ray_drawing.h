@@ -18,7 +18,8 @@ struct RayDrawingState {
 // check marks, with the object and image pins and the paraxial image-plane mark; while
 // Printing is -1 a second copy goes to the program's printer with y negated. It draws on the
 // scale the lens drawing set, from the ray columns of the snapshot the trace handed on (what
-// the trace also wrote to [Rx Detail Temp]). AppState registers it as TraceState::drawRays.
+// the trace also wrote to [Rx Detail Temp]). Nothing is drawn while a spot diagram or the
+// encircled-energy curve is on show. AppState registers it as TraceState::drawRays.
 void DrawRays(AppState& state, const optics::WorkingCopy& copy);
 
 }  // namespace vm::display

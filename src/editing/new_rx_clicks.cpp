@@ -107,13 +107,7 @@ void NewRxAppendSurface(AppState& s, MainForm& f) {
   SkipFailedStep(s.skippedSteps, [&] {
     f.DataDetail.moveLast();
     f.GridDetail.setFocus();
-    // Two Tabs from the start of the last row: into its Type, and on.
-    {
-      catalogue::DetailRowChangeGuard quiet(c);
-      f.GridDetail.setCol(0);
-    }
-    catalogue::TabToNextCell(f.GridDetail);
-    catalogue::TabToNextCell(f.GridDetail);
+    catalogue::TabTwice(f);
   });
   f.MenuEdit.setEnabled(false);
   SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });

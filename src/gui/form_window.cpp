@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScreen>
 #include <QShortcut>
+#include <QShortcutEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -81,7 +82,7 @@ void quietly(W* w, F f) {
 }  // namespace
 
 FormWindow::FormWindow(forms::Form& form, ErrorBarrier& barrier, QWidget* parent)
-    : QMainWindow(parent), form_(form), barrier_(barrier) {
+    : QMainWindow(parent), form_(form), barrier_(barrier), keyOrder_(new KeyOrder(this)) {
   setObjectName(form.name());
   build();
 }
@@ -180,6 +181,9 @@ void FormWindow::syncForm(Prop p) {
       } else {
         show();
       }
+      // A window shown takes the keyboard, as a window manager would give it: without one (a
+      // bare X server) the keys would reach it but its menus' Alt keys never would.
+      if (form_.windowState() != forms::vbMinimized) activateWindow();
     } else {
       hide();
     }
@@ -298,9 +302,9 @@ QWidget* FormWindow::createWidget(Control* c) {
       };
       // Esc in the cell drops what was typed; the cell shows its stored value again.
       connect(delegate, &QAbstractItemDelegate::closeEditor, this,
-              [g](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+              barrier_.guard([g](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint == QAbstractItemDelegate::RevertModelCache) g->cancelEdit();
-              });
+              }));
       view->setSelectionMode(QAbstractItemView::SingleSelection);
       view->setSelectionBehavior(QAbstractItemView::SelectItems);
       // Typing opens the current cell, as do F2 and a double-click. A click on the current cell
@@ -576,6 +580,30 @@ void FormWindow::sync(Control* c, Prop p) {
 
 void FormWindow::buildMenus() {
   for (forms::MenuItem* top : form_.menuBar()) addMenuItem(nullptr, top);
+  menuBar()->installEventFilter(this);  // its Alt keys (openMenuByKey)
+}
+
+bool FormWindow::openMenuByKey(const QKeySequence& key) {
+  // Alt and a menu's letter. The menu's Click runs before the menu opens: it may change the
+  // window and the menu bar itself, and a menu bar changed while its own key opens one of its
+  // menus closes that menu again at once. The menu then opens as its Click left it.
+  for (forms::MenuItem* top : form_.menuBar()) {
+    QMenu* menu = menus_.value(top, nullptr);
+    if (!menu) continue;
+    QAction* a = menu->menuAction();
+    if (!a->isVisible() || QKeySequence::mnemonic(a->text()) != key) continue;
+    if (!a->isEnabled() || !top->open()) return true;
+    if (!top->hasItems() || !a->isEnabled() || !a->isVisible()) return true;  // a command of its own, or refused
+    openedByKey_ = top;
+    menuBar()->setActiveAction(a);
+    openedByKey_ = nullptr;
+    // The first item marked, as the menu bar marks it for its own keys (the Down key a user
+    // would press; marking it by code would also open it when it is a submenu).
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &down);
+    return true;
+  }
+  return false;
 }
 
 void FormWindow::addMenuItem(QMenu* into, forms::MenuItem* item) {
@@ -597,7 +625,9 @@ void FormWindow::addMenuItem(QMenu* into, forms::MenuItem* item) {
     actions_.insert(item, menu->menuAction());
     // VB raises a menu's Click when it is opened, before its items show: the handler sets
     // their Enabled and Checked first, and the bindings copy that before the menu appears.
-    connect(menu, &QMenu::aboutToShow, this, barrier_.guard([item] { item->open(); }));
+    connect(menu, &QMenu::aboutToShow, this, barrier_.guard([this, item] {
+      if (item != openedByKey_) item->open();
+    }));
     // A menu-bar entry without items is a command of its own: its Click has run on opening, and
     // the empty list it would show closes at once.
     if (item->isTopLevel() && !item->hasItems())
@@ -701,6 +731,11 @@ void FormWindow::keyPressEvent(QKeyEvent* e) {
   QMainWindow::keyPressEvent(e);
 }
 
+void FormWindow::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  keyOrder_->watch(windowHandle());
+}
+
 void FormWindow::closeEvent(QCloseEvent* e) {
   // Closing the window is the form's unload; a handler may cancel it.
   if (!form_.loaded() || barrier_.call([this] { return form_.unload(); }, false)) {
@@ -715,6 +750,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
+  if (watched == menuBar() && e->type() == QEvent::Shortcut)
+    return openMenuByKey(static_cast<QShortcutEvent*>(e)->key());
   if (watched == client_ && e->type() == QEvent::MouseMove) {
     // The pointer over the form itself, between the controls (twips from the client's corner).
     auto* me = static_cast<QMouseEvent*>(e);

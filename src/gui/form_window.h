@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gui/error_barrier.h"
+#include "gui/key_order.h"
 #include "platform/forms/forms.h"
 
 class QAction;
@@ -54,10 +55,12 @@ class FormWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   bool filterEvent(QObject* watched, QEvent* e);
+  bool openMenuByKey(const QKeySequence& key);
   void build();
   void buildMenus();
   void addMenuItem(QMenu* into, forms::MenuItem* item);
@@ -84,6 +87,8 @@ class FormWindow : public QMainWindow {
   QHash<const forms::MenuItem*, QShortcut*> shortcuts_;
   std::vector<std::function<void()>> disconnects_;
   QSet<const QObject*> headerViewports_;  // the column heads of the grids
+  KeyOrder* keyOrder_ = nullptr;
+  forms::MenuItem* openedByKey_ = nullptr;  // a menu whose Click ran before the menu bar opens it
   bool syncing_ = false;
 };
 

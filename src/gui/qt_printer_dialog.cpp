@@ -1,6 +1,7 @@
 #include "gui/qt_printer_dialog.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -12,10 +13,20 @@ namespace vm::gui {
 
 namespace {
 
+// The file first proposed, in a folder that exists (the dialog refuses a file in one that does
+// not): the documents folder, else the home folder, else the temporary folder.
 QString DefaultPdfFile() {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (folder.isEmpty()) folder = QDir::homePath();
-  return QDir(folder).filePath(QStringLiteral("Velmora print.pdf"));
+  const QString folders[] = {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                             QDir::homePath(), QDir::tempPath()};
+  QString chosen = QDir::tempPath();
+  for (const QString& folder : folders) {
+    const QFileInfo info(folder);
+    if (!folder.isEmpty() && info.isDir() && info.isWritable()) {
+      chosen = folder;
+      break;
+    }
+  }
+  return QDir(chosen).filePath(QStringLiteral("Velmora print.pdf"));
 }
 
 }  // namespace

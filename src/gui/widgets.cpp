@@ -259,13 +259,29 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
   edit->setContextMenuPolicy(Qt::NoContextMenu);  // the right button is the grid's
   edit->setFrame(false);
   forms::DataGrid* grid = &grid_;
-  QObject::connect(edit, &QLineEdit::textEdited, edit, barrier_.guard([grid, edit](const QString& t) {
-    if (!grid->userEdit(t) || grid->text() != t) {
-      // Refused, or KeyPress changed what was typed: show what the grid holds.
-      const int pos = edit->cursorPosition();
-      edit->setText(grid->text());
-      edit->setCursorPosition(std::min<int>(pos, static_cast<int>(edit->text().size())));
-    }
+  const GridDelegate* self = this;
+  QObject::connect(edit, &QLineEdit::textEdited, edit, barrier_.guard([self, grid, edit](const QString& t) {
+    // What was typed is not in the cell before the grid took it: its KeyPress may discard it
+    // with a message, whose box takes the focus and so stores the editor's text. Until then the
+    // editor shows what the cell held.
+    const int pos = edit->cursorPosition();
+    edit->setText(grid->text());
+    self->typingIn_ = edit;
+    self->releasedWhileTyping_ = false;
+    // An editor the view released meanwhile (the handler wrote the cell or moved on) goes once
+    // its key is done.
+    struct EndTyping {
+      const GridDelegate* d;
+      QLineEdit* edit;
+      ~EndTyping() {
+        d->typingIn_ = nullptr;
+        if (d->releasedWhileTyping_) edit->deleteLater();
+      }
+    } end{self, edit};
+    grid->userEdit(t);
+    if (self->releasedWhileTyping_) return;
+    edit->setText(grid->text());
+    edit->setCursorPosition(std::min<int>(pos, static_cast<int>(edit->text().size())));
   }));
   if (editorCreated) editorCreated(edit);
   return edit;
@@ -277,6 +293,17 @@ bool GridDelegate::eventFilter(QObject* watched, QEvent* e) {
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterPressed()) return true;
   }
   return QStyledItemDelegate::eventFilter(watched, e);
+}
+
+void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+  if (editor == typingIn_) {
+    // Released while it hands its own key to the grid (a message box took the focus, or the
+    // handler moved on): deleting it now would pull it from under its key press. The view has
+    // hidden it already.
+    releasedWhileTyping_ = true;
+    return;
+  }
+  QStyledItemDelegate::destroyEditor(editor, index);
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {

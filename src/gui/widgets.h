@@ -105,10 +105,14 @@ class GridDelegate : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
  private:
   forms::DataGrid& grid_;
   ErrorBarrier& barrier_;
+  // The editor whose typing the grid is taking now, and whether the view released it meanwhile.
+  mutable QWidget* typingIn_ = nullptr;
+  mutable bool releasedWhileTyping_ = false;
 };
 
 }  // namespace vm::gui

@@ -1,7 +1,9 @@
 #include "imaging/map_file.h"
 
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "imaging/object_file.h"
 
@@ -63,9 +65,6 @@ QString shown(QByteArrayView field) {
   return out;
 }
 
-// "1 grey level", "41 grey levels".
-QString levels(qsizetype n) { return QString::number(n) + (n == 1 ? " grey level" : " grey levels"); }
-
 void appendRow(QByteArray& out, const ObjectMap& map, int row) {
   for (int c = 0; c < map.columns; ++c) out += QByteArray::number(map.at(row, c)).leftJustified(kFieldWidth, ' ');
   out += "\r\n";
@@ -81,37 +80,37 @@ MapRead ParseMapText(QByteArrayView text, const QString& path) {
   text = text.first(end);
   if (text.isEmpty()) return refuse(QStringLiteral("holds no map rows."));
 
-  ObjectMap map;
-  int row = 0;
-  for (qsizetype start = 0; start <= text.size(); ++row) {
+  // The lines without their trailing blanks. The map is as wide as the widest line; a shorter
+  // line (an empty one too) reads its missing fields as 0.
+  std::vector<QByteArrayView> lines;
+  qsizetype columns = 0;
+  for (qsizetype start = 0; start <= text.size();) {
     qsizetype newline = text.indexOf('\n', start);
     if (newline < 0) newline = text.size();
     const QByteArrayView line = trimRight(text.sliced(start, newline - start));
     start = newline + 1;
-
-    if (row == kMaxMapSide)
+    if (lines.size() == std::size_t(kMaxMapSide))
       return refuse(QStringLiteral("has more than %1 rows; an object map has at most %1.").arg(kMaxMapSide));
     const qsizetype fields = (line.size() + kFieldWidth - 1) / kFieldWidth;
     if (fields > kMaxMapSide)
       return refuse(QStringLiteral("has %1 grey levels in line %2; an object map has at most %3 in a row.")
-                        .arg(fields).arg(row + 1).arg(kMaxMapSide));
-    if (row == 0) {
-      if (fields == 0) return refuse(QStringLiteral("has no grey levels in line 1."));
-      map.columns = int(fields);
-    } else if (fields != map.columns) {
-      return refuse(QStringLiteral("has rows of different lengths: %1 in line %2, %3 in line 1; every row of an "
-                                   "object map must have the same number of grey levels.")
-                        .arg(levels(fields), QString::number(row + 1), levels(map.columns)));
-    }
-    for (int c = 0; c < map.columns; ++c) {
+                        .arg(fields).arg(lines.size() + 1).arg(kMaxMapSide));
+    lines.push_back(line);
+    columns = std::max(columns, fields);
+  }
+
+  // The text ends in a field (blanks and line ends were trimmed above): one column at least.
+  ObjectMap map(int(lines.size()), int(columns));
+  for (int row = 0; row < map.rows; ++row) {
+    const QByteArrayView line = lines[std::size_t(row)];
+    for (int c = 0; c * kFieldWidth < line.size(); ++c) {
       const QByteArrayView field = line.sliced(c * kFieldWidth).first(std::min<qsizetype>(kFieldWidth, line.size() - c * kFieldWidth));
       const std::optional<int> level = greyLevel(field);
       if (!level)
         return refuse(QStringLiteral("holds \"%1\" in line %2, field %3, which is not a grey level from 0 to 255.")
                           .arg(shown(field)).arg(row + 1).arg(c + 1));
-      map.levels.push_back(std::uint8_t(*level));
+      map.at(row, c) = std::uint8_t(*level);
     }
-    map.rows = row + 1;
   }
   return MapRead::ok(std::move(map));
 }

@@ -18,9 +18,10 @@ inline constexpr qint64 kMaxMapFileBytes = 8 * 1024 * 1024;
 // Reads the text of a map file; path only names the file in messages. Field k of a line is its
 // characters 4k to 4k + 3. Accepted: CR LF or LF line ends; a blank field reads as 0; a field may
 // be a decimal number ("12.6"), rounded to the nearest level, halves to even; blanks at the end
-// of a line and empty lines at the end of the file are ignored. Refused with a message (failure
-// Refused), the place named: no rows; more than kMaxMapSide rows, or fields in a line; a line
-// with another number of fields than the first; a field that is no number from 0 to 255.
+// of a line and empty lines at the end of the file are ignored. The map is as wide as the
+// file's widest line: the missing fields of a shorter line, or of an empty line inside the
+// file, read as 0. Refused with a message (failure Refused), the place named: no rows; more
+// than kMaxMapSide rows, or fields in a line; a field that is no number from 0 to 255.
 MapRead ParseMapText(QByteArrayView text, const QString& path);
 
 // Reads and parses the map file at path. A file that cannot be opened or read fails as Unreadable;

@@ -33,6 +33,7 @@ enum class MapFailure {
   None,
   Unreadable,  // the file could not be opened or read
   Refused,     // its content is no map (or no picture) that can be used; nothing was converted
+  Unsupported, // a picture whose header rules it out (kind, version, depth): nothing was converted
   NotSquare,   // a picture whose width and height differ
   NotWritten,  // a picture was converted but its map file could not be written
 };

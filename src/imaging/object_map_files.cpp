@@ -165,7 +165,8 @@ void FrmObjectMap::mFileOpenObjectPCX_Click() {
   // The picture's map is written beside it only when the whole picture could be read.
   MapRead read = ConvertPcxFile(path);
   if (!read) {
-    dlg.msgBox(read.message, vbOKOnly | vbExclamation);
+    // A picture of a kind, version or depth that is not read gets the format note alone.
+    if (read.failure != MapFailure::Unsupported) dlg.msgBox(read.message, vbOKOnly | vbExclamation);
     if (read.failure != MapFailure::NotWritten) dlg.msgBox(kPcxNotSupportedMessage, vbOKOnly | vbExclamation);
     return;
   }

@@ -99,7 +99,8 @@ MapRead DecodePcx(QByteArrayView file, const QString& path) {
                                  "at least %2 are needed.").arg(file.size()).arg(kPcxMinimumBytes));
   const PcxHeader h = readHeader(file);
   const int width = h.xMax - h.xMin + 1, height = h.yMax - h.yMin + 1;
-  if (QString fault = headerFault(h, width, height); !fault.isEmpty()) return refuse(fault);
+  if (QString fault = headerFault(h, width, height); !fault.isEmpty())
+    return MapRead::failed(MapFailure::Unsupported, FileMessage(kWhat, path, fault));
   if (width != height)
     return MapRead::failed(
         MapFailure::NotSquare,

@@ -15,18 +15,19 @@ inline constexpr int kPcxMinimumBytes = kPcxHeaderBytes + kPcxPaletteBytes;
 // Largest picture file read: a kMaxMapSide-square picture takes at most two bytes a pixel.
 inline constexpr qint64 kMaxPcxFileBytes = 16 * 1024 * 1024;
 
-// What the object-map window says after any picture it could not convert, after the reader's
-// own message.
+// What the object-map window says after any picture it could not convert: after the reader's
+// own message, or alone for a picture whose header rules it out (Unsupported).
 extern const QString kPcxNotSupportedMessage;
 
 // Decodes a PCX file held in memory; path only names it in messages. Every header field and
 // length is checked before any pixel is decoded, and the map comes out whole or not at all.
-// Refused, with a message: a file shorter than header and palette; a first byte other than 10;
-// a version other than 5; an encoding other than run-length (1); other than 8 bits per pixel in
-// one plane; a reserved byte other than 0 or palette information other than 1 or 2; no pixels;
-// more than kMaxMapSide pixels a side; fewer bytes per scan line than the width; no palette
-// marker 12; a run that goes past the end of its scan line; data that end before the last scan
-// line. A picture whose width and height differ fails as NotSquare. A byte above 192 starts a
+// A header that rules the picture out fails as Unsupported: a first byte other than 10; a
+// version other than 5; an encoding other than run-length (1); other than 8 bits per pixel in
+// one plane; a reserved byte other than 0 or palette information other than 1 or 2; no pixels.
+// Refused: a file shorter than header and palette; more than kMaxMapSide pixels a side; fewer
+// bytes per scan line than the width; no palette marker 12; a run that goes past the end of its
+// scan line; data that end before the last scan line. A picture whose width and height differ
+// fails as NotSquare. Every failure carries its message. A byte above 192 starts a
 // run of (byte - 192) pixels of the index that follows it; any other byte, 192 included, is one
 // pixel. Each scan line holds BytesPerLine bytes, of which the first width are the row's pixels.
 // Data after the last scan line are ignored.

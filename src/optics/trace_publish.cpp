@@ -205,6 +205,9 @@ void WriteReadOuts(AppState& state) {
 
   if (r.redBlueMsgShown == -1)
     for (int i : {9, 18, 20}) T(i).setText(QString());
+  // The image distance of a colour traced through a missing index (n = -2) is no result.
+  if (r.redIndexMissing) T(3).setText(QString());
+  if (r.blueIndexMissing) T(4).setText(QString());
   if (T(5).text().contains(QLatin1String("INF")))
     for (int i : {8, 9, 10, 11}) T(i).setText(QString());
 }

@@ -22,13 +22,23 @@ class DialogSink : public engine::TraceSink {
     else
       state_.dialogs->msgBox(text, vbOKOnly, QString::fromUtf8(m.title.c_str()));
   }
-  void endOfPass(const engine::Tracer&, const engine::TraceCall& call) override {
+  void endOfPass(const engine::Tracer& tracer, const engine::TraceCall& call) override {
     PublishTracePass(state_, call, copy_);
+    // The trace says so itself when a red index is missing; a missing blue one is said once a
+    // call, where the rays are drawn: its image distance and rays are left out. A printed copy
+    // draws again what the screen shows, and the screen has said it.
+    const engine::TraceResults& r = tracer.results();
+    if (!blueMissingSaid_ && r.blueIndexMissing && !r.redIndexMissing && call.pointIdx == 0 &&
+        r.partialTrace == 0 && state_.trace.Printing != -1) {
+      blueMissingSaid_ = true;
+      message(engine::RedBlueMissingMessage());
+    }
   }
 
  private:
   AppState& state_;
   WorkingCopy& copy_;
+  bool blueMissingSaid_ = false;
 };
 
 ObjectDistance ObjectDistanceFrom(const QString& text) {

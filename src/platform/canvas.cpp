@@ -230,6 +230,14 @@ void Surface::preparePainter(QPainter& p, OleColor colour) const {
     }
     // A one-pixel pen on a page: a hairline of one device pixel, like a printer's.
     pen.setCapStyle(Qt::FlatCap);
+    // Its dots and dashes keep the length they have on a 96 ppi screen: measured in pixels of
+    // a page they would be too fine to see, and a dotted line would print as a solid one.
+    if (!snapsToPixels() && pen.style() != Qt::SolidLine && pen.style() != Qt::NoPen) {
+      QList<qreal> pattern = pen.dashPattern();  // in pen widths, one device pixel here
+      const double screenPixel = pixelsPerInch() / 96.0;
+      for (qreal& v : pattern) v *= screenPixel;
+      pen.setDashPattern(pattern);
+    }
   }
   p.setPen(pen);
   p.setBrush(Qt::NoBrush);

@@ -220,13 +220,13 @@ TEST_F(FileRecords, TheLastPrescriptionIsNotDeleted) {
   EXPECT_EQ(w_.rowsOf("Rx", "PC"), 1);
 }
 
-TEST_F(FileRecords, NewRxMakesOneRowOfEachAndTheGridAsksForAType) {
+TEST_F(FileRecords, NewRxMakesOneRowOfEachAndTabsTwiceIntoTheNewRowUnchecked) {
   dialogs_.queueInputBox("pc");  // taken: OK asks again
   dialogs_.queueMsgBox(vbOK);
   dialogs_.queueInputBox("  Doublet  ");
   form_.MenuFileNewRx_Click();
   const QStringList m = dialogs_.messages();
-  ASSERT_EQ(m.size(), 3) << m.join("|").toStdString();
+  ASSERT_EQ(m.size(), 2) << m.join("|").toStdString();
   EXPECT_EQ(m[0], "An Rx with name 'pc' already exists in this database.\r\n\r\nEnter a different name.");
   EXPECT_EQ(dialogs_.calls()[1].flags, vbOKCancel | vbExclamation);
   EXPECT_EQ(m[1],
@@ -235,7 +235,6 @@ TEST_F(FileRecords, NewRxMakesOneRowOfEachAndTheGridAsksForAType) {
             "For subsequent surfaces, click anywhere in the plot area to refresh the Rx Drawing.\r\n\r\n"
             "When the Rx is saved, the last surface with Surface Type = 'New' will be deleted.");
   EXPECT_EQ(dialogs_.calls()[3].title, "Velmora Hint #5");
-  EXPECT_EQ(m[2], "Select a Surface Type: S,F,I,E,P,H,G");
   auto rx = w_.db().query("SELECT * FROM [Rx] WHERE RxName = 'Doublet'");
   ASSERT_EQ(rx->recordCount(), 1);
   rx->moveFirst();
@@ -251,7 +250,9 @@ TEST_F(FileRecords, NewRxMakesOneRowOfEachAndTheGridAsksForAType) {
   EXPECT_EQ(state_.catalogue.NewRxMode, -1);
   EXPECT_EQ(form_.CommandExpand.caption(), "-");
   EXPECT_FLOAT_EQ(form_.GridDetail.height(), 4 * 284);  // 3 rows and the header, Medium preset
-  EXPECT_EQ(form_.GridDetail.col(), 2);
+  // Two Tabs from the hidden first column: into Surf, which hands on to Type, then on to Medium.
+  // Nobody typed into the Type cell of the "New" row, so leaving it asks for nothing.
+  EXPECT_EQ(form_.GridDetail.col(), 3);
   EXPECT_FALSE(form_.MenuEdit.enabled());
   EXPECT_FALSE(form_.MenuTrace.enabled());
   // While it is built, the File menu offers neither New Rx nor Save As.

@@ -16,6 +16,7 @@
 #include "display/draw_rx.h"
 #include "display/print_report.h"
 #include "display/print_rx.h"
+#include "display/ray_drawing.h"
 #include "imaging/draw_spot_diagram.h"
 #include "imaging/spot_hits.h"
 #include "platform/canvas.h"
@@ -405,6 +406,35 @@ TEST_F(PrintRxPicturesTest, SpotDiagramAndEncircledEnergy) {
   }
 }
 
+// The encircled-energy curve printed from the trace display: its spot trace traces every ray
+// code first, and the lens's rays must not land on the plot's page (nothing clears a page).
+TEST_F(PrintRxPicturesTest, ThePrintedEncircledEnergyHoldsNoRaysOfTheLens) {
+  w_.showStored("Cooke Triplet f/4 50mm");
+  form_.MenuTrace_Click();
+  form_.MenuTraceAxialOblique_Click();
+  form_.MenuTraceSpotDLC.choose();
+  form_.MenuTraceSpotEncircled.choose();
+  ASSERT_EQ(display::WhatScreenShows(form_), ScreenShows::EncircledEnergy);
+  const QString dir = outputDir() + "/print-rx";
+  QDir().mkpath(dir);
+  printer().clearDrawn();
+  dialogs_.queuePrinter(Answer{1, vbPRORPortrait, dir + "/cooke-triplet-ee-alone.pdf"});
+  form_.MenuFilePrint_Click();
+  ASSERT_EQ(CountTexts(" Incident"), 1);
+  // The rays at 587.6 nm (and those of the other lines) are drawn in their colours; the curves
+  // in red, green and teal, the frame and ticks in black.
+  const OleColor design = display::WavelengthRGB(587.6f);
+  int rays = 0, curves = 0;
+  for (const DrawnItem& it : printer().drawn()) {
+    if (it.kind != DrawnItem::Kind::Line) continue;
+    rays += it.colour == design;
+    curves += it.colour == QBColor(12);
+  }
+  EXPECT_EQ(rays, 0);
+  EXPECT_GE(curves, 100);
+  EXPECT_TRUE(state_.skippedSteps.empty());
+}
+
 // The pupil plots after Axial & Oblique, printed twice each: the 101 pupil rays traced again
 // and the plot drawn on the page per copy, each copy a document.
 TEST_F(PrintRxPicturesTest, PupilPlots) {
@@ -432,6 +462,113 @@ TEST_F(PrintRxPicturesTest, PupilPlots) {
     EXPECT_TRUE(state_.skippedSteps.empty());
     Render(dir, plot.name, 80);
   }
+}
+
+// The texts of a printed page that share a line and whose ink comes closer than two blanks of
+// the page font, measured with its metrics: a word space apart, a person reads a caption and
+// its value as one phrase. A text printed twice at one place (the title line) counts once.
+QStringList RunTogether(const Printer& page) {
+  struct Ink {
+    const DrawnItem* item;
+    double left, right;
+  };
+  std::vector<Ink> inks;
+  for (const DrawnItem& it : page.drawn()) {
+    const QString shown = it.text.trimmed();
+    if (it.kind != DrawnItem::Kind::Text || shown.isEmpty()) continue;
+    const double left = it.x1 + page.TextWidth(it.text.left(it.text.indexOf(shown)));
+    inks.push_back({&it, left, left + page.TextWidth(shown)});
+  }
+  // (Less a hair for the rounding of page positions to single precision.)
+  const double apart = 0.999 * page.TextWidth("  "), line = std::abs(page.TextHeight());
+  QStringList found;
+  for (size_t a = 0; a < inks.size(); ++a) {
+    for (size_t b = a + 1; b < inks.size(); ++b) {
+      const DrawnItem &p = *inks[a].item, &q = *inks[b].item;
+      if (p.page != q.page || std::abs(p.y1 - q.y1) > line / 2) continue;
+      if (p.text == q.text && p.x1 == q.x1) continue;
+      if (inks[a].left < inks[b].right + apart && inks[b].left < inks[a].right + apart)
+        found << "\"" + p.text + "\" and \"" + q.text + "\"";
+    }
+  }
+  return found;
+}
+
+// No text of the report runs into another: the prescription's header, its surface table, and
+// on the trace display the aberration block, where the long caption "Chromatic L'(Blue) -
+// L'(Red)" met its value, in both orientations.
+TEST_F(PrintRxPicturesTest, NoTextOfTheReportRunsIntoAnother) {
+  const QString dir = outputDir() + "/print-rx";
+  QDir().mkpath(dir);
+  for (const QString rx : {"Cooke Triplet f/4 50mm", "AC254-100-A Achromat", "Double Gauss f/3 100mm"}) {
+    w_.showStored(rx);
+    form_.MenuTrace_Click();  // the trace display
+    form_.MenuTraceAxialOblique_Click();
+    ASSERT_FALSE(form_.TextD(9).text().isEmpty()) << rx.toStdString();
+    for (int16_t orientation : {vbPRORPortrait, vbPRORLandscape}) {
+      SCOPED_TRACE(rx.toStdString() + (orientation == vbPRORPortrait ? " portrait" : " landscape"));
+      printer().clearDrawn();
+      dialogs_.queuePrinter(Answer{1, orientation, dir + "/texts-apart.pdf"});
+      form_.MenuFilePrint_Click();
+      ASSERT_EQ(CountTexts(form_.LabelD(9).caption()), 1);  // the aberration block is printed
+      const QStringList together = RunTogether(printer());
+      EXPECT_TRUE(together.isEmpty()) << together.join(", ").toStdString();
+    }
+    form_.MenuViewvlView_Click();
+  }
+  EXPECT_TRUE(state_.skippedSteps.empty());
+}
+
+// The printed optical axis is dotted, as on the screen. The lens view of the Cooke triplet is
+// printed through the command and its PDF rendered: along the axis between the last surface
+// and the frame, where nothing else is drawn, the page shows ink and gaps by turns; a solid
+// line would be ink all along.
+TEST_F(PrintRxPicturesTest, TheOpticalAxisPrintsDotted) {
+  const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+  ASSERT_FALSE(pdftoppm.isEmpty()) << "pdftoppm (poppler-utils, which ./test.sh installs) is needed";
+  w_.showStored("Cooke Triplet f/4 50mm");
+  const QString dir = outputDir() + "/print-rx";
+  QDir().mkpath(dir);
+  const QString pdf = dir + "/cooke-triplet-axis.pdf";
+  dialogs_.queuePrinter(Answer{1, vbPRORPortrait, pdf});
+  form_.MenuFilePrint_Click();
+  ASSERT_EQ(printer().documents().back(), pdf);
+  ASSERT_TRUE(state_.skippedSteps.empty());
+
+  constexpr int kDpi = 300;
+  QProcess p;
+  p.start(pdftoppm, {"-r", QString::number(kDpi), "-png", "-singlefile", pdf, dir + "/cooke-triplet-axis"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QImage page(dir + "/cooke-triplet-axis.png");
+  ASSERT_FALSE(page.isNull());
+  // A page point in the rendered picture: the printable area starts a quarter inch in.
+  auto px = [&](double devicePixels) {
+    return static_cast<int>(std::lround((0.25 + devicePixels / printer().resolution()) * kDpi));
+  };
+  const double span = state_.drawing.PlotSpan, aspect = state_.app.PlotAspect;
+  const int row = px(printer().toDeviceY(0));  // the axis, y = 0 (the prescription's Yo)
+  const int from = px(printer().toDeviceX(state_.drawing.VertexX[7] + 0.05 * span));
+  const int to = px(printer().toDeviceX((aspect - 0.05) * span));
+  ASSERT_GT(to - from, kDpi / 2);
+  // Ink and gaps across the axis's five rows; a gap counts from 2 pixels (1/150 inch) on, as
+  // long as a person sees one: a pattern of the printer's own pixels would render as a line
+  // with gaps a third of that.
+  int ink = 0, gaps = 0, run = 0;
+  for (int x = from; x <= to; ++x) {
+    int darkest = 255;
+    for (int y = row - 2; y <= row + 2; ++y) darkest = std::min(darkest, qGray(page.pixel(x, y)));
+    if (darkest < 224) {
+      ++ink;
+      if (run >= 2) gaps += run;
+      run = 0;
+    } else {
+      ++run;
+    }
+  }
+  if (run >= 2) gaps += run;
+  const double columns = to - from + 1;
+  EXPECT_GT(ink / columns, 0.15);   // the axis is there
+  EXPECT_GT(gaps / columns, 0.4);   // and it is dotted
 }
 
 TEST_F(PrintRxPicturesTest, FortyFiveSurfaces) {

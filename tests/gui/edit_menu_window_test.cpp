@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -119,6 +120,44 @@ TEST_F(EditMenuWindow, RescaleFlipDeleteAndUndoThroughTheMenu) {
   EXPECT_EQ(state.catalogue.RxModified, 0);
   save(window.get(), "edit_menu_undone.png");
   EXPECT_TRUE(state.skippedSteps.empty());
+}
+
+// Edit > Insert or Append > Rx after surface 5 of the Cooke triplet: a click on the library
+// prescription in the list inserts it, and when the move of the inserted train is declined the
+// drawing marks surface 5, the one the insert went after, and shows it as the current surface.
+TEST_F(EditMenuWindow, TheDrawingMarksTheSurfaceALibraryInsertGoesAfter) {
+  const QString triplet = "Cooke Triplet f/4 50mm";
+  chooseInList(triplet);
+  expandSurfaceGrid();
+  if (HasFatalFailure()) return;
+  test::ClickCell(grid, 4, 2);
+  ASSERT_EQ(form->TextSurf.text(), "5");
+  dialogs.clear();
+  dialogs.queueMsgBox(vbOK);  // then select the library item in the list
+  editMenu("ir");
+  ASSERT_EQ(state.catalogue.LibInsertAfter, 5);
+  ASSERT_TRUE(list->isVisible());
+  dialogs.queueMsgBox(vbYes);  // insert it after surface 5
+  dialogs.queueMsgBox(vbNo);   // and do not move it
+  test::ClickCell(list, listRowOf(kLens), 1);
+  QApplication::processEvents();
+  EXPECT_EQ(dialogs.messages(),
+            (QStringList{"Click 'OK', then select the RxName of Library Item to insert after\r\nSurface # 5 from "
+                         "the List of Library Items.",
+                         "Insert '" + kLens + "' after Surface # 5", "Move the train defined by Surface # 6?"}));
+  EXPECT_EQ(form->GridDetail.rowCount(), 9);  // the triplet's 7 surfaces and the lens's 2
+  EXPECT_EQ(state.catalogue.LibInsertAfter, 0);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(window->widgetFor(&form->TextSurf))->text(), "5");
+  // The marker: two grey arrowheads, solid, at the rims of surface 5.
+  const double x5 = state.drawing.VertexX[5], span = state.drawing.PlotSpan;
+  int markerLines = 0;
+  for (const DrawnItem& it : plot.drawn()) {
+    if (it.kind != DrawnItem::Kind::Line || it.colour != RGB(128, 128, 128) || it.style != vbSolid) continue;
+    ++markerLines;
+    EXPECT_NEAR(it.x1, x5, 0.1 * span);
+  }
+  EXPECT_EQ(markerLines, 6);
+  save(window.get(), "edit_menu_insert_rx_after_5.png");
 }
 
 }  // namespace

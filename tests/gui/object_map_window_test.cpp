@@ -19,6 +19,7 @@
 #include "imaging/frm_object_map.h"
 #include "imaging/map_file.h"
 #include "imaging/object_map_grid.h"
+#include "imaging/pcx_reader.h"
 #include "optics/trace_rx.h"
 #include "platform/canvas.h"
 #include "support/main_window.h"
@@ -155,6 +156,71 @@ TEST_F(ObjectMapRealWindow, EscOnTheWindowStopsARunningImageAndTheNextRunGoesToI
   menu(map.mViewImage);
   EXPECT_GT(litPixels(), partial);
   EXPECT_TRUE(w.dialogs.messages().isEmpty());
+}
+
+// A map file written by hand whose third line stops after ten fields: the fields it lacks read
+// as black, the map is loaded into the grid and imaged, and nothing is refused.
+TEST_F(ObjectMapRealWindow, AMapLineShorterThanTheOthersReadsItsMissingFieldsAsBlack) {
+  QByteArray text;
+  for (int r = 0; r < 41; ++r) text += QByteArray("255 ").repeated(r == 2 ? 10 : 41) + "\r\n";
+  QFile f(image("short-line.dat"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text);
+  f.close();
+  menu(map.mFileOpenShowObject);
+  w.dialogs.queueOpenFile(image("short-line.dat"));
+  menu(map.mFileOpenObjectDAT);
+  EXPECT_TRUE(w.dialogs.messages().isEmpty()) << w.dialogs.messages().join("|").toStdString();
+  EXPECT_EQ(window.windowTitle(), "Image Plane " + image("short-line.dat"));
+  EXPECT_EQ(status(), "Parax, one pix = .98 deg");
+  EXPECT_GT(litPixels(), 0);
+  menu(map.mView);
+  menu(map.mViewObject);
+  ASSERT_TRUE(grid->isVisible());
+  EXPECT_EQ(cellPixel(2, 9), 0xFFFFFFu);
+  EXPECT_EQ(cellPixel(2, 10), 0x000000u);
+  EXPECT_EQ(cellPixel(2, 40), 0x000000u);
+  EXPECT_EQ(cellPixel(3, 40), 0xFFFFFFu);
+  EXPECT_EQ(map.FlexObjectMap.textMatrix(2, 10), "0");
+}
+
+// Pictures whose header rules them out get the window's three-line note alone; a picture that
+// is not square gets the reader's message on its size first.
+TEST_F(ObjectMapRealWindow, APictureOfAnotherKindGetsTheFormatNoteAlone) {
+  struct Case {
+    const char* name;
+    int offset, value;  // the header byte changed
+    bool readerSpeaks;
+  };
+  const Case cases[] = {
+      {"version 3", 1, 3, false},
+      {"24-bit, three planes", 65, 3, false},
+      {"1 bit per pixel", 3, 1, false},
+      {"not square", 10, 20, true},  // Ymax: 41 wide, 21 high
+  };
+  ObjectMap greys(41, 41);
+  greys.at(20, 20) = 255;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QByteArray pcx = test::GreyPcx(greys);
+    pcx[c.offset] = char(c.value);
+    const QString path = image(QString("%1.pcx").arg(c.offset));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pcx);
+    f.close();
+    w.dialogs.clear();
+    w.dialogs.queueOpenFile(path);
+    menu(map.mFileOpenObjectPCX);
+    QStringList expected{imaging::kPcxNotSupportedMessage};
+    if (c.readerSpeaks)
+      expected.prepend("The .pcx file \r\n\r\n" + path +
+                       "\r\n\r\nis not square.  Dimensions are 41 x 21 (width x height) pixels.\r\n"
+                       "Edit the image file so that it is exactly square and try again.");
+    EXPECT_EQ(w.dialogs.messages(), expected);
+    EXPECT_FALSE(QFile::exists(image(QString("%1.dat").arg(c.offset))));
+    EXPECT_TRUE(window.actionFor(&map.mFileOpenObjectPCX)->isEnabled());
+  }
 }
 
 // Pictures for a person: the letter map and a 256 x 256 picture of bars and rings through the

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -131,6 +133,67 @@ TEST(QtPrinterDialog, PdfFileIsAlwaysAChoiceAndOkAppliesTheChoice) {
   EXPECT_EQ(printer.pdfFile(), pdf);
   EXPECT_EQ(printer.Copies(), 3);
   EXPECT_FALSE(QFileInfo::exists(pdf));  // a dialog prints nothing itself
+}
+
+// The environment variable set for the life of one test, and put back after it.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const QByteArray& value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    qputenv(name, value);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      qputenv(name_, old_);
+    else
+      qunsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray old_;
+};
+
+// A user whose home has no Documents folder: the PDF file the dialog first proposes lies in a
+// folder that exists, so OK prints it instead of refusing a file that cannot be written.
+TEST(QtPrinterDialog, TheProposedPdfFileLiesInAFolderThatExists) {
+  test::TempFolder home;
+  ScopedEnv homeVar("HOME", home.path().toUtf8());
+  ScopedEnv config("XDG_CONFIG_HOME", home.file(".config").toUtf8());
+  ASSERT_FALSE(QFileInfo::exists(home.file("Documents")));
+  QtDialogs dialogs;
+  Printer printer;
+  QString proposed;
+  QStringList warnings;
+  OnDialog([&](QPrintDialog& dialog) {
+    auto* printers = dialog.findChild<QComboBox*>("printers");
+    ASSERT_NE(printers, nullptr);
+    for (int i = 0; i < printers->count(); ++i)
+      if (printers->itemText(i).contains("PDF")) printers->setCurrentIndex(i);
+    auto* file = dialog.findChild<QLineEdit*>("filename");
+    ASSERT_NE(file, nullptr);
+    proposed = file->text();
+    // The Print button, as a person presses it. A refusal comes as a message box over the
+    // dialog, which stays open.
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QPushButton* print = buttons->button(QDialogButtonBox::Ok);
+    ASSERT_NE(print, nullptr);
+    OnModal([&](QWidget& box) {
+      warnings << box.findChild<QLabel*>("qt_msgbox_label")->text();
+      qobject_cast<QDialog*>(&box)->accept();
+    }, &dialog);
+    print->click();
+    if (dialog.isVisible()) dialog.reject();
+  });
+  EXPECT_TRUE(dialogs.showPrinter(printer));
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("|").toStdString();
+  EXPECT_EQ(proposed, home.file("Velmora print.pdf"));
+  EXPECT_EQ(printer.pdfFile(), home.file("Velmora print.pdf"));
+  printer.Print("Velmora");
+  printer.EndDoc();
+  EXPECT_TRUE(QFileInfo::exists(home.file("Velmora print.pdf")));
 }
 
 }  // namespace

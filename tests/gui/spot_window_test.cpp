@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
@@ -44,17 +47,9 @@ class SpotWindow : public ::testing::Test, protected test::MainWindowWidgets {
   void Keys(const QString& path) { TraceKeys("S" + path); }
   void TraceKeys(const QString& path) {
     window->activateWindow();
+    // The first opening switches to the trace display; the menu opens all the same.
     QTest::keyClick(window.get(), Qt::Key_T, Qt::AltModifier);
     QTest::qWait(50);
-    // The first opening switches to the trace display, which hides the list that had the focus,
-    // and the menu closes with it: the user opens it again.
-    if (!QApplication::activePopupWidget()) {
-      window->activateWindow();
-      window->setFocus();
-      QApplication::processEvents();
-      QTest::keyClick(window.get(), Qt::Key_T, Qt::AltModifier);
-      QTest::qWait(50);
-    }
     for (QChar k : path) {
       QWidget* popup = QApplication::activePopupWidget();
       ASSERT_NE(popup, nullptr) << "no menu open before " << QString(k).toStdString();
@@ -110,6 +105,54 @@ TEST_F(SpotWindow, NewtonianEncircledEnergy) {
   Keys("E");
   EXPECT_EQ(state.imaging.spotHits.SpotCount, 1961);
   EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+}
+
+// Whether a box inside the drawing shows all of its text on one line, measured with the font
+// metrics of its widget: a text field (the X title) keeps its text margins and two pixels at
+// each side clear; a multi-line box (the Y and X ends) its document margins, and wraps a text
+// wider than that onto a line below, out of sight in a box one line high.
+::testing::AssertionResult ShowsWholeText(QWidget* w, const QString& text) {
+  const QFontMetricsF fm(w->font());
+  double room = 0;
+  QString shown;
+  if (auto* le = qobject_cast<QLineEdit*>(w)) {
+    shown = le->text();
+    room = le->contentsRect().marginsRemoved(le->textMargins()).width() - 2 * 2;
+  } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
+    shown = pe->toPlainText();
+    room = pe->viewport()->width() - 2 * pe->document()->documentMargin();
+  } else {
+    return ::testing::AssertionFailure() << "not a text box";
+  }
+  if (shown != text) return ::testing::AssertionFailure() << "shows \"" << shown.toStdString() << "\"";
+  if (!w->isVisible()) return ::testing::AssertionFailure() << "hidden";
+  if (fm.horizontalAdvance(text) > room)
+    return ::testing::AssertionFailure() << "\"" << text.toStdString() << "\" needs " << fm.horizontalAdvance(text)
+                                         << " pixels, the box has " << room;
+  return ::testing::AssertionSuccess();
+}
+
+// A spot diagram at a typed image plane is labelled with the distance and its unit, and the
+// encircled-energy curve that follows carries its whole X caption: neither is cut at the edge
+// of its box.
+TEST_F(SpotWindow, LabelsOfATypedPlaneAndTheEncircledEnergyAreShownWhole) {
+  Choose("Cooke Triplet f/4 50mm");
+  dialogs.queueInputBox("49.5");
+  Keys("O");  // Other: the image plane typed
+  EXPECT_EQ(state.imaging.SpotFocus, "49.5");
+  EXPECT_TRUE(ShowsWholeText(window->widgetFor(&form->HiYAxisLabel), "@ 49.5 mm"));
+  Save("spot_cooke_triplet_at_49_5");
+
+  Keys("E");  // Encircled Energy at the same plane
+  EXPECT_EQ(form->YAxisLabel.text(), "% of E");
+  EXPECT_TRUE(ShowsWholeText(window->widgetFor(&form->XAxisLabel), "Encircled Radius (mm)"));
+  EXPECT_TRUE(ShowsWholeText(window->widgetFor(&form->LegendParaxial), "@ 49.5"));
+  // The X title stays centred under the plot.
+  const QWidget* title = window->widgetFor(&form->XAxisLabel);
+  const QWidget* plotView = window->widgetFor(&form->Plot);
+  EXPECT_NEAR(title->geometry().center().x(), plotView->width() / 2, 2);
+  EXPECT_TRUE(state.skippedSteps.empty());
+  Save("spot_cooke_triplet_encircled_at_49_5");
 }
 
 }  // namespace

@@ -171,8 +171,10 @@ TEST_F(SurfaceGridWindow, ANewRxIsTypedIntoTheGrid) {
   dialogs.queueInputBox("Typed lens");
   window->actionFor(&form->MenuFileNewRx)->trigger();
   QApplication::processEvents();
-  ASSERT_EQ(dialogs.messages(), QStringList{"Select a Surface Type: S,F,I,E,P,H,G"});
+  // The command's two Tabs pass the Type cell of the "New" row unchecked: nobody typed there.
+  ASSERT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
   EXPECT_TRUE(grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()));
+  click(grid, 0, 2);
   keys("s");
   keys("n-bk7");
   key(Qt::Key_Tab);

@@ -15,6 +15,7 @@
 #include "support/qt_print.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"
+#include "support/temp_folder.h"
 
 namespace vm {
 namespace {
@@ -43,6 +44,38 @@ class TraceDisplayWindow : public ::testing::Test, protected test::MainWindowWid
     ASSERT_TRUE(action->isEnabled());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     QApplication::processEvents();
+  }
+  // Opens a menu of the menu bar with the mouse and clicks through its submenus down to the
+  // command at the end of the path.
+  void chooseThrough(const std::vector<forms::MenuItem*>& path) {
+    QMenuBar* bar = window->menuBar();
+    QMenu* menu = window->menuFor(path.front());
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QApplication::processEvents();
+    // The Trace menu's first opening switches to the trace display, which hides the list that
+    // had the focus, and the menu closes with it: the user opens it again.
+    if (!menu->isVisible()) {
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+      QApplication::processEvents();
+    }
+    for (size_t k = 1; k < path.size(); ++k) {
+      ASSERT_TRUE(menu->isVisible()) << path[k - 1]->name().toStdString();
+      QAction* action = window->actionFor(path[k]);
+      ASSERT_NE(action, nullptr);
+      ASSERT_TRUE(action->isEnabled()) << path[k]->name().toStdString();
+      const QPoint at = menu->actionGeometry(action).center();
+      if (k + 1 == path.size()) {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+        break;
+      }
+      // A submenu opens under the pointer resting on its item.
+      QTest::mouseMove(menu, at);
+      menu = window->menuFor(path[k]);
+      ASSERT_NE(menu, nullptr);
+      for (int wait = 0; wait < 100 && !menu->isVisible(); ++wait) QTest::qWait(10);
+    }
+    for (int k = 0; k < 5; ++k) QApplication::processEvents();
   }
   QString shown(const forms::Control& c) { return qobject_cast<QLineEdit*>(window->widgetFor(&c))->text(); }
   void save(const char* name) {
@@ -77,6 +110,47 @@ TEST_F(TraceDisplayWindow, AxialAndObliqueOnTheCookeTriplet) {
   EXPECT_TRUE(list->isVisible());
   EXPECT_EQ(shown(form->TextD(5)), QString());
   save("cooke-triplet-vlview.png");
+}
+
+// The achromat with its blue line moved to 334.1 nm, where the catalogue has no index for its
+// flint (SF5): the blue image distance and the blue rays are not shown, the user is told so
+// once, and the red line is traced and drawn as before.
+TEST_F(TraceDisplayWindow, ABlueLineWithoutAnIndexShowsNoBlueResult) {
+  chooseInList("AC254-100-A Achromat");
+  chooseThrough({&form->MenuTrace, &form->MenuViewOptions, &form->MenuViewOptionsCadmium,
+                 &form->MenuViewOptionsCadmiumBlue[0]});
+  EXPECT_EQ(form->GridListing.column(20).value().toDouble(), 334.1);
+  chooseThrough({&form->MenuTrace, &form->MenuViewOptions, &form->MenuTraceDraw, &form->MenuTraceDrawChromatic});
+  ASSERT_TRUE(form->MenuTraceDrawChromatic.checked());
+  dialogs.clear();
+  plot.clearDrawn();
+  chooseThrough({&form->MenuTrace, &form->MenuTraceAxialOblique});
+  EXPECT_EQ(dialogs.messages(), QStringList{"Index data are missing for one or more media in 'Red' or 'Blue' light."});
+  EXPECT_EQ(shown(form->TextD(4)), QString());  // L' (Blue)
+  for (int i : {9, 18, 20}) EXPECT_EQ(shown(form->TextD(i)), QString()) << i;
+  // L' (Red) at 656.3 nm is a result: the red zonal ray meets the axis near the marginal image.
+  EXPECT_NEAR(Val(shown(form->TextD(3))), Val(shown(form->TextD(1))), 0.5);
+  int grey = 0, red = 0;
+  for (const DrawnItem& it : plot.drawn()) {
+    grey += it.kind == DrawnItem::Kind::Line && it.colour == RGB(100, 100, 100);  // 334.1 nm
+    red += it.kind == DrawnItem::Kind::Line && it.colour == RGB(127, 2, 36);      // 656.3 nm
+  }
+  EXPECT_EQ(grey, 0);
+  EXPECT_EQ(red, 2 * 4);  // the red pair: a line to each of the 3 surfaces and one beyond
+  save("ac254-blue-334-axial-oblique.png");
+
+  // File > Print traces the trace display again for the page: the screen has told the user.
+  test::TempFolder out;
+  state.app.printer = std::make_unique<Printer>();
+  dialogs.clear();
+  dialogs.queuePrinter(ScriptedDialogs::PrinterAnswer{1, vbPRORPortrait, out.file("ac254.pdf")});
+  chooseThrough({&form->MenuFile, &form->MenuFilePrint});
+  EXPECT_EQ(dialogs.messages(), QStringList());
+  EXPECT_EQ(state.app.printer->documents(), QStringList{out.file("ac254.pdf")});
+  int printedGrey = 0;
+  for (const DrawnItem& it : state.app.printer->drawn())
+    printedGrey += it.kind == DrawnItem::Kind::Line && it.colour == RGB(100, 100, 100);
+  EXPECT_EQ(printedGrey, 0);
 }
 
 }  // namespace

@@ -49,6 +49,12 @@ TEST(MapFile, ReadsTheFormsAHandMadeFileMayTake) {
        mapOf(1, 6, {12, 13, 7, 2, 4, 0})},
       {"empty lines and blanks at the end", "1   \r\n\r\n  \r\n\n", mapOf(1, 1, {1})},
       {"a row of one field", "255", mapOf(1, 1, {255})},
+      // The map is as wide as the widest line; the fields a line lacks read as 0.
+      {"a shorter line", "1   2   \r\n3   \r\n", mapOf(2, 2, {1, 2, 3, 0})},
+      {"a longer line", "1   \r\n2   3   4\r\n", mapOf(2, 3, {1, 0, 0, 2, 3, 4})},
+      {"an empty line inside", "1   \r\n\r\n2   \r\n", mapOf(3, 1, {1, 0, 2})},
+      {"an empty first line", "\r\n5   \r\n", mapOf(2, 1, {0, 5})},
+      {"a level on a short line is still checked", "0   0   0   \r\n7.5 \r\n", mapOf(2, 3, {0, 0, 0, 8, 0, 0})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,16 +81,6 @@ TEST(MapFile, RefusesAMalformedFileWithItsMessage) {
       {"letters", "12ab", "holds \"12ab\" in line 1, field 1, which is not a grey level from 0 to 255."},
       {"a blank inside a field", "1 2 ", "holds \"1 2\" in line 1, field 1, which is not a grey level from 0 to 255."},
       {"control bytes", QByteArray("\x01\x02", 2), "holds \"??\" in line 1, field 1, which is not a grey level from 0 to 255."},
-      {"a shorter row", "0   0   \r\n0   \r\n",
-       "has rows of different lengths: 1 grey level in line 2, 2 grey levels in line 1; every row of an object map "
-       "must have the same number of grey levels."},
-      {"a longer row", "0   \r\n0   0   0\r\n",
-       "has rows of different lengths: 3 grey levels in line 2, 1 grey level in line 1; every row of an object map "
-       "must have the same number of grey levels."},
-      {"an empty line inside", "0   \r\n\r\n0   \r\n",
-       "has rows of different lengths: 0 grey levels in line 2, 1 grey level in line 1; every row of an object map "
-       "must have the same number of grey levels."},
-      {"an empty first line", "\r\n0   \r\n", "has no grey levels in line 1."},
       {"too many rows", tall, "has more than 1024 rows; an object map has at most 1024."},
       {"too many fields", wide, "has 1025 grey levels in line 1; an object map has at most 1024 in a row."},
   };

@@ -179,6 +179,8 @@ TEST(TraceSetUp, MissingRedIndexIsToldOncePerPassBlueSilently) {
     run.go(rows, InfiniteAxial(), Plain(0, 13));
     EXPECT_TRUE(run.sink.messages.empty());
     EXPECT_EQ(run.r().redBlueMsgShown, -1);
+    EXPECT_TRUE(run.r().blueIndexMissing);
+    EXPECT_FALSE(run.r().redIndexMissing);
   }
   auto rows = PlanoConvex();
   rows[0].nred = -2;
@@ -190,6 +192,8 @@ TEST(TraceSetUp, MissingRedIndexIsToldOncePerPassBlueSilently) {
   ASSERT_EQ(run.sink.messages.size(), 2u);
   EXPECT_EQ(run.sink.messages[0].text,
             "Index data are missing for one or more media in 'Red' or 'Blue' light.");
+  EXPECT_TRUE(run.r().redIndexMissing);
+  EXPECT_FALSE(run.r().blueIndexMissing);
 }
 
 TEST(TraceSetUp, ShorterPrescriptionLeavesNoOldSurfaces) {

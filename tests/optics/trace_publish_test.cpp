@@ -10,7 +10,9 @@
 #include "platform/colors.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/vb.h"
+#include "platform/canvas.h"
 #include "support/main_window.h"
+#include "support/qt_print.h"
 
 namespace vm::test {
 namespace {
@@ -129,6 +131,56 @@ TEST_F(TracePublishTest, MissingDesignIndexAfterItsMessageLeavesTheReadOutsEmpty
     EXPECT_EQ(box(i), "");
     EXPECT_EQ(colour(i), vbButtonFace);
   }
+}
+
+// A red or blue index missing for the lens's glass (-2): the image distance of that colour and
+// the chromatic boxes stay empty, its rays are not drawn, and the user is told once per trace,
+// also when only blue is missing and a trace makes two passes.
+TEST_F(TracePublishTest, AColourWithoutAnIndexShowsNoImageDistanceAndNoRays) {
+  struct Case {
+    const char* name;
+    bool redMissing, blueMissing;
+    int16_t passes;
+  };
+  const Case cases[] = {
+      {"both indices", false, false, 1},
+      {"red missing", true, false, 1},
+      {"blue missing", false, true, 1},
+      {"blue missing, two object angles", false, true, 2},
+      {"both missing", true, true, 1},
+  };
+  // The colours of 656.3 and 486.1 nm, the reference lens's red and blue lines.
+  const OleColor red = RGB(127, 2, 36), blue = RGB(2, 251, 255);
+  form_.MenuTraceDrawChromatic.setChecked(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setUnits("mm");
+    app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET Nred = ? WHERE Surf = 1", {c.redMissing ? -2.0 : 1.5});
+    app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET Nblue = ? WHERE Surf = 1", {c.blueMissing ? -2.0 : 1.5});
+    state_.trace.MultipleUoMode = c.passes > 1 ? -1 : 0;
+    state_.trace.MultipleUoRays = static_cast<int16_t>(c.passes - 1);
+    dialogs_.clear();
+    w_.plot.Cls();
+    optics::TraceRx(state_, 0, 13);
+    const bool missing = c.redMissing || c.blueMissing;
+    EXPECT_EQ(dialogs_.messages(),
+              missing ? QStringList{"Index data are missing for one or more media in 'Red' or 'Blue' light."}
+                      : QStringList());
+    // One index for every line: each colour's ray, started at the zone, meets the axis where
+    // the zonal ray does.
+    EXPECT_EQ(box(3), c.redMissing ? "" : box(2));
+    EXPECT_EQ(box(4), c.blueMissing ? "" : box(2));
+    for (int i : {9, 18, 20}) EXPECT_EQ(box(i).isEmpty(), missing) << i;
+    int redLines = 0, blueLines = 0;
+    for (const DrawnItem& it : w_.plot.drawn()) {
+      redLines += it.kind == DrawnItem::Kind::Line && it.colour == red;
+      blueLines += it.kind == DrawnItem::Kind::Line && it.colour == blue;
+    }
+    // A pair of rays per pass: each a line to the two surfaces and one to the image.
+    EXPECT_EQ(redLines, c.redMissing ? 0 : 6 * c.passes);
+    EXPECT_EQ(blueLines, c.blueMissing ? 0 : 6 * c.passes);
+  }
+  state_.trace.MultipleUoMode = 0;
 }
 
 TEST_F(TracePublishTest, InfiniteFocalLengthEmptiesTheBoxesItMakesMeaningless) {

@@ -64,6 +64,15 @@ void MainWindowWidgets::chooseInList(const QString& name, int col) {
   ASSERT_EQ(state.catalogue.CurRxName, name);
 }
 
+void MainWindowWidgets::openOn(const QString& name, bool showGrid) {
+  open();
+  if (::testing::Test::HasFatalFailure()) return;
+  chooseInList(name);
+  if (::testing::Test::HasFatalFailure()) return;
+  if (showGrid) expandSurfaceGrid();
+  dialogs.clear();
+}
+
 void MainWindowWidgets::menuKeys(forms::MenuItem& top, const QString& letters) {
   QMenuBar* bar = window->menuBar();
   QMenu* menu = window->menuFor(&top);
@@ -96,6 +105,8 @@ bool MainWindowWidgets::menuEnabled(forms::MenuItem& top) const {
 }
 
 MainWindowWidgets::~MainWindowWidgets() {
+  // A menu a test left open goes with the window.
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   window.reset();
   state.app.mainForm = nullptr;
 }

@@ -15,6 +15,7 @@ class QTableView;
 #include "platform/forms/menu.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
+#include "support/shown_dialogs.h"
 
 namespace vm::test {
 
@@ -38,6 +39,9 @@ class MainWindowWidgets {
   // Chooses `name` as a user does, by a click on its row of the list (in column `col`); fails
   // the test when the list does not show it or the click did not make it current.
   void chooseInList(const QString& name, int col = 1);
+  // open(), `name` chosen in the list, the surface grid shown when asked, and the dialogs'
+  // record cleared: where most window tests start.
+  void openOn(const QString& name, bool showGrid);
   // Opens the top-level menu with a click on its title in the menu bar, then types the access
   // keys of the items (submenus included) one by one, each into the menu that is open; with no
   // letters the menu is opened and closed again with Escape.
@@ -46,7 +50,7 @@ class MainWindowWidgets {
   bool menuEnabled(forms::MenuItem& top) const;
 
   DataFolder folder;
-  ScriptedDialogs dialogs;
+  ShownDialogs dialogs;  // scripted; showBoxes(true) shows real modal boxes too
   AppState state{dialogs};
   gui::ErrorBarrier barrier{dialogs};
   Canvas plot;

@@ -345,6 +345,8 @@ void Tracer::startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& i
   r.traceStatus = 0;
   r.tracedOblique = false;
   r.designIndexMissing = false;
+  r.redIndexMissing = false;
+  r.blueIndexMissing = false;
 }
 
 double Tracer::RowChain::distance(const SurfaceRow& row) const {
@@ -413,6 +415,8 @@ Tracer::Flow Tracer::readRow(const SurfaceRow& row, const PreparedRow& pr, const
   if (index == -2) {
     if (ray_ == 4 && r.redBlueMsgShown == 0) sink.message(RedBlueMissingMessage());
     if (ray_ == 4 || ray_ == 5 || ray_ == 12 || ray_ == 13) r.redBlueMsgShown = -1;
+    if (ray_ == 4 || ray_ == 12) r.redIndexMissing = true;
+    if (ray_ == 5 || ray_ == 13) r.blueIndexMissing = true;
   } else {
     passDirection(s, index == -1);
   }

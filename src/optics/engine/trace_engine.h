@@ -272,6 +272,9 @@ struct TraceResults {
   bool tracedOblique = false;  // codes 9 to 13 were traced in this pass
   // A design index of -2 (missing) was traced through, after its message was shown once.
   bool designIndexMissing = false;
+  // An index of -2 (missing) for red or blue light was traced through in this pass: those rays
+  // and what is reduced from them are no results.
+  bool redIndexMissing = false, blueIndexMissing = false;
   // The start ray's axial intercept (PupilScanL(subIdx)) when the call wrote it.
   bool pupilScanLWritten = false;
   double pupilScanL = 0;

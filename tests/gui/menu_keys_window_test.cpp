@@ -1,0 +1,86 @@
+// The menus of the main window opened by their Alt keys in the real window, offscreen: each
+// opens on the first press and stays open, also when its opening changes the window and the
+// menu bar (the Trace menu switches to the trace display and disables the Edit menu), and the
+// window a form shows takes the keyboard by itself, as a window manager would give it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "app/main_form.h"
+#include "platform/canvas.h"
+#include "platform/vb.h"
+#include "support/main_window_widgets.h"
+#include "support/qt_print.h"
+
+namespace vm {
+namespace {
+
+const QString kLens = "Cooke Triplet f/4 50mm";
+
+class MenuKeysWindow : public ::testing::Test, protected test::MainWindowWidgets {
+ protected:
+  void SetUp() override { openOn(kLens, false); }
+  // Alt and a letter, and a moment for whatever the opening set off.
+  QWidget* altKey(char letter) {
+    QTest::keyClick(window.get(), letter, Qt::AltModifier);
+    QTest::qWait(50);
+    return QApplication::activePopupWidget();
+  }
+  QString shown(const forms::Control& c) { return qobject_cast<QLineEdit*>(window->widgetFor(&c))->text(); }
+};
+
+// Every menu of the menu bar, one after the other, on its first press; Trace last, since it
+// switches to the trace display, and once more there.
+TEST_F(MenuKeysWindow, EachMenuOpensOnTheFirstAltKeyAndStaysOpen) {
+  struct Case {
+    char letter;
+    forms::MenuItem* menu;
+  };
+  for (const Case& c : {Case{'f', &form->MenuFile}, Case{'e', &form->MenuEdit}, Case{'v', &form->MenuView},
+                        Case{'h', &form->MenuHelp}, Case{'t', &form->MenuTrace}, Case{'f', &form->MenuFile}}) {
+    SCOPED_TRACE(c.menu->caption().toStdString());
+    QWidget* popup = altKey(c.letter);
+    EXPECT_EQ(popup, window->menuFor(c.menu));
+    EXPECT_EQ(window->menuBar()->activeAction(), window->menuFor(c.menu)->menuAction());
+    if (popup) QTest::keyClick(popup, Qt::Key_Escape);
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+}
+
+// Alt+T on the lens view: the window turns into the trace display while the menu opens, the
+// menu shows, and its first item is marked; A then runs Axial & Oblique.
+TEST_F(MenuKeysWindow, AltTSwitchesToTheTraceDisplayAndTheTraceMenuStaysOpenForA) {
+  ASSERT_NE(plot.BackColor(), vbBlack);
+  QWidget* popup = altKey('t');
+  EXPECT_EQ(plot.BackColor(), vbBlack);
+  EXPECT_FALSE(window->actionFor(&form->MenuEdit)->isEnabled());
+  ASSERT_EQ(popup, window->menuFor(&form->MenuTrace));
+  EXPECT_EQ(window->menuFor(&form->MenuTrace)->activeAction(), window->actionFor(&form->MenuTraceAxialOblique));
+  EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/menu_keys_trace_open.png"));
+  QTest::keyClick(popup, 'a');
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_NEAR(Val(shown(form->TextD(5))), 50.0, 0.01);  // f = 50 mm (the design's source, Sasian 2019)
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+}
+
+// A window the program shows is the active one at once: without a window manager nothing else
+// would make it so, and its menus' Alt keys would reach nothing.
+TEST_F(MenuKeysWindow, TheWindowAFormShowsIsActive) {
+  window.reset();
+  QApplication::setActiveWindow(nullptr);
+  window = std::make_unique<gui::FormWindow>(*form, barrier);
+  form->hide();
+  form->show();  // as the program's start shows its main window
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 2000));
+  EXPECT_EQ(altKey('f'), window->menuFor(&form->MenuFile));
+}
+
+}  // namespace
+}  // namespace vm

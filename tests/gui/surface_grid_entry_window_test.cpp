@@ -1,0 +1,223 @@
+// Typing into the surface grid in the real window, offscreen, as a person types: a key the grid
+// refuses shows its message once, with real modal boxes, and never lands in the cell; keys typed
+// faster than the program handles them all land, in order; and the Tab keys that File > New Rx,
+// Edit > Insert > Surface and the clicks that build a new prescription send leave the cursor
+// two cells on without scolding the user about a cell the user never left.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+#include <QWindow>
+
+#include "app/main_form.h"
+#include "app/program_db.h"
+#include "support/main_window_widgets.h"
+#include "support/qt_print.h"
+#include "support/table_dump.h"
+
+namespace vm {
+namespace {
+
+// Surface 3 of the triplet is its stop, an Iris (J. Sasian's Cooke triplet as the library holds it).
+const QString kLens = "Cooke Triplet f/4 50mm";
+const QString kFlatIrisRc = "Leave Rc = 0 for Flats and Iris!";
+const QString kDistance1 =
+    "Distance field for Surface 1 is always zero!\r\n\r\n"
+    "This field is used to specify the distance to the current surface from the previous surface.";
+const QString kSelectType = "Select a Surface Type: S,F,I,E,P,H,G";
+constexpr int kType = 2, kMedium = 3, kDiameter = 4, kDistance = 5, kRc = 6, kEcc = 7;
+
+class SurfaceGridEntryWindow : public ::testing::Test, protected test::MainWindowWidgets {
+ protected:
+  void SetUp() override {
+    openOn(kLens, true);
+    state.settings.SuppressHints = -1;
+  }
+  // One key as the keyboard sends it, to the widget that has the focus.
+  void key(QChar ch) {
+    QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    QApplication::processEvents();
+  }
+  void key(Qt::Key k) {
+    QTest::keyClick(QApplication::focusWidget(), k);
+    QApplication::processEvents();
+  }
+  void keys(const QString& text) {
+    for (QChar ch : text) key(ch);
+  }
+  // Keys typed faster than the program takes them: all of them wait in the window system's
+  // queue (here the window's own queue) before the first is handled.
+  void typeAhead(const QString& text) {
+    QWindow* to = window->windowHandle();
+    ASSERT_NE(to, nullptr);
+    for (QChar ch : text) {
+      int code = ch == '\t' ? Qt::Key_Tab : ch == '.' ? Qt::Key_Period : ch == '-' ? Qt::Key_Minus
+                 : ch.isDigit() ? Qt::Key_0 + ch.digitValue() : Qt::Key_A + (ch.toUpper().unicode() - 'A');
+      QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, QString(ch)));
+      QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, QString(ch)));
+    }
+    for (int k = 0; k < 5; ++k) {
+      QApplication::processEvents();
+      QTest::qWait(20);
+    }
+  }
+  // Alt and a menu's letter, then the letters of the items down to the command.
+  void altMenuKeys(QChar menu, const QString& items) {
+    window->activateWindow();
+    QTest::keyClick(window.get(), menu.toLatin1(), Qt::AltModifier);
+    for (QChar ch : items) {
+      QApplication::processEvents();
+      QWidget* popup = QApplication::activePopupWidget();
+      ASSERT_NE(popup, nullptr) << "no menu open before " << QString(ch).toStdString();
+      QTest::keyClick(popup, ch.toLatin1());
+    }
+    QApplication::processEvents();
+  }
+  Value stored(const char* column, int surf) {
+    return state.app.ProgramDb->scalar(QString("SELECT [%1] FROM [Rx Detail Temp] WHERE Surf = ?").arg(column), {surf});
+  }
+  QLineEdit* editor() { return qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex())); }
+  QPoint cursor() { return QPoint(grid->currentIndex().column(), grid->currentIndex().row()); }
+  void save(const char* name) { EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/" + name)); }
+};
+
+// A key refused in a cell: one message, in a real modal box that takes the focus from the cell;
+// the key is not in the cell while the box is up nor afterwards; the cell holds 0 and the cursor
+// moves on to the next column. The first case used to show two stacked boxes and then end the
+// program (an editor deleted under its own key press).
+TEST_F(SurfaceGridEntryWindow, ARefusedKeyShowsOneMessageAndNeverLandsInTheCell) {
+  struct Case {
+    const char* what;
+    int row, col;
+    bool openFirst;  // F2 opens the cell before the key
+    QChar typed;
+    QString message;
+    const char* column;
+  };
+  for (const Case& c : {Case{"Rc of the Iris, typed into the closed cell", 2, kRc, false, '7', kFlatIrisRc, "R_of_C"},
+                        Case{"Distance of surface 1", 0, kDistance, false, '5', kDistance1, "XDist"},
+                        Case{"Rc of the Iris, typed into the open cell", 2, kRc, true, '1', kFlatIrisRc, "R_of_C"}}) {
+    SCOPED_TRACE(c.what);
+    dialogs.clear();
+    dialogs.showBoxes(true);
+    QString inCell = "(no box)";
+    dialogs.whileShown = [&] {
+      QLineEdit* open = editor();
+      inCell = open && open->isVisible() ? open->text() : grid->currentIndex().data().toString();
+    };
+    test::ClickCell(grid, c.row, c.col);
+    if (c.openFirst) key(Qt::Key_F2);
+    key(c.typed);
+    dialogs.showBoxes(false);
+    EXPECT_EQ(dialogs.messages(), QStringList{c.message});
+    EXPECT_EQ(dialogs.mostBoxesAtOnce(), 1);
+    EXPECT_FALSE(inCell.contains(c.typed)) << inCell.toStdString();
+    EXPECT_EQ(stored(c.column, c.row + 1).number(), 0);
+    EXPECT_EQ(cursor(), QPoint(c.col + 1, c.row));
+    EXPECT_EQ(grid->model()->index(c.row, c.col).data().toString(), "0.000");
+    EXPECT_FALSE(form->GridDetail.editing());
+  }
+  // The grid goes on taking keys.
+  test::ClickCell(grid, 1, kDiameter);
+  keys("21");
+  key(Qt::Key_Tab);
+  EXPECT_EQ(stored("Diameter", 2).number(), 21);
+  save("surface_grid_refused_key.png");
+}
+
+// Keys typed ahead, all queued before the first is handled: the key that opens a cell is its
+// first character, and the others follow in order, whatever the handlers of the first let run.
+TEST_F(SurfaceGridEntryWindow, KeysTypedAheadAllLandInOrder) {
+  struct Case {
+    int row, col;
+    const char* typed;
+    const char* column;
+    double want;
+  };
+  for (const Case& c : {Case{1, kDiameter, "55.5\t", "Diameter", 55.5}, Case{3, kRc, "-24.75\t", "R_of_C", -24.75},
+                        Case{5, kDistance, "12\t", "XDist", 12}, Case{6, kDiameter, "9.125\t", "Diameter", 9.125}}) {
+    SCOPED_TRACE(c.typed);
+    test::ClickCell(grid, c.row, c.col);
+    typeAhead(c.typed);
+    EXPECT_DOUBLE_EQ(stored(c.column, c.row + 1).number(), c.want);
+    EXPECT_EQ(cursor(), QPoint(c.col + 1, c.row));
+  }
+  // A type letter moves on to Medium by itself; the medium typed behind it lands there.
+  test::ClickCell(grid, 1, kType);
+  typeAhead("esf5\t");
+  EXPECT_EQ(stored("Type", 2).toString(), "Ellipse");
+  EXPECT_EQ(stored("Medium", 2).toString(), "SF5");
+  EXPECT_EQ(cursor(), QPoint(kDiameter, 1));
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+}
+
+// File > New Rx sends the grid two Tabs from where its cursor stands: two cells on, in the new
+// row of type "New". Nobody typed into a cell, so nothing is checked; leaving the Type cell
+// by the user's own hand still asks for a type.
+TEST_F(SurfaceGridEntryWindow, NewRxTabsTwoCellsOnWithoutAskingForAType) {
+  test::ClickCell(grid, 0, kDiameter);
+  dialogs.queueInputBox("Typed lens");
+  altMenuKeys('F', "n");
+  EXPECT_EQ(dialogs.calls(ScriptedDialogs::Kind::InputBox).size(), 1u);
+  EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
+  ASSERT_EQ(form->GridDetail.rowCount(), 1);
+  EXPECT_EQ(cursor(), QPoint(kRc, 0));
+  EXPECT_EQ(stored("Type", 1).toString(), "New");
+  save("surface_grid_new_rx_tabs.png");
+
+  test::ClickCell(grid, 0, kType);
+  test::ClickCell(grid, 0, kMedium);
+  EXPECT_EQ(dialogs.messages(), QStringList{kSelectType});
+  EXPECT_EQ(cursor(), QPoint(kType, 0));
+  key('s');
+  EXPECT_EQ(stored("Type", 1).toString(), "Sphere");
+  EXPECT_EQ(cursor(), QPoint(kMedium, 0));
+  EXPECT_EQ(dialogs.messages().size(), 1);
+}
+
+// Edit > Insert or Append > Surface: the new row is made current and gets the two Tabs from the
+// column the cursor stood in.
+TEST_F(SurfaceGridEntryWindow, InsertSurfaceTabsTwoCellsOnInTheNewRowWithoutAskingForAType) {
+  test::ClickCell(grid, 1, kDistance);
+  dialogs.queueMsgBox(vbYes);
+  altMenuKeys('E', "is");
+  EXPECT_EQ(dialogs.messages(), QStringList{"Insert a new surface after Surface # 2 ?"});
+  EXPECT_EQ(stored("Type", 3).toString(), "New");
+  EXPECT_EQ(cursor(), QPoint(kEcc, 2));
+  EXPECT_EQ(form->GridDetail.row(), 2);
+  save("surface_grid_insert_tabs.png");
+}
+
+// A new prescription built by clicks: surface 1 typed in, a click in the drawing and the
+// timer's click after it append row 2 of type "New" and send two Tabs from the cursor's column.
+TEST_F(SurfaceGridEntryWindow, TheRowAClickAppendsGetsTwoTabsWithoutAskingForAType) {
+  dialogs.queueInputBox("Clicked lens");
+  altMenuKeys('F', "n");
+  test::ClickCell(grid, 0, kType);
+  key('s');
+  keys("n-bk7");
+  key(Qt::Key_Tab);
+  keys("25");
+  key(Qt::Key_Tab);
+  key(Qt::Key_Tab);  // the distance of surface 1 stays 0
+  keys("50");
+  key(Qt::Key_Tab);
+  ASSERT_EQ(cursor(), QPoint(kEcc, 0));
+  ASSERT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
+
+  QWidget* picture = window->widgetFor(&form->Plot);
+  QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+  for (int k = 0; k < 50 && form->GridDetail.rowCount() < 2; ++k) QTest::qWait(20);  // the timer's click
+  ASSERT_EQ(form->GridDetail.rowCount(), 2);
+  EXPECT_EQ(stored("Type", 2).toString(), "New");
+  EXPECT_EQ(cursor(), QPoint(kEcc + 2, 1));
+  EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
+  save("surface_grid_click_append_tabs.png");
+}
+
+}  // namespace
+}  // namespace vm
