@@ -2,7 +2,9 @@
 # the test IncludeLayering: cmake -DSOURCE_DIR=<src> -DWIDGETS_INCLUDE_DIR=<QtWidgets headers>
 # -P check_layering.cmake). A file breaks a rule when it includes:
 #   - a project header of a folder its own folder may not include: the graph below, which
-#     docs/CONVENTIONS.md ("Layering") writes out as a table;
+#     docs/CONVENTIONS.md ("Layering") writes out as a table. A subsystem's state header
+#     (<subsystem>/<name>_state.h, its share of AppState) is the hub's data: every subsystem
+#     may include it, and it includes only platform, the engine, app and its own folder;
 #   - in src/optics/engine: anything of the standard library's kind but the standard library;
 #   - outside src/gui (and the gui program's main.cpp): a Qt Widgets header;
 #   - outside src/platform/db: <sqlite3.h> and libmdb's <mdbtools.h>.
@@ -32,6 +34,9 @@ set(may_include_plots platform engine app optics catalogue imaging)
 set(may_include_exchange platform engine app optics catalogue)
 set(may_include_gui platform app)
 set(may_include_program platform app gui)
+
+set(subsystems app optics catalogue imaging display editing plots exchange)
+set(state_header "^(app|optics|catalogue|imaging|display|editing|plots|exchange)/[a-z_]+_state\\.h$")
 
 # The folder of a path relative to src/ (a source file or a quoted include); empty when none.
 function(folder_of path out)
@@ -81,7 +86,13 @@ foreach(file IN LISTS sources)
       folder_of("${header}" to)
       if(NOT to)
         set(rule "a header of no folder of src/")
-      elseif(NOT to STREQUAL from AND NOT to IN_LIST may_include_${from})
+      elseif(to STREQUAL from)
+      elseif(file MATCHES "${state_header}")
+        if(NOT to MATCHES "^(platform|engine|app)$")
+          set(rule "a state header includes only platform, the engine, app and its own folder")
+        endif()
+      elseif(header MATCHES "${state_header}" AND from IN_LIST subsystems)
+      elseif(NOT to IN_LIST may_include_${from})
         set(rule "${from} does not include ${to}")
       endif()
     elseif(from STREQUAL "engine" AND NOT header MATCHES "^[a-z_]+$")

@@ -13,7 +13,9 @@
 //   hold that prescription's object values.
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/settings_state.h"
 #include "app/table_columns.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/object_fields.h"
 #include "catalogue/surface_grid.h"
 #include "optics/refractive_indices.h"

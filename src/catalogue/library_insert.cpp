@@ -7,10 +7,14 @@
 #include "app/db_messages.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/settings_state.h"
 #include "app/table_columns.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/listing_commands.h"
 #include "catalogue/rx_listing.h"
+#include "optics/engine/trace_engine.h"
 #include "optics/refractive_indices.h"
+#include "optics/trace_state.h"
 
 namespace vm::catalogue {
 

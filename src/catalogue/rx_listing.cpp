@@ -15,8 +15,12 @@
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
+#include "app/settings_state.h"
 #include "app/table_columns.h"
+#include "catalogue/catalogue_state.h"
+#include "display/drawing_state.h"
 #include "optics/optics_util.h"
+#include "optics/trace_state.h"
 #include "optics/wavelength_controls.h"
 #include "platform/vb.h"
 

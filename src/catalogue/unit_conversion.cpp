@@ -20,6 +20,7 @@
 
 #include "app/db_messages.h"
 #include "app/main_form.h"
+#include "catalogue/catalogue_state.h"
 #include "platform/format.h"
 
 namespace vm {

@@ -7,6 +7,8 @@
 
 #include "app/app_state.h"
 #include "app/main_form.h"
+#include "display/drawing_state.h"
+#include "optics/trace_state.h"
 #include "optics/wavelength_color.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"

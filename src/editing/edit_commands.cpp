@@ -4,7 +4,9 @@
 
 #include "app/db_messages.h"
 #include "app/main_form.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/surface_checks.h"
+#include "editing/editing_state.h"
 #include "platform/vb.h"
 
 namespace vm::editing {

@@ -11,7 +11,9 @@
 //   of the media they had, so the drawing traced the old glasses).
 // - Flip Rx turns every row of the working copy, however many the last drawing counted.
 #include "app/main_form.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/surface_grid.h"
+#include "display/drawing_state.h"
 #include "editing/edit_commands.h"
 #include "editing/structure_edits.h"
 

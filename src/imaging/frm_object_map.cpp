@@ -11,6 +11,7 @@
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
+#include "imaging/imaging_state.h"
 #include "imaging/object_map_grid.h"
 #include "imaging/object_map_options.h"
 #include "platform/canvas.h"

@@ -10,6 +10,7 @@
 #include "app/program_control.h"
 #include "app/shell_open.h"
 #include "imaging/frm_object_map.h"
+#include "imaging/imaging_state.h"
 #include "imaging/map_file.h"
 #include "imaging/object_map_grid.h"
 #include "imaging/object_map_options.h"

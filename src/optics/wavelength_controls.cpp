@@ -6,6 +6,7 @@
 #include "optics/engine/spectral_lines.h"
 #include "optics/optics_util.h"
 #include "optics/refractive_indices.h"
+#include "optics/trace_state.h"
 #include "optics/wavelength_controls.h"
 #include "platform/vb.h"
 

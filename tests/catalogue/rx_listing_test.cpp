@@ -8,8 +8,11 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/settings_state.h"
 #include "app/table_columns.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/rx_listing.h"
+#include "optics/trace_state.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
 

@@ -9,6 +9,7 @@
 #include "display/lens_section.h"
 #include "display/ray_drawing.h"
 #include "optics/trace_rx.h"
+#include "optics/trace_state.h"
 #include "optics/wavelength_color.h"
 #include "platform/canvas.h"
 #include "platform/scripted_dialogs.h"

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/main_form.h"
+#include "app/settings_state.h"
 #include "gui/form_window.h"
 #include "support/main_window_widgets.h"
 #include "support/qt_print.h"

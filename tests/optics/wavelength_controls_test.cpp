@@ -7,6 +7,7 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/refractive_indices.h"
 #include "optics/wavelength_controls.h"
