@@ -170,6 +170,11 @@ void FrmObjectMap::SetRays(int16_t n) {
   SkipFailedStep(st_.skippedSteps, [&] { StoreExtendedRays(st_, n); });
 }
 
+void FrmObjectMap::mViewOptionsNumberOfRays80_Click() { SetRays(80); }
+void FrmObjectMap::mViewOptionsNumberOfRays30_Click() { SetRays(30); }
+void FrmObjectMap::mViewOptionsNumberOfRays15_Click() { SetRays(15); }
+void FrmObjectMap::mViewOptionsNumberOfRays5_Click() { SetRays(5); }
+
 void FrmObjectMap::mViewOptionsGrayscale2_Click() {
   mViewOptionsGrayscale2.setChecked(true);
   mViewOptionsGrayscale7.setChecked(false);
