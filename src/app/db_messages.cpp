@@ -1,5 +1,6 @@
 #include "app/db_messages.h"
 
+#include "platform/db/database.h"
 #include "platform/db/error_kind.h"
 
 namespace vm::app {
@@ -19,6 +20,12 @@ QString PlainDbReason(db::ErrorKind kind, const QString& engineMessage) {
     case db::ErrorKind::Other: break;
   }
   return engineMessage;
+}
+
+QString EditFailedMessage(const RuntimeError& error) {
+  const QString reason = dynamic_cast<const db::DbError*>(&error) ? PlainDbReason(error.number(), error.message())
+                                                                  : error.message();
+  return QStringLiteral("The change could not be made: ") + reason + QStringLiteral(". The surfaces are as they were.");
 }
 
 }  // namespace vm::app

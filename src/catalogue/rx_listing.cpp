@@ -17,8 +17,13 @@
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
+#include "app/settings_state.h"
 #include "app/table_columns.h"
+#include "catalogue/catalogue_state.h"
+#include "display/drawing_state.h"
 #include "optics/optics_util.h"
+#include "optics/trace_state.h"
+#include "optics/wavelength_controls.h"
 #include "platform/vb.h"
 
 namespace vm {
@@ -188,22 +193,6 @@ void MainForm::GridListing_MouseMove(int16_t /*Button*/, int16_t Shift, float /*
 
 namespace catalogue {
 
-QString WavelengthValueText(const QString& caption) {
-  bool ok = false;
-  const double nm = caption.trimmed().section(QLatin1Char(' '), 0, 0).toDouble(&ok);
-  return ok ? Value(nm).toString() : QString();
-}
-
-void CheckItemOfValue(ControlArray<MenuItem>& items, int count, const QString& value) {
-  for (int i = 0; i < count; ++i) items[i].setChecked(false);
-  for (int i = 0; i < count; ++i) {
-    if (WavelengthValueText(items[i].caption()) == value) {
-      items[i].setChecked(true);
-      return;
-    }
-  }
-}
-
 void ReplaceWithRxRows(db::Database& db, const QString& table, const QString& rxName) {
   const QString cols = app::kSurfaceColumns.join(QStringLiteral("], ["));
   db.execute(QStringLiteral("DELETE FROM [%1]").arg(table));
@@ -247,7 +236,7 @@ void LoadRxDetail(AppState& state) {
 
   // The checked red and blue items show the prescription's Red nm and Blue nm.
   const auto checkMatching = [&](ControlArray<MenuItem>& items, int column) {
-    SkipFailedStep(state.skippedSteps, [&] { CheckItemOfValue(items, 13, f->GridListing.column(column).text()); });
+    SkipFailedStep(state.skippedSteps, [&] { optics::CheckItemOfValue(items, 13, f->GridListing.column(column).text()); });
   };
   checkMatching(f->MenuViewOptionsCadmiumBlue, 20);
   checkMatching(f->MenuViewOptionsHydrogenRed, 19);

@@ -3,7 +3,9 @@
 #include "app/main_form.h"
 #include "display/display_modes.h"
 #include "display/draw_rx.h"
+#include "display/drawing_state.h"
 #include "display/print_report.h"
+#include "optics/trace_state.h"
 #include "platform/canvas.h"
 #include "platform/runtime_error.h"
 

@@ -7,6 +7,9 @@
 
 #include "app/app_state.h"
 #include "app/main_form.h"
+#include "display/drawing_state.h"
+#include "optics/trace_state.h"
+#include "optics/wavelength_color.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
 
@@ -257,26 +260,6 @@ std::optional<float> LeadingNumber(const QString& text) {
 
 }  // namespace
 
-OleColor WavelengthRGB(float nm) {
-  struct Band {
-    float from;
-    int r, g, b;
-  };
-  // Each band runs from its own lower bound to the next one's; 645 to 700 includes 700.
-  static constexpr Band kBands[] = {
-      {400, 58, 0, 125},  {445, 69, 0, 169},   {455, 56, 0, 231},   {465, 0, 108, 255},
-      {475, 0, 178, 255}, {485, 2, 251, 255},  {495, 0, 255, 215},  {505, 0, 255, 187},
-      {515, 0, 255, 169}, {525, 0, 255, 148},  {535, 0, 255, 117},  {545, 57, 255, 1},
-      {557, 165, 255, 0}, {567, 255, 252, 3},  {574, 255, 186, 2},  {585, 255, 127, 2},
-      {595, 255, 83, 4},  {605, 254, 5, 3},    {615, 231, 0, 47},   {625, 191, 0, 51},
-      {635, 160, 0, 43},  {645, 127, 2, 36}};
-  if (!(nm >= 400.0f && nm <= 700.0f)) return RGB(100, 100, 100);  // also NaN
-  OleColor c = 0;
-  for (const Band& b : kBands)
-    if (nm >= b.from) c = RGB(b.r, b.g, b.b);
-  return c;
-}
-
 void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
   MainForm* form = state.app.mainForm;
   if (!form) return;
@@ -307,14 +290,14 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
   paint.setLastRow(L);
 
   auto design = [&] {
-    if (auto nm = LeadingNumber(form->ComboDesignNM.text())) rs.RayColor = WavelengthRGB(*nm);
+    if (auto nm = LeadingNumber(form->ComboDesignNM.text())) rs.RayColor = optics::WavelengthRGB(*nm);
   };
   auto gridColour = [&](int column) {
     try {
       const Value v = form->GridListing.column(column).value();
       bool ok = false;
       const double nm = v.toDouble(&ok);
-      if (ok && !v.isNull() && !v.isEmpty()) rs.RayColor = WavelengthRGB(static_cast<float>(nm));
+      if (ok && !v.isNull() && !v.isEmpty()) rs.RayColor = optics::WavelengthRGB(static_cast<float>(nm));
     } catch (const RuntimeError&) {
       // No current row: the colour stays.
     }

@@ -5,6 +5,8 @@
 
 #include "app/app_state.h"
 #include "app/main_form.h"
+#include "display/drawing_state.h"
+#include "imaging/imaging_state.h"
 #include "imaging/spot_plot_common.h"
 #include "imaging/spot_scale.h"
 #include "platform/canvas.h"

@@ -2,6 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/main_form.h"
+#include "app/settings_state.h"
+#include "optics/trace_state.h"
 #include "platform/canvas.h"
 #include "platform/format.h"
 

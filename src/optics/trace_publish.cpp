@@ -7,6 +7,7 @@
 
 #include "app/main_form.h"
 #include "app/table_columns.h"
+#include "optics/trace_state.h"
 #include "platform/colors.h"
 #include "platform/db/statement.h"
 #include "platform/format.h"

@@ -1,6 +1,7 @@
 #include "optics/trace_rx.h"
 
 #include "optics/trace_publish.h"
+#include "optics/trace_state.h"
 #include "platform/db/statement.h"
 #include "platform/vb.h"
 

@@ -6,6 +6,7 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "optics/trace_rx.h"
+#include "optics/trace_state.h"
 #include "plots/pupil_plots.h"
 #include "plots/xy_plot.h"
 #include "platform/canvas.h"
