@@ -15,18 +15,12 @@ namespace vm::imaging {
 
 namespace {
 
-const OleColor kBlack = QBColor(0);
-const OleColor kTeal = QBColor(3);
-const OleColor kGrey = QBColor(8);
-const OleColor kLightCyan = QBColor(11);
-const OleColor kYellow = QBColor(14);
-
 // Curve colour and printed legend height (a fraction of the plot's height) of each plane.
 struct PlaneStyle {
   OleColor colour;
   double legendHeight;
 };
-const PlaneStyle kPlaneStyles[kMaxSpotPlanes] = {{QBColor(12), 0.30}, {QBColor(2), 0.23}, {QBColor(3), 0.16}};
+const PlaneStyle kPlaneStyles[kMaxSpotPlanes] = {{kLightRed, 0.30}, {kGreen, 0.23}, {kDarkCyan, 0.16}};
 
 // The largest radius over the planes, from the single-precision squares.
 float LargestRadius(const SpotHits& hits, int planes) {
@@ -224,9 +218,9 @@ void DrawEncircledEnergy(AppState& state, MainForm& form, const SpotHits& hits, 
           on.plot->setFontSize(8);
           RadiusMark(*on.plot, st.AiryRadius, 60, 5, kYellow, kYellow, airy);
         }
-        if (on.page) RadiusMark(*on.page, st.AiryRadius, -50, -5, kGrey, kTeal, airy);
+        if (on.page) RadiusMark(*on.page, st.AiryRadius, -50, -5, kGrey, kDarkCyan, airy);
         if (on.plot) RadiusMark(*on.plot, st.FirstMaxRadius, 40, 5, kLightCyan, kLightCyan, ring);
-        if (on.page) RadiusMark(*on.page, st.FirstMaxRadius, -40, -5, kGrey, kTeal, ring);
+        if (on.page) RadiusMark(*on.page, st.FirstMaxRadius, -40, -5, kGrey, kDarkCyan, ring);
       }
     } else {
       ShowFNumberHint(state);

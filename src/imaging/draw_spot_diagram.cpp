@@ -16,11 +16,6 @@ namespace vm::imaging {
 
 namespace {
 
-const OleColor kYellow = QBColor(14);
-const OleColor kLightCyan = QBColor(11);
-const OleColor kGrey = QBColor(8);
-const OleColor kBlack = QBColor(0);
-
 // Vertical stretch of the printed page: the page shows the diagram below its header.
 constexpr double kPortraitStretch = 3.0, kLandscapeStretch = 2.28;
 // Height of the printed hits' sagittal spread, by orientation.

@@ -21,9 +21,6 @@ static_assert(kRayColumnCount == std::tuple_size_v<decltype(engine::RowRayColumn
 constexpr int kFamilyFirst[engine::kFamilyCount] = {0, 4, 8, 12, 16, 18, 20};
 constexpr int kFamilyWidth[engine::kFamilyCount] = {4, 4, 4, 4, 2, 2, 2};
 
-constexpr OleColor kGreen = RGB(0, 128, 0);
-constexpr OleColor kLightRed = RGB(255, 0, 0);
-
 // The row update of the families in mask: their columns, then the surface number. One text per
 // mask, made once; the connection keeps its compiled statement (a full trace uses one or two).
 const QString& RowUpdateSql(unsigned mask) {

@@ -17,11 +17,6 @@ namespace vm::plots {
 
 namespace {
 
-const OleColor kBlack = QBColor(0);
-const OleColor kGreen = QBColor(2);
-const OleColor kGrey = QBColor(8);
-const OleColor kYellow = QBColor(14);
-
 // A line on the screen, and on the page while printing.
 struct Both {
   Canvas* screen;
