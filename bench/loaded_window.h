@@ -32,8 +32,10 @@ inline double Seconds(std::chrono::steady_clock::time_point a, std::chrono::stea
   return std::chrono::duration<double>(b - a).count();
 }
 
-// The data folder's parent: tmpfs when the machine has one.
+// The data folder's parent: tmpfs when the machine has one, unless VELMORA_BENCH_DISK is set
+// (then the temporary folder, TMPDIR, on the disk).
 inline QString ScratchRoot() {
+  if (qEnvironmentVariableIsSet("VELMORA_BENCH_DISK")) return QDir::tempPath();
   const QString shm = QStringLiteral("/dev/shm");
   return QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
 }

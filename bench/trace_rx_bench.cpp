@@ -21,6 +21,7 @@
 // and loaded, and a commit's flush to it would measure the disk. Reads come from the page cache
 // either way; only the written case's commit differs from a data folder on disk.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QDir>
@@ -208,6 +209,148 @@ void BM_PartRxRecordRead(benchmark::State& state) {
           });
 }
 
+// ---- The floor: the least SQLite work for the same reads and writes ----
+
+// The raw C interface of SQLite on a data folder of its own made the same way, set up as the
+// program sets up its connection (the program database held exclusively, the lens & glass data
+// file attached and shared), every statement compiled once, the values read straight into the
+// engine's rows: the working copy (all its columns, in surface order) and the [Rx] record read,
+// the seven rows' ray columns written by one kept UPDATE of all 22 columns per row. The engine
+// then traces the rows it read, as TraceRx's does. (This file alone includes sqlite3.h outside
+// src/platform/db: it measures SQLite itself.)
+struct Floor {
+  Triplet t;  // the files, closed by the program's connection
+  sqlite3* db = nullptr;
+  sqlite3_stmt* rows = nullptr;
+  sqlite3_stmt* rx = nullptr;
+  sqlite3_stmt* update = nullptr;
+  EngineSide engine{t};
+  std::vector<engine::SurfaceRow> read;
+
+  Floor() {
+    t.state.app.ProgramDb.reset();
+    const QByteArray tvl = (t.dir.path() + "/" + app::kProgramDbName).toUtf8();
+    const QByteArray lgf = (t.dir.path() + "/" + app::kDataFileName).toUtf8();
+    sqlite3_open_v2(tvl.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    exec("PRAGMA main.locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
+    sqlite3_stmt* attach = nullptr;
+    sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS lgf", -1, &attach, nullptr);
+    sqlite3_bind_text(attach, 1, lgf.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(attach);
+    sqlite3_finalize(attach);
+    QStringList cols;
+    for (const QString& c : app::kWorkingSurfaceColumns) cols << "[" + c + "]";
+    cols.removeAll("[Components]");
+    prepare(QStringLiteral("SELECT %1 FROM [Rx Detail Temp] ORDER BY [Surf]").arg(cols.join(", ")), &rows);
+    prepare("SELECT [Dia(1)], [Design nm], [Units] FROM [Rx] WHERE RxName = ?", &rx);
+    QStringList sets;
+    for (const QString& c : app::kRayColumns) sets << "[" + c + "] = ?";
+    prepare(QStringLiteral("UPDATE [Rx Detail Temp] SET %1 WHERE [Surf] = ?").arg(sets.join(", ")), &update);
+    read.reserve(16);
+  }
+  ~Floor() {
+    for (sqlite3_stmt* st : {rows, rx, update}) sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+  }
+  void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+  void prepare(const QString& sql, sqlite3_stmt** st) {
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v3(db, text.constData(), -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) != SQLITE_OK)
+      std::fprintf(stderr, "floor: %s\n", sqlite3_errmsg(db));
+  }
+  static double Num(sqlite3_stmt* st, int c) { return sqlite3_column_double(st, c); }
+  static double Index(sqlite3_stmt* st, int c, double missing) {
+    return sqlite3_column_type(st, c) == SQLITE_NULL ? missing : sqlite3_column_double(st, c);
+  }
+  // The working copy and the record read, then the trace of what was read.
+  void readAndTrace() {
+    read.clear();
+    std::string name;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+      engine::SurfaceRow r;
+      if (name.empty()) name = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+      r.surf = static_cast<engine::Integer>(sqlite3_column_int(rows, 1));
+      r.type = engine::SurfaceTypeFromText(reinterpret_cast<const char*>(sqlite3_column_text(rows, 2)));
+      r.medium = reinterpret_cast<const char*>(sqlite3_column_text(rows, 3));
+      r.diameter = engine::Round3(Num(rows, 4));
+      r.radius = engine::Round3(Num(rows, 5));
+      r.ecc = Num(rows, 6);
+      r.b = Num(rows, 7);
+      r.c = Num(rows, 8);
+      r.d = Num(rows, 9);
+      r.tiltDeg = Num(rows, 10);
+      r.xdist = Num(rows, 11);
+      r.n = Index(rows, 13, engine::kNullIndex);
+      r.no = Index(rows, 14, engine::kNullIndex);
+      r.nred = Index(rows, 15, -2);
+      r.nblue = Index(rows, 16, -2);
+      r.reflecting = r.medium == "MIRROR" || r.medium == "TIR";
+      read.push_back(std::move(r));
+    }
+    sqlite3_reset(rows);
+    sqlite3_bind_text(rx, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(rx) == SQLITE_ROW) {
+      engine.in.dia1 = sqlite3_column_double(rx, 0);
+      engine.in.designNm = static_cast<float>(sqlite3_column_double(rx, 1));
+      engine.in.unitsInch = std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(rx, 2))) == "in";
+    }
+    sqlite3_reset(rx);
+    engine.rows.swap(read);
+    engine.trace(0, 13);
+    engine.rows.swap(read);
+  }
+  // The ray columns of every row the trace wrote, one kept UPDATE per row, in the transaction
+  // open.
+  void writeColumns(const engine::TraceResults& r) {
+    for (int s = 1; s <= engine::kMaxSurf; ++s) {
+      if (!r.columnsWritten(s)) continue;
+      const engine::RowRayColumns& row = r.columns[static_cast<size_t>(s)];
+      for (int k = 0; k < optics::kRayColumnCount; ++k) sqlite3_bind_double(update, k + 1, row.value[static_cast<size_t>(k)]);
+      sqlite3_bind_int(update, optics::kRayColumnCount + 1, s);
+      sqlite3_step(update);
+      sqlite3_reset(update);
+    }
+  }
+};
+
+void BM_FloorReadAgain(benchmark::State& state) {
+  Triplet t;
+  Floor floor;
+  InTurns(state, "read again: the floor (SQLite + engine)", 16, [&](int) { floor.readAndTrace(); },
+          [&](int) {
+            ++t.state.trace.workingCopy.Generation;
+            t.traceRx(0, 13);
+          });
+}
+
+// Written: the floor traces and writes the seven rows inside one open transaction per batch
+// (its commit belongs to a later command, as the program's own write does); TraceRx holds them
+// back, and a later command's transaction writes them with the same kind of UPDATE.
+void BM_FloorWritten(benchmark::State& state) {
+  Triplet t;
+  Floor floor;
+  const QString distances[2] = {"-INF", "-1000000"};
+  EngineSide atInfinity(t);
+  t.controls.objectDistance = distances[1];
+  EngineSide atDistance(t);
+  EngineSide* e[2] = {&atInfinity, &atDistance};
+  t.controls.objectDistance = distances[0];
+  t.traceRx(0, 13);
+  floor.exec("BEGIN");
+  InTurns(state, "written: the floor (SQLite + engine)", 8,
+          [&](int k) {
+            EngineSide& side = *e[(k + 1) % 2];
+            side.tracer.clearColumnWrites();
+            side.trace(0, 13);
+            floor.writeColumns(side.tracer.results());
+          },
+          [&](int k) {
+            t.controls.objectDistance = distances[(k + 1) % 2];
+            t.traceRx(0, 13);
+          });
+  floor.exec("ROLLBACK");
+}
+
 void BM_PlainWritten(benchmark::State& state) {
   Triplet t;
   // Two object distances: every ray column of every row differs between them. The k-th trace
@@ -264,6 +407,8 @@ BENCHMARK(BM_PlainReadAgain)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_PartWorkingCopyRead)->UseManualTime()->MinTime(1.0);
 BENCHMARK(BM_PartRxRecordRead)->UseManualTime()->MinTime(1.0);
 BENCHMARK(BM_PlainWritten)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_FloorReadAgain)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_FloorWritten)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_Sweep101)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_PupilScan101)->UseManualTime()->MinTime(2.0);
 
@@ -418,14 +563,15 @@ double Median(std::vector<double> v) {
 
 void PrintSummary() {
   std::printf("\nData folder on %s.\n", qPrintable(ScratchRoot()));
-  std::printf("\nTraceRx against the engine, taken in turns (fastest batch / median batch):\n");
-  std::printf("  %-32s %21s %21s %15s\n", "", "engine", "TraceRx", "TraceRx/engine");
+  std::printf("\nTraceRx against the engine, or against the floor where it says so, taken in turns (fastest\n"
+              "batch / median batch):\n");
+  std::printf("  %-40s %21s %21s %15s\n", "", "yardstick", "TraceRx", "ratio");
   for (Turns t : gTurns) {
     if (t.engine.empty()) continue;
     std::sort(t.engine.begin(), t.engine.end());
     std::sort(t.rx.begin(), t.rx.end());
     const size_t mid = t.engine.size() / 2;
-    std::printf("  %-32s %9.2f / %8.2f us %9.2f / %8.2f us %6.2f / %6.2f\n", t.name.c_str(),
+    std::printf("  %-40s %9.2f / %8.2f us %9.2f / %8.2f us %6.2f / %6.2f\n", t.name.c_str(),
                 t.engine.front() * 1e6, t.engine[mid] * 1e6, t.rx.front() * 1e6, t.rx[mid] * 1e6,
                 t.rx.front() / t.engine.front(), t.rx[mid] / t.engine[mid]);
   }

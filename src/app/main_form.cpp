@@ -82,6 +82,8 @@ void MainForm::setDesignProperties() {
     dc->setReadOnly(false);
   }
   DataDetail.setRecordSource("Select * from [Rx Detail Temp] order by Surf");
+  // The surface grid shows no ray column: reading it makes no commit of the trace's ray columns.
+  DataDetail.setReadStored(true);
   DataListing.setRecordSource("Rx");
 
   LabelTopHeader.setBackColor(kGrey);

@@ -8,6 +8,7 @@
 //   left half made, and CurRxName never names a prescription that was not written).
 // - After the list is re-read, the commands position it on the prescription to show without
 //   loading what it passes over, then run the list's row change once on that row, which loads it.
+#include "app/command_transaction.h"
 #include "app/db_messages.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
@@ -123,6 +124,8 @@ void MainForm::MenuFileNewRx_Click() {
       return;
   }
 
+  // The new record and the load and drawing that follow: one commit for each file they change.
+  app::CommandTransaction command(s);
   try {
     db::Database& db = *s.app.ProgramDb;
     db::Transaction t(db);
@@ -195,6 +198,8 @@ void MainForm::MenuFileCopy_Click() {
     s.dialogs->msgBox(nameInUseMessage(name), vbOKOnly | vbExclamation, QStringLiteral("Name Already in Use"));
   }
 
+  // The new record and the load and drawing that follow: one commit for each file they change.
+  app::CommandTransaction command(s);
   try {
     db::Database& db = *s.app.ProgramDb;
     db::Transaction t(db);
@@ -251,6 +256,8 @@ void MainForm::MenuFileDelete_Click() {
   if (row < 0) row = GridListing.row();
   const QString next = rowName(row > 0 ? row - 1 : row + 1);
 
+  // The new record and the load and drawing that follow: one commit for each file they change.
+  app::CommandTransaction command(s);
   try {
     db::Database& db = *s.app.ProgramDb;
     db::Transaction t(db);

@@ -11,6 +11,7 @@
 // - Everything is written under CurRxName, the prescription in the working copy, whatever row
 //   the list shows; the list is put back on that prescription first, so that its bound boxes
 //   hold that prescription's object values.
+#include "app/command_transaction.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
@@ -53,6 +54,8 @@ void listToCurrent(MainForm& f) {
 void MainForm::MenuFileSave_Click() {
   AppState& s = state;
   catalogue::CatalogueState& c = s.catalogue;
+  // The save and the redraw after it: one commit for each file they change.
+  app::CommandTransaction command(s);
   c.CurSurfText = TextSurf.text();
   bool saved = false;
   try {

@@ -12,6 +12,8 @@
 //   bound object boxes hold its own values, not those of the row the user moved to.
 #include "catalogue/rx_listing.h"
 
+
+#include "app/command_transaction.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
@@ -50,6 +52,8 @@ void backToCurrent(MainForm& f, int lastRow) {
 void loadCurrentRow(MainForm& f) {
   AppState& s = f.state;
   catalogue::CatalogueState& c = s.catalogue;
+  // The load, its indices and its drawing's write-back: one commit for each file they change.
+  app::CommandTransaction command(s);
   try {
     const QString name = listName(f);
     if (name != c.CurRxName) {

@@ -18,8 +18,11 @@
 //   prescription's record, and the box shows the units of the list's row.
 #include "catalogue/unit_conversion.h"
 
+#include <optional>
+
 #include "app/db_messages.h"
 #include "app/main_form.h"
+#include "catalogue/listing_view.h"
 #include "platform/format.h"
 
 namespace vm {
@@ -97,13 +100,24 @@ void MainForm::TextUnits_Click() {
   const std::optional<double> newDist = dist ? std::optional<double>(*dist * k.length) : std::nullopt;
   const double newHeight =
       catalogue::ObjectBoxNumber(c.KeptObjectHeight, c.CurRxName, TextObjectHeight.text()) * k.length;
-  try {
-    catalogue::ConvertRxUnits(s, c.CurRxName, chosen, k,
-                              newDist ? catalogue::StoredDistanceText(*newDist) : distText, newHeight);
-  } catch (const RuntimeError& e) {
+  const auto notConverted = [&](const RuntimeError& e) {
     s.dialogs->msgBox(catalogue::UnitsNotConverted(chosen, app::PlainDbReason(e.number(), e.message())),
                       vbOKOnly | vbExclamation);
     backToStoredUnits(*this);
+  };
+  // The conversion, the list's row, the load and the drawing that follow, and the save: one
+  // transaction, so that every field of the record the command changes (the units, the lengths,
+  // the focal length and diameters the drawing derives) is stored together or not at all.
+  std::optional<db::Transaction> command;
+  const int16_t modified = c.RxModified;
+  const size_t failuresBefore = s.skippedSteps.count();
+  try {
+    command.emplace(*s.app.ProgramDb);
+    catalogue::ConvertRxUnits(s, c.CurRxName, chosen, k,
+                              newDist ? catalogue::StoredDistanceText(*newDist) : distText, newHeight);
+  } catch (const RuntimeError& e) {
+    command.reset();
+    notConverted(e);
     return;
   }
 
@@ -125,6 +139,28 @@ void MainForm::TextUnits_Click() {
   if (c.NewRxMode != -1) {
     SkipFailedStep(s.skippedSteps, [&] { MenuFileSave_Click(); });
     showConverted();
+  }
+  try {
+    // A step that failed on the way leaves the record part converted: nothing is stored then.
+    if (s.skippedSteps.count() != failuresBefore) {
+      const SkippedSteps::Entry& failed = s.skippedSteps.entries().back();
+      throw RuntimeError(failed.number, failed.message);
+    }
+    command->commit();
+  } catch (const RuntimeError& e) {
+    // Nothing was stored: the list, the boxes and the drawing show the files as they are.
+    command.reset();
+    c.RxModified = modified;
+    c.KeptObjectDist = {};
+    c.KeptObjectHeight = {};
+    notConverted(e);
+    SkipFailedStep(s.skippedSteps, [&] {
+      catalogue::ListingRowChangeGuard quiet(c);
+      DataListing.refresh();
+      catalogue::MoveListingQuietlyTo(*this, c.CurRxName);
+    });
+    SkipFailedStep(s.skippedSteps, [&] { DataDetail.refresh(); });
+    SkipFailedStep(s.skippedSteps, [&] { MenuViewRefresh_Click(); });
   }
 }
 

@@ -45,7 +45,8 @@ void Zoom(MainForm& f, bool zoomIn) {
   AppState& s = f.state;
   SkipFailedStep(s.skippedSteps, [&] {
     const std::optional<Value> scale = ZoomedSFactor(f.GridListing.column(kSFactorColumn).value(), zoomIn);
-    if (scale) f.GridListing.column(kSFactorColumn).setValue(*scale);
+    // The scale is kept with the prescription, as a value a crash may lose: no commit for it.
+    if (scale) f.GridListing.column(kSFactorColumn).holdValue(*scale);
   });
   SkipFailedStep(s.skippedSteps, [&] { f.MenuViewRefresh_Click(); });
   if (!PlotIsBlack(f)) return;

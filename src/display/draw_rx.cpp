@@ -46,6 +46,12 @@ void SetListing(MainForm& form, int column, const Value& v) {
   SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.column(column).setValue(v); });
 }
 
+// A field the drawing derives and a crash may lose (the scale, the focal length): the list shows
+// it at once, the file gets it with the next change the program makes to it.
+void HoldListing(MainForm& form, int column, const Value& v) {
+  SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.column(column).holdValue(v); });
+}
+
 int Message(AppState& state, const QString& text) {
   return state.dialogs ? state.dialogs->msgBox(text, vbOKOnly) : vbOK;
 }
@@ -134,7 +140,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
       (sFactorField.isText() && sFactorField.toString().isEmpty())) {
     SkipFailedStep(state.skippedSteps, [&] {
       const double dia = CDbl(form.GridDetail.column(4).value());
-      SetListing(form, kSFactor, SFactorFromDiameter(dia, inch));
+      HoldListing(form, kSFactor, SFactorFromDiameter(dia, inch));
     });
   }
   ds.PlotSpan = PlotSpanFor(app::NzNum(ListingValue(form, kSFactor)), inch);
@@ -177,7 +183,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   if (res.hasDia1) {
     SetListing(form, kDia1, res.dia1);
     const bool mm = ListingValue(form, kUnits).toString() == QLatin1String("mm");
-    SetListing(form, kRelD, mm ? res.dia1 : res.dia1 * 25.4);
+    HoldListing(form, kRelD, mm ? res.dia1 : res.dia1 * 25.4);
   }
 
   switch (res.end) {
@@ -246,11 +252,11 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
     const Value efl = ts.EFL();
     const double eflNum = Val(efl.toString());
     if (eflNum != 0) {
-      SetListing(form, kDesignFL, efl);
-      SetListing(form, kRelF, inch ? efl.number() * 25.4 : efl.number());
+      HoldListing(form, kDesignFL, efl);
+      HoldListing(form, kRelF, inch ? efl.number() * 25.4 : efl.number());
     } else {
-      SetListing(form, kDesignFL, Value::null());
-      SetListing(form, kRelF, 1e11);
+      HoldListing(form, kDesignFL, Value::null());
+      HoldListing(form, kRelF, 1e11);
     }
   }
 

@@ -10,6 +10,7 @@
 // - The indices follow the media to their new rows before the redraw (the rows kept the indices
 //   of the media they had, so the drawing traced the old glasses).
 // - Flip Rx turns every row of the working copy, however many the last drawing counted.
+#include "app/command_transaction.h"
 #include "app/main_form.h"
 #include "catalogue/surface_grid.h"
 #include "editing/edit_commands.h"
@@ -81,6 +82,8 @@ void MainForm::MenuEditFlipRx_Click() {
     s.catalogue.RxModified = before;
     return;
   }
+  // The flip, the pupil written with it and the redraw: one commit for each file they change.
+  app::CommandTransaction command(s);
   save(*this);
   try {
     const editing::FlipRxPlan plan = editing::PlanFlipRx(*s.app.ProgramDb);

@@ -16,6 +16,7 @@
 //   imported nothing says so. A failure stops the import; what was imported before it stays.
 // - The prescription shown afterwards is the first of the file that the data file holds.
 #include <QFile>
+#include <optional>
 
 #include "app/db_messages.h"
 #include "app/main_form.h"
@@ -243,6 +244,20 @@ void MainForm::MenuFileImport_Click() {
     return;
   }
 
+  // The prescriptions, the load and drawing of the first one (which derive its focal length,
+  // diameters and default lines) and the closing write: one commit for each file they change,
+  // so that no record is stored without the fields the drawing gives it.
+  std::optional<db::Transaction> command;
+  try {
+    command.emplace(*s.app.ProgramDb);
+  } catch (const RuntimeError& e) {
+    app::SetMousePointer(s, app::vbArrow);
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + e.message());
+    return;
+  }
+  const size_t failuresBefore = s.skippedSteps.count();
+  const QString current = s.catalogue.CurRxName;
+  const int16_t modified = s.catalogue.RxModified;
   MenuImport.setCaption(QString());
   MenuImport.setVisible(true);
   if (!run.zemax)
@@ -271,13 +286,36 @@ void MainForm::MenuFileImport_Click() {
   SkipFailedStep(s.skippedSteps, [&] { RereadListing(*this); });
   app::SetMousePointer(s, app::vbArrow);
   if (!failure.isEmpty()) {
+    // The prescriptions before the one that failed are stored.
+    SkipFailedStep(s.skippedSteps, [&] { command->commit(); });
     s.dialogs->msgBox(kImportError + kCrLf + kCrLf + failure);
     return;
   }
   SkipFailedStep(s.skippedSteps, [&] { ShowImported(*this, FirstStored(s, rows)); });
+  SkipFailedStep(s.skippedSteps, [&] { app::RunSQL(s, QStringLiteral("UPDATE Rx SET [ReadOnly] = 0")); });
+  try {
+    // A step that failed on the way leaves an imported record without a field it derives:
+    // nothing is stored then.
+    if (s.skippedSteps.count() != failuresBefore) {
+      const SkippedSteps::Entry& failed = s.skippedSteps.entries().back();
+      throw RuntimeError(failed.number, failed.message);
+    }
+    command->commit();
+  } catch (const RuntimeError& e) {
+    command.reset();
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + e.message());
+    // The working copy is back as it was: the list, the surfaces and the drawing show it.
+    s.catalogue.CurRxName = current;
+    s.catalogue.RxModified = modified;
+    setCaption(QStringLiteral("Velmora ") + current);
+    SkipFailedStep(s.skippedSteps, [&] { RereadListing(*this); });
+    SkipFailedStep(s.skippedSteps, [&] { catalogue::MoveListingQuietlyTo(*this, current); });
+    SkipFailedStep(s.skippedSteps, [&] { DataDetail.refresh(); });
+    SkipFailedStep(s.skippedSteps, [&] { MenuViewRefresh_Click(); });
+    return;
+  }
   const QString closing = ClosingMessage(run);
   if (!closing.isEmpty()) s.dialogs->msgBox(closing);
-  SkipFailedStep(s.skippedSteps, [&] { app::RunSQL(s, QStringLiteral("UPDATE Rx SET [ReadOnly] = 0")); });
 }
 
 }  // namespace vm

@@ -53,6 +53,10 @@ GlassCatalogue ReadGlassCatalogue(db::Database& db) {
 
 void WriteZmxPrescription(const QString& path, const ZmxImport& import) {
   auto db = db::Database::open(path);
+  // A scratch file, copied afresh from the empty template before every use: its commit is not
+  // flushed to the disk (a kill still leaves it whole; a power failure may not, and it is made
+  // again at the next import).
+  db->executeScript(QStringLiteral("PRAGMA synchronous = OFF;"));
   const ZmxRx& rx = import.rx;
   const QString name = Text(rx.rxName);
   db::Transaction t(*db);

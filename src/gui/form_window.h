@@ -4,16 +4,18 @@
 // menu bar. Model property changes are copied to the widgets with their signals blocked, so
 // nothing echoes back; what the user does goes to the model as its user actions (userEdit,
 // userSelect, press, choose...) and mouse and key events, so the model raises the program's
-// events in VB's order. No program logic lives here.
+// events in VB's order. No program logic lives here. What differs between the kinds of
+// control is in their adapters (control_adapter.h); the window does what they share.
 //
 // Every call into the models goes through the window's ErrorBarrier. The form model must
 // outlive the window.
 #include <QHash>
-#include <QSet>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "gui/control_adapter.h"
 #include "gui/error_barrier.h"
 #include "gui/key_order.h"
 #include "platform/forms/forms.h"
@@ -64,7 +66,6 @@ class FormWindow : public QMainWindow {
   void build();
   void buildMenus();
   void addMenuItem(QMenu* into, forms::MenuItem* item);
-  QWidget* createWidget(forms::Control* c);
   void placeWidget(forms::Control* c);
   // Copies one property (or all of them) from the model to the control's widget.
   void sync(forms::Control* c, forms::Prop p);
@@ -74,22 +75,23 @@ class FormWindow : public QMainWindow {
   void listen(forms::Control* c);
   static void runShortcut(forms::MenuItem* item);
   void showPopup(forms::MenuItem* item);
-  QString gridSelection(forms::DataGrid* g, QWidget* pressed) const;
 
   forms::Form& form_;
   ErrorBarrier& barrier_;
   QWidget* client_ = nullptr;
   QHash<const forms::Control*, QWidget*> widgets_;
-  QHash<const QObject*, forms::Control*> controlOf_;  // widgets (and grid viewports) to controls
-  QHash<const forms::Control*, QObject*> helpers_;  // timers
   QHash<const forms::MenuItem*, QAction*> actions_;
   QHash<const forms::MenuItem*, QMenu*> menus_;
   QHash<const forms::MenuItem*, QShortcut*> shortcuts_;
   std::vector<std::function<void()>> disconnects_;
-  QSet<const QObject*> headerViewports_;  // the column heads of the grids
   KeyOrder* keyOrder_ = nullptr;
   forms::MenuItem* openedByKey_ = nullptr;  // a menu whose Click ran before the menu bar opens it
   bool syncing_ = false;
+  // Last, so taken down first: the adapters (which read syncing_) go before the window's
+  // widgets, and the widgets' signals stop reaching them.
+  QHash<const forms::Control*, ControlAdapter*> adapterOf_;
+  QHash<const QObject*, ControlAdapter*> adapterAt_;  // of the widgets and their parts
+  std::vector<std::unique_ptr<ControlAdapter>> adapters_;
 };
 
 }  // namespace vm::gui

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QShortcutEvent>
 #include <QPrinter>
 #include <QPushButton>
 #include <vector>
@@ -56,6 +58,44 @@ QString inputLabel(const QString& prompt) {
   return out;
 }
 
+namespace {
+
+// A button's key answers at once. Qt shows a button pressed by its key (the underlined letter,
+// with or without Alt) for 100 ms before it counts as clicked (QAbstractButton::animateClick),
+// and the command waiting for the answer (the XY plot's question, the save question) would
+// start that much later.
+class AnswerAtOnce : public QObject {
+ public:
+  explicit AnswerAtOnce(QMessageBox* box) : QObject(box), box_(box) {}
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Shortcut) {
+      auto* button = qobject_cast<QAbstractButton*>(watched);
+      if (button && button->isEnabled() && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+        button->click();
+        return true;
+      }
+    }
+    if (watched == box_ && e->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(e);
+      if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
+      for (QAbstractButton* button : box_->buttons()) {
+        const QKeySequence shortcut = button->shortcut();
+        if (!shortcut.isEmpty() && shortcut[0].key() == key->key() && button->isEnabled()) {
+          button->click();
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  QMessageBox* box_;
+};
+
+}  // namespace
+
 QMessageBox* makeMessageBox(const QString& prompt, int flags, const QString& title, QWidget* parent) {
   auto* box = new QMessageBox(parent);
   box->setWindowTitle(title.isEmpty() ? kAppTitle : title);
@@ -97,6 +137,9 @@ QMessageBox* makeMessageBox(const QString& prompt, int flags, const QString& tit
     if (r == vbCancel || (specs.size() == 1 && r == vbOK)) escape = b;
   }
   box->setEscapeButton(escape);
+  auto* atOnce = new AnswerAtOnce(box);
+  box->installEventFilter(atOnce);
+  for (QAbstractButton* b : buttons) b->installEventFilter(atOnce);
   return box;
 }
 

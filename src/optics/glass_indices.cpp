@@ -49,12 +49,15 @@ void WriteDesignIndices(AppState& state, const QString& column, const QString& o
     Value no = app::DLookup(state, column, QStringLiteral("Glass Catalog"), QStringLiteral("[Medium] = ?"),
                             Value(-2), {Value(objectMedium)});
     if (!no.isNumber()) no = Value(-2);  // no row, or no value in the column
-    app::RunSQL(state, QStringLiteral("UPDATE [Rx Detail Temp] SET [No] = ?"), {no});
+    // Rows that hold the index already are left alone: a redraw of an unchanged prescription
+    // changes no row (and commits nothing).
+    app::RunSQL(state, QStringLiteral("UPDATE [Rx Detail Temp] SET [No] = ?1 WHERE [No] IS NOT ?1"), {no});
   });
   SkipFailedStep(state.skippedSteps, [&] {
     app::RunSQL(state, QStringLiteral("UPDATE [Rx Detail Temp] SET [N] = "
                                       "(SELECT g.%1 FROM [Glass Catalog] AS g WHERE g.[Medium] = [Rx Detail Temp].[Medium]) "
-                                      "WHERE [Medium] IN (SELECT [Medium] FROM [Glass Catalog])")
+                                      "WHERE [Medium] IN (SELECT [Medium] FROM [Glass Catalog]) AND [N] IS NOT "
+                                      "(SELECT g.%1 FROM [Glass Catalog] AS g WHERE g.[Medium] = [Rx Detail Temp].[Medium])")
                            .arg(field));
   });
 }
@@ -64,7 +67,8 @@ void WriteLineIndex(AppState& state, const QString& target, int line) {
   SkipFailedStep(state.skippedSteps, [&] {
     app::RunSQL(state, QStringLiteral("UPDATE [Rx Detail Temp] SET %1 = "
                                       "(SELECT g.%2 FROM [Glass Catalog] AS g WHERE g.[Medium] = [Rx Detail Temp].[Medium]) "
-                                      "WHERE [Medium] IN (SELECT [Medium] FROM [Glass Catalog])")
+                                      "WHERE [Medium] IN (SELECT [Medium] FROM [Glass Catalog]) AND %1 IS NOT "
+                                      "(SELECT g.%2 FROM [Glass Catalog] AS g WHERE g.[Medium] = [Rx Detail Temp].[Medium])")
                            .arg(to, db::quoteName(LineColumn(line))));
   });
   SkipFailedStep(state.skippedSteps, [&] {

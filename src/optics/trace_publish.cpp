@@ -17,42 +17,11 @@ namespace {
 
 static_assert(kRayColumnCount == std::tuple_size_v<decltype(engine::RowRayColumns::value)>);
 
-// First column and column count of each engine::RayFamily.
-constexpr int kFamilyFirst[engine::kFamilyCount] = {0, 4, 8, 12, 16, 18, 20};
-constexpr int kFamilyWidth[engine::kFamilyCount] = {4, 4, 4, 4, 2, 2, 2};
-
-// The row update of the families in mask: their columns, then the surface number. One text per
-// mask, made once; the connection keeps its compiled statement (a full trace uses one or two).
-const QString& RowUpdateSql(unsigned mask) {
-  static std::array<QString, 1u << engine::kFamilyCount> texts;
-  QString& sql = texts[mask];
-  if (sql.isEmpty()) {
-    QStringList sets;
-    for (int f = 0; f < engine::kFamilyCount; ++f)
-      if (mask & (1u << f))
-        for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
-          sets << QStringLiteral("[%1] = ?").arg(app::kRayColumns[k]);
-    sql = QStringLiteral("UPDATE [Rx Detail Temp] SET %1 WHERE [Surf] = ?").arg(sets.join(QStringLiteral(", ")));
-  }
-  return sql;
-}
-
-// What the table holds once d is written: SQLite stores a NaN as Null.
-Value Stored(double d) { return std::isnan(d) ? Value::null() : Value(d); }
-
 // Whether the snapshot's row holds the values the trace left for family f.
 bool Holds(const WorkingRow& w, const engine::RowRayColumns& row, int f) {
   for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
-    if (!(w.ray[static_cast<size_t>(k)] == Stored(row.value[static_cast<size_t>(k)]))) return false;
+    if (!(w.ray[static_cast<size_t>(k)] == StoredRayValue(row.value[static_cast<size_t>(k)]))) return false;
   return true;
-}
-
-// The surface number of a row, or 0 when it is none the trace can have written.
-int SurfOf(const WorkingRow& w) {
-  bool ok = false;
-  const double s = w.Surf.toDouble(&ok);
-  if (!ok || w.Surf.isEmpty() || s < 1 || s > engine::kMaxSurf || s != static_cast<int>(s)) return 0;
-  return static_cast<int>(s);
 }
 
 }  // namespace
@@ -70,7 +39,7 @@ void WriteRayColumns(AppState& state, WorkingCopy& copy) {
   const bool current = IsCurrent(state, copy);
   std::array<WorkingRow*, engine::kMaxSurf + 1> rowOf{};
   for (WorkingRow& w : copy.rows)
-    if (const int s = SurfOf(w); s != 0 && !rowOf[static_cast<size_t>(s)]) rowOf[static_cast<size_t>(s)] = &w;
+    if (const int s = SurfaceNumberOf(w); s != 0 && !rowOf[static_cast<size_t>(s)]) rowOf[static_cast<size_t>(s)] = &w;
   struct RowWrite {
     int surf;
     unsigned mask;
@@ -90,43 +59,28 @@ void WriteRayColumns(AppState& state, WorkingCopy& copy) {
     if (mask) writes[static_cast<size_t>(count++)] = {s, mask};
   }
 
-  // One transaction; one update per surface row with the families of that row. Only doubles
-  // are bound (the table's type checks have nothing to refuse).
-  const int64_t before = db->changeStamp();
-  const bool written = count == 0 || SkipFailedStep(state.skippedSteps, [&] {
-    db::Transaction tx(*db);
+  // Held back by the connection: written inside its next transaction that writes the program
+  // database (or reads these columns), so a trace makes no commit of its own. The snapshot
+  // holds them from now on, and so does every later read of the working copy. The connection
+  // changes nothing now: what was current stays current.
+  if (count > 0) {
+    HeldRayColumns& held = HeldRayColumns::heldBy(*db);
     for (int i = 0; i < count; ++i) {
       const RowWrite& wr = writes[static_cast<size_t>(i)];
       const engine::RowRayColumns& row = r.columns[static_cast<size_t>(wr.surf)];
-      db::Statement st = db->prepare(RowUpdateSql(wr.mask), db::Reuse::Yes);
-      int position = 0;
+      HeldRayColumns::Row& h = held.rows[static_cast<size_t>(wr.surf)];
+      h.families |= wr.mask;
       for (int f = 0; f < engine::kFamilyCount; ++f)
         if (wr.mask & (1u << f))
           for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
-            st.bindDouble(++position, row.value[static_cast<size_t>(k)]);
-      st.bindInteger(++position, wr.surf);
-      st.run();
-    }
-    tx.commit();
-  });
-  // A failed update left the rows as they were (the transaction was rolled back), and the
-  // snapshot too.
-  if (written && count > 0) {
-    for (int i = 0; i < count; ++i) {
-      const RowWrite& wr = writes[static_cast<size_t>(i)];
+            h.value[static_cast<size_t>(k)] = row.value[static_cast<size_t>(k)];
       WorkingRow* w = rowOf[static_cast<size_t>(wr.surf)];
       if (!w) continue;
-      const engine::RowRayColumns& row = r.columns[static_cast<size_t>(wr.surf)];
       for (int f = 0; f < engine::kFamilyCount; ++f)
         if (wr.mask & (1u << f))
           for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
-            w->ray[static_cast<size_t>(k)] = Stored(row.value[static_cast<size_t>(k)]);
+            w->ray[static_cast<size_t>(k)] = StoredRayValue(row.value[static_cast<size_t>(k)]);
     }
-    // The columns do not enter a trace, nor the [Rx] record: what was current stays current, so
-    // the drawing and the sweep that often follow a plain trace read nothing again.
-    const int64_t after = db->changeStamp();
-    if (current) ts.workingCopy.changes = after;
-    if (ts.rxRecordChanges == before) ts.rxRecordChanges = after;
   }
   ts.tracer.clearColumnWrites();
 }

@@ -1,5 +1,6 @@
 #include "optics/working_copy.h"
 
+#include <cmath>
 #include <optional>
 
 #include "app/app_state.h"
@@ -31,6 +32,8 @@ const WorkingRow* WorkingCopy::surface(int s) const {
 }
 
 namespace {
+
+const QString kHeldKey = QStringLiteral("ray columns of [Rx Detail Temp]");
 
 // The fields of a WorkingRow after RxName..Nblue: the ray columns, in app::kRayColumns order.
 constexpr int kRowFields = 17;
@@ -79,13 +82,15 @@ WorkingCopy ReadWorkingCopy(db::Database& db) {
   }();
   std::array<int, kFieldCount> column{};
   std::optional<db::Statement> st;
+  // The stored rows; the ray columns held back are laid over them below.
   try {
-    st.emplace(db.prepare(sql, db::Reuse::Yes));
+    st.emplace(db.prepare(sql, db::Reuse::Yes, db::Deferred::Behind));
     for (int f = 0; f < kFieldCount; ++f) column[static_cast<size_t>(f)] = f;
   } catch (const db::DbError&) {
     // A table that lacks some field: the others are found by name, the missing ones read as
     // Null.
-    st.emplace(db.prepare(QStringLiteral("SELECT * FROM [Rx Detail Temp] ORDER BY [Surf]")));
+    st.emplace(db.prepare(QStringLiteral("SELECT * FROM [Rx Detail Temp] ORDER BY [Surf]"), db::Reuse::No,
+                          db::Deferred::Behind));
     const QStringList names = st->columnNames();
     for (int f = 0; f < kFieldCount; ++f) {
       column[static_cast<size_t>(f)] = -1;
@@ -93,7 +98,84 @@ WorkingCopy ReadWorkingCopy(db::Database& db) {
         if (names[i].compare(FieldName(f), Qt::CaseInsensitive) == 0) column[static_cast<size_t>(f)] = i;
     }
   }
-  return ReadRows(*st, column);
+  WorkingCopy copy = ReadRows(*st, column);
+  for (const auto& held : db.allDeferred(kHeldKey)) std::static_pointer_cast<HeldRayColumns>(held)->overlay(copy);
+  return copy;
+}
+
+// ---- Ray columns held back ----
+
+namespace {
+
+// The row update of the families in mask: their columns, then the surface number. One text per
+// mask, made once; the connection keeps its compiled statement (a full trace uses one or two).
+const QString& RowUpdateSql(unsigned mask) {
+  static std::array<QString, 1u << engine::kFamilyCount> texts;
+  QString& sql = texts[mask];
+  if (sql.isEmpty()) {
+    QStringList sets;
+    for (int f = 0; f < engine::kFamilyCount; ++f)
+      if (mask & (1u << f))
+        for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
+          sets << QStringLiteral("[%1] = ?").arg(app::kRayColumns[k]);
+    sql = QStringLiteral("UPDATE [Rx Detail Temp] SET %1 WHERE [Surf] = ?").arg(sets.join(QStringLiteral(", ")));
+  }
+  return sql;
+}
+
+}  // namespace
+
+int SurfaceNumberOf(const WorkingRow& w) {
+  bool ok = false;
+  const double s = w.Surf.toDouble(&ok);
+  if (!ok || w.Surf.isEmpty() || s < 1 || s > engine::kMaxSurf || s != static_cast<int>(s)) return 0;
+  return static_cast<int>(s);
+}
+
+Value StoredRayValue(double d) { return std::isnan(d) ? Value::null() : Value(d); }
+
+HeldRayColumns& HeldRayColumns::heldBy(db::Database& db) {
+  auto held = std::static_pointer_cast<HeldRayColumns>(db.deferred(kHeldKey));
+  if (!held) {
+    held = std::make_shared<HeldRayColumns>();
+    QStringList columns;
+    for (const QString& c : app::kRayColumns) columns << QStringLiteral("main.Rx Detail Temp.") + c;
+    // They go by surface number: rows added or removed, or surfaces renumbered, take them first.
+    db.defer(kHeldKey,
+             {QStringLiteral("main"), {QStringLiteral("main.Rx Detail Temp")},
+              {QStringLiteral("main.Rx Detail Temp.Surf")}, columns},
+             held);
+  }
+  return *held;
+}
+
+void HeldRayColumns::write(db::Database& db) {
+  // One update per surface row with the families of that row. Only doubles are bound (the
+  // table's type checks have nothing to refuse).
+  for (int s = 1; s <= engine::kMaxSurf; ++s) {
+    const Row& row = rows[static_cast<size_t>(s)];
+    if (!row.families) continue;
+    db::Statement st = db.prepare(RowUpdateSql(row.families), db::Reuse::Yes);
+    int position = 0;
+    for (int f = 0; f < engine::kFamilyCount; ++f)
+      if (row.families & (1u << f))
+        for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
+          st.bindDouble(++position, row.value[static_cast<size_t>(k)]);
+    st.bindInteger(++position, s);
+    st.run();
+  }
+}
+
+void HeldRayColumns::overlay(WorkingCopy& copy) const {
+  for (WorkingRow& w : copy.rows) {
+    const int s = SurfaceNumberOf(w);
+    if (s == 0) continue;
+    const Row& row = rows[static_cast<size_t>(s)];
+    for (int f = 0; f < engine::kFamilyCount; ++f)
+      if (row.families & (1u << f))
+        for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
+          w.ray[static_cast<size_t>(k)] = StoredRayValue(row.value[static_cast<size_t>(k)]);
+  }
 }
 
 engine::SurfaceRow EngineRow(const WorkingRow& w) {

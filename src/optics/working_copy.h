@@ -33,7 +33,38 @@ struct WorkingCopy {
   const WorkingRow* surface(int s) const;
 };
 
-// Reads every row in one statement (kept for reuse: it runs on every trace).
+// The ray columns the traces wrote since the program database's last commit: held back by the
+// connection (db::Database::defer) and written inside its next transaction that writes the
+// program database, so that a trace makes no commit and no flush of its own. A crash may lose
+// them; they are what the next trace computes again. Rows by surface number: the table's rows
+// do not change while they are held, since a change of any row writes them first.
+class HeldRayColumns : public db::DeferredWrite {
+ public:
+  struct Row {
+    unsigned families = 0;  // bit per engine::RayFamily
+    std::array<double, kRayColumnCount> value{};
+  };
+  // The ones db holds at its present transaction level, held from now on when there were none.
+  static HeldRayColumns& heldBy(db::Database& db);
+
+  void write(db::Database& db) override;
+  // The held values of the rows' families, in place of what the table holds.
+  void overlay(WorkingCopy& copy) const;
+  std::array<Row, engine::kMaxSurf + 1> rows{};
+};
+
+// The surface number of a row, or 0 when it is none a trace can have written columns of.
+int SurfaceNumberOf(const WorkingRow& w);
+
+// First column and column count of each engine::RayFamily in the ray columns.
+inline constexpr int kFamilyFirst[engine::kFamilyCount] = {0, 4, 8, 12, 16, 18, 20};
+inline constexpr int kFamilyWidth[engine::kFamilyCount] = {4, 4, 4, 4, 2, 2, 2};
+
+// What the table holds once d is written: SQLite stores a NaN as Null.
+Value StoredRayValue(double d);
+
+// Reads every row in one statement (kept for reuse: it runs on every trace), with the ray
+// columns held back (HeldRayColumns) in place of the stored ones.
 WorkingCopy ReadWorkingCopy(db::Database& db);
 
 // The engine's row of a working-copy row: numbers as the trace reads them (an empty numeric

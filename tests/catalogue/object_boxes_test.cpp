@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/main_form.h"
+#include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "support/main_window.h"
 #include "support/qt_print.h"
@@ -355,6 +356,54 @@ TEST_F(ObjectBoxes, AConversionThatFailsPartWayLeavesEverythingAsItWas) {
   EXPECT_EQ(form_.TextObjectDistance.text(), "10");
   EXPECT_EQ(form_.TextObjectHeight.text(), "1");
   EXPECT_EQ(w_.listing(5).toString(), "in");
+}
+
+// Every field of the record the conversion changes is stored in its one transaction: also the
+// focal lengths and diameters the drawing after it derives. A failure of any of those writes,
+// made by a trigger as a full disk would make it, leaves the whole record, the surfaces and the
+// working copy in the files as they were (read through a connection of its own: what a crash
+// would leave).
+TEST_F(ObjectBoxes, AConversionWhoseDerivedFieldCannotBeWrittenLeavesEveryFieldOld) {
+  for (const char* field : {"Design FL", "RelF", "RelD"}) {
+    SCOPED_TRACE(field);
+    show(Inches(QStringLiteral("Inch %1").arg(field)));
+    const QString name = state_.catalogue.CurRxName;
+    // Values the drawing will not leave as they are.
+    db().execute("UPDATE [Rx] SET [Design FL] = 1, RelF = 2, RelD = 3 WHERE RxName = ?", {name});
+    relist();
+    auto stored = [&] {
+      auto file = db::Database::open(w_.folder.dataFile());
+      QStringList out;
+      for (const QString& f : app::kRxFields)
+        out << file->scalar(QStringLiteral("SELECT [%1] FROM [Rx] WHERE RxName = ?").arg(f), {name}).toString();
+      auto rows = file->query("SELECT * FROM [Rx Detail] WHERE RxName = ? ORDER BY Surf", {name});
+      for (int r = 0; r < rows->recordCount(); ++r)
+        for (int c = 0; c < rows->fieldCount(); ++c) out << rows->valueAt(r, c).toString();
+      return out;
+    };
+    const QStringList before = stored();
+    const std::vector<double> lengths = numbers(name);
+    db().execute(QStringLiteral("CREATE TEMP TRIGGER [Fail Derived] BEFORE UPDATE OF [%1] ON [Rx] "
+                                "WHEN NEW.[Units] IS OLD.[Units] AND NEW.[%1] IS NOT OLD.[%1] "
+                                "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")
+                     .arg(field));
+    dialogs_.clear();
+    chooseUnits("mm");
+    EXPECT_EQ(stored(), before);
+    db().execute("DROP TRIGGER [Fail Derived]");
+    EXPECT_EQ(numbers(name), lengths);
+    // The drawing's own write-back fails the save it goes into, which says so first.
+    ASSERT_FALSE(dialogs_.messages().isEmpty());
+    EXPECT_TRUE(dialogs_.messages().back().startsWith("The prescription could not be converted to 'mm': "))
+        << dialogs_.messages().join("|").toStdString();
+    EXPECT_LE(dialogs_.messages().size(), 2);
+    if (dialogs_.messages().size() == 2) {
+      EXPECT_EQ(dialogs_.messages()[0], "The save operation may not have been successfully completed.");
+    }
+    EXPECT_EQ(form_.TextUnits.text(), "in");
+    EXPECT_EQ(w_.listing(5).toString(), "in");
+    state_.skippedSteps.clear();
+  }
 }
 
 TEST_F(ObjectBoxes, AConversionOfAFileInUseSaysSo) {

@@ -422,6 +422,43 @@ TEST_F(FileImport, AZemaxFileBecomesOnePrescriptionThroughTheScratchFile) {
   EXPECT_EQ(state_.catalogue.CurRxName, name);
 }
 
+// The imported record's fields that the drawing after the import derives (the focal lengths,
+// the default red line) belong to the import's one transaction: when one of those writes fails,
+// made to fail by a trigger as a full disk would, the file holds nothing of the prescription
+// (read through a connection of its own: what a crash would leave) and the user is told.
+TEST_F(FileImport, AZemaxImportWhoseDerivedFieldCannotBeWrittenStoresNothing) {
+  const QString name = "AC254-100-A";
+  for (const char* field : {"Design FL", "RelF", "Red nm"}) {
+    SCOPED_TRACE(field);
+    w_.db().execute(QStringLiteral("CREATE TEMP TRIGGER [Fail Derived] BEFORE UPDATE OF [%1] ON [Rx] "
+                                   "WHEN NEW.RxName = '%2' AND NEW.[%1] IS NOT OLD.[%1] "
+                                   "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")
+                        .arg(field, name));
+    dialogs_.clear();
+    import(Fixture("ac254_100_a_utf8.zmx"));
+    {
+      auto file = db::Database::open(w_.folder.dataFile());
+      EXPECT_EQ(file->scalar("SELECT count(*) FROM [Rx] WHERE RxName = ?", {name}).number(), 0);
+      EXPECT_EQ(file->scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = ?", {name}).number(), 0);
+    }
+    w_.db().execute("DROP TRIGGER [Fail Derived]");
+    EXPECT_EQ(dialogs_.messages(), QStringList{"An unspecified import error has occurred.\r\n\r\ndisk I/O error"});
+    EXPECT_EQ(w_.rowsOf("Rx", name), 0);
+    EXPECT_NE(state_.catalogue.CurRxName, name);
+    state_.skippedSteps.clear();
+  }
+  // Without the failure, the same import stores the record with every derived field.
+  dialogs_.clear();
+  import(Fixture("ac254_100_a_utf8.zmx"));
+  EXPECT_EQ(dialogs_.messages(), QStringList{kComplete});
+  auto file = db::Database::open(w_.folder.dataFile());
+  for (const char* field : {"Design FL", "RelF", "Red nm"}) {
+    SCOPED_TRACE(field);
+    const Value v = file->scalar(QStringLiteral("SELECT [%1] FROM [Rx] WHERE RxName = ?").arg(field), {name});
+    EXPECT_FALSE(v.isNull() || v.isEmpty());
+  }
+}
+
 TEST_F(FileImport, AZemaxNameAlreadyStoredIsAskedAboutWithoutTheOverwriteAllQuestion) {
   import(Fixture("la1509_utf16le_bom.zmx"));
   dialogs_.clear();

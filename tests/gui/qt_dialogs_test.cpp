@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -73,6 +74,32 @@ TEST(QtMessageBox, ClickedButtonIsTheAnswer) {
       if (b->property("vbResult").toInt() == vbNo) b->click();
   });
   EXPECT_EQ(dialogs.msgBox("Delete?", vbYesNo, "Velmora Hint #3"), vbNo);
+}
+
+// A button's key answers at once, not after the 100 ms Qt shows a button pressed by its key:
+// the box is closed with the answer as soon as the key has been handled, before any timer runs.
+TEST(QtMessageBox, AButtonsKeyAnswersAtOnce) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int answer;
+  } cases[] = {{Qt::Key_N, Qt::NoModifier, vbNo}, {Qt::Key_Y, Qt::NoModifier, vbYes},
+               {Qt::Key_N, Qt::AltModifier, vbNo}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    QtDialogs dialogs;
+    bool closedAtOnce = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      QApplication::setActiveWindow(box);  // Alt+letter goes through the window's shortcuts
+      QTest::keyClick(box, c.key, c.modifiers);
+      closedAtOnce = !box->isVisible();
+      if (!closedAtOnce) QTimer::singleShot(500, [box] { box->close(); });
+    });
+    EXPECT_EQ(dialogs.msgBox("Maintain constant element curvature for this plot?", vbYesNoCancel), c.answer);
+    EXPECT_TRUE(closedAtOnce);
+  }
 }
 
 // The save dialog of File > Export: it opens on the filter offered and the proposed name, reports

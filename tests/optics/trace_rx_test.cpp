@@ -227,6 +227,9 @@ TEST_F(TraceRxTest, WriteBackStoresTheTracedDoublesAndOnlyWhatChanged) {
   controls_.zone = "0.5";
   const int64_t changes = db.totalChanges();
   trace(0, 13);
+  // Held back by the connection until a statement needs them (db::Database::defer).
+  EXPECT_EQ(db.totalChanges(), changes);
+  db.writeDeferred();
   EXPECT_EQ(db.totalChanges(), changes + 2);  // one update per surface row
   expectTraced(0, optics::kRayColumnCount);
   EXPECT_EQ(stored(1, 1), marginal);

@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 
 #include "platform/db/error_kind.h"
+#include "platform/db/footprint.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 
@@ -52,6 +54,9 @@ std::unique_ptr<Database> Database::open(const QString& path, bool create) {
   // Another running copy may hold the file for a moment; wait rather than fail at once.
   std::unique_ptr<Database> out(new Database(db, path));
   out->setBusyTimeout(2000);
+  // Every statement's footprint is recorded as it compiles: the writes held back (defer) go
+  // into the transaction of the first statement that needs them.
+  InstallFootprintAuthorizer(db);
   // A damaged or foreign file is found here, not at the first query deep in a handler.
   try {
     out->scalar("SELECT count(*) FROM sqlite_schema");
@@ -80,20 +85,207 @@ Database::Database(sqlite3* db, QString path)
       cache_(std::make_unique<StatementCache>(db)) {}
 
 Database::~Database() {
+  // What was held back is written at the close, as far as it can be: it is derived and may be
+  // lost.
+  try {
+    if (depth_ == 0 && !inTransaction()) writeDeferred();
+  } catch (const DbError&) {
+  }
+  held_.clear();
   cache_.reset();  // an unfinalized statement would keep the file open after the close
   sqlite3_close_v2(db_);
 }
 
-int Database::execute(const QString& sql, const Params& params, Reuse reuse) {
-  Statement st(db_, sql, params, reuse == Reuse::Yes ? cache_.get() : nullptr);
-  int before = sqlite3_total_changes(db_);
+// ---- Writes held back ----
+
+namespace {
+
+// A statement of the transaction machinery itself, run as it is.
+void RunPlain(sqlite3* db, StatementCache* cache, const QString& sql) {
+  Statement st(db, sql, {}, cache);
   while (st.step()) {
   }
-  return sqlite3_total_changes(db_) - before;
+}
+
+}  // namespace
+
+void Database::defer(const QString& key, const HeldScope& scope, std::shared_ptr<DeferredWrite> write) {
+  // Replaced only when held at this level: one held before an open transaction must come back
+  // as it was when the transaction is rolled back.
+  for (auto it = held_.begin(); it != held_.end(); ++it)
+    if (it->key == key && it->writtenAt == 0 && it->heldAt == depth_) {
+      held_.erase(it);
+      break;
+    }
+  Held h;
+  h.key = key;
+  h.schema = scope.schema.toLower();
+  for (const QString& t : scope.rowTables) h.rowTables.insert(t.toLower());
+  for (const QString& c : scope.keyColumns) h.keyColumns.insert(c.toLower());
+  for (const QString& c : scope.columns) h.columns.insert(c.toLower());
+  h.write = std::move(write);
+  h.heldAt = depth_;
+  held_.push_back(std::move(h));
+}
+
+std::shared_ptr<DeferredWrite> Database::deferred(const QString& key) const {
+  for (const Held& h : held_)
+    if (h.key == key && h.writtenAt == 0 && h.heldAt == depth_) return h.write;
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<DeferredWrite>> Database::allDeferred(const QString& key) const {
+  std::vector<std::shared_ptr<DeferredWrite>> out;
+  for (const Held& h : held_)
+    if (h.key == key && h.writtenAt == 0) out.push_back(h.write);
+  return out;
+}
+
+bool Database::neededBefore(const Held& h, const Footprint& f, Deferred mode) const {
+  if (h.writtenAt != 0) return false;
+  if (h.rowTables.intersects(f.rowTables) || h.keyColumns.intersects(f.updatedColumns) ||
+      h.columns.intersects(f.updatedColumns))
+    return true;
+  // A read behind reads what is stored; its caller adds the held values itself.
+  return mode == Deferred::Written && h.columns.intersects(f.readColumns);
+}
+
+bool Database::mayRideAfter(const Held& h, const Footprint& f) const {
+  return h.writtenAt == 0 && f.writtenSchemas.contains(h.schema);
+}
+
+template <typename Pick>
+void Database::writeHeld(Pick&& pick) {
+  if (writingHeld_) return;
+  writingHeld_ = true;
+  try {
+    for (size_t i = 0; i < held_.size(); ++i) {
+      if (held_[i].writtenAt != 0 || !pick(held_[i])) continue;
+      const std::shared_ptr<DeferredWrite> write = held_[i].write;
+      write->write(*this);
+      // In a transaction begun by a plain BEGIN statement (not ours), it counts as written now.
+      held_[i].writtenAt = depth_ > 0 ? depth_ : -1;
+      writtenSchemas_.insert(held_[i].schema);
+    }
+  } catch (...) {
+    writingHeld_ = false;
+    throw;
+  }
+  writingHeld_ = false;
+  held_.erase(std::remove_if(held_.begin(), held_.end(), [](const Held& h) { return h.writtenAt < 0; }),
+              held_.end());
+}
+
+void Database::writeHeldOf(const QString& schema) {
+  writeHeld([&](const Held& h) { return schema.isEmpty() || h.schema == schema; });
+}
+
+template <typename F>
+auto Database::withHeld(const Footprint& f, Deferred mode, F&& body) {
+  bool before = false, after = false;
+  if (!writingHeld_)
+    for (const Held& h : held_) {
+      before = before || neededBefore(h, f, mode);
+      after = after || mayRideAfter(h, f);
+    }
+  // The rows the statement changed (not those of the writes it was given first).
+  int64_t changed = 0;
+  auto run = [&] {
+    if (before) writeHeld([&](const Held& h) { return neededBefore(h, f, mode); });
+    const int64_t start = sqlite3_total_changes64(db_);
+    auto out = body();
+    changed = sqlite3_total_changes64(db_) - start;
+      if (changed > 0 && depth_ > 0) {
+      writtenSchemas_.unite(f.writtenSchemas);
+      // Free: the file is committed with this statement anyway.
+      if (after) writeHeld([&](const Held& h) { return f.writtenSchemas.contains(h.schema); });
+    }
+    return out;
+  };
+  if (!before && !after) return run();
+  if (depth_ > 0 || inTransaction()) return run();
+  begin();
+  try {
+    auto out = run();
+    commit();
+    return out;
+  } catch (...) {
+    try {
+      rollback();
+    } catch (const DbError&) {
+    }
+    throw;
+  }
+}
+
+void Database::writeDeferred() {
+  bool any = false;
+  for (const Held& h : held_) any = any || h.writtenAt == 0;
+  if (!any) return;
+  if (inTransaction()) {
+    writeHeldOf({});
+    return;
+  }
+  Transaction t(*this);
+  writeHeldOf({});
+  t.commit();
+}
+
+void Database::releaseTo(int depth) {
+  for (Held& h : held_) {
+    if (h.writtenAt > depth) h.writtenAt = depth;
+    if (h.heldAt > depth) h.heldAt = depth;
+  }
+}
+
+void Database::undoFrom(int depth) {
+  held_.erase(std::remove_if(held_.begin(), held_.end(), [&](const Held& h) { return h.heldAt >= depth; }),
+              held_.end());
+  for (Held& h : held_)
+    if (h.writtenAt >= depth) h.writtenAt = 0;
+  // Rows changed inside are back as they were, which no count of changes tells.
+  ++epoch_;
+}
+
+int Database::execute(const QString& sql, const Params& params, Reuse reuse) {
+  Statement st(db_, sql, params, reuse == Reuse::Yes ? cache_.get() : nullptr);
+  return withHeld(st.footprint(), Deferred::Written, [&] {
+    const int before = sqlite3_total_changes(db_);
+    while (st.step()) {
+    }
+    return sqlite3_total_changes(db_) - before;
+  });
 }
 
 void Database::executeScript(const QString& sql) {
   ++epoch_;  // a script may change the schema, which no row count tells
+  if (!held_.empty()) {
+    // Statement by statement, each compiled after the one before it ran, so that what is held
+    // back goes in before the first one that needs it.
+    const QByteArray text = sql.toUtf8();
+    const char* tail = text.constData();
+    const char* const end = tail + text.size();
+    while (tail < end) {
+      sqlite3_stmt* raw = nullptr;
+      Footprint f;
+      int rc = SQLITE_OK;
+      {
+        FootprintCollector collect(&f);
+        rc = sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &raw, &tail);
+      }
+      std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
+      if (rc != SQLITE_OK) throw DbError(rc, QString::fromUtf8(sqlite3_errmsg(db_)));
+      if (!raw) continue;  // a comment or the blanks at the end
+      withHeld(f, Deferred::Written, [&] {
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+        }
+        if (step != SQLITE_DONE) throw DbError(step, QString::fromUtf8(sqlite3_errmsg(db_)));
+        return 0;
+      });
+    }
+    return;
+  }
   char* err = nullptr;
   int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
@@ -103,45 +295,56 @@ void Database::executeScript(const QString& sql) {
   }
 }
 
-Statement Database::prepare(const QString& sql, Reuse reuse) {
-  return Statement(db_, sql, reuse == Reuse::Yes ? cache_.get() : nullptr);
+Statement Database::prepare(const QString& sql, Reuse reuse, Deferred deferred) {
+  Statement st(db_, sql, reuse == Reuse::Yes ? cache_.get() : nullptr);
+  // The caller runs it: what it needs is written now, in its own transaction when none is open.
+  withHeld(st.footprint(), deferred, [] { return 0; });
+  // Rows it changes when its caller runs it count for the commit of an open transaction.
+  if (depth_ > 0) writtenSchemas_.unite(st.footprint().writtenSchemas);
+  return st;
 }
 
 std::unique_ptr<Recordset> Database::query(const QString& sql, const Params& params, Reuse reuse) {
   Statement st(db_, sql, params, reuse == Reuse::Yes ? cache_.get() : nullptr);
-  QStringList fields = st.columnNames();
-  std::vector<Recordset::Row> rows;
-  while (st.step()) rows.push_back(st.row());
-  return std::make_unique<Recordset>(std::move(fields), std::move(rows));
+  return withHeld(st.footprint(), Deferred::Written, [&] {
+    QStringList fields = st.columnNames();
+    std::vector<Recordset::Row> rows;
+    while (st.step()) rows.push_back(st.row());
+    return std::make_unique<Recordset>(std::move(fields), std::move(rows));
+  });
 }
 
 std::unique_ptr<Recordset> Database::openTable(const QString& table, const QString& where,
                                                const Params& params, const QString& orderBy,
-                                               const QString& keyColumn) {
+                                               const QString& keyColumn, Deferred deferred) {
   QString key = keyColumn.isEmpty() ? QStringLiteral("rowid") : keyColumn;
   QString sql = QStringLiteral("SELECT %1 AS \"__key__\", * FROM %2")
                     .arg(keyColumn.isEmpty() ? QStringLiteral("rowid") : quoteName(key), quoteName(table));
   if (!where.isEmpty()) sql += " WHERE " + where;
   if (!orderBy.isEmpty()) sql += " ORDER BY " + orderBy;
   Statement st(db_, sql, params);
-  QStringList fields = st.columnNames();
-  fields.removeFirst();
-  std::vector<Recordset::Row> rows;
-  std::vector<Value> keys;
-  while (st.step()) {
-    Recordset::Row r = st.row();
-    keys.push_back(r.front());
-    r.erase(r.begin());
-    rows.push_back(std::move(r));
-  }
-  return std::make_unique<Recordset>(this, table, key, std::move(fields), std::move(rows),
-                                     std::move(keys));
+  return withHeld(st.footprint(), deferred, [&] {
+    QStringList fields = st.columnNames();
+    fields.removeFirst();
+    std::vector<Recordset::Row> rows;
+    std::vector<Value> keys;
+    while (st.step()) {
+      Recordset::Row r = st.row();
+      keys.push_back(r.front());
+      r.erase(r.begin());
+      rows.push_back(std::move(r));
+    }
+    return std::make_unique<Recordset>(this, table, key, std::move(fields), std::move(rows),
+                                       std::move(keys));
+  });
 }
 
 Value Database::scalar(const QString& sql, const Params& params) {
   Statement st(db_, sql, params);
-  if (!st.step()) return Value();
-  return st.column(0);
+  return withHeld(st.footprint(), Deferred::Written, [&] {
+    if (!st.step()) return Value();
+    return st.column(0);
+  });
 }
 
 void Database::attach(const QString& file, const QString& alias) {
@@ -150,6 +353,12 @@ void Database::attach(const QString& file, const QString& alias) {
 }
 
 void Database::detach(const QString& alias) {
+  // What is held back for the file is written into it before it goes.
+  if (depth_ == 0 && !inTransaction()) {
+    Transaction t(*this);
+    writeHeldOf(alias.toLower());
+    t.commit();
+  }
   ++epoch_;
   execute(QStringLiteral("DETACH DATABASE %1").arg(quoteName(alias)));
 }
@@ -176,6 +385,17 @@ bool Database::hasTable(const QString& table, const QString& schema) {
   return false;
 }
 
+QString Database::schemaOf(const QString& table) {
+  QString name = table;
+  if (name.startsWith('[') && name.endsWith(']')) name = name.mid(1, name.size() - 2);
+  // temp, main, then the attached files: the order plain names are looked up in.
+  const Value s = scalar(QStringLiteral("SELECT schema FROM pragma_table_list WHERE name = ? COLLATE NOCASE "
+                                        "ORDER BY schema = 'temp' DESC, schema = 'main' DESC LIMIT 1"),
+                         {name});
+  if (!s.isText()) throw DbError(kErrError, QStringLiteral("no such table: %1").arg(name));
+  return s.toString();
+}
+
 QStringList Database::columnNames(const QString& table, const QString& schema) {
   QString pragma = schema.isEmpty()
                        ? QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(table))
@@ -186,11 +406,67 @@ QStringList Database::columnNames(const QString& table, const QString& schema) {
   return out;
 }
 
-// Kept: the trace's write-back opens a transaction on every plain trace.
-void Database::begin() { execute(QStringLiteral("BEGIN"), {}, Reuse::Yes); }
-void Database::commit() { execute(QStringLiteral("COMMIT"), {}, Reuse::Yes); }
+// The statements are kept: transactions are opened on every command.
+namespace {
+QString SavepointName(int depth) { return QStringLiteral("vm%1").arg(depth); }
+}  // namespace
+
+void Database::begin() {
+  // A transaction SQLite ended itself (a full disk, an I/O error) is over for us too.
+  if (depth_ > 0 && !inTransaction()) {
+    undoFrom(1);
+    depth_ = 0;
+    writtenSchemas_.clear();
+  }
+  if (depth_ == 0)
+    RunPlain(db_, cache_.get(), QStringLiteral("BEGIN"));
+  else
+    RunPlain(db_, cache_.get(), QStringLiteral("SAVEPOINT ") + SavepointName(depth_ + 1));
+  ++depth_;
+}
+
+void Database::commit() {
+  if (depth_ == 0) {
+    RunPlain(db_, cache_.get(), QStringLiteral("COMMIT"));  // fails: no transaction is active
+    return;
+  }
+  if (!inTransaction()) {
+    undoFrom(1);
+    depth_ = 0;
+    writtenSchemas_.clear();
+    throw DbError(SQLITE_ERROR, QStringLiteral("cannot commit - the transaction was rolled back"));
+  }
+  if (depth_ > 1) {
+    RunPlain(db_, cache_.get(), QStringLiteral("RELEASE ") + SavepointName(depth_));
+    releaseTo(depth_ - 1);
+    --depth_;
+    return;
+  }
+  // What is held back for a file this transaction changed goes into it.
+  for (const QString& schema : QSet<QString>(writtenSchemas_)) writeHeldOf(schema);
+  RunPlain(db_, cache_.get(), QStringLiteral("COMMIT"));
+  held_.erase(std::remove_if(held_.begin(), held_.end(), [](const Held& h) { return h.writtenAt != 0; }),
+              held_.end());
+  depth_ = 0;
+  writtenSchemas_.clear();
+}
+
 void Database::rollback() {
-  if (inTransaction()) execute(QStringLiteral("ROLLBACK"), {}, Reuse::Yes);
+  if (depth_ == 0) {
+    if (inTransaction()) RunPlain(db_, cache_.get(), QStringLiteral("ROLLBACK"));
+    return;
+  }
+  if (depth_ > 1 && inTransaction()) {
+    RunPlain(db_, cache_.get(), QStringLiteral("ROLLBACK TO ") + SavepointName(depth_));
+    RunPlain(db_, cache_.get(), QStringLiteral("RELEASE ") + SavepointName(depth_));
+    undoFrom(depth_);
+    --depth_;
+    return;
+  }
+  if (inTransaction()) RunPlain(db_, cache_.get(), QStringLiteral("ROLLBACK"));
+  undoFrom(1);
+  depth_ = 0;
+  writtenSchemas_.clear();
 }
 bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
@@ -201,6 +477,11 @@ int64_t Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_
 void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
 
 void Database::vacuumInto(const QString& target, const QString& schema) {
+  if (depth_ == 0 && !inTransaction()) {
+    Transaction t(*this);
+    writeHeldOf(schema.toLower());
+    t.commit();
+  }
   execute(QStringLiteral("VACUUM %1 INTO ?").arg(quoteName(schema)), {target});
 }
 

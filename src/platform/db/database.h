@@ -3,6 +3,7 @@
 // database engine. Values from data or users always travel as bound parameters; table and
 // field names are the program's own fixed names, always bracket-quoted.
 #include <QString>
+#include <QSet>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
@@ -40,8 +41,25 @@ class DbError : public RuntimeError {
   using RuntimeError::RuntimeError;
 };
 
+class Database;
 class Recordset;
 class Statement;
+struct Footprint;
+
+// A write held back by the connection (Database::defer): made later, inside the transaction of
+// the first statement that needs it, so that it adds no commit of its own.
+class DeferredWrite {
+ public:
+  virtual ~DeferredWrite() = default;
+  // Its statements, inside a transaction the connection has open. Throws DbError.
+  virtual void write(Database& db) = 0;
+};
+
+// How a statement that reads a column with a write held back is run.
+enum class Deferred {
+  Written,  // the held-back writes are made first (in the statement's transaction)
+  Behind,   // the statement reads what is stored; its caller adds what is held back itself
+};
 
 class Database {
  public:
@@ -60,7 +78,9 @@ class Database {
   void executeScript(const QString& sql);
   // A compiled statement, every parameter unbound, for a caller that binds typed values and runs
   // it itself (statement.h); with Reuse::Yes taken from and given back to the kept statements.
-  Statement prepare(const QString& sql, Reuse reuse = Reuse::No);
+  // A statement that needs held-back writes (defer) gets them now when a transaction is open,
+  // else in a transaction of their own; with Deferred::Behind a read does not.
+  Statement prepare(const QString& sql, Reuse reuse = Reuse::No, Deferred deferred = Deferred::Written);
   // A read-only snapshot of a query's rows.
   std::unique_ptr<Recordset> query(const QString& sql, const Params& params = {},
                                    Reuse reuse = Reuse::No);
@@ -68,7 +88,7 @@ class Database {
   // optional WHERE and ORDER BY. Rows are identified by rowid, or by keyColumn for views.
   std::unique_ptr<Recordset> openTable(const QString& table, const QString& where = {},
                                        const Params& params = {}, const QString& orderBy = {},
-                                       const QString& keyColumn = {});
+                                       const QString& keyColumn = {}, Deferred deferred = Deferred::Written);
   // The first column of the first row, or Empty when there is no row.
   Value scalar(const QString& sql, const Params& params = {});
 
@@ -79,11 +99,46 @@ class Database {
   QStringList tableNames(const QString& schema = "main");
   QStringList columnNames(const QString& table, const QString& schema = {});
   bool hasTable(const QString& table, const QString& schema = "main");
+  // The schema ("main", "temp" or an alias) a plain table name resolves to. Throws DbError.
+  QString schemaOf(const QString& table);
 
+  // Transactions nest: a begin inside an open transaction starts a savepoint, which its commit
+  // releases into the enclosing transaction and its rollback undoes alone. Only the outermost
+  // commit makes the changes durable: one command that runs several steps, each with its own
+  // Transaction, inside one of its own commits once.
   void begin();
   void commit();
   void rollback();
   bool inTransaction() const;
+
+  // Holds back a write of derived values that a crash may lose (a trace's results, a drawing's
+  // scale), so that no commit, and no flush of the file, is made for it alone. It is made
+  // inside a transaction the connection has open anyway:
+  // - before a statement that inserts rows into or deletes rows from one of rowTables
+  //   ("schema.table"), updates one of keyColumns (the columns that say which row it writes,
+  //   "schema.table.column") or reads or updates one of columns (what it writes), in that
+  //   statement's transaction (a statement run on its own gets one around it then): what it
+  //   writes must not land on other rows, undo the statement's own writes or be read stale;
+  // - after a statement that changed a row of schema, in its transaction;
+  // - at the outermost commit of a transaction that changed a row of schema;
+  // - before a script statement that needs it, the detach of schema, a copy of the file and the
+  //   close, in a transaction of its own.
+  // Writes are made in the order they were held back. A transaction rolled back holds back
+  // again what was held before it began, and drops what was held back inside it (values
+  // derived from changes that are undone). The same key replaces the write held back under it
+  // at the same nesting level. Names in any case.
+  struct HeldScope {
+    QString schema;
+    QStringList rowTables, keyColumns, columns;
+  };
+  void defer(const QString& key, const HeldScope& scope, std::shared_ptr<DeferredWrite> write);
+  // The write held back under key at the present nesting level and not made yet, or null: a
+  // caller that adds to it adds at this level.
+  std::shared_ptr<DeferredWrite> deferred(const QString& key) const;
+  // Every write held back under key and not made yet, oldest first.
+  std::vector<std::shared_ptr<DeferredWrite>> allDeferred(const QString& key) const;
+  // Makes every write held back, in one transaction (or the one open). Throws DbError.
+  void writeDeferred();
 
   // Copies the whole main database (or an attached one) into a new file, compacted.
   void vacuumInto(const QString& target, const QString& schema = "main");
@@ -115,11 +170,34 @@ class Database {
 
  private:
   Database(sqlite3* db, QString path);
+  struct Held {
+    QString key, schema;
+    QSet<QString> rowTables, keyColumns, columns;  // lower case
+    std::shared_ptr<DeferredWrite> write;
+    int writtenAt = 0;  // 0: held back; n: made inside the transaction at nesting depth n
+    int heldAt = 0;     // the nesting depth it was held back at: derived from what that level wrote
+  };
+  bool neededBefore(const Held& h, const Footprint& f, Deferred mode) const;
+  bool mayRideAfter(const Held& h, const Footprint& f) const;
+  // Makes the held-back writes that test picks, inside the open transaction.
+  template <typename Pick>
+  void writeHeld(Pick&& pick);
+  void writeHeldOf(const QString& schema);
+  // Runs body on a compiled statement, first making what it needs of the held-back writes,
+  // inside a transaction around both when none is open.
+  template <typename F>
+  auto withHeld(const Footprint& f, Deferred mode, F&& body);
+  void releaseTo(int depth);
+  void undoFrom(int depth);
   sqlite3* db_;
   QString path_;
   uint64_t serial_;
   int64_t epoch_ = 0;  // scripts run, files attached or detached
   std::unique_ptr<StatementCache> cache_;  // finalized before the connection closes
+  int depth_ = 0;                  // nesting of the open transaction (0: none)
+  QSet<QString> writtenSchemas_;   // what the open transaction wrote into
+  std::vector<Held> held_;
+  bool writingHeld_ = false;
 };
 
 // Commits at commit(), rolls back when left otherwise: one clean-up path on every error.

@@ -108,13 +108,25 @@ void Recordset::update() {
   const bool byRowid = keyColumn_ == QLatin1String("rowid");
   if (mode_ == EditMode::Edit) {
     if (!cols.isEmpty()) {
-      QStringList sets;
-      for (const QString& c : cols) sets << quoteName(c) + " = ?";
-      params.push_back(keys_[static_cast<size_t>(pos_)]);
-      db_->execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                       .arg(quoteName(table_), sets.join(", "),
-                            byRowid ? QStringLiteral("rowid") : quoteName(keyColumn_)),
-                   params);
+      // A row that holds these values already is left alone: it changes nothing, so the
+      // connection counts no change and commits nothing for it (a redraw writes the list's
+      // fields back every time).
+      QStringList sets, differs;
+      for (const QString& c : cols) {
+        sets << quoteName(c) + " = ?";
+        differs << quoteName(c) + " IS NOT ? COLLATE BINARY";
+      }
+      // Looked at first: an update that changes nothing would still take the file for writing,
+      // and a transaction writing two files commits through a super-journal.
+      const QString key = byRowid ? QStringLiteral("rowid") : quoteName(keyColumn_);
+      const QString where = QStringLiteral("%1 = ? AND (%2)").arg(key, differs.join(QStringLiteral(" OR ")));
+      Params test{keys_[static_cast<size_t>(pos_)]};
+      test.insert(test.end(), params.begin(), params.end());
+      if (!db_->scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quoteName(table_), where), test).isEmpty()) {
+        params.insert(params.end(), test.begin(), test.end());
+        db_->execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoteName(table_), sets.join(", "), where),
+                     params);
+      }
     }
     rows_[static_cast<size_t>(pos_)] = buffer_;
     if (!byRowid) {
@@ -144,6 +156,43 @@ void Recordset::update() {
 }
 
 void Recordset::cancelUpdate() { mode_ = EditMode::None; }
+
+namespace {
+
+// One field of one row, written when the connection needs it.
+class HeldField : public DeferredWrite {
+ public:
+  HeldField(QString sql, Params params) : sql_(std::move(sql)), params_(std::move(params)) {}
+  void write(Database& db) override { db.execute(sql_, params_); }
+
+ private:
+  QString sql_;
+  Params params_;
+};
+
+}  // namespace
+
+void Recordset::holdValue(int index, const Value& v) {
+  requireUpdatable();
+  requireRow();
+  if (index < 0 || index >= fieldCount()) throw DbError(3265, QStringLiteral("Item not found in this collection."));
+  Row& r = rows_[static_cast<size_t>(pos_)];
+  if (r[static_cast<size_t>(index)].kind() == v.kind() && r[static_cast<size_t>(index)] == v) return;
+  const Value key = keys_[static_cast<size_t>(pos_)];
+  const QString& field = fields_[index];
+  const QString schema = db_->schemaOf(table_);
+  const QString keyText = byRowidKey() ? QStringLiteral("rowid") : quoteName(keyColumn_);
+  // By its key: a row deleted meanwhile is written after the statement that deletes it, in
+  // its transaction, so the key names no other row by then.
+  const QString column = schema + QLatin1Char('.') + table_ + QLatin1Char('.');
+  db_->defer(QStringLiteral("%1.%2 %3 %4").arg(schema, table_, key.toString(), field),
+             {schema, {}, {column + (byRowidKey() ? QStringLiteral("rowid") : keyColumn_)}, {column + field}},
+             std::make_shared<HeldField>(
+                 QStringLiteral("UPDATE %1.%2 SET %3 = ? WHERE %4 = ?")
+                     .arg(quoteName(schema), quoteName(table_), quoteName(field), keyText),
+                 Params{v, key}));
+  r[static_cast<size_t>(index)] = v;
+}
 
 void Recordset::remove() {
   requireUpdatable();

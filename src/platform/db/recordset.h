@@ -58,6 +58,11 @@ class Recordset {
   void setValue(const QString& field, const Value& v);
   void setValue(int index, const Value& v);
   void update();  // writes the edited or new row; throws DbError and keeps the edit on failure
+  // The current row's field holds v from now on, and the table gets it later, as a write held
+  // back by the connection (Database::defer): for derived values a crash may lose. Reads of the
+  // field through SQL, and a change of the file, write it first. Throws DbError.
+  void holdValue(int index, const Value& v);
+  bool byRowidKey() const { return keyColumn_ == QLatin1String("rowid"); }
   void cancelUpdate();
   void remove();  // deletes the current row
 

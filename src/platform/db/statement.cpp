@@ -18,14 +18,17 @@ StatementCache::~StatementCache() {
   for (const Entry& e : kept_) sqlite3_finalize(e.st);
 }
 
-sqlite3_stmt* StatementCache::lend(const QString& sql) {
+sqlite3_stmt* StatementCache::lend(const QString& sql, Footprint* footprint) {
   auto it = kept_.find(sql);
   if (it == kept_.end() || it->lent) return nullptr;
   it->lent = true;
+  *footprint = it->footprint;
   return it->st;
 }
 
-void StatementCache::keep(const QString& sql, sqlite3_stmt* st) { kept_.insert(sql, {st, true}); }
+void StatementCache::keep(const QString& sql, sqlite3_stmt* st, const Footprint& footprint) {
+  kept_.insert(sql, {st, true, footprint});
+}
 
 void StatementCache::giveBack(sqlite3_stmt* st) {
   sqlite3_reset(st);
@@ -56,14 +59,18 @@ Statement::Statement(sqlite3* db, const QString& sql, StatementCache* cache)
 
 void Statement::compile(const QString& sql, StatementCache* cache) {
   if (cache) {
-    if (sqlite3_stmt* kept = cache->lend(sql)) {
+    if (sqlite3_stmt* kept = cache->lend(sql, &footprint_)) {
       st_ = std::unique_ptr<sqlite3_stmt, Release>(kept, Release{cache});
       return;
     }
   }
   sqlite3_stmt* raw = nullptr;
   QByteArray text = sql.toUtf8();
-  int rc = sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &raw, nullptr);
+  int rc = SQLITE_OK;
+  {
+    FootprintCollector collect(&footprint_);
+    rc = sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &raw, nullptr);
+  }
   if (rc != SQLITE_OK) {
     sqlite3_finalize(raw);
     fail(rc);
@@ -72,7 +79,7 @@ void Statement::compile(const QString& sql, StatementCache* cache) {
   // Kept when the cache has room and holds no statement of this text yet (a lent one's twin
   // is finalized after its use).
   if (cache && !cache->has(sql) && !cache->full()) {
-    cache->keep(sql, raw);
+    cache->keep(sql, raw, footprint_);
     st_ = std::unique_ptr<sqlite3_stmt, Release>(raw, Release{cache});
   } else {
     st_ = std::unique_ptr<sqlite3_stmt, Release>(raw, Release{nullptr});

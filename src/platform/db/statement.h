@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/db/database.h"
+#include "platform/db/footprint.h"
 #include "platform/db/recordset.h"
 
 struct sqlite3_stmt;
@@ -26,10 +27,11 @@ class StatementCache {
   StatementCache(const StatementCache&) = delete;
   StatementCache& operator=(const StatementCache&) = delete;
 
-  // A reset statement for sql, or nullptr when the kept one is lent out (or none is kept yet
-  // and the cache is full).
-  sqlite3_stmt* lend(const QString& sql);
-  void keep(const QString& sql, sqlite3_stmt* st);  // a freshly compiled one, lent from now on
+  // A reset statement for sql with what it reads and writes, or nullptr when the kept one is
+  // lent out (or none is kept yet and the cache is full).
+  sqlite3_stmt* lend(const QString& sql, Footprint* footprint);
+  // A freshly compiled one, lent from now on.
+  void keep(const QString& sql, sqlite3_stmt* st, const Footprint& footprint);
   void giveBack(sqlite3_stmt* st);                 // resets it and clears its bindings
   bool has(const QString& sql) const { return kept_.contains(sql); }
   bool full() const { return kept_.size() >= kMaxKept; }
@@ -39,6 +41,7 @@ class StatementCache {
   struct Entry {
     sqlite3_stmt* st = nullptr;
     bool lent = false;
+    Footprint footprint;
   };
   sqlite3* db_;
   QHash<QString, Entry> kept_;
@@ -69,6 +72,9 @@ class Statement {
   // Back to the start for the next run; the bindings stay.
   void reset();
 
+  // What the statement reads and writes (footprint.h).
+  const Footprint& footprint() const { return footprint_; }
+
   int columnCount() const;
   QStringList columnNames() const;
   Value column(int i) const;
@@ -86,6 +92,7 @@ class Statement {
   void compile(const QString& sql, StatementCache* cache);
   sqlite3* db_;
   std::unique_ptr<sqlite3_stmt, Release> st_;
+  Footprint footprint_;
 };
 
 }  // namespace vm::db

@@ -5,6 +5,22 @@
 
 namespace vm::forms {
 
+QString withoutAccessKeys(const QString& caption) {
+  QString out;
+  out.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&') {
+      if (i + 1 < caption.size() && caption[i + 1] == '&') {
+        out += '&';
+        ++i;
+      }
+      continue;
+    }
+    out += caption[i];
+  }
+  return out;
+}
+
 QString kindName(ControlKind k) {
   switch (k) {
     case ControlKind::TextBox: return QStringLiteral("TextBox");

@@ -24,6 +24,9 @@ enum class ControlKind {
 };
 QString kindName(ControlKind k);
 
+// A caption as shown, without its access-key marks: "&Axial && Oblique" -> "Axial & Oblique".
+QString withoutAccessKeys(const QString& caption);
+
 // VB's Alignment values of text boxes and labels (vbLeftJustify, vbRightJustify, vbCenter).
 inline constexpr int16_t kAlignLeft = 0;
 inline constexpr int16_t kAlignRight = 1;

@@ -38,6 +38,7 @@ DataControl::~DataControl() {
 
 void DataControl::refresh() {
   if (!database_) throw db::DbError(0, QStringLiteral("The data control has no database"));
+  const db::Deferred deferred = readStored_ ? db::Deferred::Behind : db::Deferred::Written;
   std::unique_ptr<db::Recordset> rs;
   QString table;
   static const QRegularExpression selectAll(
@@ -47,10 +48,10 @@ void DataControl::refresh() {
   if (plainTableName(recordSource_, &table)) {
     const QString t = unquote(table);
     rs = readOnly_ ? database_->query(QStringLiteral("SELECT * FROM ") + db::quoteName(t))
-                   : database_->openTable(t, {}, {}, {}, keyColumn_);
+                   : database_->openTable(t, {}, {}, {}, keyColumn_, deferred);
   } else if (auto m = selectAll.match(recordSource_); m.hasMatch() && !readOnly_) {
     rs = database_->openTable(unquote(m.captured(1)), m.captured(2).trimmed(), recordSourceParams_,
-                              m.captured(3).trimmed(), keyColumn_);
+                              m.captured(3).trimmed(), keyColumn_, deferred);
   } else {
     rs = database_->query(recordSource_, recordSourceParams_);
   }
@@ -182,6 +183,17 @@ void DataControl::writeField(int index, const Value& v) {
   const QString name = recordset_->fieldNames().value(index);
   for (Control* c : bound_)
     if (c->dataField().compare(name, Qt::CaseInsensitive) == 0) c->loadBoundValue(recordset_->value(index));
+  notify(Prop::Data);
+}
+
+void DataControl::holdField(const QString& field, const Value& v) {
+  if (!hasCurrentRecord()) throw db::DbError(0, QStringLiteral("No current record"));
+  if (readOnly_) throw db::DbError(3027, QStringLiteral("Cannot update. Database or object is read-only."));
+  const int index = recordset_->fieldIndex(field);
+  if (index < 0) throw db::DbError(0, QStringLiteral("Item not found in this collection: ") + field);
+  recordset_->holdValue(index, v);
+  for (Control* c : bound_)
+    if (c->dataField().compare(field, Qt::CaseInsensitive) == 0) c->loadBoundValue(recordset_->value(index));
   notify(Prop::Data);
 }
 

@@ -44,6 +44,10 @@ class DataControl : public Control {
   // empty for tables, whose rows are found by rowid.
   const QString& keyColumn() const { return keyColumn_; }
   void setKeyColumn(const QString& k) { keyColumn_ = k; }
+  // The records as stored, without the derived values the connection holds back for them
+  // (db::Deferred::Behind): for a data control that shows none of those fields, so that reading
+  // its records makes no commit.
+  void setReadStored(bool v) { readStored_ = v; }
   const QString& caption() const { return caption_; }
   void setCaption(const QString& c) { assign(caption_, c, Prop::Caption); }
 
@@ -80,6 +84,10 @@ class DataControl : public Control {
   // Throws db::DbError when the recordset cannot be written or there is no current record.
   void writeField(const QString& field, const Value& v);
   void writeField(int index, const Value& v);
+  // The same for a derived value a crash may lose (a drawing's scale, a computed focal length):
+  // the current record shows it now, the table gets it with the connection's next change of
+  // the file (db::Recordset::holdValue). Throws db::DbError.
+  void holdField(const QString& field, const Value& v);
   // Appends a record holding v in field (a grid's new line) and makes it current. Throws
   // db::DbError when the recordset cannot be written; nothing is added then.
   void addNewRecord(const QString& field, const Value& v);
@@ -121,6 +129,7 @@ class DataControl : public Control {
   QString caption_;
   int16_t recordsetType_ = 1;
   bool readOnly_ = false;
+  bool readStored_ = false;
   std::unique_ptr<db::Recordset> recordset_;
   std::vector<Control*> bound_;
   QString lastError_;

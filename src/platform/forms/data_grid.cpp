@@ -70,7 +70,10 @@ QString GridColumn::text() const {
   return shown(value(), numberFormat_);
 }
 
-void GridColumn::setValue(const Value& v) {
+void GridColumn::setValue(const Value& v) { write(v, false); }
+void GridColumn::holdValue(const Value& v) { write(v, true); }
+
+void GridColumn::write(const Value& v, bool held) {
   if (grid_->committing_ && grid_->col_ == index_) {
     grid_->editText_ = v.toString();  // BeforeColUpdate changes what is about to be stored
     return;
@@ -79,7 +82,10 @@ void GridColumn::setValue(const Value& v) {
   if (!grid_->source_) throw db::DbError(0, QStringLiteral("The grid has no data source"));
   if (grid_->onNewRow_) throw db::DbError(3021, QStringLiteral("No current record."));
   ++grid_->cellChanges_;
-  grid_->source_->writeField(dataField(), v);
+  if (held)
+    grid_->source_->holdField(dataField(), v);
+  else
+    grid_->source_->writeField(dataField(), v);
   grid_->notify(Prop::Data);
 }
 

@@ -52,9 +52,13 @@ class GridColumn {
   // Writes the cell of the current row through the data control (code, or a picker).
   void setValue(const Value& v);
   void setText(const QString& t) { setValue(Value(t)); }
+  // Writes a derived value the same way, held back by the connection until its next change of
+  // the file (DataControl::holdField): a redraw's write-back makes no commit of its own.
+  void holdValue(const Value& v);
 
  private:
   friend class DataGrid;
+  void write(const Value& v, bool held);
   DataGrid* grid_;
   int index_;
   QString caption_;

@@ -12,21 +12,7 @@ MenuItem::MenuItem(Form* form, QString name, int16_t index)
   setForeColor(vbButtonText);
 }
 
-QString MenuItem::plainCaption() const {
-  QString out;
-  out.reserve(caption_.size());
-  for (qsizetype i = 0; i < caption_.size(); ++i) {
-    if (caption_[i] == '&') {
-      if (i + 1 < caption_.size() && caption_[i + 1] == '&') {
-        out += '&';
-        ++i;
-      }
-      continue;
-    }
-    out += caption_[i];
-  }
-  return out;
-}
+QString MenuItem::plainCaption() const { return withoutAccessKeys(caption_); }
 
 QChar MenuItem::accelerator() const {
   for (qsizetype i = 0; i + 1 < caption_.size(); ++i) {

@@ -1,0 +1,193 @@
+// A data grid: its records in a table view whose cell editor offers every keystroke to the
+// grid (GridDelegate); moving the current cell is userMove, a column head's click HeadClick.
+// The grid's viewport, its column heads and an open cell editor are the grid's for the mouse.
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "gui/control_adapter.h"
+#include "gui/form_window.h"
+#include "gui/widgets.h"
+
+namespace vm::gui {
+namespace {
+
+class DataGridAdapter : public ControlAdapter {
+ public:
+  DataGridAdapter(forms::DataGrid& grid, const AdapterContext& context)
+      : ControlAdapter(grid, context), grid_(grid), view_(new GridView(context.client)) {
+    forms::DataGrid* g = &grid;
+    GridView* view = view_;
+    model_ = new GridModel(grid, context.barrier, view);
+    view->setModel(model_);
+    auto* delegate = new GridDelegate(grid, context.barrier, view);
+    view->setItemDelegate(delegate);
+    // The cell editor's keys and mouse are the grid's: Enter and the right button reach the
+    // grid's handlers while a cell is open.
+    QObject* filter = context.inputFilter;
+    delegate->editorCreated = [filter](QWidget* editor) { editor->installEventFilter(filter); };
+    // Enter in an open cell: the grid's KeyPress sees it first (a handler may move on, which
+    // stores what was typed); otherwise the editor stores it and closes.
+    ErrorBarrier* barrier = &context.barrier;
+    delegate->enterPressed = [barrier, g] {
+      return barrier->call(
+          [g] {
+            const int row = g->row(), col = g->col();
+            int16_t ascii = 13;
+            g->KeyPress.raise(ascii);
+            return ascii == 0 || g->row() != row || g->col() != col;
+          },
+          false);
+    };
+    // Esc in the cell drops what was typed; the cell shows its stored value again.
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this,
+            context.barrier.guard([g](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+              if (hint == QAbstractItemDelegate::RevertModelCache) g->cancelEdit();
+            }));
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Typing opens the current cell, as do F2 and a double-click. A click on the current cell
+    // does not: Qt opens it only after the double-click interval and drops the keys typed
+    // before that.
+    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setMinimumSectionSize(8);
+    view->verticalHeader()->setFixedWidth(16);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->setWordWrap(false);
+    const bool& syncing = context.syncing;
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            context.barrier.guard([&syncing, g, view](const QModelIndex& now, const QModelIndex&) {
+              if (syncing || !now.isValid()) return;
+              g->userMove(now.row(), now.column());
+              // A move the grid refused or turned back (Cancel on the save question): the
+              // click that made it selects its cell once this returns, so the grid's own cell
+              // is highlighted again after that.
+              if (g->row() != now.row() || g->col() != now.column())
+                QTimer::singleShot(0, view, [view, g] {
+                  const QModelIndex at = view->model()->index(g->row(), g->col());
+                  if (at.isValid()) view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+                });
+            }));
+    connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            context.barrier.guard([g](int section) { g->HeadClick.raise(section); }));
+    setWidget(view);
+    addPart(view->viewport());
+    // The column heads belong to the grid: the mouse over them is the grid's.
+    headViewport_ = view->horizontalHeader()->viewport();
+    addPart(headViewport_);
+    headViewport_->setMouseTracking(true);
+  }
+
+  bool liesAbove() const override { return true; }
+
+  void sync(forms::Prop p) override {
+    using forms::Prop;
+    const bool all = p == Prop::Other;
+    GridView* view = view_;
+    const bool reload = all || p == Prop::Data || p == Prop::Columns;
+    if (reload) {
+      // A reload drops an open editor; the typing goes on in the grid, not elsewhere.
+      QWidget* focused = QApplication::focusWidget();
+      const bool typing = focused && focused != view && view->isAncestorOf(focused);
+      model_->reload();
+      if (typing && view->isVisible()) {
+        view->setFocus(Qt::OtherFocusReason);
+        // The released editor hides once the key that closed it is handled, which hands the
+        // focus on along the chain: take it back then.
+        QTimer::singleShot(0, view, [view] {
+          view->endStrayEdit();
+          QWidget* now = QApplication::focusWidget();
+          if (view->isVisible() && now != view && !view->isAncestorOf(now)) view->setFocus(Qt::OtherFocusReason);
+        });
+      }
+      for (int k = 0; k < grid_.columnCount(); ++k) {
+        view->setColumnWidth(k, twipsToPixels(grid_.column(k).width()));
+        view->setColumnHidden(k, !grid_.column(k).visible());
+      }
+    }
+    // The pending edit of the current cell: its editor shows it already; repaint the cell for
+    // the case that no editor is open (typing sent by code).
+    if (p == Prop::Text) view->viewport()->update();
+    if (all) {
+      view->verticalHeader()->setDefaultSectionSize(std::max(8, twipsToPixels(grid_.rowHeight())));
+      view->horizontalHeader()->setFixedHeight(std::max(8, twipsToPixels(grid_.rowHeight())));
+    }
+    // A reload forgets the view's current cell: the grid's is set again.
+    if (reload || p == Prop::Row || p == Prop::Col) {
+      const QModelIndex at = model_->index(grid_.row(), grid_.col());
+      if (at.isValid() && view->currentIndex() != at) {
+        // An editor still open on the cell the grid left holds nothing the grid waits for (a
+        // handler wrote the cell or moved on while the user typed): it closes unsaved, so that
+        // the view's move does not store its text into the cell left.
+        if (QWidget* editor = view->indexWidget(view->currentIndex()); editor && !grid_.editing()) {
+          emit view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+          QTimer::singleShot(0, view, [view] { view->endStrayEdit(); });
+        }
+        view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+        view->scrollTo(at);
+      }
+      view->verticalHeader()->viewport()->update();
+    }
+    if (all && view->verticalScrollBar()->value() != grid_.firstRow())
+      view->verticalScrollBar()->setValue(grid_.firstRow());
+  }
+
+  // The characters typed into a grid are offered by the grid itself (userEdit); Enter, which
+  // types nothing, is offered here.
+  bool keyPress(QKeyEvent* e, QWidget*) override {
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+    int16_t ascii = 13;
+    grid_.KeyPress.raise(ascii);
+    return ascii == 0;
+  }
+
+  // A double-click on a cell: DblClick first. When its handler changed the grid (a value
+  // cycled, a medium picked), the cell shows the result and no editor opens on it.
+  bool doubleClick(const QMouseEvent* e, bool onPart) override {
+    if (!onPart) return false;
+    const QModelIndex at = view_->indexAt(e->position().toPoint());
+    if (!at.isValid()) return false;
+    const int before = grid_.cellChanges();
+    grid_.DblClick.raise();
+    return grid_.cellChanges() != before;
+  }
+
+  bool mouseDown(const ControlMouse& m) override {
+    // Pressing on a column head with Shift, Ctrl or Alt down: the grid sees the pointer there
+    // with those keys (its MouseMove), before the press, as a move onto the head would show.
+    if (m.watched == headViewport_) grid_.MouseMove.raise(vbButtons(m.event->buttons()), m.shift, m.x, m.y);
+    grid_.setSelText(selection(m.pressed));
+    ControlAdapter::mouseDown(m);
+    // The right button acts on the current cell (its popup menu); it does not move the cell.
+    return m.event->button() == Qt::RightButton;
+  }
+
+ private:
+  // The text selected in the open cell, else the whole text of the current cell.
+  QString selection(QWidget* pressed) const {
+    auto* editor = qobject_cast<QLineEdit*>(pressed);
+    if (!editor) editor = qobject_cast<QLineEdit*>(view_->indexWidget(view_->currentIndex()));
+    if (editor && editor->hasSelectedText()) return editor->selectedText();
+    return grid_.text();
+  }
+
+  forms::DataGrid& grid_;
+  GridView* view_;
+  GridModel* model_ = nullptr;
+  QWidget* headViewport_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlAdapter> MakeDataGridAdapter(forms::DataGrid& grid, const AdapterContext& context) {
+  return std::make_unique<DataGridAdapter>(grid, context);
+}
+
+}  // namespace vm::gui

@@ -1,0 +1,36 @@
+#pragma once
+// Counts the flushes SQLite asks of the file system: a shim file system (VFS) made the default
+// while a SyncCounter lives, passing every call on to the one it replaced and counting each
+// xSync of a file (a database, a journal, a super-journal) and each deletion that syncs its
+// folder. Connections opened while it is registered are counted; the tests and benchmarks use
+// it to show which commands make a file durable and how often, and the kill tests to end the
+// process at a chosen file operation.
+#include <QString>
+#include <map>
+
+namespace vm::db {
+
+class SyncCounter {
+ public:
+  SyncCounter();   // registers the shim as the default file system
+  ~SyncCounter();  // the previous default again; connections opened meanwhile must be closed
+  SyncCounter(const SyncCounter&) = delete;
+  SyncCounter& operator=(const SyncCounter&) = delete;
+
+  // Syncs since the start or the last reset: all of them, and those of the files whose name
+  // ends with suffix ("Velmora.tvl-journal", ".lgf"); a folder synced at a deletion counts
+  // under the deleted file's name.
+  int total() const;
+  int of(const QString& suffix) const;
+  // Every file synced, with its count.
+  const std::map<QString, int>& byFile() const;
+  void reset();
+
+  // For the kill tests: the writes, truncations, syncs and deletions of files since the last
+  // call; with a positive n the process is killed (SIGKILL, as a crash or kill -9 ends it) just
+  // before the n-th of them from now, that call not made.
+  int fileCalls() const;
+  void killAtFileCall(int n);
+};
+
+}  // namespace vm::db
