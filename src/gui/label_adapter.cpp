@@ -2,8 +2,10 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "gui/control_adapter.h"
+#include "gui/form_window.h"
 
 namespace vm::gui {
 namespace {
@@ -24,11 +26,27 @@ class LabelAdapter : public ControlAdapter {
     if (all || p == forms::Prop::BorderStyle)
       view_->setFrameShape(label_.borderStyle() != 0 ? QFrame::Box : QFrame::NoFrame);
     // A VB label wraps its caption within its width. The stand-in fonts run a little wider
-    // than the Windows ones, so a label only one line high does not wrap: its caption is cut
-    // at the edge instead of losing its last words to an invisible second line.
-    view_->setWordWrap(view_->height() >= 2 * QFontMetrics(view_->font()).height());
+    // than the Windows ones, so a label only one line high does not wrap (it would lose its
+    // last words to an invisible second line): its font is made just small enough instead for
+    // the caption to show whole.
+    if (all || p == forms::Prop::Caption || p == forms::Prop::Font || p == forms::Prop::Geometry) fitCaption();
     // BackStyle 0 is transparent: the form shows through.
     view_->setAutoFillBackground(label_.backStyle() != 0);
+  }
+
+  void fitCaption() {
+    QFont font = widgetFont(label_.font());
+    const bool oneLine = view_->height() < 2 * QFontMetrics(font).height();
+    view_->setWordWrap(!oneLine);
+    if (oneLine) {
+      const QString text = view_->text();
+      const int room = view_->contentsRect().width();
+      // Down to two thirds of its size, a pixel at a time: a caption that needs more is cut.
+      const int smallest = std::max(1, font.pixelSize() * 2 / 3);
+      while (QFontMetrics(font).horizontalAdvance(text) > room && font.pixelSize() > smallest)
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    view_->setFont(font);
   }
 
   void mouseUp(const ControlMouse& m) override {

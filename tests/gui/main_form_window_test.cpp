@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -89,6 +90,36 @@ TEST(MainWindowAtDesignSize, ShowsEveryControlWhole) {
       EXPECT_TRUE(shown.contains(w->geometry())) << w->geometry().x() << "," << w->geometry().y() << " "
                                                   << w->geometry().width() << "x" << w->geometry().height();
     }
+    form.Plot.setCanvas(nullptr);
+  }
+}
+
+// Every caption of the four layouts shows whole: a one-line label whose caption the stand-in
+// font draws wider than the label (the Large layout's "Current Surface") gets a font just small
+// enough instead of losing its first and last letters.
+TEST(MainWindowCaptions, EveryOneLineCaptionOfEveryLayoutFitsItsLabel) {
+  for (app::LayoutSize size : {app::LayoutSize::Small, app::LayoutSize::Medium, app::LayoutSize::MediumWide,
+                               app::LayoutSize::Large}) {
+    ScriptedDialogs dialogs;
+    AppState state{dialogs};
+    MainForm form(state, size);
+    Canvas plot;
+    form.Plot.setCanvas(&plot);
+    gui::ErrorBarrier barrier(dialogs);
+    gui::FormWindow window(form, barrier);
+    int checked = 0;
+    for (forms::Control* c : form.controls()) {
+      if (c->kind() != forms::ControlKind::Label) continue;
+      auto* label = qobject_cast<QLabel*>(window.widgetFor(c));
+      if (!label || label->wordWrap() || label->text().isEmpty()) continue;
+      SCOPED_TRACE(std::to_string(static_cast<int>(size)) + " " + c->displayName().toStdString() + " \"" +
+                   label->text().toStdString() + "\"");
+      EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width());
+      // Never smaller than two thirds of the layout's own size.
+      EXPECT_GE(label->font().pixelSize() * 3, gui::widgetFont(c->font()).pixelSize() * 2);
+      ++checked;
+    }
+    EXPECT_GT(checked, 20);
     form.Plot.setCanvas(nullptr);
   }
 }

@@ -57,9 +57,11 @@ TEST(QtPrinterChoice, PrepareShowsThePrintersSettings) {
   EXPECT_EQ(chosen.outputFileName(), "/tmp/x/lens.pdf");
 }
 
-// Runs `act` on the modal window shown next (other than `shown`, one already open).
+// Runs `act` on the modal window shown next (other than `shown`, one already open). A watch
+// over `shown` ends with it: a window that never came cannot be answered in a later test, with
+// this test's locals gone.
 void OnModal(const std::function<void(QWidget&)>& act, QWidget* shown = nullptr) {
-  auto* timer = new QTimer;
+  auto* timer = new QTimer(shown);
   timer->setInterval(20);
   QObject::connect(timer, &QTimer::timeout, [timer, act, shown] {
     QWidget* modal = QApplication::activeModalWidget();
