@@ -17,7 +17,7 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   fi
 fi
 scripts/install-deps.sh
-scripts/build.sh
+BUILD_FUZZ=0 scripts/build.sh
 # The data folder: $VELMORA_DATA_PATH, else $XDG_DATA_HOME/Velmora (an absolute one, as the XDG
 # rules say), else $HOME/.local/share/Velmora.
 xdg=${XDG_DATA_HOME:-}

@@ -4,7 +4,8 @@
 set -euo pipefail
 PKGS=(g++ make cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libgtest-dev
       libbenchmark-dev libssl-dev mdbtools-dev ccache sqlite3 fonts-dejavu-core fonts-liberation2
-      xvfb xauth imagemagick poppler-utils xdg-utils)
+      xvfb xauth imagemagick poppler-utils xdg-utils
+      clang libclang-rt-14-dev)  # the fuzz targets: clang, libFuzzer and the sanitizers' runtime
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

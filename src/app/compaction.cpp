@@ -50,7 +50,38 @@ bool samePath(const QString& a, const QString& b) {
 // A refused request. Its text is not shown: the user reads the one compaction message.
 RuntimeError CompactionFailed(const char* why) { return RuntimeError(0, QString::fromLatin1(why)); }
 
+// The scratch copy of an earlier compaction that did not finish (the program ended between the
+// copy and its rename, or during the copy), with the journal SQLite keeps beside it while it
+// writes. The copies only ever replace a database by rename, so the databases are whole and the
+// scratch files can go. False when one is still there afterwards; the user is told either way.
+bool ClearLeftover(Dialogs& dialogs, const QString& target) {
+  QStringList found;
+  for (const QString& file : {target, target + QStringLiteral("-journal")}) {
+    const QFileInfo info(file);
+    if (info.exists() || info.isSymLink()) found << file;
+  }
+  if (found.isEmpty()) return true;
+  QString failure;
+  for (const QString& file : found) {
+    if (QFileInfo(file).isDir()) failure = QStringLiteral("'%1' is a folder").arg(file);
+    else if (!QFile::remove(file) && failure.isEmpty()) failure = QStringLiteral("'%1' cannot be deleted").arg(file);
+  }
+  if (failure.isEmpty()) {
+    dialogs.msgBox(kLeftoverRemoved);
+    return true;
+  }
+  dialogs.msgBox(QStringLiteral("A compaction that did not finish left its scratch file behind, and ") + failure +
+                 QStringLiteral(".") + kCrLf +
+                 QStringLiteral("Remove it, then select 'vl Maintenance' from the application file menu again."));
+  return false;
+}
+
 }  // namespace
+
+const QString kLeftoverRemoved =
+    QStringLiteral("The data folder held the scratch file 'temp.tvl' of a compaction, which is left only when a "
+                   "compaction does not finish; it has been removed.") +
+    kCrLf + QStringLiteral("The database files are whole: a compaction replaces them only with a finished copy.");
 
 bool DatabaseInUse(const QString& path) {
   try {
@@ -65,7 +96,8 @@ bool DatabaseInUse(const QString& path) {
 }
 
 void CompactInto(const QString& source, const QString& target) {
-  // A copy left over from an earlier run is not ours to remove or to overwrite.
+  // Never written over: a file there now is not this run's (CompactOnRequest clears what an
+  // earlier compaction left before it starts).
   if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
     throw FileError(QStringLiteral("the compaction target already exists"));
   try {
@@ -92,12 +124,18 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
   Dialogs& dialogs = *s.dialogs;
   const QString request = tempDir + QStringLiteral("compact.tmp");
   QFileInfo requestInfo(request);
+  const QString target = s.app.DataPath + QStringLiteral("/temp.tvl");
+  if (!ClearLeftover(dialogs, target)) {
+    // The compaction could not run: the request goes, as after any failure, and the message
+    // above is the one that tells why.
+    if (requestInfo.isFile()) QFile::remove(request);
+    return;
+  }
   if (!requestInfo.exists() || !requestInfo.isFile()) return;
 
   auto step = [&](CompactStep st) {
     if (hooks.atStep) hooks.atStep(st);
   };
-  const QString target = s.app.DataPath + QStringLiteral("/temp.tvl");
   const QString defaultData = s.app.DataPath + QStringLiteral("/Velmora_data.lgf");
   try {
     // The request names a file to delete and replace: act only on the data file the program

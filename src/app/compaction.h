@@ -18,7 +18,13 @@ struct CompactionHooks {
 // Carries out a pending compaction request (the start-up window's load, step 5). Closes and
 // releases ProgramDb first when a request is there; the caller opens it again. tempDir ends
 // with its separator, as GetTempDir gives it. Every message goes through s.dialogs.
+// First, request or not, the scratch file "temp.tvl" that an interrupted compaction left in the
+// data folder is removed with kLeftoverRemoved; when it cannot be removed the user is told why
+// and a pending request is dropped.
 void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks& hooks = {});
+
+// What the user reads after the scratch file of an interrupted compaction was removed.
+extern const QString kLeftoverRemoved;
 
 // Whether another connection holds the database file (we cannot take its write lock at once).
 // This stands in for the database engine's lock file beside an open database.

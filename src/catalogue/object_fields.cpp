@@ -18,6 +18,7 @@ std::optional<double> wholeNumber(const QString& text) {
 
 const QString kMsgAngleLimit = QStringLiteral("Magnitude of object angle must be less than 90 degrees.");
 const QString kMsgUnitsInOrMm = QStringLiteral("Units must be set to either 'in' or 'mm'.");
+const QString kMsgDistanceNumberOrInf = QStringLiteral("The object distance is a number, or -INF for an object at infinity.");
 const QString kMsgZoneNotAdmissible = QStringLiteral("The zone value entered is not admissible!");
 const QString kMsgRayOptionsSet = QStringLiteral("Orlen's Ray Options Set.");
 
@@ -25,6 +26,12 @@ QString UnitsNotConverted(const QString& units, const QString& reason) {
   return QStringLiteral("The prescription could not be converted to '") + units + QStringLiteral("': ") + reason +
          QStringLiteral(".");
 }
+
+bool IsStoredDistance(const QString& text) {
+  return text.compare(QLatin1String("-INF"), Qt::CaseInsensitive) == 0 || wholeNumber(text).has_value();
+}
+
+bool UnitsAdmissible(const QString& text) { return text == QLatin1String("in") || text == QLatin1String("mm"); }
 
 bool DistanceMeansInfinity(const QString& upperText) { return upperText.contains(QLatin1String("-I")); }
 

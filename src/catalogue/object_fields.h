@@ -17,6 +17,13 @@ bool DistanceMeansInfinity(const QString& upperText);
 // leading number is too large for a Double: the box is refused (its number could not be stored).
 std::optional<QString> DistanceOnLeaving(const QString& text);
 
+// The object distance as Save stores it in [Rx].[Object Dist]: "-INF" (letter case ignored)
+// for an object at infinity, or a text that spells a number as a whole.
+bool IsStoredDistance(const QString& text);
+
+// The units box takes "in" or "mm", exactly so.
+bool UnitsAdmissible(const QString& text);
+
 // The angle box when it is left.
 enum class AngleVerdict { Accepted, NotANumber, TooLarge };
 struct AngleCheck {
@@ -64,6 +71,7 @@ QString StoredDistanceText(double v);
 // The boxes' messages, as the user reads them.
 extern const QString kMsgAngleLimit;
 extern const QString kMsgUnitsInOrMm;
+extern const QString kMsgDistanceNumberOrInf;
 extern const QString kMsgZoneNotAdmissible;
 extern const QString kMsgRayOptionsSet;
 // A unit conversion the data file refused: the units chosen and the plain reason.

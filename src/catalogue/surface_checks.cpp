@@ -1,6 +1,7 @@
 #include "catalogue/surface_checks.h"
 
 #include <array>
+#include <cmath>
 
 namespace vm::catalogue {
 
@@ -36,6 +37,39 @@ QString SurfaceTypeOfLetter(QChar letter) {
   for (const TypeLetter& t : kTypeLetters)
     if (letter == QLatin1Char(t.letter)) return QString::fromLatin1(t.type);
   return {};
+}
+
+bool IsSurfaceType(const QString& type) {
+  for (const TypeLetter& t : kTypeLetters)
+    if (type == QLatin1String(t.type)) return true;
+  return false;
+}
+
+QString TypeRefusal(const QString& type) { return IsSurfaceType(type) ? QString() : kMsgSelectSurfaceType; }
+
+QString MediumRefusal(const QString& medium, const QString& type) {
+  return medium.trimmed().isEmpty() && type != QLatin1String("New") ? kMsgKeyInMedium : QString();
+}
+
+QString DiameterRefusal(double diameter, const QString& type) {
+  return diameter == 0 && type != QLatin1String("New") ? kMsgEnterDiameter : QString();
+}
+
+QString EccentricityRefusal(double ecc) { return ecc < 0 ? kMsgEccentricityRules : QString(); }
+
+QString TiltRefusal(double tilt, double surf) {
+  if (std::fabs(tilt) > 89) return kMsgTiltLimit;
+  if (surf == 1 && tilt != 0) return kMsgTiltSurface1;
+  return {};
+}
+
+QString DistanceRefusal(double distance, double surf) {
+  return surf == 1 && distance != 0 ? kMsgDistanceSurface1 : QString();
+}
+
+QString RadiusRefusal(double radius, const QString& type) {
+  const bool flat = type == QLatin1String("Flat") || type == QLatin1String("Iris");
+  return flat && radius != 0 ? kMsgFlatIrisRc : QString();
 }
 
 SurfaceWrites TypeRule(const QString& type, double ecc) {

@@ -18,6 +18,23 @@ inline constexpr int kSurf = 1, kType = 2, kMedium = 3, kDiameter = 4, kDistance
 // G General (upper case only); empty for any other key.
 QString SurfaceTypeOfLetter(QChar letter);
 
+// True for the seven surface types the type letters enter ("New" marks a row being built and
+// is none of them).
+bool IsSurfaceType(const QString& type);
+
+// The checks a cell of the surface grid makes when it is left, or when a key is typed into it,
+// as the message of a refusal; empty when the value passes. A row whose type is "New" is still
+// being built: its medium and diameter are not asked for yet.
+QString TypeRefusal(const QString& type);
+QString MediumRefusal(const QString& medium, const QString& type);
+QString DiameterRefusal(double diameter, const QString& type);
+QString EccentricityRefusal(double ecc);
+QString TiltRefusal(double tilt, double surf);
+// A distance or a radius is refused as soon as it is typed: surface 1 has no distance before it,
+// a flat or an iris no radius.
+QString DistanceRefusal(double distance, double surf);
+QString RadiusRefusal(double radius, const QString& type);
+
 // What a step of the surface grid writes besides the type: Rc and Ecc when set.
 struct SurfaceWrites {
   std::optional<double> rc, ecc;

@@ -13,8 +13,6 @@
 // - The working copy holds numbers only in its number columns, so a cell is stored when it is
 //   left: a radius typed as a fraction ("1/4") becomes its value before it is stored, and text
 //   that is no number is refused with a message, the stored value staying.
-#include <cmath>
-
 #include "app/db_messages.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
@@ -66,11 +64,15 @@ struct Refusal {
 std::optional<Refusal> checkCellLeft(MainForm& f, int row, int col) {
   DataGrid& g = f.GridDetail;
   const auto at = [&](int k) { return g.cellValue(row, k); };
-  const Value type = at(kType);
+  const QString type = at(kType).toString();
+  const auto refused = [](const QString& message, std::optional<double> write = {}) -> std::optional<Refusal> {
+    if (message.isEmpty()) return std::nullopt;
+    return Refusal{message, write};
+  };
   switch (col) {
     case kType: {
-      if (isNew(type)) return Refusal{catalogue::kMsgSelectSurfaceType, {}};
-      const catalogue::SurfaceWrites w = catalogue::TypeRule(type.toString(), app::NzNum(at(kEcc)));
+      if (isNew(at(kType))) return Refusal{catalogue::kMsgSelectSurfaceType, {}};
+      const catalogue::SurfaceWrites w = catalogue::TypeRule(type, app::NzNum(at(kEcc)));
       onRow(f, row, [&] {
         if (w.rc) writeCell(g, kRc, *w.rc);
         if (w.ecc) writeCell(g, kEcc, *w.ecc);
@@ -78,20 +80,13 @@ std::optional<Refusal> checkCellLeft(MainForm& f, int row, int col) {
       f.MenuFileSave.setEnabled(true);
       return std::nullopt;
     }
-    case kMedium:
-      if (at(kMedium).toString().trimmed().isEmpty() && !isNew(type)) return Refusal{catalogue::kMsgKeyInMedium, {}};
-      return std::nullopt;
-    case kDiameter:
-      if (app::NzNum(at(kDiameter)) == 0 && !isNew(type)) return Refusal{catalogue::kMsgEnterDiameter, {}};
-      return std::nullopt;
-    case kEcc:
-      if (app::NzNum(at(kEcc)) < 0) return Refusal{catalogue::kMsgEccentricityRules, {}};
-      return std::nullopt;
+    case kMedium: return refused(catalogue::MediumRefusal(at(kMedium).toString(), type));
+    case kDiameter: return refused(catalogue::DiameterRefusal(app::NzNum(at(kDiameter)), type));
+    case kEcc: return refused(catalogue::EccentricityRefusal(app::NzNum(at(kEcc))));
     case kTilt: {
-      const double tilt = app::NzNum(at(kTilt));
-      if (std::fabs(tilt) > 89) return Refusal{catalogue::kMsgTiltLimit, {}};
-      if (app::NzNum(at(kSurf)) == 1 && tilt != 0) return Refusal{catalogue::kMsgTiltSurface1, 0.0};
-      return std::nullopt;
+      const QString message = catalogue::TiltRefusal(app::NzNum(at(kTilt)), app::NzNum(at(kSurf)));
+      // A tilt on surface 1 is put back to 0; one beyond the limit stays for the user to mend.
+      return refused(message, message == catalogue::kMsgTiltSurface1 ? std::optional(0.0) : std::nullopt);
     }
     default: return std::nullopt;  // Distance and B-, C-, D-Val have no check; Rc is read when stored
   }

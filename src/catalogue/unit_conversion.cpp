@@ -166,7 +166,7 @@ void MainForm::TextUnits_Click() {
 
 void MainForm::TextUnits_Validate(int16_t& Cancel) {
   const QString text = TextUnits.text();
-  if (text == QLatin1String("in") || text == QLatin1String("mm")) {
+  if (catalogue::UnitsAdmissible(text)) {
     // A typed unit relabels the prescription's lengths; nothing is converted.
     SkipFailedStep(state.skippedSteps, [&] {
       if (DataListing.hasCurrentRecord() && storedUnits(*this) != text)

@@ -54,7 +54,7 @@ QString ImportRefusal(const ImportedRx& rx, int sourceRow) {
   }
   if (rx.surfaces.empty())
     return QStringLiteral("'%1' has no surfaces in the file and was not imported.").arg(rx.rxName.toString());
-  return {};
+  return rx.refused.join(QStringLiteral("\r\n"));
 }
 
 }  // namespace vm::exchange

@@ -20,7 +20,7 @@ std::optional<int64_t> StoredRxRow(db::Database& db, const QString& name);
 void WriteImportedRx(db::Database& db, const ImportedRx& rx, std::optional<int64_t> replacing);
 
 // Why a prescription of a file cannot be imported, or "" when it can: it has no name the data
-// file can hold, or no surface.
+// file can hold, no surface, or values the checks refuse (one line each).
 QString ImportRefusal(const ImportedRx& rx, int sourceRow);
 
 }  // namespace vm::exchange

@@ -17,50 +17,11 @@ constexpr std::array<int, kRxRecordColumns> kCurrentOrder = {
 constexpr std::array<int, kRxRecordColumns> kOlderOrder = {
     0, 1, 2, 6, 7, 5, 4, 8, 3, 9, 10, 11, 12, 13, 14, -1, 16, 17, -1, -1, -1};
 constexpr int kAuthor = 15;
-
-// What a destination column holds, as the linked file's tables define it.
-struct ColumnRule {
-  bool number = false;
-  bool nullable = true;
-  int maxLength = 0;  // text only; 0: no limit
-};
-
-ColumnRule RxRule(int position) {
-  const QString& name = app::kRxFields[position];
-  ColumnRule rule;
-  rule.number = app::kRxNumberFields.contains(name);
-  if (name == "RxName") rule = {false, false, 25};
-  if (name == "ReadOnly") rule.nullable = false;
-  if (name == "Author") rule.maxLength = 15;
-  if (name == "Link") rule.maxLength = 255;
-  return rule;
-}
-
-ColumnRule SurfaceRule(int position) {
-  const QString& name = app::kSurfaceColumns[position];
-  ColumnRule rule;
-  rule.number = !(name == "RxName" || name == "Type" || name == "Medium");
-  rule.nullable = !(name == "RxName" || name == "Surf");
-  return rule;
-}
-
-// The value as the destination column holds it, or nothing when it cannot hold it.
-ColumnWrite Convert(const Value& v, const ColumnRule& rule) {
-  if (v.isNull() || v.isEmpty()) return rule.nullable ? ColumnWrite(Value::null()) : std::nullopt;
-  if (rule.number) {
-    bool ok = false;
-    double d = v.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return Value(d);
-  }
-  QString text = v.toString();
-  if (rule.maxLength > 0 && text.size() > rule.maxLength) return std::nullopt;
-  return Value(text);
-}
+constexpr int kReadOnly = 14;
 
 ColumnWrite Take(const std::vector<Value>& source, int position, const ColumnRule& rule) {
   if (position < 0 || position >= static_cast<int>(source.size())) return std::nullopt;
-  return Convert(source[static_cast<size_t>(position)], rule);
+  return ConvertForColumn(source[static_cast<size_t>(position)], rule);
 }
 
 // Surface rows belong to a prescription whose name they repeat exactly.
@@ -71,6 +32,17 @@ bool SameName(const Value& a, const Value& b) {
 
 Value At(const std::vector<Value>& row, int position) {
   return position < static_cast<int>(row.size()) ? row[static_cast<size_t>(position)] : Value::null();
+}
+
+// The value read for each destination [Rx] column that the file kind carries, Null where the
+// row lacks the column; Author and ReadOnly are not checked (the one is never taken from the
+// file, the other cleared).
+std::array<std::optional<Value>, kRxRecordColumns> AsRead(const std::vector<Value>& source, LensFileKind kind) {
+  const auto& order = kind == LensFileKind::OlderDatabase ? kOlderOrder : kCurrentOrder;
+  std::array<std::optional<Value>, kRxRecordColumns> out;
+  for (int dest = 0; dest < kRxRecordColumns; ++dest)
+    if (order[dest] >= 0 && dest != kReadOnly) out[dest] = At(source, order[dest]);
+  return out;
 }
 
 }  // namespace
@@ -87,14 +59,14 @@ std::array<ColumnWrite, kRxRecordColumns> MapRxRow(const std::vector<Value>& sou
   const auto& order = kind == LensFileKind::OlderDatabase ? kOlderOrder : kCurrentOrder;
   std::array<ColumnWrite, kRxRecordColumns> out;
   for (int dest = 0; dest < kRxRecordColumns; ++dest)
-    out[dest] = Take(source, order[dest], RxRule(dest));
+    out[dest] = Take(source, order[dest], RxColumnRule(dest));
   out[kAuthor] = Value::null();  // an imported prescription has no author
   return out;
 }
 
 std::array<ColumnWrite, kImportedSurfaceColumns> MapSurfaceRow(const std::vector<Value>& source) {
   std::array<ColumnWrite, kImportedSurfaceColumns> out;
-  for (int i = 0; i < kImportedSurfaceColumns; ++i) out[i] = Take(source, i, SurfaceRule(i));
+  for (int i = 0; i < kImportedSurfaceColumns; ++i) out[i] = Take(source, i, SurfaceColumnRule(i));
   return out;
 }
 
@@ -113,13 +85,16 @@ std::vector<ImportedRx> ReadLensFile(const db::TableSource& source, LensFileKind
   std::vector<ImportedRx> out;
   out.reserve(rx.rows.size());
   for (const auto& row : rx.rows) {
-    ImportedRx item{At(row, 0), MapRxRow(row, kind), {}};
+    ImportedRx item{At(row, 0), MapRxRow(row, kind), {}, {}};
+    RxAsRead read{item.rxName.toString(), AsRead(row, kind), {}};
     if (item.rxName.isText()) {
-      for (size_t i : byName.value(item.rxName.toString())) item.surfaces.push_back(MapSurfaceRow(detail.rows[i]));
+      for (size_t i : byName.value(item.rxName.toString())) read.surfaces.push_back(&detail.rows[i]);
     } else {
       for (const auto& surface : detail.rows)
-        if (SameName(At(surface, 0), item.rxName)) item.surfaces.push_back(MapSurfaceRow(surface));
+        if (SameName(At(surface, 0), item.rxName)) read.surfaces.push_back(&surface);
     }
+    for (const std::vector<Value>* surface : read.surfaces) item.surfaces.push_back(MapSurfaceRow(*surface));
+    item.refused = RefusedValues(read);
     out.push_back(std::move(item));
   }
   return out;

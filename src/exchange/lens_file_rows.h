@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "exchange/import_checks.h"
 #include "platform/db/table_source.h"
 #include "platform/value.h"
 
@@ -25,25 +26,17 @@ enum class LensFileKind {
 // counts: a folder called "x.mdb" does not make the files in it older databases.
 LensFileKind LensFileKindOf(const QString& path);
 
-inline constexpr int kRxRecordColumns = 21;
-inline constexpr int kImportedSurfaceColumns = 13;  // RxName to YDist; Components is never carried
-
-// One column of a row to write: the value, or nothing when the column is left as it is (empty
-// on a new row, unchanged on a replaced one). Values already have the destination's type: a
-// number column holds a number or Null, a text column text or Null, within its length.
-using ColumnWrite = std::optional<Value>;
-
 struct ImportedRx {
   Value rxName;                                             // the source row's RxName, as read
   std::array<ColumnWrite, kRxRecordColumns> record;         // by destination position
   std::vector<std::array<ColumnWrite, kImportedSurfaceColumns>> surfaces;  // in source order
+  QStringList refused;  // the report's lines for refused values (import_checks.h): not imported
 };
 
 // The destination [Rx] row for one source [Rx] row: the source position of every destination
 // column, Author always written as Null, Link, Red nm and Blue nm not written from an older
 // database. A source column that is missing, or whose value the destination column cannot
-// hold (text that is no number in a number column, text longer than the column allows, Null
-// where the column takes none), is not written.
+// hold (ConvertForColumn), is not written.
 std::array<ColumnWrite, kRxRecordColumns> MapRxRow(const std::vector<Value>& source, LensFileKind kind);
 
 // The destination [Rx Detail] row for one source row: positions 0 to 12 as they are, under the
@@ -51,7 +44,8 @@ std::array<ColumnWrite, kRxRecordColumns> MapRxRow(const std::vector<Value>& sou
 std::array<ColumnWrite, kImportedSurfaceColumns> MapSurfaceRow(const std::vector<Value>& source);
 
 // Every prescription of the file in the order of its [Rx] table, each with the [Rx Detail]
-// rows whose RxName equals its own exactly (letter case counts), in table order. Throws
+// rows whose RxName equals its own exactly (letter case counts), in table order, and the lines
+// for the values the checks of import_checks.h refuse. Throws
 // db::DbError: a table missing or unreadable, or prescriptions without any [Rx Detail] row.
 std::vector<ImportedRx> ReadLensFile(const db::TableSource& source, LensFileKind kind);
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <vector>
 
+#include "gui/one_file_dialog.h"
 #include "gui/qt_printer_dialog.h"
 
 namespace vm::gui {
@@ -197,8 +198,9 @@ QString QtDialogs::passwordBox(const QString& prompt, const QString& title) {
 
 QString QtDialogs::openFile(const QString& title, const QString& filter, const QString& dir) {
   ActiveWindowAfterBox active(parent_);
-  return QDir::fromNativeSeparators(
-      QFileDialog::getOpenFileName(parent_, title, dir, qtFileFilter(filter)));
+  OneFileDialog dialog(parent_, title, dir, qtFileFilter(filter));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  return dialog.choose();
 }
 
 QString QtDialogs::saveFile(const QString& title, const QString& filter, const QString& dir,
@@ -206,13 +208,15 @@ QString QtDialogs::saveFile(const QString& title, const QString& filter, const Q
   ActiveWindowAfterBox active(parent_);
   QString start = dir;
   if (!defaultName.isEmpty()) start = dir.isEmpty() ? defaultName : QDir(dir).filePath(defaultName);
-  return QDir::fromNativeSeparators(
-      QFileDialog::getSaveFileName(parent_, title, start, qtFileFilter(filter)));
+  OneFileDialog dialog(parent_, title, start, qtFileFilter(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  return dialog.choose();
 }
 
 QString QtDialogs::saveFileFiltered(const QString& title, const QString& filter, const QString& dir,
                                     const QString& defaultName, int& filterIndex) {
-  QFileDialog dialog(parent_, title);
+  OneFileDialog dialog(parent_, title, QString(), QString());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   // The caller adds to an existing lens file; the dialog must not offer to replace it.
@@ -222,10 +226,11 @@ QString QtDialogs::saveFileFiltered(const QString& title, const QString& filter,
   if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
   if (!dir.isEmpty()) dialog.setDirectory(dir);
   if (!defaultName.isEmpty()) dialog.selectFile(defaultName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  const QString file = dialog.choose();
+  if (file.isEmpty()) return {};
   const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
   if (chosen >= 0) filterIndex = static_cast<int>(chosen) + 1;
-  return QDir::fromNativeSeparators(dialog.selectedFiles().first());
+  return file;
 }
 
 void QtDialogs::beep() { QApplication::beep(); }

@@ -20,17 +20,6 @@ int CheckedItem(const forms::ControlArray<forms::MenuItem>& items) {
 
 }  // namespace
 
-QString CustomWavelengthReplacement(const QString& typed) {
-  double nm = 0;
-  try {
-    nm = Val(typed);
-  } catch (const VbError&) {
-    return QString::number(engine::kCustomMaxNm);  // beyond a Double, but written as a number
-  }
-  if (nm >= engine::kCustomMinNm && nm <= engine::kCustomMaxNm) return {};
-  return QString::number(nm >= engine::kCustomMinNm ? engine::kCustomMaxNm : engine::kCustomMinNm);
-}
-
 bool CalcCustomIndex(AppState& state, float nm) {
   if (nm < engine::kCustomMinNm || nm > engine::kCustomMaxNm) {
     if (state.dialogs) state.dialogs->msgBox(kCustomRangeMessage, vbOKOnly);

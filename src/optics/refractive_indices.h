@@ -9,17 +9,9 @@
 #include <QString>
 
 #include "app/app_state.h"
+#include "optics/design_wavelength.h"
 
 namespace vm::optics {
-
-inline const QString kCustomRangeMessage =
-    QStringLiteral("Custom wavelengths must be within the range from 200 to 2,000 nm");
-
-// The range rule of a typed design wavelength, shared by the main window's box and the defaults
-// dialog's: the number at the start of the text must lie from 200 to 2000 nm. For a text outside
-// the range, the text the box takes instead ("200" below it, "2000" above it or for a number too
-// large to read); empty for a text within it.
-QString CustomWavelengthReplacement(const QString& typed);
 
 // The listed line a design text names, or -1 for a custom wavelength. A text is a listed line
 // only when it is exactly one of the fifteen captions of the design box; every other text

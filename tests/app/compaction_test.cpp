@@ -138,22 +138,67 @@ TEST_F(CompactionTest, DataFileInUseIsLeftAlone) {
   EXPECT_EQ(rows(dataFile, "Rx"), 201);
 }
 
-TEST_F(CompactionTest, LeftoverScratchFileFailsAndChangesNothing) {
-  writeRequest(dataFile.toUtf8());
-  {
-    QFile f(target);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("left over from a crash");
+// What an interrupted compaction leaves (its scratch copy, and the journal SQLite keeps beside
+// it while it writes one) is removed at the next start, request or not, with a message that
+// says so; a pending request is then carried out. The databases themselves are not touched by
+// the clearing.
+TEST_F(CompactionTest, ALeftoverScratchFileIsRemovedAndTheCompactionGoesOn) {
+  struct Case {
+    const char* what;
+    bool journal;
+    bool request;
+  } cases[] = {{"copy and request", false, true},
+               {"copy, its journal and request", true, true},
+               {"copy alone, no request", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs.clear();
+    if (!s.app.ProgramDb) openProgramDb();
+    s.app.ProgramDb.reset();
+    ASSERT_TRUE(QFile::copy(s.app.DbFile, target));  // a whole copy, as one killed before its rename
+    if (c.journal) {
+      QFile j(target + "-journal");
+      ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+      j.write("a journal of the copy being written");
+    }
+    const QByteArray before = hashOf(s.app.DbFile), dataBefore = hashOf(dataFile);
+    openProgramDb();
+    if (c.request) writeRequest(dataFile.toUtf8());
+    CompactOnRequest(s, tempDir);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(QFileInfo::exists(target + "-journal"));
+    EXPECT_FALSE(QFileInfo::exists(request));
+    if (c.request) {
+      EXPECT_EQ(dialogs.messages(), QStringList({kLeftoverRemoved, kProceed, kProgramDone, kDone}));
+      EXPECT_EQ(rows(s.app.DbFile, "Rx Detail Temp"), 200);
+      EXPECT_EQ(rows(dataFile, "Rx"), 200);
+    } else {
+      EXPECT_EQ(dialogs.messages(), QStringList({kLeftoverRemoved}));
+      s.app.ProgramDb.reset();
+      EXPECT_EQ(hashOf(s.app.DbFile), before);
+      EXPECT_EQ(hashOf(dataFile), dataBefore);
+    }
   }
+}
+
+// A "temp.tvl" that cannot be removed (a folder of that name) stops the compaction with a message
+// that names it, instead of blaming other users; the request goes and nothing else changes.
+TEST_F(CompactionTest, AScratchNameThatCannotBeClearedIsNamed) {
+  ASSERT_TRUE(QDir().mkpath(target));
+  writeRequest(dataFile.toUtf8());
   s.app.ProgramDb.reset();
-  QByteArray before = hashOf(s.app.DbFile), dataBefore = hashOf(dataFile), targetBefore = hashOf(target);
+  const QByteArray before = hashOf(s.app.DbFile), dataBefore = hashOf(dataFile);
   openProgramDb();
   CompactOnRequest(s, tempDir);
-  EXPECT_EQ(dialogs.messages(), QStringList({kProceed, kError}));
+  EXPECT_EQ(dialogs.messages(),
+            QStringList({"A compaction that did not finish left its scratch file behind, and '" + target +
+                         "' is a folder.\r\nRemove it, then select 'vl Maintenance' from the application file menu "
+                         "again."}));
+  EXPECT_FALSE(QFileInfo::exists(request));
+  EXPECT_TRUE(QFileInfo(target).isDir());
+  s.app.ProgramDb.reset();
   EXPECT_EQ(hashOf(s.app.DbFile), before);
   EXPECT_EQ(hashOf(dataFile), dataBefore);
-  EXPECT_EQ(hashOf(target), targetBefore);
-  EXPECT_FALSE(QFileInfo::exists(request));
 }
 
 TEST_F(CompactionTest, RequestsThatNameNoUsableFileTakeTheErrorPath) {
@@ -219,6 +264,17 @@ TEST_F(CompactionTest, CrashAtAnyStepLeavesBothFilesWhole) {
     EXPECT_EQ(rows(dataFile, "Rx"), 200);
     bool copyPending = crashAt == CompactStep::ProgramCopied || crashAt == CompactStep::DataCopied;
     EXPECT_EQ(QFileInfo::exists(target), copyPending);
+    // The next start clears what was left and compacts again when asked.
+    dialogs.clear();
+    openProgramDb();
+    writeRequest(dataFile.toUtf8());
+    CompactOnRequest(s, tempDir);
+    QStringList expected = {kProceed, kProgramDone, kDone};
+    if (copyPending) expected.prepend(kLeftoverRemoved);
+    EXPECT_EQ(dialogs.messages(), expected);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(rows(s.app.DbFile, "Rx Detail Temp"), 200);
+    EXPECT_EQ(rows(dataFile, "Rx"), 200);
   }
 }
 

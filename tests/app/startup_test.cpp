@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/compaction.h"
 #include "app/frm_splash.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
@@ -41,6 +42,23 @@ struct StartupTest : ::testing::Test {
     return db::Database::open(folder.programDb())->scalar("SELECT FormSize FROM [Program Defaults]").toString();
   }
   FrmSplash& splash() { return static_cast<FrmSplash&>(*s.app.splash); }
+  void writeRequest() {
+    QFile request(options.tempDir + "compact.tmp");
+    ASSERT_TRUE(request.open(QIODevice::WriteOnly));
+    request.write(folder.dataFile().toUtf8() + "\n");
+  }
+  // Both files compacted after the messages `before`, the request and the scratch file gone,
+  // and the main window up.
+  void expectCompactedAndStarted(const QStringList& before) {
+    EXPECT_EQ(dialogs.messages(),
+              before + QStringList({"Application database compacting will proceed. . .",
+                                    "Compaction Complete! Compacting of the linked database file will now proceed. . .",
+                                    "Compaction Complete!"}));
+    EXPECT_FALSE(QFileInfo::exists(options.tempDir + "compact.tmp"));
+    EXPECT_FALSE(QFileInfo::exists(folder.file("temp.tvl")));
+    ASSERT_NE(s.app.mainForm, nullptr);
+    EXPECT_EQ(s.app.mainForm->GridListing.toolTipText(), "8 Rx Record(s)");
+  }
 };
 
 TEST_F(StartupTest, StartShowsTheMainWindowOfTheChosenLayout) {
@@ -144,20 +162,18 @@ TEST_F(StartupTest, MissingProgramDatabaseShowsTheEngineMessageAndEnds) {
 }
 
 TEST_F(StartupTest, PendingCompactionRunsBeforeTheStart) {
-  {
-    QFile request(options.tempDir + "compact.tmp");
-    ASSERT_TRUE(request.open(QIODevice::WriteOnly));
-    request.write(folder.dataFile().toUtf8() + "\n");
-  }
+  writeRequest();
   Main(s, options);
-  EXPECT_EQ(dialogs.messages(),
-            QStringList({"Application database compacting will proceed. . .",
-                         "Compaction Complete! Compacting of the linked database file will now proceed. . .",
-                         "Compaction Complete!"}));
-  EXPECT_FALSE(QFileInfo::exists(options.tempDir + "compact.tmp"));
-  EXPECT_FALSE(QFileInfo::exists(folder.file("temp.tvl")));
-  ASSERT_NE(s.app.mainForm, nullptr);
-  EXPECT_EQ(s.app.mainForm->GridListing.toolTipText(), "8 Rx Record(s)");
+  expectCompactedAndStarted({});
+}
+
+// cp Velmora.tvl temp.tvl, a compaction request, and a start: the copy is taken for what an
+// interrupted compaction left, removed with a message that says so, and the compaction runs.
+TEST_F(StartupTest, ACopyLeftWhereTheCompactionWritesIsClearedAndTheCompactionRuns) {
+  ASSERT_TRUE(QFile::copy(folder.programDb(), folder.file("temp.tvl")));
+  writeRequest();
+  Main(s, options);
+  expectCompactedAndStarted({kLeftoverRemoved});
 }
 
 TEST_F(StartupTest, StartLogicRunsOnceHoweverOftenTheNameBoxTakesTheFocus) {

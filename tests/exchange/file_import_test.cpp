@@ -241,7 +241,8 @@ TEST_F(FileImport, AnOlderDatabaseMapsItsColumnsAndLeavesLinkAndColoursEmpty) {
         "CREATE TABLE [Rx Detail] (RxName TEXT, Surf INTEGER, Type TEXT, Medium TEXT, Diameter REAL,"
         "  R_of_C REAL, Ecc REAL, BVal REAL, CVal REAL, DVal REAL, mAxis REAL, XDist REAL, YDist REAL);");
     // The first prescription is loaded after the import, which stores its colours; the second is not.
-    old->execute("INSERT INTO [Rx] (RxName, ReadOnly) VALUES ('Old First', 0)");
+    old->execute("INSERT INTO [Rx] (RxName, Units, [Design nm], [Dia(1)], [Object Dist], ReadOnly, [Object Angle]) "
+                 "VALUES ('Old First', 'mm', 587.6, 1, '-INF', 0, 0)");
     old->execute("INSERT INTO [Rx Detail] VALUES ('Old First', 1, 'Flat', 'AIR', 1, 0, 0, 0, 0, 0, 0, 0, 0)");
     old->execute("INSERT INTO [Rx] VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                  {"Old Lens", "older", "Maker", "WATER", 546.1, "in", 4.0, 1.0, "-10", 2.0, 0.0, 0.0, 101.6, 25.4,
@@ -271,13 +272,10 @@ TEST_F(FileImport, APrescriptionWithoutSurfacesIsLeftOutAndNamed) {
 }
 
 TEST_F(FileImport, AFailureLeavesNoHeaderWithoutSurfacesAndKeepsWhatCameBefore) {
-  // Beta's second surface repeats Surf 1, which the data file refuses.
+  // The data file refuses Beta's second surface.
   WriteLensFile(file("bad.lxf"), {{"Alpha", 11, 2}, {"Beta", 22, 2}, {"Gamma", 33, 2}});
-  {
-    auto src = db::Database::open(file("bad.lxf"));
-    src->execute("DROP INDEX [Rx Detail Surf]");
-    src->execute("UPDATE [Rx Detail] SET Surf = 1 WHERE RxName = 'Beta'");
-  }
+  w_.db().execute("CREATE TEMP TRIGGER [Refuse Beta] BEFORE INSERT ON [Rx Detail] "
+                  "WHEN NEW.RxName = 'Beta' AND NEW.Surf = 2 BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
   import(file("bad.lxf"), {vbOK});
   ASSERT_EQ(dialogs_.messages().size(), 2);
   EXPECT_TRUE(dialogs_.messages().last().startsWith(

@@ -10,7 +10,10 @@
 
 #include "app/main_form.h"
 #include "gui/form_window.h"
+#include "gui/one_file_dialog.h"
+#include "gui/qt_dialogs.h"
 #include "support/main_window_widgets.h"
+#include "support/modal_steps.h"
 #include "support/qt_print.h"
 #include "support/table_dump.h"
 #include "support/temp_folder.h"
@@ -50,6 +53,31 @@ TEST_F(ExchangeWindow, ExportWritesTheTextTableOfTheChosenPrescription) {
   QFile f(out.file("triplet.txt"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll().count("\r\n"), 8);  // the header and seven surfaces
+}
+
+// File > Export by its keys, with the real save dialog: the name `it's "q" x; drop.lxf`, which
+// the dialog reads as the list ("q") and once wrote q.txt into the folder shown, is refused in
+// the dialog; the name typed next is the file written, and it is the only file written.
+TEST_F(ExchangeWindow, AQuotedNameTypedForExportIsRefusedAndNoOtherFileIsWritten) {
+  Choose(kTriplet);
+  test::TempFolder out;
+  state.exchange.LastFileDir = out.path();
+  gui::QtDialogs real(window.get());
+  state.dialogs = &real;
+  QString refusal, done;
+  {
+    test::ModalSteps steps({test::TypeFileName(R"(it's "q" x; drop.lxf)"), test::ReadMessage(&refusal),
+                            test::TypeFileName("it's q x; drop.lxf"), test::ReadMessage(&done)});
+    FileKey('e');
+  }
+  state.dialogs = &dialogs;
+  EXPECT_EQ(refusal, gui::kMsgQuoteInFileName);
+  EXPECT_EQ(done, "Export to " + out.file("it's q x; drop.lxf") + " Complete!");
+  EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"it's q x; drop.lxf"});
+  EXPECT_TRUE(QDir(folder.path()).entryList({"q*"}, QDir::Files).isEmpty());
+  auto written = db::Database::open(out.file("it's q x; drop.lxf"));
+  EXPECT_EQ(written->scalar("SELECT RxName FROM [Rx]"), Value(kTriplet));
+  EXPECT_EQ(written->scalar("SELECT count(*) FROM [Rx Detail]").number(), 7);
 }
 
 TEST_F(ExchangeWindow, LinkingALibraryLocksEditingUntilUnlockLibrary) {

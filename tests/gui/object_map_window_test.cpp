@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTableView>
@@ -16,6 +17,8 @@
 #include "app/app_state.h"
 #include "app/program_db.h"
 #include "gui/form_window.h"
+#include "gui/one_file_dialog.h"
+#include "gui/qt_dialogs.h"
 #include "imaging/frm_object_map.h"
 #include "imaging/map_file.h"
 #include "imaging/object_map_grid.h"
@@ -23,6 +26,7 @@
 #include "optics/trace_rx.h"
 #include "platform/canvas.h"
 #include "support/main_window.h"
+#include "support/modal_steps.h"
 #include "support/pcx_file.h"
 #include "support/temp_folder.h"
 
@@ -135,6 +139,28 @@ TEST_F(ObjectMapRealWindow, AMapDrawnWithTheMouseIsSavedAndLoadedAgain) {
   EXPECT_EQ(cellPixel(20, 10), 0xFFFFFFu);
   EXPECT_EQ(cellPixel(30, 20), 0xFFFFFFu);
   EXPECT_EQ(cellPixel(29, 21), 0x000000u);
+}
+
+// File > Save with the real save dialog: the name `a "b" c.dat`, which the dialog reads as the
+// list ("b") and once saved as Images/b.dat, is refused in the dialog; the map goes to the file
+// named next.
+TEST_F(ObjectMapRealWindow, AQuotedNameTypedForSaveIsRefusedAndTheMapGoesWhereItIsNamed) {
+  clickCell(20, 20);
+  gui::QtDialogs real(&window);
+  w.state.dialogs = &real;
+  QString refusal;
+  {
+    test::ModalSteps steps(
+        {test::TypeFileName(R"(a "b" c.dat)"), test::ReadMessage(&refusal), test::TypeFileName("a 'b' c.dat")});
+    menu(map.mFileSave);
+  }
+  w.state.dialogs = &w.dialogs;
+  EXPECT_EQ(refusal, gui::kMsgQuoteInFileName);
+  EXPECT_FALSE(QFileInfo::exists(image("b.dat")));
+  const imaging::MapRead saved = imaging::LoadMapFile(image("a 'b' c.dat"));
+  ASSERT_TRUE(saved) << saved.message.toStdString();
+  EXPECT_EQ(saved.map->at(20, 20), 255);
+  EXPECT_EQ(window.windowTitle(), "Object Map " + image("a 'b' c.dat"));
 }
 
 TEST_F(ObjectMapRealWindow, EscOnTheWindowStopsARunningImageAndTheNextRunGoesToItsEnd) {

@@ -11,9 +11,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
+#include "gui/one_file_dialog.h"
 #include "gui/qt_dialogs.h"
+#include "support/modal_steps.h"
 #include "support/temp_folder.h"
 
 namespace vm::gui {
@@ -140,6 +143,48 @@ TEST(QtFileDialog, SaveWithFiltersReportsTheChosenFilter) {
   EXPECT_FALSE(confirmsOverwrite);
   EXPECT_EQ(chosen, dir.file("Lenses.lgf"));
   EXPECT_EQ(filterIndex, 3);
+}
+
+// A typed name with double quotes, which Qt's dialog reads as a list of names (`a "b.dat" c`
+// would give b.dat, a file that exists, so that even the open dialog takes it), is refused with a message and the dialog stays open; the name typed next,
+// with an apostrophe, blanks and a semicolon, is the file given back. The same for the three
+// file dialogs of the program.
+TEST(QtFileDialog, ANameWithDoubleQuotesIsRefusedAndTheDialogStaysOpen) {
+  test::TempFolder dir;
+  for (const char* existing : {"b.dat", "it's q x; drop.dat"}) {
+    QFile f(dir.file(existing));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  struct Case {
+    const char* what;
+    std::function<QString(QtDialogs&)> choose;
+    QString mended;  // the name typed after the refusal: a file to open, a new one to write
+  } cases[] = {
+      {"open", [&](QtDialogs& d) { return d.openFile("Open", "Map files (*.dat)|*.dat", dir.path()); },
+       "it's q x; drop.dat"},
+      {"save", [&](QtDialogs& d) { return d.saveFile("Save As", "Map files (*.dat)|*.dat", dir.path()); },
+       "it's q x; new.dat"},
+      {"save with filters",
+       [&](QtDialogs& d) {
+         int filterIndex = 1;
+         return d.saveFileFiltered("Export", "Map files (*.dat)|*.dat|Text (*.txt)|*.txt", dir.path(), "proposal",
+                                   filterIndex);
+       },
+       "it's q x; new.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QtDialogs dialogs;
+    QString refusal;
+    QString chosen;
+    {
+      test::ModalSteps steps({test::TypeFileName(R"(it's "b.dat" x; drop.dat)"), test::ReadMessage(&refusal),
+                              test::TypeFileName(c.mended)});
+      chosen = c.choose(dialogs);
+    }
+    EXPECT_EQ(refusal, kMsgQuoteInFileName);
+    EXPECT_EQ(chosen, dir.file(c.mended));
+  }
 }
 
 // A box that closes gives the activation back to the window its parent belongs to, also when no

@@ -1,0 +1,195 @@
+#include "exchange/import_checks.h"
+
+#include <cmath>
+
+#include "app/table_columns.h"
+#include "catalogue/object_fields.h"
+#include "catalogue/surface_checks.h"
+#include "optics/design_wavelength.h"
+
+namespace vm::exchange {
+
+namespace {
+
+constexpr int kMaxSurf = 99;
+constexpr int kShownTextLength = 40;  // a longer text is shown cut in the report
+
+// The value as the report names it: text in quotes (cut when long), a number in the program's
+// form, Null and Empty as "(empty)".
+QString Shown(const Value& v) {
+  if (v.isNull() || v.isEmpty()) return QStringLiteral("(empty)");
+  if (v.isNumber()) return v.toString();
+  const QString text = v.toString();
+  if (text.size() <= kShownTextLength) return QLatin1Char('\'') + text + QLatin1Char('\'');
+  // One arg() for both: a "%2" in the file's text must stay as it is.
+  return QStringLiteral("'%1...' (%2 characters)").arg(text.left(kShownTextLength), QString::number(text.size()));
+}
+
+// Why a column cannot hold a value.
+QString CannotHold(const QString& field, const Value& v, const ColumnRule& rule) {
+  if (v.isNull() || v.isEmpty()) return QStringLiteral("%1 cannot be empty.").arg(field);
+  if (rule.number) return QStringLiteral("%1 takes a number.").arg(field);
+  return QStringLiteral("%1 holds at most %2 characters.").arg(field).arg(rule.maxLength);
+}
+
+const QString kMsgSurfaceNumbers =
+    QStringLiteral("Surfaces are numbered 1, 2, 3, ... up to 99, each number once and none left out.");
+
+const QString kMsgNameBlanks = QStringLiteral("A name does not begin or end with a blank.");
+
+class Checker {
+ public:
+  explicit Checker(const RxAsRead& rx) : rx_(rx) {}
+
+  QStringList run() {
+    checkName();
+    checkSurfaces();
+    checkRecord();
+    return lines_;
+  }
+
+ private:
+  void refuse(const QString& where, const QString& field, const Value& v, const QString& reason) {
+    lines_ << QStringLiteral("'%1' was not imported: %2%3 %4 is refused. %5")
+                  .arg(rx_.name, where, field, Shown(v), reason);
+  }
+
+  // The value of a column as the column holds it; nullopt (and a line) when it cannot.
+  std::optional<Value> held(const QString& where, const QString& field, const Value& v, const ColumnRule& rule) {
+    const ColumnWrite w = ConvertForColumn(v, rule);
+    if (!w) refuse(where, field, v, CannotHold(field, v, rule));
+    return w;
+  }
+
+  static double Number(const Value& v) { return v.isNumber() ? v.number() : 0.0; }
+
+  // A name is typed without blanks at its ends, and not blank.
+  void checkName() {
+    if (!rx_.record[0] || !rx_.record[0]->isText()) return;  // no name at all: the caller's refusal
+    const QString name = rx_.record[0]->toString();
+    if (name.trimmed().isEmpty()) refuse(QString(), app::kRxFields[0], *rx_.record[0], catalogue::kMsgBlankField);
+    else if (name.trimmed() != name) refuse(QString(), app::kRxFields[0], *rx_.record[0], kMsgNameBlanks);
+  }
+
+  void checkRecord() {
+    for (int pos = 1; pos < kRxRecordColumns; ++pos) {
+      if (!rx_.record[pos]) continue;
+      const QString& field = app::kRxFields[pos];
+      const Value& read = *rx_.record[pos];
+      const std::optional<Value> v = held(QString(), field, read, RxColumnRule(pos));
+      if (!v) continue;
+      const QString reason = recordRefusal(field, *v);
+      if (!reason.isEmpty()) refuse(QString(), field, read, reason);
+    }
+  }
+
+  // The entry checks of the record's fields, on a value the column holds.
+  static QString recordRefusal(const QString& field, const Value& v) {
+    if (field == QLatin1String("Units"))
+      return catalogue::UnitsAdmissible(v.toString()) ? QString() : catalogue::kMsgUnitsInOrMm;
+    if (field == QLatin1String("Design nm"))
+      return v.isNull() || !optics::CustomWavelengthReplacement(v.toString()).isEmpty() ? optics::kCustomRangeMessage
+                                                                                        : QString();
+    if (field == QLatin1String("Object Dist"))
+      return !v.isNull() && catalogue::IsStoredDistance(v.toString()) ? QString() : catalogue::kMsgDistanceNumberOrInf;
+    if (field == QLatin1String("Object Angle")) {
+      const catalogue::AngleCheck a = catalogue::CheckObjectAngle(v.isNull() ? QString() : v.toString());
+      if (a.verdict == catalogue::AngleVerdict::NotANumber) return QStringLiteral("Object Angle takes a number.");
+      return a.verdict == catalogue::AngleVerdict::TooLarge ? catalogue::kMsgAngleLimit : QString();
+    }
+    // The diameter of surface 1, which the surface table asks for and Save copies here. It is
+    // not compared with the file's surface 1: a rescale not yet saved stores the new Dia(1)
+    // beside the old surfaces, and such a prescription exports and imports as it is.
+    if (field == QLatin1String("Dia(1)")) return catalogue::DiameterRefusal(Number(v), QStringLiteral("Sphere"));
+    return {};
+  }
+
+  // Checks every surface row, and their numbering.
+  void checkSurfaces() {
+    std::vector<bool> numbered(kMaxSurf + 1, false);
+    int highest = 0;
+    for (size_t k = 0; k < rx_.surfaces.size(); ++k) {
+      const std::vector<Value>& row = *rx_.surfaces[k];
+      const auto at = [&](int pos) { return pos < static_cast<int>(row.size()) ? row[pos] : Value::null(); };
+      const int before = lines_.size();
+      // Surf first: the other values are named by it.
+      const QString rowName = QStringLiteral("surface row %1, ").arg(k + 1);
+      const std::optional<Value> surf = held(rowName, app::kSurfaceColumns[1], at(1), SurfaceColumnRule(1));
+      double s = 0;
+      if (surf) {
+        s = Number(*surf);
+        if (s != std::floor(s) || s < 1 || s > kMaxSurf || numbered[static_cast<size_t>(s)]) {
+          refuse(rowName, app::kSurfaceColumns[1], at(1), kMsgSurfaceNumbers);
+          s = 0;  // no place among the surfaces: the rules of surface 1 do not apply to it
+        } else {
+          numbered[static_cast<size_t>(s)] = true;
+          highest = std::max(highest, static_cast<int>(s));
+        }
+      }
+      const QString where = lines_.size() > before ? rowName : QStringLiteral("surface %1, ").arg(s);
+      std::array<std::optional<Value>, kImportedSurfaceColumns> v;
+      for (int pos = 2; pos < kImportedSurfaceColumns; ++pos)
+        v[pos] = held(where, app::kSurfaceColumns[pos], at(pos), SurfaceColumnRule(pos));
+      const QString type = v[2] ? v[2]->toString() : QString();
+      const auto check = [&](int pos, const QString& reason) {
+        if (v[pos] && !reason.isEmpty()) refuse(where, app::kSurfaceColumns[pos], at(pos), reason);
+      };
+      using namespace catalogue;
+      check(2, v[2] && !v[2]->isNull() ? TypeRefusal(type) : kMsgSelectSurfaceType);
+      check(3, MediumRefusal(v[3] ? v[3]->toString() : QString(), type));
+      check(4, DiameterRefusal(v[4] ? Number(*v[4]) : 0, type));
+      check(5, RadiusRefusal(v[5] ? Number(*v[5]) : 0, type));
+      check(6, EccentricityRefusal(v[6] ? Number(*v[6]) : 0));
+      check(10, TiltRefusal(v[10] ? Number(*v[10]) : 0, s));
+      check(11, DistanceRefusal(v[11] ? Number(*v[11]) : 0, s));
+    }
+    // No number left out below the highest.
+    for (int s = 1; s < highest; ++s) {
+      if (numbered[static_cast<size_t>(s)]) continue;
+      lines_ << QStringLiteral("'%1' was not imported: it has no surface %2. %3")
+                    .arg(rx_.name, QString::number(s), kMsgSurfaceNumbers);
+      break;
+    }
+  }
+
+  const RxAsRead& rx_;
+  QStringList lines_;
+};
+
+}  // namespace
+
+ColumnRule RxColumnRule(int position) {
+  const QString& name = app::kRxFields[position];
+  ColumnRule rule;
+  rule.number = app::kRxNumberFields.contains(name);
+  if (name == "RxName") rule = {false, false, 25};
+  if (name == "ReadOnly") rule.nullable = false;
+  if (name == "Author") rule.maxLength = 15;
+  if (name == "Link") rule.maxLength = 255;
+  return rule;
+}
+
+ColumnRule SurfaceColumnRule(int position) {
+  const QString& name = app::kSurfaceColumns[position];
+  ColumnRule rule;
+  rule.number = !(name == "RxName" || name == "Type" || name == "Medium");
+  rule.nullable = !(name == "RxName" || name == "Surf");
+  return rule;
+}
+
+ColumnWrite ConvertForColumn(const Value& v, const ColumnRule& rule) {
+  if (v.isNull() || v.isEmpty()) return rule.nullable ? ColumnWrite(Value::null()) : std::nullopt;
+  if (rule.number) {
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return std::nullopt;
+    return Value(d);
+  }
+  QString text = v.toString();
+  if (rule.maxLength > 0 && text.size() > rule.maxLength) return std::nullopt;
+  return Value(text);
+}
+
+QStringList RefusedValues(const RxAsRead& rx) { return Checker(rx).run(); }
+
+}  // namespace vm::exchange
