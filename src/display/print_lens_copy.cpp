@@ -55,7 +55,7 @@ void PrintLensCopy(AppState& state, MainForm& form, const std::function<void()>&
   });
   SkipFailedStep(state.skippedSteps, [&] { BlankOutsideBand(*page, state.drawing.PlotSpan); });
   SkipFailedStep(state.skippedSteps, [&] {
-    page->setForeColor(QBColor(0));
+    page->setForeColor(kBlack);
     PrintReport(*page, state.drawing, GatherReport(state, form), state.skippedSteps);
   });
 }

@@ -18,8 +18,6 @@ namespace vm::display {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr OleColor kPinGrey = RGB(192, 192, 192);
-constexpr OleColor kMarkMagenta = RGB(255, 0, 255);
 
 // A row's surface number and ray columns (app::kRayColumns order) as the drawing uses them.
 struct Row {
@@ -354,8 +352,8 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
       const double oy = state.drawing.VertexY[1];
       rs.PenX = static_cast<float>(ox);
       rs.PenY = static_cast<float>(oy);
-      paint.line(ox, oy, ox, oy + 0.7 * h, kPinGrey, vbBlack);
-      paint.circle(ox, oy + 0.85 * h, 0.15 * std::abs(h), kPinGrey, vbBlack);
+      paint.line(ox, oy, ox, oy + 0.7 * h, kLightGrey, vbBlack);
+      paint.circle(ox, oy + 0.85 * h, 0.15 * std::abs(h), kLightGrey, vbBlack);
     }
     // The image pin points from the axial image A to the oblique image B, so it needs both
     // from this call; without the oblique rays there is no B to point to.
@@ -364,8 +362,8 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
       rs.PenX = static_cast<float>(a.x);
       rs.PenY = static_cast<float>(a.y);
       const double rad = 0.15 * std::hypot(b.x - a.x, b.y - a.y);
-      paint.line(a.x, a.y, 0.3 * a.x + 0.7 * b.x, 0.3 * a.y + 0.7 * b.y, kPinGrey, vbBlack);
-      paint.circle(0.15 * a.x + 0.85 * b.x, 0.15 * a.y + 0.85 * b.y, rad, kPinGrey, vbBlack);
+      paint.line(a.x, a.y, 0.3 * a.x + 0.7 * b.x, 0.3 * a.y + 0.7 * b.y, kLightGrey, vbBlack);
+      paint.circle(0.15 * a.x + 0.85 * b.x, 0.15 * a.y + 0.85 * b.y, rad, kLightGrey, vbBlack);
     }
   }
   // The size of the printed points of the mark, set on every call that gets this far.
@@ -379,7 +377,7 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
     const double cy = state.drawing.VertexY[static_cast<size_t>(Clamp(L))] + z * std::sin(g);
     const double step = state.drawing.PlotSpan / 80.0;
     for (int j = -8; j <= 8; ++j)
-      paint.point(cx - j * step * std::sin(g), cy + j * step * std::cos(g), kMarkMagenta);
+      paint.point(cx - j * step * std::sin(g), cy + j * step * std::cos(g), kLightMagenta);
   }
 }
 

@@ -59,6 +59,10 @@ QString WavelengthLine(MainForm& form, bool withRedAndBlue) {
   return line;
 }
 
+QString ObjectDistanceLine(MainForm& form) {
+  return QStringLiteral("Object Distance = ") + form.TextObjectDistance.text();
+}
+
 QString ObjectLine(MainForm& form) {
   if (form.TextObjectDistance.text() == QLatin1String("-INF"))
     return QStringLiteral("Object Angle = ") + form.TextObjectAngle.text() + QStringLiteral(" Deg");

@@ -119,7 +119,7 @@ void TraceSpotSteps(AppState& state, MainForm& form, const QString& mode, int16_
   optics::TraceRx(state, 0, 13);
   st.ResolutionTest = false;
   form.MenuFilePrint.setEnabled(true);
-  for (auto* box : {&form.HiYAxisLabel, &form.HiXAxisLabel, &form.LoXAxisLabel}) box->setForeColor(QBColor(14));
+  for (auto* box : {&form.HiYAxisLabel, &form.HiXAxisLabel, &form.LoXAxisLabel}) box->setForeColor(kYellow);
   form.YAxisLabel.setText(QString());
 
   // 2. The grid and the room for its hits.
@@ -178,7 +178,7 @@ void TraceSpotSteps(AppState& state, MainForm& form, const QString& mode, int16_
               {engine::SkewPass::Red, ListingColour(form, 19)},
               {engine::SkewPass::Design, optics::WavelengthRGB(static_cast<float>(Val(form.ComboDesignNM.text())))}};
   else
-    passes = {{engine::SkewPass::Design, QBColor(15)}};
+    passes = {{engine::SkewPass::Design, kWhite}};
 
   bool first = true;
   for (const Pass& p : passes) {

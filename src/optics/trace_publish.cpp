@@ -18,9 +18,6 @@ namespace {
 
 static_assert(kRayColumnCount == std::tuple_size_v<decltype(engine::RowRayColumns::value)>);
 
-constexpr OleColor kGreen = RGB(0, 128, 0);
-constexpr OleColor kLightRed = RGB(255, 0, 0);
-
 // Whether the snapshot's row holds the values the trace left for family f.
 bool Holds(const WorkingRow& w, const engine::RowRayColumns& row, int f) {
   for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)

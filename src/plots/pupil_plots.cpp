@@ -28,7 +28,7 @@ void PupilPlot(AppState& s, MainForm& f, bool againstL) {
   s.trace.PlotXParam = QStringLiteral("HTanU");
   step([&] { ClearPlot(f); });
   step([&] {
-    for (forms::TextBox* box : {&f.HiYAxisLabel, &f.HiXAxisLabel, &f.LoXAxisLabel}) box->setForeColor(QBColor(14));
+    for (forms::TextBox* box : {&f.HiYAxisLabel, &f.HiXAxisLabel, &f.LoXAxisLabel}) box->setForeColor(kYellow);
   });
   if (!ScanPupil(s, f, againstL)) return;
   step([&] {

@@ -96,7 +96,7 @@ void DrawXYPlot(AppState& state, MainForm& form, int16_t xCol, int16_t yCol, con
       printer->setDrawStyle(vbSolid);
       printer->setDrawWidth(6);
     }
-    lim.PlotColor = QBColor(12);
+    lim.PlotColor = kLightRed;
   });
 
   const bool xAuto = form.MenuPlotXScale.checked(), yAuto = form.MenuPlotYScale.checked();

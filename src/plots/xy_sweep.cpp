@@ -257,7 +257,7 @@ void MainForm::MenuPlotPlot_Click() {
   // Every way out of the command gives the pointer back.
   plots::PointerOnExit pointer(s, app::vbDefault);
   step([&] {
-    for (forms::TextBox* box : {&HiYAxisLabel, &HiXAxisLabel, &LoXAxisLabel}) box->setForeColor(QBColor(14));
+    for (forms::TextBox* box : {&HiYAxisLabel, &HiXAxisLabel, &LoXAxisLabel}) box->setForeColor(kYellow);
     app::SetMousePointer(s, app::vbHourglass);
   });
   step([&] {
