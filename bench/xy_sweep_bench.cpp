@@ -31,6 +31,7 @@
 #include "app/data_setup.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
 #include "display/axial_oblique.h"
 #include "gui/form_window.h"
 #include "optics/trace_rx.h"

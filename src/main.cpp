@@ -10,6 +10,7 @@
 #include "app/frm_splash.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
+#include "app/shell_open.h"
 #include "gui/form_window.h"
 #include "gui/qt_dialogs.h"
 #include "gui/qt_form_host.h"

@@ -3,25 +3,19 @@
 // instance is owned by the application and passed by reference; every test starts from a fresh
 // one. It is built with the services every handler relies on (the dialogs), and the ray drawing
 // registered with the trace; the windows and devices the start-up creates are owned here.
+//
+// Each subsystem's share is declared here only by name and reached through a reference: a file
+// that reads state.trace includes optics/trace_state.h itself, so that a change to one
+// subsystem's state rebuilds the files that read it, not every file that takes an AppState.
 #include <QString>
 #include <functional>
 #include <memory>
 
 #include "platform/db/database.h"
 #include "platform/dialogs.h"
-#include "app/settings_state.h"
-#include "app/shell_open.h"
-#include "catalogue/catalogue_state.h"
-#include "editing/editing_state.h"
-#include "exchange/exchange_state.h"
-#include "imaging/imaging_state.h"
-#include "plots/plot_state.h"
 #include "platform/pause.h"
 #include "platform/runtime_error.h"
 #include "platform/screen_info.h"
-#include "optics/trace_state.h"
-#include "display/drawing_state.h"
-#include "display/ray_drawing.h"
 
 class QLockFile;
 
@@ -31,6 +25,33 @@ class Canvas;
 namespace forms {
 class Form;
 }
+// The subsystems' states, each in its own header (named beside its member below).
+namespace catalogue {
+struct CatalogueState;
+}
+namespace editing {
+struct EditingState;
+}
+namespace imaging {
+struct ImagingState;
+}
+namespace plots {
+struct PlotState;
+}
+namespace optics {
+struct TraceState;
+}
+namespace display {
+struct DrawingState;
+struct RayDrawingState;
+}  // namespace display
+namespace exchange {
+struct ExchangeState;
+}
+namespace app {
+struct ShellState;
+struct SettingsState;
+}  // namespace app
 }  // namespace vm
 
 namespace vm::app {
@@ -78,16 +99,24 @@ struct AppState {
   Dialogs* dialogs;  // never null (a test may put other scripted dialogs in its place)
   // The run-time errors of steps that the program skipped and carried on after (SkipFailedStep).
   SkippedSteps skippedSteps;
-  ShellState shell;  // program folder and link opener (app/shell_open.h)
-  SettingsState settings;    // copied from [Program Defaults] at load (app/settings_state.h)
-  catalogue::CatalogueState catalogue;  // the current prescription (catalogue/catalogue_state.h)
-  editing::EditingState editing;        // edit modes (editing/editing_state.h)
-  imaging::ImagingState imaging;        // spot and extended-object state (imaging/imaging_state.h)
-  plots::PlotState plots;               // the XY plot shown (plots/plot_state.h)
-  optics::TraceState trace;  // trace options, sweep inputs and results (optics/trace_state.h)
-  display::DrawingState drawing;  // lens drawing scale, vertices, printing (display/drawing_state.h)
-  display::RayDrawingState rays;  // pen, colour and printer of the ray drawing (display/ray_drawing.h)
-  exchange::ExchangeState exchange;  // the export's folder (exchange/exchange_state.h)
+
+ private:
+  // Every subsystem's state, built with the AppState (app/app_state.cpp); declared before the
+  // references below, which it initialises.
+  struct Subsystems;
+  std::unique_ptr<Subsystems> subsystems_;
+
+ public:
+  ShellState& shell;  // program folder and link opener (app/shell_open.h)
+  SettingsState& settings;    // copied from [Program Defaults] at load (app/settings_state.h)
+  catalogue::CatalogueState& catalogue;  // the current prescription (catalogue/catalogue_state.h)
+  editing::EditingState& editing;        // edit modes (editing/editing_state.h)
+  imaging::ImagingState& imaging;        // spot and extended-object state (imaging/imaging_state.h)
+  plots::PlotState& plots;               // the XY plot shown (plots/plot_state.h)
+  optics::TraceState& trace;  // trace options, sweep inputs and results (optics/trace_state.h)
+  display::DrawingState& drawing;  // lens drawing scale, vertices, printing (display/drawing_state.h)
+  display::RayDrawingState& rays;  // pen, colour and printer of the ray drawing (display/ray_drawing.h)
+  exchange::ExchangeState& exchange;  // the export's folder (exchange/exchange_state.h)
 };
 
 }  // namespace vm::app

@@ -1,5 +1,6 @@
 #include "app/db_messages.h"
 
+#include "platform/db/database.h"
 #include "platform/db/error_kind.h"
 
 namespace vm::app {
@@ -10,6 +11,11 @@ QString PlainDbReason(int code, const QString& engineMessage) {
 
 QString PlainDbReason(db::ErrorKind kind, const QString& engineMessage) {
   return db::PlainReason(kind, engineMessage);
+}
+
+QString EditFailedMessage(const RuntimeError& error) {
+  return QStringLiteral("The change could not be made: ") + error.plainReason() +
+         QStringLiteral(". The surfaces are as they were.");
 }
 
 }  // namespace vm::app

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/db/error_kind.h"
+#include "platform/runtime_error.h"
 
 namespace vm::app {
 
@@ -12,5 +13,9 @@ namespace vm::app {
 // by another program"); the engine's message for errors without plain words of their own.
 QString PlainDbReason(int code, const QString& engineMessage = {});
 QString PlainDbReason(db::ErrorKind kind, const QString& engineMessage = {});
+
+// What the user is told when a change of the working copy (an edit of its surfaces, a library
+// prescription inserted) failed and was undone.
+QString EditFailedMessage(const RuntimeError& error);
 
 }  // namespace vm::app

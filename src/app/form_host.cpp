@@ -1,6 +1,7 @@
 #include "app/form_host.h"
 
 #include "app/app_state.h"
+#include "app/shell_open.h"
 #include "platform/forms/form.h"
 
 namespace vm::app {

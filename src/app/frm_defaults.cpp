@@ -8,6 +8,7 @@
 #include "app/form_host.h"
 #include "app/main_form.h"
 #include "app/master_password.h"
+#include "app/settings_state.h"
 #include "optics/engine/spectral_lines.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"

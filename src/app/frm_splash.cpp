@@ -8,7 +8,9 @@
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/rx_listing.h"
+#include "optics/trace_state.h"
 #include "platform/services.h"
 #include "version.h"
 

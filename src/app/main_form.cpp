@@ -18,11 +18,6 @@ const char* const kReadoutCaptions[18] = {
     "Image Height Hc'", "Effective Diameter", "f/ number",
 };
 
-constexpr OleColor kGrey = 0x00808080;
-constexpr OleColor kAxisYellow = 0x0000C0C0;
-constexpr OleColor kLegendGreen = 0x00008000;
-constexpr OleColor kLegendTeal = 0x00808000;
-
 }  // namespace
 
 const QStringList& MainForm::wavelengthCaptions() {
@@ -72,7 +67,7 @@ void MainForm::setDesignProperties() {
     box->setContainer(&Plot);
     box->setVisible(false);
     box->setBackColor(vbBlack);
-    box->setForeColor(kAxisYellow);
+    box->setForeColor(kDarkYellow);
     box->setBorderStyle(0);
   }
   YAxisLabel.setLocked(true);
@@ -82,8 +77,8 @@ void MainForm::setDesignProperties() {
   XAxisLabel.setAlignment(kAlignCenter);
   XAxisLabel.setText("XAxis");
   LegendParaxial.setForeColor(vbRed);
-  LegendDLC.setForeColor(kLegendGreen);
-  LegendMidPoint.setForeColor(kLegendTeal);
+  LegendDLC.setForeColor(kGreen);
+  LegendMidPoint.setForeColor(kDarkCyan);
   LegendParaxial.setText("---- Paraxial");
   LegendDLC.setText("---- DLC");
   LegendMidPoint.setText("---- Midpoint");

@@ -4,12 +4,14 @@
 // Handlers are defined in the folder of the subsystem they belong to (src/optics/,
 // src/display/, ...); the window only wires each control's events to them.
 #include <QString>
+#include <span>
 
 #include "app/app_state.h"
 #include "app/layout_preset.h"
 #include "app/table_columns.h"
 #include "optics/read_outs.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/menu_table.h"
 
 namespace vm::app {
 
@@ -24,6 +26,10 @@ class MainForm : public forms::Form {
   // The design-wavelength lines: captions of ComboDesignNM (item data 0 to 14); the blue
   // items carry lines 0 to 12, the red items lines 2 to 14.
   static const QStringList& wavelengthCaptions();
+
+  // The menus, one row per item in menu order: caption, shortcut, menu, design state and the
+  // handler its Click runs (app/main_form_menus.cpp). The wavelength arrays are not rows.
+  static std::span<const forms::MenuRow<MainForm>> menuRows();
 
   // ---- the drawing and the boxes inside it ----
   forms::PictureBox Plot{this, "Plot"};

@@ -1,6 +1,9 @@
 // File > Exit and the "+"/"-" button of the surface grid.
 #include "app/main_form.h"
 #include "app/program_control.h"
+#include "app/settings_state.h"
+#include "catalogue/catalogue_state.h"
+#include "editing/editing_state.h"
 
 namespace vm {
 

@@ -7,7 +7,9 @@
 #include "app/frm_defaults.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
+#include "app/settings_state.h"
 #include "app/table_columns.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_sql.h"
 

@@ -4,14 +4,18 @@
 // appended to the working copy.
 #include <cmath>
 
+#include "app/db_messages.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/settings_state.h"
 #include "app/table_columns.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_view.h"
 #include "catalogue/rx_listing.h"
-#include "editing/edit_commands.h"
+#include "optics/engine/trace_engine.h"
 #include "optics/refractive_indices.h"
+#include "optics/trace_state.h"
 #include "optics/working_copy_rows.h"
 
 namespace vm::catalogue {
@@ -115,7 +119,7 @@ void CompleteLibraryInsert(MainForm& f) {
     t.commit();
   } catch (const RuntimeError& e) {
     s.skippedSteps.record(e);
-    DropLibraryInsert(f, editing::EditFailedMessage(e));
+    DropLibraryInsert(f, app::EditFailedMessage(e));
     return;
   }
 

@@ -5,6 +5,7 @@
 // the data file refuses is reported in plain words instead of vanishing silently.
 #include "app/db_messages.h"
 #include "app/main_form.h"
+#include "catalogue/catalogue_state.h"
 
 namespace vm {
 

@@ -2,6 +2,7 @@
 // a typed column; finding a prescription by the leading characters of its name.
 #include "app/main_form.h"
 #include "app/program_control.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_view.h"
 

@@ -4,6 +4,8 @@
 #include "catalogue/listing_view.h"
 
 #include "app/main_form.h"
+#include "app/settings_state.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/listing_commands.h"
 
 namespace vm::catalogue {

@@ -13,6 +13,7 @@
 // - A distance whose number is too large for a Double cannot be stored: leaving the box is
 //   refused, as the angle box refuses a text that is no number.
 #include "app/main_form.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/object_fields.h"
 
 namespace vm {

@@ -17,9 +17,14 @@
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
+#include "app/settings_state.h"
 #include "app/table_columns.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
+#include "display/drawing_state.h"
 #include "optics/optics_util.h"
+#include "optics/trace_state.h"
+#include "optics/wavelength_controls.h"
 #include "optics/working_copy_rows.h"
 #include "platform/vb.h"
 
@@ -181,22 +186,6 @@ void MainForm::GridListing_MouseMove(int16_t /*Button*/, int16_t Shift, float /*
 
 namespace catalogue {
 
-QString WavelengthValueText(const QString& caption) {
-  bool ok = false;
-  const double nm = caption.trimmed().section(QLatin1Char(' '), 0, 0).toDouble(&ok);
-  return ok ? Value(nm).toString() : QString();
-}
-
-void CheckItemOfValue(ControlArray<MenuItem>& items, int count, const QString& value) {
-  for (int i = 0; i < count; ++i) items[i].setChecked(false);
-  for (int i = 0; i < count; ++i) {
-    if (WavelengthValueText(items[i].caption()) == value) {
-      items[i].setChecked(true);
-      return;
-    }
-  }
-}
-
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName) {
   db::Database& db = *state.app.ProgramDb;
   db::Transaction t(db);
@@ -231,7 +220,7 @@ void LoadRxDetail(AppState& state) {
 
   // The checked red and blue items show the prescription's Red nm and Blue nm.
   const auto checkMatching = [&](ControlArray<MenuItem>& items, RxField field) {
-    SkipFailedStep(state.skippedSteps, [&] { CheckItemOfValue(items, 13, f->listing(field).text()); });
+    SkipFailedStep(state.skippedSteps, [&] { optics::CheckItemOfValue(items, 13, f->listing(field).text()); });
   };
   checkMatching(f->MenuViewOptionsCadmiumBlue, RxField::BlueNm);
   checkMatching(f->MenuViewOptionsHydrogenRed, RxField::RedNm);

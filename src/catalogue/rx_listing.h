@@ -14,14 +14,6 @@ namespace vm::catalogue {
 // fails is skipped.
 void LoadRxDetail(AppState& state);
 
-// The value a wavelength caption stands for, in its shortest text: " 486.1 Hydrogen F" gives
-// "486.1", " 365.0 Cesium i" gives "365". Empty when the caption starts with no number.
-QString WavelengthValueText(const QString& caption);
-
-// Checks the first item whose caption stands for value (WavelengthValueText) and unchecks the
-// others: the red and blue wavelength menus show the stored Red nm and Blue nm.
-void CheckItemOfValue(forms::ControlArray<forms::MenuItem>& items, int count, const QString& value);
-
 // Empties the working copy and fills it with the [Rx Detail] rows of rxName, in ascending Surf
 // order, in one transaction: on failure the working copy stays as it was. Throws db::DbError.
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName);

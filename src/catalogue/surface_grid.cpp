@@ -17,9 +17,11 @@
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/glass_catalog.h"
 #include "catalogue/surface_checks.h"
 #include "catalogue/surface_grid.h"
+#include "display/drawing_state.h"
 #include "optics/refractive_indices.h"
 #include "platform/vb.h"
 

@@ -22,6 +22,7 @@
 
 #include "app/db_messages.h"
 #include "app/main_form.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
 #include "optics/working_copy_rows.h"
 #include "platform/format.h"

@@ -6,7 +6,10 @@
 
 #include "app/main_form.h"
 #include "app/program_control.h"
+#include "app/settings_state.h"
+#include "catalogue/catalogue_state.h"
 #include "display/axial_oblique.h"
+#include "imaging/imaging_state.h"
 #include "optics/refractive_indices.h"
 #include "optics/trace_publish.h"
 #include "platform/canvas.h"

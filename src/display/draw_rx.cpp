@@ -6,9 +6,12 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
 #include "display/lens_section.h"
+#include "editing/editing_state.h"
 #include "optics/refractive_indices.h"
 #include "optics/trace_rx.h"
+#include "optics/trace_state.h"
 #include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"

@@ -3,7 +3,9 @@
 #include "app/main_form.h"
 #include "display/display_modes.h"
 #include "display/draw_rx.h"
+#include "display/drawing_state.h"
 #include "display/print_report.h"
+#include "optics/trace_state.h"
 #include "platform/canvas.h"
 #include "platform/runtime_error.h"
 
@@ -53,7 +55,7 @@ void PrintLensCopy(AppState& state, MainForm& form, const std::function<void()>&
   });
   SkipFailedStep(state.skippedSteps, [&] { BlankOutsideBand(*page, state.drawing.PlotSpan); });
   SkipFailedStep(state.skippedSteps, [&] {
-    page->setForeColor(QBColor(0));
+    page->setForeColor(kBlack);
     PrintReport(*page, state.drawing, GatherReport(state, form), state.skippedSteps);
   });
 }

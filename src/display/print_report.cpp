@@ -10,6 +10,7 @@
 #include "display/display_modes.h"
 #include "display/drawing_state.h"
 #include "display/report_columns.h"
+#include "optics/trace_state.h"
 #include "optics/working_copy.h"
 #include "platform/canvas.h"
 #include "platform/format.h"

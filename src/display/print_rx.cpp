@@ -5,8 +5,10 @@
 
 #include "app/main_form.h"
 #include "app/program_control.h"
+#include "display/drawing_state.h"
 #include "display/print_lens_copy.h"
 #include "imaging/trace_spot.h"
+#include "optics/trace_state.h"
 #include "platform/canvas.h"
 #include "platform/runtime_error.h"
 

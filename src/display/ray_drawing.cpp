@@ -7,6 +7,9 @@
 
 #include "app/app_state.h"
 #include "app/main_form.h"
+#include "display/drawing_state.h"
+#include "optics/trace_state.h"
+#include "optics/wavelength_color.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
 
@@ -15,8 +18,6 @@ namespace vm::display {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr OleColor kPinGrey = RGB(192, 192, 192);
-constexpr OleColor kMarkMagenta = RGB(255, 0, 255);
 
 // A row's surface number and ray columns (app::kRayColumns order) as the drawing uses them.
 struct Row {
@@ -257,26 +258,6 @@ std::optional<float> LeadingNumber(const QString& text) {
 
 }  // namespace
 
-OleColor WavelengthRGB(float nm) {
-  struct Band {
-    float from;
-    int r, g, b;
-  };
-  // Each band runs from its own lower bound to the next one's; 645 to 700 includes 700.
-  static constexpr Band kBands[] = {
-      {400, 58, 0, 125},  {445, 69, 0, 169},   {455, 56, 0, 231},   {465, 0, 108, 255},
-      {475, 0, 178, 255}, {485, 2, 251, 255},  {495, 0, 255, 215},  {505, 0, 255, 187},
-      {515, 0, 255, 169}, {525, 0, 255, 148},  {535, 0, 255, 117},  {545, 57, 255, 1},
-      {557, 165, 255, 0}, {567, 255, 252, 3},  {574, 255, 186, 2},  {585, 255, 127, 2},
-      {595, 255, 83, 4},  {605, 254, 5, 3},    {615, 231, 0, 47},   {625, 191, 0, 51},
-      {635, 160, 0, 43},  {645, 127, 2, 36}};
-  if (!(nm >= 400.0f && nm <= 700.0f)) return RGB(100, 100, 100);  // also NaN
-  OleColor c = 0;
-  for (const Band& b : kBands)
-    if (nm >= b.from) c = RGB(b.r, b.g, b.b);
-  return c;
-}
-
 void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
   MainForm* form = state.app.mainForm;
   if (!form) return;
@@ -307,7 +288,7 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
   paint.setLastRow(L);
 
   auto design = [&] {
-    if (auto nm = LeadingNumber(form->ComboDesignNM.text())) rs.RayColor = WavelengthRGB(*nm);
+    if (auto nm = LeadingNumber(form->ComboDesignNM.text())) rs.RayColor = optics::WavelengthRGB(*nm);
   };
   // The colour of the list's red or blue line; without a number there (no current row, a Null)
   // the colour stays.
@@ -316,7 +297,7 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
       const Value v = form->listing(field).value();
       bool ok = false;
       const double nm = v.toDouble(&ok);
-      if (ok && !v.isNull() && !v.isEmpty()) rs.RayColor = WavelengthRGB(static_cast<float>(nm));
+      if (ok && !v.isNull() && !v.isEmpty()) rs.RayColor = optics::WavelengthRGB(static_cast<float>(nm));
     });
   };
   auto pair = [&](int col, int code, double u0) {
@@ -371,8 +352,8 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
       const double oy = state.drawing.VertexY[1];
       rs.PenX = static_cast<float>(ox);
       rs.PenY = static_cast<float>(oy);
-      paint.line(ox, oy, ox, oy + 0.7 * h, kPinGrey, vbBlack);
-      paint.circle(ox, oy + 0.85 * h, 0.15 * std::abs(h), kPinGrey, vbBlack);
+      paint.line(ox, oy, ox, oy + 0.7 * h, kLightGrey, vbBlack);
+      paint.circle(ox, oy + 0.85 * h, 0.15 * std::abs(h), kLightGrey, vbBlack);
     }
     // The image pin points from the axial image A to the oblique image B, so it needs both
     // from this call; without the oblique rays there is no B to point to.
@@ -381,8 +362,8 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
       rs.PenX = static_cast<float>(a.x);
       rs.PenY = static_cast<float>(a.y);
       const double rad = 0.15 * std::hypot(b.x - a.x, b.y - a.y);
-      paint.line(a.x, a.y, 0.3 * a.x + 0.7 * b.x, 0.3 * a.y + 0.7 * b.y, kPinGrey, vbBlack);
-      paint.circle(0.15 * a.x + 0.85 * b.x, 0.15 * a.y + 0.85 * b.y, rad, kPinGrey, vbBlack);
+      paint.line(a.x, a.y, 0.3 * a.x + 0.7 * b.x, 0.3 * a.y + 0.7 * b.y, kLightGrey, vbBlack);
+      paint.circle(0.15 * a.x + 0.85 * b.x, 0.15 * a.y + 0.85 * b.y, rad, kLightGrey, vbBlack);
     }
   }
   // The size of the printed points of the mark, set on every call that gets this far.
@@ -396,7 +377,7 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
     const double cy = state.drawing.VertexY[static_cast<size_t>(Clamp(L))] + z * std::sin(g);
     const double step = state.drawing.PlotSpan / 80.0;
     for (int j = -8; j <= 8; ++j)
-      paint.point(cx - j * step * std::sin(g), cy + j * step * std::cos(g), kMarkMagenta);
+      paint.point(cx - j * step * std::sin(g), cy + j * step * std::cos(g), kLightMagenta);
   }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The rays of the last trace drawn over the lens drawing, and the colour of a wavelength.
+// The rays of the last trace drawn over the lens drawing.
 #include <cstdint>
 
 #include "optics/working_copy.h"
@@ -13,10 +13,6 @@ struct RayDrawingState {
   float PenX = 0, PenY = 0;  // end of the last segment drawn
   OleColor RayColor = 0;     // colour of the family being drawn
 };
-
-// The colour of rays of wavelength nm (nanometres): bands of roughly 10 nm between 400 and
-// 700, grey outside (and for a value that is not a number).
-OleColor WavelengthRGB(float nm);
 
 // Draws the traced rays on Plot of the active main window by the Trace > Options > Draw Rays
 // check marks, with the object and image pins and the paraxial image-plane mark; while

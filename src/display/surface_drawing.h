@@ -15,9 +15,10 @@
 
 namespace vm::display {
 
-inline constexpr OleColor kGrey = RGB(128, 128, 128);
-inline constexpr OleColor kTeal = RGB(0, 172, 144);
-inline constexpr OleColor kDarkOrange = RGB(192, 64, 0);
+// The lens drawing's colours, from the program's palette.
+using vm::kDarkOrange;
+using vm::kGrey;
+using vm::kTeal;
 
 // Pen widths and colour of a surface, chosen by the first case that applies, the medium
 // before the type: "MIRROR" 2 / 8 grey; "TIR" 1 / 4 teal; type "Iris" 2 / 6 dark orange;

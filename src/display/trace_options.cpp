@@ -5,6 +5,7 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
 #include "display/axial_oblique.h"
 #include "platform/vb.h"
 

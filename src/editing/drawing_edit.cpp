@@ -1,6 +1,7 @@
 #include "editing/drawing_edit.h"
 
 #include "app/main_form.h"
+#include "app/settings_state.h"
 #include "display/draw_rx.h"
 #include "editing/edit_commands.h"
 #include "platform/db/recordset.h"

@@ -3,16 +3,14 @@
 #include <optional>
 
 #include "app/main_form.h"
+#include "catalogue/catalogue_state.h"
+#include "catalogue/surface_checks.h"
+#include "editing/editing_state.h"
 #include "platform/vb.h"
 
 namespace vm::editing {
 
 const QString kMsgUnknownDataAccessError = QStringLiteral("An unknown data access error has occurred!");
-
-QString EditFailedMessage(const RuntimeError& error) {
-  return QStringLiteral("The change could not be made: ") + error.plainReason() +
-         QStringLiteral(". The surfaces are as they were.");
-}
 
 bool MakeEdit(AppState& state, const std::function<void(db::Database&)>& edit) {
   try {
@@ -21,7 +19,7 @@ bool MakeEdit(AppState& state, const std::function<void(db::Database&)>& edit) {
     return true;
   } catch (const RuntimeError& e) {
     state.skippedSteps.record(e);
-    state.dialogs->msgBox(EditFailedMessage(e));
+    state.dialogs->msgBox(app::EditFailedMessage(e));
   }
   return false;
 }

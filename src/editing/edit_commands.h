@@ -16,9 +16,6 @@ namespace vm::editing {
 
 extern const QString kMsgUnknownDataAccessError;  // "An unknown data access error has occurred!"
 
-// What the user is told when a change of the working copy failed and was undone.
-QString EditFailedMessage(const RuntimeError& error);
-
 // Runs edit (one of optics/working_copy_edits.h) on the program database. When it fails the working copy
 // is as it was (the edit's transaction rolled back): the user is told so and false is returned.
 bool MakeEdit(AppState& state, const std::function<void(db::Database&)>& edit);

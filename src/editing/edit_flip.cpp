@@ -12,7 +12,9 @@
 // - Flip Rx turns every row of the working copy, however many the last drawing counted.
 #include "app/command_transaction.h"
 #include "app/main_form.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/surface_grid.h"
+#include "display/drawing_state.h"
 #include "editing/edit_commands.h"
 #include "optics/working_copy_edits.h"
 

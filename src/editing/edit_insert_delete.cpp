@@ -11,8 +11,14 @@
 //   places the new surface does not take that surface's sign.
 #include "app/main_form.h"
 #include "app/program_control.h"
+#include "app/settings_state.h"
+#include "catalogue/catalogue_state.h"
+#include "catalogue/surface_checks.h"
 #include "catalogue/surface_grid.h"
+#include "display/drawing_state.h"
 #include "editing/edit_commands.h"
+#include "editing/editing_state.h"
+#include "editing/structure_edits.h"
 #include "optics/working_copy_edits.h"
 
 namespace vm {

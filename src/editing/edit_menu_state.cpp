@@ -3,7 +3,11 @@
 // Opening a submenu marks the prescription modified; Flip and Rescale refine their items.
 #include "app/main_form.h"
 #include "app/program_control.h"
+#include "app/settings_state.h"
+#include "catalogue/surface_checks.h"
+#include "display/drawing_state.h"
 #include "editing/edit_commands.h"
+#include "optics/trace_state.h"
 
 namespace vm {
 

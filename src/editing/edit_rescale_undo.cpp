@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/main_form.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/rx_listing.h"
 #include "editing/edit_commands.h"
 #include "optics/refractive_indices.h"

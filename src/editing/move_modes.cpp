@@ -4,8 +4,12 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
+#include "catalogue/surface_checks.h"
+#include "display/drawing_state.h"
 #include "editing/drawing_edit.h"
 #include "editing/edit_commands.h"
+#include "editing/editing_state.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 

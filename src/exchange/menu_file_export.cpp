@@ -7,6 +7,8 @@
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
+#include "exchange/exchange_state.h"
 #include "exchange/export_names.h"
 #include "exchange/import_sources.h"
 #include "exchange/lens_file_export.h"

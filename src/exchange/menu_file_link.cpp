@@ -7,6 +7,8 @@
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
+#include "app/settings_state.h"
+#include "catalogue/catalogue_state.h"
 #include "platform/services.h"
 
 namespace vm {

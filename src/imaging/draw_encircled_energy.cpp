@@ -5,28 +5,41 @@
 
 #include "app/app_state.h"
 #include "app/main_form.h"
+#include "display/drawing_state.h"
+#include "imaging/imaging_state.h"
 #include "imaging/spot_plot_common.h"
 #include "imaging/spot_scale.h"
 #include "platform/canvas.h"
 #include "platform/format.h"
+#include "platform/plot_frame.h"
 #include "platform/vb.h"
 
 namespace vm::imaging {
 
 namespace {
 
-const OleColor kBlack = QBColor(0);
-const OleColor kTeal = QBColor(3);
-const OleColor kGrey = QBColor(8);
-const OleColor kLightCyan = QBColor(11);
-const OleColor kYellow = QBColor(14);
-
 // Curve colour and printed legend height (a fraction of the plot's height) of each plane.
 struct PlaneStyle {
   OleColor colour;
   double legendHeight;
 };
-const PlaneStyle kPlaneStyles[kMaxSpotPlanes] = {{QBColor(12), 0.30}, {QBColor(2), 0.23}, {QBColor(3), 0.16}};
+const PlaneStyle kPlaneStyles[kMaxSpotPlanes] = {{kLightRed, 0.30}, {kGreen, 0.23}, {kDarkCyan, 0.16}};
+
+// How the plot looks on the screen and on the page. The page draws it upside down (its y grows
+// downwards) under a caption block, its curves with a wider pen and its frame ticked at every
+// tenth, the middle one reaching higher and a mark at 0 hanging below; the Airy marks stand
+// lower there, grey with captions in dark cyan.
+struct EnergyLook {
+  FrameLook frame;
+  PlotMargins margins;
+  int curveWidth;            // the curves' pen after the first point (0: as it was)
+  double airyTop, ringTop;   // the marks' heights in % of E; their captions 5 % higher
+  OleColor airyLine, airyText, ringLine, ringText;
+  double markFontSize;       // the marks' captions (0: as it was)
+};
+constexpr EnergyLook kScreen{kScreenFrame, kScreenMargins, 0, 60, 40, kYellow, kYellow, kLightCyan, kLightCyan, 8};
+constexpr EnergyLook kPage{{kBlack, -1, 0, 10, 0.02, 0.06, 0.01, 0.02, -0.04}, {0.2, 0.5, 0.1, 1.0}, 4, 50, 40,
+                           kGrey, kDarkCyan, kGrey, kDarkCyan, 0};
 
 // The largest radius over the planes, from the single-precision squares.
 float LargestRadius(const SpotHits& hits, int planes) {
@@ -40,8 +53,8 @@ float LargestRadius(const SpotHits& hits, int planes) {
   return static_cast<float>(std::sqrt(static_cast<double>(largest)));
 }
 
-// A mark on the radius axis: a dotted line from the axis up to `top` (down on the page), its
-// caption just beyond it.
+// A mark on the radius axis: a dotted line from the axis up to `top`, its caption `gap` beyond
+// it (both already signed for the surface).
 void RadiusMark(Surface& s, double r, double top, double gap, OleColor line, OleColor text, const QString& caption) {
   s.setDrawStyle(vbDot);
   s.Line(r, 0, r, top, line);
@@ -125,29 +138,16 @@ void DrawEncircledEnergy(AppState& state, MainForm& form, const SpotHits& hits, 
   ds.PlotYHi = 100;
   ds.PlotYLo = 0;
   const double xLo = ds.PlotXLo, xHi = ds.PlotXHi, yLo = ds.PlotYLo, yHi = ds.PlotYHi;
-  if (on.plot) {
-    on.plot->setDrawStyle(vbSolid);
-    on.plot->Scale(xLo - 0.1 * xSpan, yHi + 0.05 * ySpan, xHi + 0.1 * xSpan, yLo - 0.15 * ySpan);
-  }
-  // The page: y grows downwards, and the plot's (x, y) is drawn at (x, -y), the frame from -100
-  // to 0 with the caption block above it.
-  if (on.page) {
-    on.page->setDrawStyle(vbSolid);
-    on.page->setFillStyle(vbFSTransparent);
-    on.page->Scale(xLo - 0.2 * xSpan, -150, xHi + 0.1 * xSpan, 100);
-    on.page->Line(xLo, -yHi, xHi, -yLo, kBlack, LineKind::Box);
-  }
+  const PlotWindow window{xLo, xHi, yLo, yHi, xSpan, ySpan};
+  on.each(kScreen, kPage, [&](Surface& s, const EnergyLook& look) {
+    s.setDrawStyle(vbSolid);
+    ScaleAround(s, window, look.margins, look.frame.ySign);
+  });
   if (yHi == yLo || xHi == xLo) return;
 
-  if (on.plot) {
-    Canvas& plot = *on.plot;
-    plot.Line(xLo, yHi, xHi, yLo, kYellow, LineKind::Box);
-    for (int j = 1; j <= 9; ++j) {
-      const double x = xLo + j * 0.1 * xSpan, y = yLo + j * 0.1 * ySpan;
-      plot.Line(x, yLo, x, yLo + (j == 5 ? 0.04 : 0.02) * ySpan, kYellow);
-      plot.Line(xLo, y, xLo + (j == 5 ? 0.02 : 0.01) * xSpan, y, kYellow);
-    }
-  }
+  // The frame. The page ticks it after the curves, with their pen.
+  on.each(kScreen, kPage, [&](Surface& s, const EnergyLook& look) { FrameBox(s, window, look.frame); });
+  if (on.screen) FrameTicks(*on.screen, window, kScreen.frame);
 
   forms::TextBox* legends[kMaxSpotPlanes] = {&form.LegendParaxial, &form.LegendDLC, &form.LegendMidPoint};
   for (int p = 0; p < planes; ++p) {
@@ -156,54 +156,35 @@ void DrawEncircledEnergy(AppState& state, MainForm& form, const SpotHits& hits, 
     legends[p]->setVisible(true);
     if (on.page) {
       on.page->setForeColor(ds.PlotColor);
-      on.page->setCurrentX(0.85 * xHi);
-      on.page->setCurrentY(-yHi * style.legendHeight);
-      on.page->Print(legends[p]->text());
+      PrintAt(*on.page, 0.85 * xHi, kPage.frame.ySign * yHi * style.legendHeight, legends[p]->text());
     }
     const std::array<float, 101> entry = EncircledEnergyTable(hits, p, ds.PlotXHi, baseCount);
+    Curve curve;
+    curve.reserve(entry.size());
+    for (size_t m = 0; m < entry.size(); ++m)
+      curve.push_back({CurveStep::Kind::Line, static_cast<double>(m + 1) * xHi / 100, entry[m]});
     // The curve from the origin, where a point in the foreground colour puts the pen.
-    auto curve = [&](Surface& s, double sign) {
-      for (size_t m = 0; m < entry.size(); ++m)
-        s.LineTo(static_cast<double>(m + 1) * xHi / 100, sign * entry[m], ds.PlotColor);
-    };
-    if (on.plot) {
-      on.plot->PSet(0, 0);
-      curve(*on.plot, 1);
-    }
-    if (on.page) {
-      on.page->PSet(0, 0);
-      on.page->setDrawWidth(4);
-      curve(*on.page, -1);
-    }
+    on.each(kScreen, kPage, [&](Surface& s, const EnergyLook& look) {
+      s.PSet(0, 0);
+      if (look.curveWidth > 0) s.setDrawWidth(look.curveWidth);
+      DrawCurve(s, curve, ds.PlotColor, look.frame.ySign);
+    });
   }
 
   if (on.page) {
     Printer& page = *on.page;
     page.setForeColor(kBlack);
     page.setCurrentY(-1.35 * yHi);
-    for (const QString& text : {RxNameLine(form), WavelengthLine(form, true), ObjectLine(form)}) {
-      page.setCurrentX(xLo);
-      page.Print(text);
-    }
-    for (int j = 0; j <= 10; ++j) {
-      const double x = xLo + j * 0.1 * xSpan, y = -yLo - j * 0.1 * ySpan;
-      page.Line(x, -yLo, x, -yLo - (j == 5 ? 0.06 : 0.02) * ySpan, kBlack);
-      page.Line(xLo, y, xLo + (j == 5 ? 0.02 : 0.01) * xSpan, y, kBlack);
-    }
-    if (xLo <= 0 && 0 <= xHi) page.Line(0, -yLo, 0, -yLo + 0.04 * ySpan, kBlack);
-    auto at = [&](double x, double y, const QString& text, bool newLine = true) {
-      page.setCurrentX(x);
-      page.setCurrentY(y);
-      page.Print(text, newLine);
-    };
-    at(-0.1 * xHi, -0.57 * yHi, QStringLiteral("    % of"));
-    at(-0.1 * xHi, -0.53 * yHi, QStringLiteral(" Incident"));
-    at(-0.1 * xHi, -0.49 * yHi, QStringLiteral("  Energy"));
-    at(-0.05 * xHi, -1.02 * yHi, QStringLiteral("100"));
-    at(-0.05 * xHi, -2, QStringLiteral("   0"));
-    at(xLo, 5, form.LoXAxisLabel.text(), false);
-    at(0.45 * xHi, 5, QStringLiteral("Encircled Radius (") + units + QStringLiteral(")"), false);
-    at(0.99 * xHi, 5, form.HiXAxisLabel.text());
+    PrintLines(page, xLo, {RxNameLine(form), WavelengthLine(form, true), ObjectLine(form)});
+    FrameTicks(page, window, kPage.frame);
+    PrintAt(page, -0.1 * xHi, -0.57 * yHi, QStringLiteral("    % of"));
+    PrintAt(page, -0.1 * xHi, -0.53 * yHi, QStringLiteral(" Incident"));
+    PrintAt(page, -0.1 * xHi, -0.49 * yHi, QStringLiteral("  Energy"));
+    PrintAt(page, -0.05 * xHi, -1.02 * yHi, QStringLiteral("100"));
+    PrintAt(page, -0.05 * xHi, -2, QStringLiteral("   0"));
+    PrintAt(page, xLo, 5, form.LoXAxisLabel.text(), false);
+    PrintAt(page, 0.45 * xHi, 5, QStringLiteral("Encircled Radius (") + units + QStringLiteral(")"), false);
+    PrintAt(page, 0.99 * xHi, 5, form.HiXAxisLabel.text());
     page.setCurrentX(xLo);
     page.Print(QString());
     page.Print(QString());
@@ -220,19 +201,17 @@ void DrawEncircledEnergy(AppState& state, MainForm& form, const SpotHits& hits, 
         st.FirstMaxRadius = FirstMaxRadius(st.AiryRadius);
         const QString airy = RadiusCaption(QStringLiteral("Airy Disk"), st.AiryRadius, units);
         const QString ring = RadiusCaption(QStringLiteral("First Max"), st.FirstMaxRadius, units);
-        if (on.plot) {
-          on.plot->setFontSize(8);
-          RadiusMark(*on.plot, st.AiryRadius, 60, 5, kYellow, kYellow, airy);
-        }
-        if (on.page) RadiusMark(*on.page, st.AiryRadius, -50, -5, kGrey, kTeal, airy);
-        if (on.plot) RadiusMark(*on.plot, st.FirstMaxRadius, 40, 5, kLightCyan, kLightCyan, ring);
-        if (on.page) RadiusMark(*on.page, st.FirstMaxRadius, -40, -5, kGrey, kTeal, ring);
+        on.each(kScreen, kPage, [&](Surface& s, const EnergyLook& look) {
+          const double sign = look.frame.ySign;
+          if (look.markFontSize > 0) s.setFontSize(look.markFontSize);
+          RadiusMark(s, st.AiryRadius, sign * look.airyTop, sign * 5, look.airyLine, look.airyText, airy);
+          RadiusMark(s, st.FirstMaxRadius, sign * look.ringTop, sign * 5, look.ringLine, look.ringText, ring);
+        });
       }
     } else {
       ShowFNumberHint(state);
     }
   }
-  if (on.plot) on.plot->setDrawStyle(vbSolid);
 }
 
 }  // namespace vm::imaging

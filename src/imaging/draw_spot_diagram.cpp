@@ -6,25 +6,47 @@
 #include "app/app_state.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "display/drawing_state.h"
+#include "imaging/imaging_state.h"
 #include "imaging/spot_plot_common.h"
 #include "imaging/spot_scale.h"
+#include "optics/trace_state.h"
 #include "platform/canvas.h"
 #include "platform/format.h"
+#include "platform/plot_frame.h"
 #include "platform/vb.h"
 
 namespace vm::imaging {
 
 namespace {
 
-const OleColor kYellow = QBColor(14);
-const OleColor kLightCyan = QBColor(11);
-const OleColor kGrey = QBColor(8);
-const OleColor kBlack = QBColor(0);
-
 // Vertical stretch of the printed page: the page shows the diagram below its header.
 constexpr double kPortraitStretch = 3.0, kLandscapeStretch = 2.28;
 // Height of the printed hits' sagittal spread, by orientation.
 constexpr double kPortraitHitScale = 0.65, kLandscapeHitScale = 0.84;
+
+// How the diagram looks on the screen and on the page. The axis has no box: a line along the
+// bottom with a tick at every tenth hanging below it (2 % of the height, the middle one 6 %) and
+// a mark at 0 rising 4 %. The page prints the diagram stretched below its header: the hits
+// around twice PlotYHi (their spread squeezed by the orientation's factor) with the Airy circles
+// in grey, the axis under them at the top of the screen's window.
+struct SpotLook {
+  FrameLook axis;
+  PlotMargins margins;
+  OleColor airyInk, ringInk;
+  int dotWidth;
+  bool printed;
+};
+constexpr SpotLook kScreen{
+    {kYellow, 1, 0, 10, -0.02, -0.06, 0, 0, 0.04}, kScreenMargins, kYellow, kLightCyan, 1, false};
+constexpr SpotLook kPage{{kBlack, 1, 0, 10, -0.02, -0.06, 0, 0, 0.04}, {0.1, 0.25, 0.1, -0.05}, kGrey, kGrey, 10, true};
+
+double PageStretch(const Printer& page) {
+  return page.Orientation() == vbPRORPortrait ? kPortraitStretch : kLandscapeStretch;
+}
+double PageHitScale(const Printer& page) {
+  return page.Orientation() == vbPRORPortrait ? kPortraitHitScale : kLandscapeHitScale;
+}
 
 // The image plane's distance from the last vertex; none where the marginal read-out holds no
 // number (the plane then stays where it was).
@@ -84,19 +106,6 @@ void EndLabels(MainForm& form, QString& left, QString& right) {
           QStringLiteral(" ") + unit;
 }
 
-// The axis at height `base` (y grows upwards on the screen and on the page): 11 ticks down from
-// it at tenths of the window's width, the middle one three times as long, and a mark up from it
-// at 0.
-void Axis(Surface& s, double lo, double hi, double base, double H, OleColor colour) {
-  const double W = hi - lo;
-  s.Line(lo, base, hi, base, colour);
-  for (int i = 0; i <= 10; ++i) {
-    const double x = lo + 0.1 * i * W;
-    s.Line(x, base, x, base - (i == 5 ? 0.06 : 0.02) * H, colour);
-  }
-  if (lo <= 0 && 0 <= hi) s.Line(0, base, 0, base + 0.04 * H, colour);
-}
-
 }  // namespace
 
 void DrawSpotDiagram(AppState& state, MainForm& form, const QString& imagePlane, const SpotHits& hits) {
@@ -110,9 +119,9 @@ void DrawSpotDiagram(AppState& state, MainForm& form, const QString& imagePlane,
   if (auto z = PlaneDistance(state, imagePlane)) st.FocusZ = *z;
 
   // Clearing.
-  if (on.plot) {
-    on.plot->setDrawStyle(vbSolid);
-    on.plot->setDrawWidth(1);
+  if (on.screen) {
+    on.screen->setDrawStyle(vbSolid);
+    on.screen->setDrawWidth(1);
   }
   ClearPlotToBlack(form);
   AxisBoxesOnBlack(form);
@@ -138,13 +147,13 @@ void DrawSpotDiagram(AppState& state, MainForm& form, const QString& imagePlane,
   if (ds.PlotYHi == ds.PlotYLo || ds.PlotXHi == ds.PlotXLo) return;
   const double lo = ds.PlotXLo, hi = ds.PlotXHi, yHi = ds.PlotYHi, yLo = ds.PlotYLo;
 
-  if (on.plot) on.plot->Scale(lo - 0.1 * W, yHi + 0.05 * H, hi + 0.1 * W, yLo - 0.15 * H);
-  if (on.page) {
-    const double f = on.page->Orientation() == vbPRORPortrait ? kPortraitStretch : kLandscapeStretch;
-    on.page->Scale(lo - 0.1 * W, f * (yHi + 0.25 * H), hi + 0.1 * W, f * (yLo + 0.05 * H));
-  }
+  // The margins are tenths of the Single width; the axis's ticks step by tenths of hi - lo.
+  const PlotWindow window{lo, hi, yLo, yHi, W, H};
+  on.each(kScreen, kPage, [&](Surface& s, const SpotLook& look) {
+    ScaleAround(s, window, look.margins, look.printed ? PageStretch(*on.page) : 1);
+  });
 
-  // The Airy disk and its first bright ring; on the page around the printed hits.
+  // The Airy disk and its first bright ring, around the hits.
   double airy = 0;
   if (form.MenuTraceSpotAiry.checked()) {
     const QString fText = state.trace.readOuts.text(ReadOut::FNumber);
@@ -152,14 +161,11 @@ void DrawSpotDiagram(AppState& state, MainForm& form, const QString& imagePlane,
       if (auto fNumber = NumberInBox(fText)) {
         airy = AiryDiskRadius(Val(form.ComboDesignNM.text()), *fNumber, units);
         const double ring = FirstMaxRadius(airy);
-        if (on.plot) {
-          on.plot->Circle(0, 0, airy, kYellow);
-          on.plot->Circle(0, 0, ring, kLightCyan);
-        }
-        if (on.page) {
-          on.page->Circle(0, 2 * yHi, airy, kGrey);
-          on.page->Circle(0, 2 * yHi, ring, kGrey);
-        }
+        on.each(kScreen, kPage, [&](Surface& s, const SpotLook& look) {
+          const double centre = look.printed ? 2 * yHi : 0;
+          s.Circle(0, centre, airy, look.airyInk);
+          s.Circle(0, centre, ring, look.ringInk);
+        });
       }
     } else {
       ShowFNumberHint(state);
@@ -171,20 +177,17 @@ void DrawSpotDiagram(AppState& state, MainForm& form, const QString& imagePlane,
     Printer& page = *on.page;
     page.setDrawWidth(4);
     page.setCurrentY(kLandscapeStretch * (yHi + 0.25 * H));
-    auto line = [&](const QString& text) {
-      page.setCurrentX(lo);
-      page.Print(text);
-    };
-    line(RxNameLine(form) + (st.ResolutionTest ? QStringLiteral("  Resolution Test") : QString()));
-    line(WavelengthLine(form, form.MenuTraceSpotPoly.checked()));
-    line(QStringLiteral("Image Plane: ") + form.HiYAxisLabel.text());
-    line(QStringLiteral("Object Distance = ") + form.TextObjectDistance.text());
-    line(st.ResolutionTest ? QStringLiteral("Point source separation = ") + st.ResolutionSep + QStringLiteral(" arc-seconds")
-                           : ObjectLine(form));
+    QStringList header = {
+        RxNameLine(form) + (st.ResolutionTest ? QStringLiteral("  Resolution Test") : QString()),
+        WavelengthLine(form, form.MenuTraceSpotPoly.checked()),
+        QStringLiteral("Image Plane: ") + form.HiYAxisLabel.text(),
+        ObjectDistanceLine(form),
+        st.ResolutionTest ? QStringLiteral("Point source separation = ") + st.ResolutionSep + QStringLiteral(" arc-seconds")
+                          : ObjectLine(form)};
     if (airy != 0)
-      line(QStringLiteral("Airy Disk Radius = ") + Format(airy, QStringLiteral("0.######")) + QStringLiteral(" ") + units);
-    line(QString());
-    line(PlotCredit(QDate::currentDate()));
+      header << QStringLiteral("Airy Disk Radius = ") + Format(airy, QStringLiteral("0.######")) + QStringLiteral(" ") + units;
+    header << QString() << PlotCredit(QDate::currentDate());
+    PrintLines(page, lo, header);
   }
 
   // A locked window that shows none of the hits.
@@ -199,11 +202,16 @@ void DrawSpotDiagram(AppState& state, MainForm& form, const QString& imagePlane,
     form.LoXAxisLabel.setFocus();
   }
 
-  // The printed axis and its end labels, under the hits.
+  // The axis, under the hits.
+  on.each(kScreen, kPage, [&](Surface& s, const SpotLook& look) {
+    const PlotWindow axis{lo, hi, look.printed ? -yLo : yLo, yHi, hi - lo, H};
+    FrameBottom(s, axis, look.axis);
+    FrameTicks(s, axis, look.axis);
+  });
+
+  // The printed end labels.
   if (on.page) {
     Printer& page = *on.page;
-    page.setDrawWidth(4);
-    Axis(page, lo, hi, -yLo, H, kBlack);
     QString left, right;
     EndLabels(form, left, right);
     page.Print(QString());
@@ -217,25 +225,22 @@ void DrawSpotDiagram(AppState& state, MainForm& form, const QString& imagePlane,
     page.setCurrentX(lo);
     page.Print(QString());
   }
-
-  if (on.plot) Axis(*on.plot, lo, hi, yLo, H, kYellow);
 }
 
 void PlotSpotHits(AppState& state, MainForm& form, const SpotHits& hits, OleColor PlotColor) {
   display::DrawingState& ds = state.drawing;
   ds.PlotColor = PlotColor;
   const PlotSurfaces on = SurfacesOf(state, form);
-  if (on.plot) {
-    on.plot->setDrawWidth(1);
-    for (int h = 0; h < hits.SpotCount; ++h) on.plot->PSet(hits.xAt(0, h), hits.yAt(0, h), PlotColor);
-  }
-  if (on.page) {
-    on.page->setDrawWidth(10);
-    const double f = on.page->Orientation() == vbPRORPortrait ? kPortraitHitScale : kLandscapeHitScale;
-    const OleColor ink = resolveColor(PlotColor) == vbWhite ? kBlack : PlotColor;
-    for (int h = 0; h < hits.SpotCount; ++h)
-      on.page->PSet(hits.xAt(0, h), 2.0 * ds.PlotYHi + f * hits.yAt(0, h), ink);
-  }
+  on.each(kScreen, kPage, [&](Surface& s, const SpotLook& look) {
+    // The page lifts the hits to twice PlotYHi, squeezes their spread and prints white ones black.
+    const double f = look.printed ? PageHitScale(*on.page) : 1;
+    const OleColor ink = look.printed && resolveColor(PlotColor) == vbWhite ? kBlack : PlotColor;
+    s.setDrawWidth(look.dotWidth);
+    for (int h = 0; h < hits.SpotCount; ++h) {
+      const double y = hits.yAt(0, h);
+      s.PSet(hits.xAt(0, h), look.printed ? 2.0 * ds.PlotYHi + f * y : y, ink);
+    }
+  });
 }
 
 }  // namespace vm::imaging

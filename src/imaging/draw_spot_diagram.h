@@ -7,7 +7,7 @@
 //
 //   hits.startPass(1);  ... hits.add(x, y) for every ray that reached the plane ...;  hits.centre();
 //   if (pass is the first) DrawSpotDiagram(state, form, state.imaging.SpotFocus, hits);
-//   PlotSpotHits(state, form, hits, passes == 1 ? QBColor(15) : rayColour);
+//   PlotSpotHits(state, form, hits, passes == 1 ? kWhite : rayColour);
 #include <QString>
 
 #include "app/app_state_fwd.h"

@@ -11,9 +11,11 @@
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
+#include "imaging/imaging_state.h"
 #include "imaging/object_map_grid.h"
 #include "imaging/object_map_options.h"
 #include "platform/canvas.h"
+#include "platform/forms/menu_table.h"
 #include "platform/vb.h"
 
 namespace vm::imaging {
@@ -28,44 +30,44 @@ constexpr float kCellTwips = 118;      // 41 cells fill the square
 constexpr float kWideCellTwips = 152;  // on screens wider than 1000 pixels
 constexpr float kWideMapSide = 6200;
 
-struct MenuRow {
-  forms::MenuItem FrmObjectMap::*item;
-  const char* caption;
-  forms::MenuItem FrmObjectMap::*parent;  // nullptr: the menu bar
-  bool enabled;
-  bool checked;
-};
+using F = FrmObjectMap;
 
-// In menu order; a parent comes before its items. Caption "-" is a separator.
-const MenuRow kMenus[] = {
-    {&FrmObjectMap::mFile, "&File", nullptr, true, false},
-    {&FrmObjectMap::mFileNew, "&New Object", &FrmObjectMap::mFile, true, false},
-    {&FrmObjectMap::mFileSave, "&Save", &FrmObjectMap::mFile, false, false},
-    {&FrmObjectMap::mFileSaveAs, "Save &As", &FrmObjectMap::mFile, false, false},
-    {&FrmObjectMap::mFileOpen, "&Open Trace from . . .", &FrmObjectMap::mFile, true, false},
-    {&FrmObjectMap::mFileOpenObjectDAT, "Object &DAT File", &FrmObjectMap::mFileOpen, true, false},
-    {&FrmObjectMap::mFileOpenObjectPCX, "Object &PCX File", &FrmObjectMap::mFileOpen, true, false},
-    {&FrmObjectMap::mFileOpenShowObject, "Show Object &Map", &FrmObjectMap::mFileOpen, true, false},
-    {&FrmObjectMap::mFileExit, "E&xit", &FrmObjectMap::mFile, true, false},
-    {&FrmObjectMap::mView, "       &View", nullptr, true, false},
-    {&FrmObjectMap::mViewObject, "&Object Map", &FrmObjectMap::mView, true, false},
-    {&FrmObjectMap::mViewImage, "&Image", &FrmObjectMap::mView, true, false},
-    {&FrmObjectMap::mViewSep1, "-", &FrmObjectMap::mView, true, false},
-    {&FrmObjectMap::mViewOptions, "&Options", &FrmObjectMap::mView, true, false},
-    {&FrmObjectMap::mViewOptionsBlack, "Set &Black Threshold", &FrmObjectMap::mViewOptions, true, false},
-    {&FrmObjectMap::mViewOptionsNumberOfRays, "Number of &Rays", &FrmObjectMap::mViewOptions, true, false},
-    {&FrmObjectMap::mViewOptionsNumberOfRays80, "&80", &FrmObjectMap::mViewOptionsNumberOfRays, true, false},
-    {&FrmObjectMap::mViewOptionsNumberOfRays30, "&30", &FrmObjectMap::mViewOptionsNumberOfRays, true, false},
-    {&FrmObjectMap::mViewOptionsNumberOfRays15, "&15", &FrmObjectMap::mViewOptionsNumberOfRays, true, false},
-    {&FrmObjectMap::mViewOptionsNumberOfRays5, "&5", &FrmObjectMap::mViewOptionsNumberOfRays, true, false},
-    {&FrmObjectMap::mViewOptionsGrayscale, "&GrayScale Levels", &FrmObjectMap::mViewOptions, true, false},
-    {&FrmObjectMap::mViewOptionsGrayscale2, "&2 ", &FrmObjectMap::mViewOptionsGrayscale, true, true},
-    {&FrmObjectMap::mViewOptionsGrayscale7, "&7 ", &FrmObjectMap::mViewOptionsGrayscale, true, false},
-    {&FrmObjectMap::mViewOptionsIncludeFC, "&Include Red && Blue-light Imaging", &FrmObjectMap::mViewOptions, true,
-     false},
-    {&FrmObjectMap::mViewOptionsSep2, "-", &FrmObjectMap::mViewOptions, true, false},
-    {&FrmObjectMap::mViewOptionsAutoscale, "&Autoscale Image", &FrmObjectMap::mViewOptions, true, true},
-    {&FrmObjectMap::mHelp, "       &Help", nullptr, true, false},
+// In menu order; a menu comes before its items. Caption "-" is a separator.
+const forms::MenuRow<FrmObjectMap> kMenus[] = {
+    {&F::mFile, "&File", "", nullptr, forms::kPlain, nullptr},
+    {&F::mFileNew, "&New Object", "", &F::mFile, forms::kPlain, &F::mFileNew_Click},
+    {&F::mFileSave, "&Save", "", &F::mFile, forms::kDisabled, &F::mFileSave_Click},
+    {&F::mFileSaveAs, "Save &As", "", &F::mFile, forms::kDisabled, &F::mFileSaveAs_Click},
+    {&F::mFileOpen, "&Open Trace from . . .", "", &F::mFile, forms::kPlain, nullptr},
+    {&F::mFileOpenObjectDAT, "Object &DAT File", "", &F::mFileOpen, forms::kPlain, &F::mFileOpenObjectDAT_Click},
+    {&F::mFileOpenObjectPCX, "Object &PCX File", "", &F::mFileOpen, forms::kPlain, &F::mFileOpenObjectPCX_Click},
+    {&F::mFileOpenShowObject, "Show Object &Map", "", &F::mFileOpen, forms::kPlain, &F::mFileOpenShowObject_Click},
+    {&F::mFileExit, "E&xit", "", &F::mFile, forms::kPlain, &F::mFileExit_Click},
+    {&F::mView, "       &View", "", nullptr, forms::kPlain, &F::mView_Click},
+    {&F::mViewObject, "&Object Map", "", &F::mView, forms::kPlain, &F::mViewObject_Click},
+    {&F::mViewImage, "&Image", "", &F::mView, forms::kPlain, &F::mViewImage_Click},
+    {&F::mViewSep1, "-", "", &F::mView, forms::kPlain, nullptr},
+    {&F::mViewOptions, "&Options", "", &F::mView, forms::kPlain, nullptr},
+    {&F::mViewOptionsBlack, "Set &Black Threshold", "", &F::mViewOptions, forms::kPlain, &F::mViewOptionsBlack_Click},
+    {&F::mViewOptionsNumberOfRays, "Number of &Rays", "", &F::mViewOptions, forms::kPlain, nullptr},
+    {&F::mViewOptionsNumberOfRays80, "&80", "", &F::mViewOptionsNumberOfRays, forms::kPlain,
+     &F::mViewOptionsNumberOfRays80_Click},
+    {&F::mViewOptionsNumberOfRays30, "&30", "", &F::mViewOptionsNumberOfRays, forms::kPlain,
+     &F::mViewOptionsNumberOfRays30_Click},
+    {&F::mViewOptionsNumberOfRays15, "&15", "", &F::mViewOptionsNumberOfRays, forms::kPlain,
+     &F::mViewOptionsNumberOfRays15_Click},
+    {&F::mViewOptionsNumberOfRays5, "&5", "", &F::mViewOptionsNumberOfRays, forms::kPlain,
+     &F::mViewOptionsNumberOfRays5_Click},
+    {&F::mViewOptionsGrayscale, "&GrayScale Levels", "", &F::mViewOptions, forms::kPlain, nullptr},
+    {&F::mViewOptionsGrayscale2, "&2 ", "", &F::mViewOptionsGrayscale, forms::kChecked,
+     &F::mViewOptionsGrayscale2_Click},
+    {&F::mViewOptionsGrayscale7, "&7 ", "", &F::mViewOptionsGrayscale, forms::kPlain, &F::mViewOptionsGrayscale7_Click},
+    {&F::mViewOptionsIncludeFC, "&Include Red && Blue-light Imaging", "", &F::mViewOptions, forms::kPlain,
+     &F::mViewOptionsIncludeFC_Click},
+    {&F::mViewOptionsSep2, "-", "", &F::mViewOptions, forms::kPlain, nullptr},
+    {&F::mViewOptionsAutoscale, "&Autoscale Image", "", &F::mViewOptions, forms::kChecked,
+     &F::mViewOptionsAutoscale_Click},
+    {&F::mHelp, "       &Help", "", nullptr, forms::kPlain, &F::mHelp_Click},
 };
 
 }  // namespace
@@ -188,35 +190,7 @@ void FrmObjectMap::layout() {
   StatusBar2.move(2445, 5400, 3570, 255);
 }
 
-void FrmObjectMap::buildMenus() {
-  for (const MenuRow& row : kMenus) {
-    forms::MenuItem& item = this->*row.item;
-    item.setCaption(QString::fromLatin1(row.caption));
-    item.setEnabled(row.enabled);
-    item.setChecked(row.checked);
-    if (row.parent) (this->*row.parent).addItem(&item);
-  }
-  mFileNew.Click.connect([this] { mFileNew_Click(); });
-  mFileSave.Click.connect([this] { mFileSave_Click(); });
-  mFileSaveAs.Click.connect([this] { mFileSaveAs_Click(); });
-  mFileOpenObjectDAT.Click.connect([this] { mFileOpenObjectDAT_Click(); });
-  mFileOpenObjectPCX.Click.connect([this] { mFileOpenObjectPCX_Click(); });
-  mFileOpenShowObject.Click.connect([this] { mFileOpenShowObject_Click(); });
-  mFileExit.Click.connect([this] { mFileExit_Click(); });
-  mView.Click.connect([this] { mView_Click(); });
-  mViewObject.Click.connect([this] { mViewObject_Click(); });
-  mViewImage.Click.connect([this] { mViewImage_Click(); });
-  mViewOptionsBlack.Click.connect([this] { mViewOptionsBlack_Click(); });
-  mViewOptionsNumberOfRays80.Click.connect([this] { SetRays(80); });
-  mViewOptionsNumberOfRays30.Click.connect([this] { SetRays(30); });
-  mViewOptionsNumberOfRays15.Click.connect([this] { SetRays(15); });
-  mViewOptionsNumberOfRays5.Click.connect([this] { SetRays(5); });
-  mViewOptionsGrayscale2.Click.connect([this] { mViewOptionsGrayscale2_Click(); });
-  mViewOptionsGrayscale7.Click.connect([this] { mViewOptionsGrayscale7_Click(); });
-  mViewOptionsIncludeFC.Click.connect([this] { mViewOptionsIncludeFC_Click(); });
-  mViewOptionsAutoscale.Click.connect([this] { mViewOptionsAutoscale_Click(); });
-  mHelp.Click.connect([this] { mHelp_Click(); });
-}
+void FrmObjectMap::buildMenus() { forms::BuildMenus<FrmObjectMap>(*this, kMenus); }
 
 void FrmObjectMap::Form_Load() {
   // Each step carries on after a failure.

@@ -81,6 +81,10 @@ class FrmObjectMap : public forms::Form {
   // The views and the options.
   void Toggle(const QString& view);
   void SetRays(int16_t n);
+  void mViewOptionsNumberOfRays80_Click();
+  void mViewOptionsNumberOfRays30_Click();
+  void mViewOptionsNumberOfRays15_Click();
+  void mViewOptionsNumberOfRays5_Click();
   void mView_Click();
   void mViewObject_Click();
   void mViewImage_Click();

@@ -10,6 +10,7 @@
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "imaging/frm_object_map.h"
+#include "imaging/imaging_state.h"
 #include "imaging/map_file.h"
 #include "imaging/map_paths.h"
 #include "imaging/object_map_grid.h"

@@ -10,6 +10,7 @@
 #include "app/program_control.h"
 #include "app/shell_open.h"
 #include "imaging/frm_object_map.h"
+#include "imaging/imaging_state.h"
 #include "imaging/map_file.h"
 #include "imaging/object_map_grid.h"
 #include "imaging/object_map_options.h"
@@ -168,6 +169,11 @@ void FrmObjectMap::SetRays(int16_t n) {
   mViewOptionsNumberOfRays5.setChecked(n == 5);
   SkipFailedStep(st_.skippedSteps, [&] { StoreExtendedRays(st_, n); });
 }
+
+void FrmObjectMap::mViewOptionsNumberOfRays80_Click() { SetRays(80); }
+void FrmObjectMap::mViewOptionsNumberOfRays30_Click() { SetRays(30); }
+void FrmObjectMap::mViewOptionsNumberOfRays15_Click() { SetRays(15); }
+void FrmObjectMap::mViewOptionsNumberOfRays5_Click() { SetRays(5); }
 
 void FrmObjectMap::mViewOptionsGrayscale2_Click() {
   mViewOptionsGrayscale2.setChecked(true);

@@ -2,6 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/main_form.h"
+#include "app/settings_state.h"
+#include "optics/trace_state.h"
 #include "platform/canvas.h"
 #include "platform/format.h"
 
@@ -53,6 +55,10 @@ QString WavelengthLine(MainForm& form, bool withRedAndBlue) {
     line += QStringLiteral("      Red nm: ") + ListingText(form, RxField::RedNm) + QStringLiteral("      Blue nm: ") +
             ListingText(form, RxField::BlueNm);
   return line;
+}
+
+QString ObjectDistanceLine(MainForm& form) {
+  return QStringLiteral("Object Distance = ") + form.TextObjectDistance.text();
 }
 
 QString ObjectLine(MainForm& form) {

@@ -1,15 +1,12 @@
 #pragma once
-// What the spot diagram and the encircled-energy plot share: the surfaces they draw on, the
-// black plot, the f/number hint and the lines of their printed captions.
+// What the spot diagram, the encircled-energy plot and the XY plot share: the surfaces they draw
+// on, the frame on the screen, the black plot, the f/number hint and the lines of their printed
+// captions.
 #include <QDate>
 #include <QString>
 
 #include "app/app_state_fwd.h"
-
-namespace vm {
-class Canvas;
-class Printer;
-}  // namespace vm
+#include "platform/plot_frame.h"
 
 namespace vm::imaging {
 
@@ -17,11 +14,14 @@ namespace vm::imaging {
 bool IsNamedPlane(const QString& plane);
 
 // The main window's Plot, and the program's printer while Printing is -1 (else nullptr).
-struct PlotSurfaces {
-  Canvas* plot = nullptr;
-  Printer* page = nullptr;
-};
 PlotSurfaces SurfacesOf(AppState& state, MainForm& form);
+
+// Every plot on the black Plot: 0.1 of the window's width beside it, 0.05 of its height above
+// and 0.15 below (where the axis boxes stand); the framed plots in a yellow box with nine ticks
+// up from the bottom (2 % of the height, the middle one 4 %) and nine along the left side (1 %
+// of the width, the middle one 2 %).
+inline constexpr PlotMargins kScreenMargins{0.1, 0.05, 0.1, 0.15};
+inline constexpr FrameLook kScreenFrame{kYellow, 1, 1, 9, 0.02, 0.04, 0.01, 0.02, 0};
 
 // Plot with a black background and nothing drawn; the picture box itself says black too, as the
 // other subsystems tell a plot from the lens view by it.
@@ -36,9 +36,10 @@ void ShowFNumberHint(AppState& state);
 
 // Caption lines of the printed copies. The current prescription's name (column 0 of the list's
 // row); "Wavelength " and the design-wavelength box's text, with the red and blue wavelengths
-// of the list's row when asked; the object's angle or height.
+// of the list's row when asked; the object's distance; the object's angle or height.
 QString RxNameLine(MainForm& form);
 QString WavelengthLine(MainForm& form, bool withRedAndBlue);
+QString ObjectDistanceLine(MainForm& form);
 QString ObjectLine(MainForm& form);
 // "Velmora " and the date, as the printed plots are signed (Dec-13-2026).
 QString PlotCredit(const QDate& date);

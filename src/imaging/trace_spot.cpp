@@ -8,14 +8,16 @@
 #include "app/app_state.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
-#include "display/ray_drawing.h"
 #include "imaging/draw_encircled_energy.h"
 #include "imaging/draw_spot_diagram.h"
+#include "imaging/imaging_state.h"
 #include "imaging/skew_setup_message.h"
 #include "imaging/spot_grid.h"
 #include "imaging/spot_plot_common.h"
 #include "imaging/spot_scale.h"
 #include "optics/trace_rx.h"
+#include "optics/trace_state.h"
+#include "optics/wavelength_color.h"
 #include "platform/canvas.h"
 #include "platform/format.h"
 #include "platform/vb.h"
@@ -106,7 +108,7 @@ bool SetUpResolutionTest(AppState& state, MainForm& form, double& a) {
 }
 
 OleColor ListingColour(MainForm& form, RxField field) {
-  return display::WavelengthRGB(static_cast<float>(Val(form.listing(field).value().toString())));
+  return optics::WavelengthRGB(static_cast<float>(Val(form.listing(field).value().toString())));
 }
 
 // The trace proper; returns early where the trace ends early. A RuntimeError ends it too.
@@ -117,7 +119,7 @@ void TraceSpotSteps(AppState& state, MainForm& form, const QString& mode, int16_
   optics::TraceRx(state, 0, 13);
   st.ResolutionTest = false;
   form.MenuFilePrint.setEnabled(true);
-  for (auto* box : {&form.HiYAxisLabel, &form.HiXAxisLabel, &form.LoXAxisLabel}) box->setForeColor(QBColor(14));
+  for (auto* box : {&form.HiYAxisLabel, &form.HiXAxisLabel, &form.LoXAxisLabel}) box->setForeColor(kYellow);
   form.YAxisLabel.setText(QString());
 
   // 2. The grid and the room for its hits.
@@ -174,9 +176,9 @@ void TraceSpotSteps(AppState& state, MainForm& form, const QString& mode, int16_
   if (poly)
     passes = {{engine::SkewPass::Blue, ListingColour(form, RxField::BlueNm)},
               {engine::SkewPass::Red, ListingColour(form, RxField::RedNm)},
-              {engine::SkewPass::Design, display::WavelengthRGB(static_cast<float>(Val(form.ComboDesignNM.text())))}};
+              {engine::SkewPass::Design, optics::WavelengthRGB(static_cast<float>(Val(form.ComboDesignNM.text())))}};
   else
-    passes = {{engine::SkewPass::Design, QBColor(15)}};
+    passes = {{engine::SkewPass::Design, kWhite}};
 
   bool first = true;
   for (const Pass& p : passes) {

@@ -8,6 +8,7 @@
 
 #include "app/main_form.h"
 #include "app/table_columns.h"
+#include "optics/trace_state.h"
 #include "platform/colors.h"
 #include "platform/db/statement.h"
 #include "platform/format.h"
@@ -17,9 +18,6 @@ namespace vm::optics {
 namespace {
 
 static_assert(kRayColumnCount == std::tuple_size_v<decltype(engine::RowRayColumns::value)>);
-
-constexpr OleColor kGreen = RGB(0, 128, 0);
-constexpr OleColor kLightRed = RGB(255, 0, 0);
 
 // Whether the snapshot's row holds the values the trace left for family f.
 bool Holds(const WorkingRow& w, const engine::RowRayColumns& row, int f) {

@@ -2,6 +2,7 @@
 
 #include "app/table_columns.h"
 #include "optics/trace_publish.h"
+#include "optics/trace_state.h"
 #include "platform/db/statement.h"
 #include "platform/vb.h"
 

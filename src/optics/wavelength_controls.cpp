@@ -3,13 +3,34 @@
 #include <optional>
 
 #include "app/main_form.h"
-#include "catalogue/rx_listing.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/optics_util.h"
 #include "optics/refractive_indices.h"
+#include "optics/trace_state.h"
+#include "optics/wavelength_controls.h"
 #include "platform/vb.h"
 
 namespace vm {
+
+namespace optics {
+
+QString WavelengthValueText(const QString& caption) {
+  bool ok = false;
+  const double nm = caption.trimmed().section(QLatin1Char(' '), 0, 0).toDouble(&ok);
+  return ok ? Value(nm).toString() : QString();
+}
+
+void CheckItemOfValue(forms::ControlArray<forms::MenuItem>& items, int count, const QString& value) {
+  for (int i = 0; i < count; ++i) items[i].setChecked(false);
+  for (int i = 0; i < count; ++i) {
+    if (WavelengthValueText(items[i].caption()) == value) {
+      items[i].setChecked(true);
+      return;
+    }
+  }
+}
+
+}  // namespace optics
 
 using optics::LineNumberText;
 
@@ -81,7 +102,7 @@ void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int
   // The tick shows what the prescription holds: the chosen line once it is stored, the old one
   // when the data file refused it (held by another program, say).
   SkipFailedStep(form.state.skippedSteps,
-                 [&] { catalogue::CheckItemOfValue(items, 13, form.listing(own).text()); });
+                 [&] { optics::CheckItemOfValue(items, 13, form.listing(own).text()); });
   // The cell was written through to the [Rx] row; the grid only needs to show it.
   SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.refresh(); });
   SkipFailedStep(form.state.skippedSteps, [&] { form.MenuFileSave_Click(); });

@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/table_columns.h"
+#include "optics/trace_state.h"
 #include "platform/db/statement.h"
 
 namespace vm::optics {

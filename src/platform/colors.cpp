@@ -8,10 +8,8 @@ namespace {
 
 // The QuickBASIC palette as VB's QBColor returns it.
 constexpr std::array<OleColor, 16> kQbColors = {
-    RGB(0, 0, 0),       RGB(0, 0, 128),     RGB(0, 128, 0),   RGB(0, 128, 128),
-    RGB(128, 0, 0),     RGB(128, 0, 128),   RGB(128, 128, 0), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(0, 0, 255),     RGB(0, 255, 0),   RGB(0, 255, 255),
-    RGB(255, 0, 0),     RGB(255, 0, 255),   RGB(255, 255, 0), RGB(255, 255, 255)};
+    kBlack, kDarkBlue, kGreen,      kDarkCyan,  kDarkRed,  kPurple,       kOlive,  kLightGrey,
+    kGrey,  kBlue,     kLightGreen, kLightCyan, kLightRed, kLightMagenta, kYellow, kWhite};
 
 // A fixed stand-in for the Windows system colour table (GetSysColor indexes 0..24), close to
 // the usual light desktop theme. Fixed rather than taken from the Qt style, so that a picture

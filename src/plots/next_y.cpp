@@ -5,7 +5,9 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "optics/trace_state.h"
 #include "plots/next_y.h"
+#include "plots/plot_state.h"
 #include "plots/xy_plot.h"
 #include "platform/value.h"
 

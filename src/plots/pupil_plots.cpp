@@ -6,6 +6,7 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "optics/trace_rx.h"
+#include "optics/trace_state.h"
 #include "plots/pupil_plots.h"
 #include "plots/xy_plot.h"
 #include "platform/canvas.h"
@@ -27,7 +28,7 @@ void PupilPlot(AppState& s, MainForm& f, bool againstL) {
   s.trace.PlotXParam = QStringLiteral("HTanU");
   step([&] { ClearPlot(f); });
   step([&] {
-    for (forms::TextBox* box : {&f.HiYAxisLabel, &f.HiXAxisLabel, &f.LoXAxisLabel}) box->setForeColor(QBColor(14));
+    for (forms::TextBox* box : {&f.HiYAxisLabel, &f.HiXAxisLabel, &f.LoXAxisLabel}) box->setForeColor(kYellow);
   });
   if (!ScanPupil(s, f, againstL)) return;
   step([&] {

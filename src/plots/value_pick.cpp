@@ -7,9 +7,13 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/glass_catalog.h"
+#include "display/drawing_state.h"
+#include "optics/trace_state.h"
 #include "optics/working_copy_rows.h"
 #include "platform/db/database.h"
+#include "plots/plot_state.h"
 #include "plots/value_pick.h"
 #include "plots/xy_plot.h"
 #include "platform/vb.h"

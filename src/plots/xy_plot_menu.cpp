@@ -4,7 +4,9 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "optics/trace_state.h"
 #include "optics/working_copy.h"
+#include "plots/plot_state.h"
 #include "plots/snapshot_access.h"
 #include "plots/xy_plot.h"
 #include "platform/canvas.h"

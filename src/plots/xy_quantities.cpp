@@ -2,6 +2,8 @@
 // XY plot on the screen.
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "optics/trace_state.h"
+#include "plots/plot_state.h"
 #include "plots/xy_plot.h"
 #include "platform/vb.h"
 

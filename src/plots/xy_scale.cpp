@@ -5,8 +5,10 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "display/drawing_state.h"
 #include "imaging/spot_plot_common.h"
 #include "imaging/spot_scale.h"
+#include "optics/trace_state.h"
 #include "plots/pointer_on_exit.h"
 #include "plots/xy_drawing.h"
 #include "platform/canvas.h"
@@ -94,7 +96,7 @@ void DrawXYPlot(AppState& state, MainForm& form, int16_t xCol, int16_t yCol, con
       printer->setDrawStyle(vbSolid);
       printer->setDrawWidth(6);
     }
-    lim.PlotColor = QBColor(12);
+    lim.PlotColor = kLightRed;
   });
 
   const bool xAuto = form.MenuPlotXScale.checked(), yAuto = form.MenuPlotYScale.checked();

@@ -6,7 +6,10 @@
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
+#include "display/drawing_state.h"
 #include "optics/trace_rx.h"
+#include "optics/trace_state.h"
+#include "plots/plot_state.h"
 #include "plots/pointer_on_exit.h"
 #include "plots/snapshot_access.h"
 #include "plots/xy_plot.h"
@@ -254,7 +257,7 @@ void MainForm::MenuPlotPlot_Click() {
   // Every way out of the command gives the pointer back.
   plots::PointerOnExit pointer(s, app::vbDefault);
   step([&] {
-    for (forms::TextBox* box : {&HiYAxisLabel, &HiXAxisLabel, &LoXAxisLabel}) box->setForeColor(QBColor(14));
+    for (forms::TextBox* box : {&HiYAxisLabel, &HiXAxisLabel, &LoXAxisLabel}) box->setForeColor(kYellow);
     app::SetMousePointer(s, app::vbHourglass);
   });
   step([&] {

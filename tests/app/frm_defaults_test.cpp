@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "app/master_password.h"
+#include "app/settings_state.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/password.h"

@@ -10,6 +10,7 @@
 #include "app/frm_defaults.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/shell_open.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
 #include "version.h"

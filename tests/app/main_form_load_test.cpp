@@ -9,7 +9,11 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/settings_state.h"
+#include "catalogue/catalogue_state.h"
+#include "editing/editing_state.h"
 #include "fake_clock.h"
+#include "imaging/imaging_state.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/scripted_dialogs.h"

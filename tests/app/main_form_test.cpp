@@ -1,8 +1,9 @@
 // The main window in its four layouts: every member the program addresses by name, the
-// captions, fonts and places that differ by layout, the menus with their shortcuts and design
-// states, and the layout constants the handlers read.
+// captions, fonts and places that differ by layout, the menus built from their table, and the
+// layout constants the handlers read.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "app/app_state.h"
@@ -29,7 +30,7 @@ class EveryLayout : public ::testing::TestWithParam<LayoutSize> {
 INSTANTIATE_TEST_SUITE_P(Layouts, EveryLayout, ::testing::ValuesIn(kSizes),
                          [](const auto& info) { return sizeName(info.param).remove(' ').toStdString(); });
 
-// The controls of the window (menus follow in their own table).
+// The controls of the window (the menus are checked against their table below).
 struct Named {
   const char* name;
   ControlKind kind;
@@ -63,173 +64,6 @@ const Named kControls[] = {
     {"MenuViewOptionsHydrogenRed", ControlKind::Menu, 0, 12},
 };
 
-// Every menu item: caption, shortcut, the menu it belongs to, its design state (D disabled,
-// C checked, H hidden) and whether choosing or opening it runs a handler.
-struct MenuSpec {
-  const char* name;
-  const char* caption;
-  const char* shortcut;
-  const char* parent;
-  const char* state;
-  bool handled;
-};
-const MenuSpec kMenus[] = {
-    {"MenuFile", "&File      ", "", "", "", true},
-    {"MenuFileNewRx", "&New Rx", "Ctrl+N", "MenuFile", "", true},
-    {"MenuFileSave", "&Save", "Ctrl+S", "MenuFile", "D", true},
-    {"MenuFileCopy", "Save &As", "Ctrl+C", "MenuFile", "", true},
-    {"MenuFileFind", "&Find Rx", "F3", "MenuFile", "", true},
-    {"MenuFileDelete", "&Delete Rx", "Ctrl+D", "MenuFile", "", true},
-    {"MenuFileDiv1", "-", "", "MenuFile", "", false},
-    {"MenuFileOpenGlassCat", "Open &Glass Cat", "", "MenuFile", "", true},
-    {"MenuFileDiv2", "-", "", "MenuFile", "", false},
-    {"MenuFilePrint", "&Print", "Ctrl+P", "MenuFile", "", true},
-    {"MenuFileImport", "&Import", "", "MenuFile", "", true},
-    {"MenuFileLink", "&Link", "", "MenuFile", "", true},
-    {"MenuFileExport", "&Export", "", "MenuFile", "", true},
-    {"MenuFileUnlockLibrary", "&Unlock Library", "Ctrl+U", "MenuFile", "D", true},
-    {"NenuFileDiv3", "-", "", "MenuFile", "", false},
-    {"MenuFileMaintain", "vl &Maintenance", "", "MenuFile", "", true},
-    {"MenuFileExit", "E&xit", "Ctrl+Q", "MenuFile", "", true},
-    {"MenuEdit", "   &Edit       ", "", "", "", true},
-    {"MenuEditUndo", "&Undo", "Ctrl+Z", "MenuEdit", "D", true},
-    {"MenuEditInsert", "&Insert or Append", "", "MenuEdit", "", true},
-    {"MenuEditInsertSurface", "&Surface", "", "MenuEditInsert", "", true},
-    {"MenuEditInsertLibrary", "&Rx", "", "MenuEditInsert", "", true},
-    {"MenuEditDelete", "&Delete", "", "MenuEdit", "", true},
-    {"MenuEditDeleteSurface", "&Surface", "", "MenuEditDelete", "", true},
-    {"MenuEditDeleteElement", "&Element", "", "MenuEditDelete", "", true},
-    {"MenuEditDeleteTrain", "&Train", "", "MenuEditDelete", "", true},
-    {"MenuEditMove", "&Move", "", "MenuEdit", "", true},
-    {"MenuEditMoveSurface", "&Surface", "", "MenuEditMove", "", true},
-    {"MenuEditMoveElement", "&Element", "", "MenuEditMove", "", true},
-    {"MenuEditMoveTrain", "&Train", "", "MenuEditMove", "", true},
-    {"MenuEditMoveRx", "&Rx", "", "MenuEditMove", "", true},
-    {"MenuEditMoveSep22", "-", "", "MenuEditMove", "", false},
-    {"MenuEditMoveVertex", "Vertex of Current Surf to &Center", "Ctrl+V", "MenuEditMove", "", true},
-    {"MenuEditMoveCursor", "Rx from Cursor Position to Center", "Ctrl+W", "MenuEditMove", "", true},
-    {"MenuEditFlip", "&Flip", "", "MenuEdit", "", true},
-    {"MenuEditFlipSurface", "&Surface", "", "MenuEditFlip", "", true},
-    {"MenuEditFlipElement", "&Element", "", "MenuEditFlip", "", true},
-    {"MenuEditFlipRx", "&Rx", "", "MenuEditFlip", "", true},
-    {"MenuEditDiv1", "-", "", "MenuEdit", "", false},
-    {"MenuEditRescale", "&Rescale", "", "MenuEdit", "", true},
-    {"MenuEditRescaleDiameter", "&Diameter", "", "MenuEditRescale", "", true},
-    {"MenuEditRescaleFL", "&Focal Length", "", "MenuEditRescale", "", true},
-    {"MenuEditRescaleBoth", "&Both", "", "MenuEditRescale", "", true},
-    {"MenuView", "    &View       ", "", "", "", true},
-    {"MenuViewvlView", "&vlView", "Ctrl+B", "MenuView", "", true},
-    {"MenuViewRefresh", "&Refresh", "", "MenuView", "", true},
-    {"MenuViewMove", "&Move Rx", "", "MenuView", "", true},
-    {"MenuViewZoomIn", "Zoom &In", "F11", "MenuView", "", true},
-    {"MenuViewZoomOut", "Zoom &Out", "F12", "MenuView", "", true},
-    {"MenuViewOptionsReset", "De&faults", "", "MenuView", "", true},
-    {"MenuViewDiv2", "-", "", "MenuView", "", false},
-    {"MenuViewFilter", "&Filter", "", "MenuView", "", true},
-    {"MenuViewFilterReset", "Enter or &Reset Filter", "Ctrl+F", "MenuViewFilter", "", true},
-    {"MenuViewFilterSelection", "By &Selection", "", "MenuViewFilter", "", true},
-    {"MenuViewFilterExclude", "&Excluding Selection", "", "MenuViewFilter", "", true},
-    {"MenuViewSort", "&Sort", "", "MenuView", "", true},
-    {"MenuViewSortRxName", "&RxName", "", "MenuViewSort", "", true},
-    {"MenuViewSortDescrip", "Descriptio&n", "", "MenuViewSort", "", true},
-    {"MenuViewSortMfg", "&Mfg", "", "MenuViewSort", "", true},
-    {"MenuViewSortFL", "&FL", "", "MenuViewSort", "", true},
-    {"MenuViewSortDia", "&Dia", "", "MenuViewSort", "", true},
-    {"MenuViewSortDivider", "-", "", "MenuViewSort", "", false},
-    {"MenuViewSortDesc", "Descendin&g", "", "MenuViewSort", "", true},
-    {"MenuTrace", "   &Trace         ", "", "", "", true},
-    {"MenuTraceAxialOblique", "&Axial && Oblique", "", "MenuTrace", "", true},
-    {"MenuTraceSpot", "&Spot Diagram", "", "MenuTrace", "", true},
-    {"MenuTraceSpotParaxial", "&Paraxial Image Plane", "", "MenuTraceSpot", "C", true},
-    {"MenuTraceSpotDLC", "&DLC", "", "MenuTraceSpot", "", true},
-    {"MenuTraceSpotMidpoint", "&Midpoint", "", "MenuTraceSpot", "", true},
-    {"MenuTraceSpotOther", "&Other", "", "MenuTraceSpot", "", true},
-    {"MenuTraceSep3", "-", "", "MenuTraceSpot", "", false},
-    {"MenuTraceSpotArcsec", "Arcsec Scaling", "", "MenuTraceSpot", "", true},
-    {"MenuTraceSep3B", "-", "", "MenuTraceSpot", "", false},
-    {"MenuTraceSpotEncircled", "&Encircled Energy", "", "MenuTraceSpot", "", true},
-    {"MenuTraceSpotDouble", "&Resolution (Double Star) Test", "", "MenuTraceSpot", "", true},
-    {"MenuTraceSep15", "-", "", "MenuTraceSpot", "", false},
-    {"MenuTraceSpotNumber", "&Number of Rays", "", "MenuTraceSpot", "", false},
-    {"MenuTraceSpotNumber2000", "&2000", "", "MenuTraceSpotNumber", "", true},
-    {"MenuTraceSpotNumber1250", "&1250", "", "MenuTraceSpotNumber", "", true},
-    {"MenuTraceSpotNumber700", "&700", "", "MenuTraceSpotNumber", "", true},
-    {"MenuTraceSpotNumber300", "&300", "", "MenuTraceSpotNumber", "C", true},
-    {"MenuTraceSpotSep5", "-", "", "MenuTraceSpot", "", false},
-    {"MenuTraceSpotPoly", "Poly&chromatic", "", "MenuTraceSpot", "", true},
-    {"MenuTraceSpotsep3", "-", "", "MenuTraceSpot", "", false},
-    {"MenuTraceSpotAiry", "Show Air&y Disk and First Maximum", "", "MenuTraceSpot", "", true},
-    {"MenuTraceSpotSep4", "-", "", "MenuTraceSpot", "", false},
-    {"MenuTraceSpotAutoscale", "&Autoscale", "Ctrl+A", "MenuTraceSpot", "C", true},
-    {"MenuTraceExtended", "&Extended Objects", "", "MenuTrace", "D", true},
-    {"MenuTraceSep1", "-", "", "MenuTrace", "", false},
-    {"MenuViewOptions", "&Options", "", "MenuTrace", "", false},
-    {"MenuTraceDraw", "&Draw Rays", "", "MenuViewOptions", "", false},
-    {"MenuTraceDrawMarginal", "&Marginal", "", "MenuTraceDraw", "C", true},
-    {"MenuTraceDrawZonal", "&Zonal", "", "MenuTraceDraw", "", true},
-    {"MenuTraceDrawChromatic", "&Chromatic", "", "MenuTraceDraw", "", true},
-    {"MenuTraceDrawOblique", "&Oblique", "", "MenuTraceDraw", "C", true},
-    {"MenuTraceDrawFan", "&Fan", "", "MenuTraceDraw", "", true},
-    {"MenuTraceDrawMultiple", "Multiple &Uo", "", "MenuTraceDraw", "", true},
-    {"MenuTraceDrawSep1", "-", "", "MenuViewOptions", "", false},
-    {"MenuViewOptionsCadmium", "Chr Trace - Select '&Blue' Wavelength", "", "MenuViewOptions", "", false},
-    {"MenuViewOptionsHydrogen", "Chr Trace - Select '&Red' Wavelength", "", "MenuViewOptions", "", false},
-    {"MenuTraceSep2", "-", "", "MenuViewOptions", "", false},
-    {"MenuTraceDrawParaxial", "Mark &Paraxial Image Plane", "", "MenuViewOptions", "", true},
-    {"MenuTraceWhiteBackground", "&White Background Color", "", "MenuViewOptions", "", true},
-    {"MenuPlot", "&XY Plot", "", "", "D", true},
-    {"MenuPlotY", "&Y-axis", "", "MenuPlot", "", false},
-    {"MenuPlotYLAPrime", "&LA', LZA', OSC && Chr'", "", "MenuPlotY", "C", false},
-    {"MenuPlotYDst", "&Coma, Distortion, Field Curvature", "", "MenuPlotY", "C", true},
-    {"MenuPlotYL", "L', L&z'", "", "MenuPlotY", "", true},
-    {"PlotYSeparator", "-", "", "MenuPlotY", "", false},
-    {"MenuPlotYScale", "&AutoScale", "Ctrl+Y", "MenuPlotY", "C", true},
-    {"MenuPlotX", "&X-axis", "", "MenuPlot", "", false},
-    {"MenuPlotXR", "&Rc ( )", "", "MenuPlotX", "C", true},
-    {"MenuPlotXEcc", "&Ecc ( )", "", "MenuPlotX", "", true},
-    {"MenuPlotXB", "&B ( )", "", "MenuPlotX", "", true},
-    {"MenuPlotXC", "&C ( )", "", "MenuPlotX", "", true},
-    {"MenuPlotXD", "&D ( )", "", "MenuPlotX", "", true},
-    {"MenuPlotXThick", "&Thick or Dist ( )", "", "MenuPlotX", "", true},
-    {"MenuPlotXIndex", "&Index", "", "MenuPlotX", "", true},
-    {"MenuPlotXObject", "&Obj Distance", "", "MenuPlotX", "", true},
-    {"MenuPlotXZone", "&Zone", "", "MenuPlotX", "", true},
-    {"MenuPlotXSeparator", "-", "", "MenuPlotX", "", false},
-    {"MenuPlotXScale", "&AutoScale", "Ctrl+X", "MenuPlotX", "C", true},
-    {"MenuPlotRange", "&Range +/-", "", "MenuPlot", "", true},
-    {"MenuPlotRange1", "&1%", "", "MenuPlotRange", "C", true},
-    {"MenuPlotRange2", "&2%", "", "MenuPlotRange", "", true},
-    {"MenuPlotRange5", "&5%", "", "MenuPlotRange", "", true},
-    {"MenuPlotRange10", "1&0%", "", "MenuPlotRange", "", true},
-    {"MenuPlotRange25", "&Twenty-five %", "", "MenuPlotRange", "", true},
-    {"MenuPlotRange50", "&Fifty %", "", "MenuPlotRange", "", true},
-    {"MenuPlotRangeSep", "-", "", "MenuPlotRange", "", false},
-    {"MenuPlotRangeMinMax", "&Min-to-Max", "", "MenuPlotRange", "", true},
-    {"MenuPlotPlot", "&Plot", "", "MenuPlot", "", true},
-    {"MenuPlotNextY", "&Next Y", "F8", "MenuPlot", "", true},
-    {"MenuPlotResetX", "Reset X-&Val", "", "MenuPlot", "", true},
-    {"Break", "-", "", "MenuPlot", "", false},
-    {"MenuPlotShowTol", "&Show Tol Lines", "", "MenuPlot", "", true},
-    {"Break2", "-", "", "MenuPlot", "", false},
-    {"MenuPlotHTanU", "H' - Tan&U'", "", "MenuPlot", "", true},
-    {"MenuPlotHL", "H' - &L", "", "MenuPlot", "", true},
-    {"MenuHelp", "        &Help", "", "", "", false},
-    {"MenuHelpAbout", "&About Velmora", "", "MenuHelp", "", true},
-    {"MenuHelpPrimer", "&Primer", "", "MenuHelp", "", true},
-    {"MenuHelpTutorial", "&Tutorial", "", "MenuHelp", "", true},
-    {"MenuHelpDocumentation", "&Documentation", "Shift+F1", "MenuHelp", "", true},
-    {"MenuPopupFilter", "Filter", "", "", "H", false},
-    {"MenuPopupFilterSelection", "Filter By &Selection", "", "MenuPopupFilter", "", true},
-    {"MenuPopupFilterExclude", "Filter &Excluding Selection", "", "MenuPopupFilter", "", true},
-    {"MenuPopupFilterDelete", "&Delete All Records Containing Selection", "", "MenuPopupFilter", "", true},
-    {"MenuPopupFilterReset", "Enter or &Reset Filter", "", "MenuPopupFilter", "", true},
-    {"MenuPopupFilterHyperlink", "R&x Reference", "", "MenuPopupFilter", "", false},
-    {"MenuPopupFilterHyperlinkGoTo", "&Open", "", "MenuPopupFilterHyperlink", "", true},
-    {"MenuPopupFilterHyperlinkEdit", "&Edit", "", "MenuPopupFilterHyperlink", "", true},
-    {"MenuPopupFilterCancel", "&Cancel", "", "MenuPopupFilter", "", true},
-    {"MenuImport", "                   Importing", "", "", "H", false},
-};
-
 TEST_P(EveryLayout, HasEveryNamedControlOfItsKind) {
   for (const Named& n : kControls) {
     SCOPED_TRACE(n.name);
@@ -254,43 +88,62 @@ TEST_P(EveryLayout, NamesNothingTwice) {
   for (Control* c : form.controls()) EXPECT_TRUE(seen.insert(c->displayName()).second) << c->displayName().toStdString();
 }
 
-TEST_P(EveryLayout, MenusHaveTheirCaptionsShortcutsStatesAndPlaces) {
-  for (const MenuSpec& m : kMenus) {
-    SCOPED_TRACE(m.name);
-    auto* item = dynamic_cast<MenuItem*>(form.control(m.name));
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->caption(), QString::fromUtf8(m.caption));
-    EXPECT_EQ(item->shortcut(), QString::fromLatin1(m.shortcut));
-    const QString state = QString::fromLatin1(m.state);
-    EXPECT_EQ(item->enabled(), !state.contains('D'));
-    EXPECT_EQ(item->checked(), state.contains('C'));
-    EXPECT_EQ(item->visible(), !state.contains('H'));
-    if (m.parent[0] == '\0') {
-      EXPECT_TRUE(item->isTopLevel());
-    } else {
-      ASSERT_NE(item->parentMenu(), nullptr);
-      EXPECT_EQ(item->parentMenu()->name(), QString::fromLatin1(m.parent));
-    }
-    EXPECT_EQ(item->Click.connected(), m.handled);
+// The menus come from one table (app/main_form_menus.cpp), whose rows carry the handlers; how a
+// row becomes an item is checked in tests/platform/menu_table_test.cpp and what the user sees
+// of them in tests/gui/menu_table_window_test.cpp. Here: the table covers the window's
+// menus once, and each command runs a handler of its own.
+TEST_P(EveryLayout, EveryMenuItemComesFromOneRowAndSitsInItsMenu) {
+  std::map<const MenuItem*, int> rows;
+  for (const MenuRow<MainForm>& row : MainForm::menuRows()) {
+    const MenuItem& item = form.*row.item;
+    ++rows[&item];
+    SCOPED_TRACE(item.name().toStdString());
+    EXPECT_EQ(item.parentMenu(), row.parent ? &(form.*row.parent) : nullptr);
+    EXPECT_EQ(item.Click.connected(), row.click != nullptr);
+  }
+  for (Control* c : form.controls()) {
+    if (c->kind() != ControlKind::Menu || c->inArray()) continue;
+    SCOPED_TRACE(c->displayName().toStdString());
+    EXPECT_EQ(rows[static_cast<const MenuItem*>(c)], 1);
   }
 }
 
-TEST_P(EveryLayout, MenuBarAndSubmenusKeepTheirOrder) {
+TEST_P(EveryLayout, NoTwoMenuItemsRunTheSameHandler) {
+  const auto rows = MainForm::menuRows();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!rows[i].click) continue;
+    for (size_t j = i + 1; j < rows.size(); ++j)
+      EXPECT_FALSE(rows[j].click == rows[i].click)
+          << (form.*rows[i].item).name().toStdString() << " and " << (form.*rows[j].item).name().toStdString();
+  }
+}
+
+// Whatever the user can choose runs a handler: every command but the first Y-axis group, which
+// always carries its check mark and has none; a separator runs none. (A menu may run one as it
+// opens; the hidden caption the import shows in the menu bar is no command.)
+TEST_P(EveryLayout, EveryCommandRunsAHandler) {
+  for (const MenuRow<MainForm>& row : MainForm::menuRows()) {
+    const MenuItem& item = form.*row.item;
+    SCOPED_TRACE(item.name().toStdString());
+    if (item.isSeparator()) {
+      EXPECT_EQ(row.click, nullptr);
+    } else if (!item.hasItems() && !item.isTopLevel()) {
+      EXPECT_EQ(row.click != nullptr, &item != &form.MenuPlotYLAPrime);
+    }
+  }
+  for (int k = 0; k <= 12; ++k) {
+    EXPECT_TRUE(form.MenuViewOptionsCadmiumBlue[k].Click.connected()) << k;
+    EXPECT_TRUE(form.MenuViewOptionsHydrogenRed[k].Click.connected()) << k;
+  }
+}
+
+TEST_P(EveryLayout, MenuBarInItsOrder) {
   std::vector<QString> bar;
   for (MenuItem* m : form.menuBar()) bar.push_back(m->name());
   EXPECT_EQ(bar, (std::vector<QString>{"MenuFile", "MenuEdit", "MenuView", "MenuTrace", "MenuPlot", "MenuHelp",
                                        "MenuPopupFilter", "MenuImport"}));
-  // Each parent lists its items in the order of the table.
-  for (const MenuSpec& m : kMenus) {
-    auto* item = static_cast<MenuItem*>(form.control(m.name));
-    std::vector<QString> expected;
-    for (const MenuSpec& child : kMenus)
-      if (QLatin1String(child.parent) == QLatin1String(m.name)) expected.push_back(child.name);
-    std::vector<QString> actual;
-    for (MenuItem* child : item->items())
-      if (!child->inArray()) actual.push_back(child->name());
-    EXPECT_EQ(actual, expected) << m.name;
-  }
+  EXPECT_FALSE(form.MenuPopupFilter.visible());
+  EXPECT_FALSE(form.MenuImport.visible());
   EXPECT_EQ(form.MenuViewOptionsCadmium.items().size(), 13u);
   EXPECT_EQ(form.MenuViewOptionsHydrogen.items().size(), 13u);
   EXPECT_TRUE(form.MenuFileDiv1.isSeparator());

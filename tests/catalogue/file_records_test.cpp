@@ -4,6 +4,7 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/settings_state.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/glass_catalog.h"
 #include "support/main_window.h"

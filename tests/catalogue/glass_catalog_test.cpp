@@ -4,6 +4,7 @@
 
 #include "app/frm_defaults.h"
 #include "app/main_form.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/glass_catalog.h"
 #include "support/main_window.h"
 #include "support/qt_print.h"

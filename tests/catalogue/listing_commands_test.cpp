@@ -6,6 +6,9 @@
 #include <QUrl>
 
 #include "app/main_form.h"
+#include "app/settings_state.h"
+#include "app/shell_open.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_filter.h"
 #include "catalogue/listing_sql.h"

@@ -8,8 +8,11 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/settings_state.h"
 #include "app/table_columns.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/rx_listing.h"
+#include "optics/trace_state.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
 
@@ -226,15 +229,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, RxWavelengths, ::testing::ValuesIn(kWavelengths)
   for (const char* p = info.param.label; *p; ++p) s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
   return s;
 });
-
-TEST(WavelengthValueText, ShortestTextOfTheCaptionsNumber) {
-  EXPECT_EQ(catalogue::WavelengthValueText(" 486.1 Hydrogen F"), "486.1");
-  EXPECT_EQ(catalogue::WavelengthValueText(" 365.0 Cesium i"), "365");
-  EXPECT_EQ(catalogue::WavelengthValueText("1014.0 Mercury t "), "1014");
-  EXPECT_EQ(catalogue::WavelengthValueText("Hydrogen"), "");
-  const QStringList& lines = MainForm::wavelengthCaptions();
-  EXPECT_EQ(catalogue::WavelengthValueText(lines[14]), "1970.1");
-}
 
 TEST_F(RxListing, AnUnmodifiedPrescriptionIsLeftWithoutAQuestion) {
   openList();

@@ -7,8 +7,11 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/surface_checks.h"
+#include "display/drawing_state.h"
 #include "display/surface_drawing.h"
+#include "editing/editing_state.h"
 #include "support/main_window.h"
 #include "support/qt_print.h"
 

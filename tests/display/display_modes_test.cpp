@@ -6,8 +6,11 @@
 #include <cmath>
 
 #include "app/main_form.h"
+#include "catalogue/catalogue_state.h"
 #include "display/axial_oblique.h"
 #include "display/display_modes.h"
+#include "display/drawing_state.h"
+#include "imaging/imaging_state.h"
 #include "platform/canvas.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/vb.h"

@@ -10,8 +10,11 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
 #include "display/draw_rx.h"
+#include "display/drawing_state.h"
 #include "display/surface_drawing.h"
+#include "optics/trace_state.h"
 #include "platform/canvas.h"
 #include "platform/db/recordset.h"
 #include "platform/scripted_dialogs.h"

@@ -14,11 +14,14 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "display/draw_rx.h"
+#include "display/drawing_state.h"
 #include "display/print_report.h"
 #include "display/print_rx.h"
-#include "display/ray_drawing.h"
 #include "imaging/draw_spot_diagram.h"
+#include "imaging/imaging_state.h"
 #include "imaging/spot_hits.h"
+#include "optics/trace_state.h"
+#include "optics/wavelength_color.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/vb.h"
@@ -423,7 +426,7 @@ TEST_F(PrintRxPicturesTest, ThePrintedEncircledEnergyHoldsNoRaysOfTheLens) {
   ASSERT_EQ(CountTexts(" Incident"), 1);
   // The rays at 587.6 nm (and those of the other lines) are drawn in their colours; the curves
   // in red, green and teal, the frame and ticks in black.
-  const OleColor design = display::WavelengthRGB(587.6f);
+  const OleColor design = optics::WavelengthRGB(587.6f);
   int rays = 0, curves = 0;
   for (const DrawnItem& it : printer().drawn()) {
     if (it.kind != DrawnItem::Kind::Line) continue;

@@ -1,15 +1,16 @@
-// The ray drawing over the lens drawing, checked on the canvas's list of what was drawn, and the
-// colours of the wavelengths. One drawing of the reference lens goes to a PNG to look at.
+// The ray drawing over the lens drawing, checked on the canvas's list of what was drawn. One
+// drawing of the reference lens goes to a PNG to look at.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "display/lens_section.h"
 #include "display/ray_drawing.h"
 #include "optics/trace_rx.h"
+#include "optics/trace_state.h"
+#include "optics/wavelength_color.h"
 #include "platform/canvas.h"
 #include "platform/scripted_dialogs.h"
 #include "support/read_outs.h"
@@ -20,34 +21,7 @@ namespace vm::test {
 namespace {
 
 using display::DrawRays;
-using display::WavelengthRGB;
-
-TEST(WavelengthRGB, ColourOfEachBand) {
-  struct Case {
-    float nm;
-    OleColor colour;
-  };
-  const OleColor grey = RGB(100, 100, 100);
-  const Case cases[] = {
-      {399.9f, grey},
-      {400.0f, RGB(58, 0, 125)},
-      {444.9f, RGB(58, 0, 125)},
-      {445.0f, RGB(69, 0, 169)},   // a boundary takes the band above it
-      {486.1f, RGB(2, 251, 255)},  // F line
-      {546.1f, RGB(57, 255, 1)},   // e line
-      {587.6f, RGB(255, 127, 2)},  // d line
-      {656.3f, RGB(127, 2, 36)},   // C line
-      {700.0f, RGB(127, 2, 36)},   // the last band includes 700
-      {700.01f, grey},
-      {1970.1f, grey},
-      {-5.0f, grey},
-      {std::numeric_limits<float>::quiet_NaN(), grey},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.nm);
-    EXPECT_EQ(WavelengthRGB(c.nm), c.colour);
-  }
-}
+using optics::WavelengthRGB;
 
 // The plano-convex reference lens (R 50, n 1.5, 5 thick, 20 mm pupil, f = 100) drawn on a
 // plot 80 mm high with its first vertex 50 mm left of the centre.

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/program_control.h"
+#include "catalogue/catalogue_state.h"
+#include "display/drawing_state.h"
 #include "drawing_edit_fixture.h"
+#include "editing/editing_state.h"
 
 namespace vm::test {
 namespace {

@@ -8,6 +8,7 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "display/draw_rx.h"
+#include "display/drawing_state.h"
 #include "support/main_window.h"
 #include "support/qt_print.h"
 

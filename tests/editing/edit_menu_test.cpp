@@ -8,8 +8,12 @@
 #include <map>
 
 #include "app/main_form.h"
+#include "app/settings_state.h"
 #include "catalogue/catalogue_state.h"
+#include "display/drawing_state.h"
+#include "editing/editing_state.h"
 #include "optics/trace_rx.h"
+#include "optics/trace_state.h"
 #include "support/main_window.h"
 #include "support/table_dump.h"
 

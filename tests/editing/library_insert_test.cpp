@@ -8,6 +8,7 @@
 
 #include "app/main_form.h"
 #include "catalogue/catalogue_state.h"
+#include "optics/trace_state.h"
 #include "support/main_window.h"
 #include "support/table_dump.h"
 

@@ -3,8 +3,12 @@
 // distances worked by hand and against where the drawing then puts the vertices.
 #include <gtest/gtest.h>
 
+#include "app/settings_state.h"
+#include "catalogue/catalogue_state.h"
 #include "display/display_modes.h"
+#include "display/drawing_state.h"
 #include "drawing_edit_fixture.h"
+#include "editing/editing_state.h"
 #include "platform/colors.h"
 
 namespace vm::test {

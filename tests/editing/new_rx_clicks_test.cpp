@@ -3,6 +3,8 @@
 // that follow.
 #include <gtest/gtest.h>
 
+#include "catalogue/catalogue_state.h"
+#include "display/drawing_state.h"
 #include "drawing_edit_fixture.h"
 #include "platform/canvas.h"
 

@@ -9,10 +9,13 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/settings_state.h"
+#include "catalogue/catalogue_state.h"
 #include "exchange/zmx_scratch_file.h"
 #include "app/program_control.h"
 #include "optics/refractive_indices.h"
 #include "optics/trace_rx.h"
+#include "optics/trace_state.h"
 #include "support/data_folder.h"
 #include "support/main_window.h"
 #include "support/qt_print.h"

@@ -6,6 +6,8 @@
 #include <QFile>
 
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
+#include "exchange/exchange_state.h"
 #include "exchange/export_names.h"
 #include "exchange/lens_file_rows.h"
 #include "platform/db/recordset.h"

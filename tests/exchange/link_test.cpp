@@ -9,6 +9,8 @@
 #include "app/compaction.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/settings_state.h"
+#include "catalogue/catalogue_state.h"
 #include "platform/canvas.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/services.h"

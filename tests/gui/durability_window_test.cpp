@@ -16,6 +16,7 @@
 
 #include "app/main_form.h"
 #include "gui/form_window.h"
+#include "imaging/imaging_state.h"
 #include "platform/db/sync_counter.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"

@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include "app/main_form.h"
+#include "catalogue/catalogue_state.h"
+#include "display/drawing_state.h"
 #include "support/main_window_widgets.h"
 #include "support/qt_print.h"
 #include "support/table_dump.h"

@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include "app/main_form.h"
+#include "app/settings_state.h"
+#include "exchange/exchange_state.h"
 #include "gui/form_window.h"
 #include "gui/one_file_dialog.h"
 #include "gui/qt_dialogs.h"

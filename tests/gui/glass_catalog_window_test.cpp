@@ -13,6 +13,8 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/settings_state.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/glass_catalog.h"
 #include "catalogue/listing_commands.h"
 #include "gui/form_window.h"

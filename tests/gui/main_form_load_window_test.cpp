@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "app/main_form.h"
+#include "catalogue/catalogue_state.h"
 #include "gui/form_window.h"
 #include "platform/db/database.h"
 #include "support/main_window_widgets.h"

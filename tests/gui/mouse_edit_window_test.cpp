@@ -17,6 +17,8 @@
 #include "app/app_state.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "display/drawing_state.h"
+#include "editing/editing_state.h"
 #include "gui/form_window.h"
 #include "platform/canvas.h"
 #include "platform/screen_info.h"

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "catalogue/catalogue_state.h"
 #include "catalogue/object_fields.h"
 #include "optics/refractive_indices.h"
 #include "support/qt_print.h"

@@ -10,6 +10,8 @@
 #include "app/app_state.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
+#include "display/drawing_state.h"
 #include "gui/form_window.h"
 #include "platform/canvas.h"
 #include "platform/screen_info.h"

@@ -15,6 +15,7 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "gui/form_window.h"
+#include "imaging/imaging_state.h"
 #include "imaging/spot_hits.h"
 #include "platform/canvas.h"
 #include "platform/screen_info.h"

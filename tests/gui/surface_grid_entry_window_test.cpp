@@ -15,6 +15,7 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/settings_state.h"
 #include "support/main_window_widgets.h"
 #include "support/qt_print.h"
 #include "support/table_dump.h"

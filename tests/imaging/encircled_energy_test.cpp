@@ -5,8 +5,12 @@
 
 #include <cmath>
 
+#include "app/settings_state.h"
+#include "display/drawing_state.h"
 #include "imaging/draw_encircled_energy.h"
+#include "imaging/imaging_state.h"
 #include "imaging/spot_scale.h"
+#include "optics/trace_state.h"
 #include "platform/vb.h"
 #include "spot_plot_fixture.h"
 #include "support/read_outs.h"

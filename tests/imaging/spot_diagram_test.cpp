@@ -5,8 +5,11 @@
 
 #include <cmath>
 
+#include "display/drawing_state.h"
 #include "imaging/draw_spot_diagram.h"
+#include "imaging/imaging_state.h"
 #include "optics/trace_rx.h"
+#include "optics/trace_state.h"
 #include "platform/vb.h"
 #include "spot_plot_fixture.h"
 #include "support/read_outs.h"

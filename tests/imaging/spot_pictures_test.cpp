@@ -11,11 +11,13 @@
 #include <cmath>
 
 #include "app/program_db.h"
-#include "display/ray_drawing.h"
 #include "imaging/draw_encircled_energy.h"
 #include "imaging/draw_spot_diagram.h"
+#include "imaging/imaging_state.h"
 #include "optics/engine/skew_batch.h"
 #include "optics/trace_rx.h"
+#include "optics/trace_state.h"
+#include "optics/wavelength_color.h"
 #include "optics/working_copy.h"
 #include "platform/fonts.h"
 #include "platform/vb.h"
@@ -80,13 +82,13 @@ class SpotPicturesTest : public SpotPlotTest {
     hits_.centre();
   }
 
-  OleColor ListingColour(int column) { return display::WavelengthRGB(static_cast<float>(Val(w_.listing(column).toString()))); }
+  OleColor ListingColour(int column) { return optics::WavelengthRGB(static_cast<float>(Val(w_.listing(column).toString()))); }
 
   // The spot diagram as the spot trace draws it: blue, red and design light with Polychromatic.
   void SpotDiagram(bool polychromatic) {
     form_.MenuTraceSpotPoly.setChecked(polychromatic);
     const SkewPass passes[3] = {SkewPass::Blue, SkewPass::Red, SkewPass::Design};
-    const OleColor colours[3] = {ListingColour(20), ListingColour(19), display::WavelengthRGB(587.6f)};
+    const OleColor colours[3] = {ListingColour(20), ListingColour(19), optics::WavelengthRGB(587.6f)};
     for (int p = polychromatic ? 0 : 2; p < 3; ++p) {
       TracePass(passes[p], 1);
       if (p == (polychromatic ? 0 : 2)) imaging::DrawSpotDiagram(state_, form_, "Parax", hits_);

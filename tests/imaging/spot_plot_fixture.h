@@ -9,6 +9,7 @@
 
 #include "app/main_form.h"
 #include "imaging/spot_hits.h"
+#include "optics/trace_state.h"
 #include "platform/canvas.h"
 #include "support/main_window.h"
 #include "support/qt_print.h"

@@ -9,7 +9,10 @@
 
 #include "app/main_form.h"
 #include "app/program_control.h"
+#include "display/drawing_state.h"
+#include "imaging/imaging_state.h"
 #include "imaging/spot_scale.h"
+#include "optics/trace_state.h"
 #include "platform/canvas.h"
 #include "platform/format.h"
 #include "platform/vb.h"

@@ -25,6 +25,7 @@
 
 #include "app/main_form.h"
 #include "optics/trace_rx.h"
+#include "optics/trace_state.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/vb.h"
 #include "support/main_window.h"

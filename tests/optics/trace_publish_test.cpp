@@ -8,6 +8,7 @@
 #include "app/program_db.h"
 #include "optics/trace_publish.h"
 #include "optics/trace_rx.h"
+#include "optics/trace_state.h"
 #include "platform/colors.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/vb.h"

@@ -8,6 +8,7 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
+#include "optics/trace_state.h"
 #include "optics/working_copy.h"
 #include "optics/trace_rx.h"
 #include "platform/scripted_dialogs.h"

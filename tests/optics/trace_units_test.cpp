@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "catalogue/catalogue_state.h"
 #include "display/draw_rx.h"
 #include "optics/engine/skew_trace.h"
 #include "optics/trace_rx.h"
+#include "optics/trace_state.h"
 #include "support/main_window.h"
 
 namespace vm::test {

@@ -1,13 +1,16 @@
 // The design-wavelength box and the red and blue line items of the main window, with the
-// index update they drive (working copy and glass catalogue in a fresh data folder).
+// index update they drive (working copy and glass catalogue in a fresh data folder), and the
+// value a line's caption stands for.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/refractive_indices.h"
+#include "optics/wavelength_controls.h"
 #include "platform/colors.h"
 #include "platform/db/recordset.h"
 #include "platform/scripted_dialogs.h"
@@ -275,4 +278,13 @@ TEST_F(WavelengthControls, ALineTheDataFileRefusesLeavesTheStoredOneTickedWithTh
   EXPECT_EQ(dialogs.messages(), QStringList{"The save operation may not have been successfully completed."});
   EXPECT_EQ(RxField("Blue nm").toString(), "486.1");
   EXPECT_EQ(Checked(form->MenuViewOptionsCadmiumBlue), std::vector<int>{5});
+}
+
+TEST(WavelengthValueText, ShortestTextOfTheCaptionsNumber) {
+  EXPECT_EQ(optics::WavelengthValueText(" 486.1 Hydrogen F"), "486.1");
+  EXPECT_EQ(optics::WavelengthValueText(" 365.0 Cesium i"), "365");
+  EXPECT_EQ(optics::WavelengthValueText("1014.0 Mercury t "), "1014");
+  EXPECT_EQ(optics::WavelengthValueText("Hydrogen"), "");
+  const QStringList& lines = MainForm::wavelengthCaptions();
+  EXPECT_EQ(optics::WavelengthValueText(lines[14]), "1970.1");
 }

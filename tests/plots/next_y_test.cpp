@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "display/axial_oblique.h"
+#include "display/drawing_state.h"
 #include "plots/next_y.h"
 #include "platform/vb.h"
 #include "plots/plot_fixture.h"
+#include "plots/plot_state.h"
 
 namespace vm::test {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "app/main_form.h"
 #include "app/program_control.h"
+#include "optics/trace_state.h"
 #include "plots/xy_plot.h"
 #include "platform/canvas.h"
 #include "support/main_window.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/axial_oblique.h"
+#include "display/drawing_state.h"
 #include "plots/plot_fixture.h"
 #include "plots/pupil_plots.h"
 

@@ -6,8 +6,10 @@
 
 #include <cmath>
 
+#include "catalogue/catalogue_state.h"
 #include "catalogue/glass_catalog.h"
 #include "display/axial_oblique.h"
+#include "display/drawing_state.h"
 #include "plots/plot_fixture.h"
 #include "plots/value_pick.h"
 #include "platform/vb.h"

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <cmath>
 
+#include "display/drawing_state.h"
+#include "optics/trace_state.h"
 #include "plots/plot_fixture.h"
 #include "platform/format.h"
 #include "support/read_outs.h"

@@ -2,6 +2,8 @@
 // two failures before drawing, and the entry checks of the limit boxes.
 #include <gtest/gtest.h>
 
+#include "display/drawing_state.h"
+#include "optics/trace_state.h"
 #include "plots/plot_fixture.h"
 
 namespace vm::test {

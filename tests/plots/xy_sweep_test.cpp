@@ -7,6 +7,7 @@
 
 #include "app/program_db.h"
 #include "display/axial_oblique.h"
+#include "display/drawing_state.h"
 #include "optics/trace_rx.h"
 #include "plots/plot_fixture.h"
 #include "platform/vb.h"

@@ -1,6 +1,7 @@
 #include "support/main_window.h"
 
 #include "app/program_db.h"
+#include "app/settings_state.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/rx_listing.h"
 

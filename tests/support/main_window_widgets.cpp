@@ -11,6 +11,7 @@
 
 #include "app/frm_splash.h"
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
 #include "platform/screen_info.h"
 #include "support/qt_print.h"
 #include "support/table_dump.h"

@@ -82,7 +82,7 @@ std::atomic<uint64_t> gConnections{0};
 
 Database::Database(sqlite3* db, QString path)
     : db_(db), path_(std::move(path)), serial_(++gConnections),
-      cache_(std::make_unique<StatementCache>(db)) {}
+      cache_(std::make_unique<StatementCache>()) {}
 
 Database::~Database() {
   // What was held back is written at the close, as far as it can be: it is derived and may be

@@ -22,7 +22,7 @@ namespace vm::db {
 // one Statement at a time; a second user of the same text while it is lent compiles its own.
 class StatementCache {
  public:
-  explicit StatementCache(sqlite3* db) : db_(db) {}
+  StatementCache() = default;
   ~StatementCache();
   StatementCache(const StatementCache&) = delete;
   StatementCache& operator=(const StatementCache&) = delete;
@@ -43,7 +43,6 @@ class StatementCache {
     bool lent = false;
     Footprint footprint;
   };
-  sqlite3* db_;
   QHash<QString, Entry> kept_;
 };
 
