@@ -15,9 +15,10 @@ struct CompactionHooks {
   std::function<void(CompactStep)> atStep;
 };
 
-// Carries out a pending compaction request (the start-up window's load, step 5). Closes and
-// releases ProgramDb first when a request is there; the caller opens it again. tempDir ends
-// with its separator, as GetTempDir gives it. Every message goes through s.dialogs.
+// Carries out a pending compaction request (the start-up window's load, once the data folder is
+// locked and the decimal separator checked). Closes and releases ProgramDb first when a request
+// is there; the caller opens it again. tempDir ends with its separator, as GetTempDir gives it.
+// Every message goes through s.dialogs.
 // First, request or not, the scratch file "temp.tvl" that an interrupted compaction left in the
 // data folder is removed with kLeftoverRemoved; when it cannot be removed the user is told why
 // and a pending request is dropped.

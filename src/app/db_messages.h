@@ -1,7 +1,7 @@
 #pragma once
 // Plain words for the database errors a user meets: a file in use by another program, a damaged
-// file, a read-only file, a value a column refuses. The engine's own texts ("database is
-// locked", "CHECK constraint failed: ...") say little to a user of the program.
+// file, a read-only file, a value a column refuses (db::PlainReason words them). Code that holds
+// the error itself asks it: RuntimeError::plainReason.
 #include <QString>
 
 #include "platform/db/error_kind.h"

@@ -200,7 +200,7 @@ void FrmSplash::CommandStart_Click() {
 void ShowCurrentPrescription(AppState& s, MainForm& form) {
   SkipFailedStep(s.skippedSteps, [&] {
     if (!s.catalogue.CurRxName.isEmpty() && form.DataListing.recordCount() > 0 &&
-        form.GridListing.column(0).value().toString().compare(s.catalogue.CurRxName, Qt::CaseInsensitive) == 0)
+        form.listing(RxField::RxName).value().toString().compare(s.catalogue.CurRxName, Qt::CaseInsensitive) == 0)
       catalogue::LoadRxDetail(s);
   });
 }

@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include "optics/engine/spectral_lines.h"
+#include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
 
 namespace vm::app {
@@ -27,6 +28,15 @@ const QStringList& MainForm::wavelengthCaptions() {
     return out;
   }();
   return captions;
+}
+
+forms::Label& MainForm::readOutCaption(ReadOut r) const {
+  // LabelD(0) to (11) stand over the first twelve boxes, (12) to (17) over the last six; the six
+  // tolerance boxes between them have no caption of their own.
+  const int box = static_cast<int>(r);
+  constexpr int kFirstTolerance = static_cast<int>(ReadOut::MarginalSphericalTolerance);
+  constexpr int kToleranceCount = static_cast<int>(ReadOut::SecondarySpectrum) - kFirstTolerance;
+  return LabelD(box < kFirstTolerance ? box : box - kToleranceCount);
 }
 
 MainForm::MainForm(AppState& st, app::LayoutSize size)
@@ -81,7 +91,7 @@ void MainForm::setDesignProperties() {
     dc->setVisible(false);
     dc->setReadOnly(false);
   }
-  DataDetail.setRecordSource("Select * from [Rx Detail Temp] order by Surf");
+  DataDetail.setRecordSource(optics::kWorkingCopyGridSource);
   // The surface grid shows no ray column: reading it makes no commit of the trace's ray columns.
   DataDetail.setReadStored(true);
   DataListing.setRecordSource("Rx");
@@ -130,12 +140,11 @@ void MainForm::setDesignProperties() {
   LabelXVal.setAlignment(preset.labelXYAlignment);
   LabelYVal.setAlignment(preset.labelXYAlignment);
 
-  // The surface grid over the working copy; columns in the order the checks number them.
+  // The surface grid over the working copy, its columns as app::kSurfaceGridColumns places them.
   GridDetail.setDataSource(&DataDetail);
-  GridDetail.setColumns({{"RxName", {}}, {"Surf", {}}, {"Type", {}}, {"Medium", {}}, {"Diameter", {}},
-                         {"Distance", "XDist"}, {"Rc", "R_of_C"}, {"Ecc", {}}, {"B-Val", "BVal"},
-                         {"C-Val", "CVal"}, {"D-Val", "DVal"}, {"Tilt", "mAxis"}, {"YDist", {}},
-                         {"Components", {}}});
+  std::vector<DataGrid::ColumnSpec> detailColumns;
+  for (const SurfaceGridColumn& c : kSurfaceGridColumns) detailColumns.push_back({c.caption, FieldName(c.field)});
+  GridDetail.setColumns(detailColumns);
   for (int k = 0; k < GridDetail.columnCount(); ++k) {
     const float w = preset.detailColumnWidths[static_cast<size_t>(k)];
     GridDetail.column(k).setVisible(w > 0);
@@ -143,15 +152,18 @@ void MainForm::setDesignProperties() {
   }
   GridDetail.setRowHeight(preset.detailRowHeightExpanded);
 
-  // The listing: the 21 fields of [Rx] in record order.
+  // The listing: the 21 fields of [Rx] in record order, three under captions of their own.
   GridListing.setDataSource(&DataListing);
-  GridListing.setColumns({{"RxName", {}}, {"Description", {}}, {"Mfg", {}}, {preset.listingHead3, "Design FL"},
-                          {"Dia(1)", {}}, {"Units", {}}, {"Design nm", {}}, {preset.listingHead7, "Object Dist"},
-                          {"Object Medium", {}}, {"SFactor", {}}, {"Xo", {}}, {"Yo", {}}, {"RelF", {}},
-                          {"RelD", {}}, {"ReadOnly", {}}, {"Author", {}}, {"Object Angle", {}},
-                          {"Object Height", {}}, {"Reference", "Link"}, {"Red nm", {}}, {"Blue nm", {}}});
-  for (int k = 0; k < GridListing.columnCount(); ++k)
-    GridListing.column(k).setWidth(k == 0 ? 2250 : k == 1 ? 3600 : 1200);
+  std::vector<DataGrid::ColumnSpec> listingColumns;
+  for (const QString& field : kRxFields) listingColumns.push_back({field, field});
+  listingColumns[Position(RxField::DesignFL)].caption = preset.listingHead3;
+  listingColumns[Position(RxField::ObjectDist)].caption = preset.listingHead7;
+  listingColumns[Position(RxField::Link)].caption = QStringLiteral("Reference");
+  GridListing.setColumns(listingColumns);
+  for (int k = 0; k < GridListing.columnCount(); ++k) {
+    const RxField f = static_cast<RxField>(k);
+    GridListing.column(k).setWidth(f == RxField::RxName ? 2250 : f == RxField::Description ? 3600 : 1200);
+  }
 
   LabelHeader.setBackColor(kGrey);
   LabelHeader.setCaption(preset.labelHeaderCaption);
@@ -187,9 +199,14 @@ void MainForm::applyLayout() {
   Line4.setEnds(bx + CommandExpand.width() - 15, by, bx + CommandExpand.width() - 15, gy);
   // The separators of the read-out columns, midway between the columns they part.
   const float top = LabelHeader.top() + LabelHeader.height();
-  const float bottom = TextD[5].top() + TextD[5].height();
-  const float x1 = (TextD[0].left() + TextD[0].width() + LabelD[6].left()) / 2;
-  const float x2 = (TextD[12].left() + TextD[12].width() + LabelD[12].left()) / 2;
+  // The lines part the columns of read-outs: the image distances, the aberrations with their
+  // tolerances, and the field quantities.
+  const TextBox& lastOfFirst = readOutBox(ReadOut::FocalLength);
+  const float bottom = lastOfFirst.top() + lastOfFirst.height();
+  const TextBox& first = readOutBox(ReadOut::ParaxialL);
+  const TextBox& tolerance = readOutBox(ReadOut::MarginalSphericalTolerance);
+  const float x1 = (first.left() + first.width() + readOutCaption(ReadOut::MarginalSpherical).left()) / 2;
+  const float x2 = (tolerance.left() + tolerance.width() + readOutCaption(ReadOut::SecondarySpectrum).left()) / 2;
   Line1.setEnds(x1, top, x1, bottom);
   Line2.setEnds(x2, top, x2, bottom);
 

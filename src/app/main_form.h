@@ -8,6 +8,8 @@
 
 #include "app/app_state.h"
 #include "app/layout_preset.h"
+#include "app/table_columns.h"
+#include "optics/read_outs.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/menu_table.h"
 
@@ -75,11 +77,19 @@ class MainForm : public forms::Form {
   // ---- the grids ----
   forms::DataGrid GridDetail{this, "GridDetail"};
   forms::DataGrid GridListing{this, "GridListing"};
+  // The list's column of an [Rx] field and the surface grid's column of a surface field: code
+  // reaches the grids' cells by the field's name, never by a column number.
+  forms::GridColumn& listing(RxField f) const { return GridListing.column(Position(f)); }
+  forms::GridColumn& detail(SurfaceField f) const { return GridDetail.column(GridPosition(f)); }
 
   // ---- the read-outs ----
   forms::Label LabelHeader{this, "LabelHeader"};
   forms::ControlArray<forms::Label> LabelD{this, "LabelD", 0, 17};
   forms::ControlArray<forms::TextBox> TextD{this, "TextD", 0, 23};
+  // The box that shows a read-out (optics::TraceState::readOuts holds what it shows), and the
+  // caption over it; a tolerance stands beside its aberration, under the same caption.
+  forms::TextBox& readOutBox(ReadOut r) const { return TextD(static_cast<int>(r)); }
+  forms::Label& readOutCaption(ReadOut r) const;
   forms::Line Line1{this, "Line1"};
   forms::Line Line2{this, "Line2"};
 

@@ -20,6 +20,7 @@
 #include "editing/editing_state.h"
 #include "imaging/imaging_state.h"
 #include "optics/trace_state.h"
+#include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/format.h"
@@ -176,7 +177,7 @@ void MainForm::Form_Load() {
 
     // Seed the working copy with a prescription when it holds none.
     for (int attempt = 0;; ++attempt) {
-      if (pdb.scalar(QStringLiteral("SELECT count(*) FROM [Rx Detail Temp]")).number() > 0) break;
+      if (optics::WorkingCopyRowCount(pdb) > 0) break;
       auto first = pdb.query(QStringLiteral("SELECT [RxName] FROM [Rx Detail] LIMIT 1"));
       if (first->recordCount() == 0 || attempt >= kSeedAttempts) {
         // No prescription at all, or copies that add nothing (a first row without a name).
@@ -188,9 +189,7 @@ void MainForm::Form_Load() {
       catalogue::CopyRxIntoWorkingCopy(s, first->value(0).toString());
     }
 
-    auto working = pdb.query(QStringLiteral("SELECT [RxName] FROM [Rx Detail Temp] ORDER BY rowid LIMIT 1"));
-    working->moveFirst();
-    s.catalogue.CurRxName = textOf(working->value(0));
+    s.catalogue.CurRxName = textOf(optics::WorkingCopyRxName(pdb));
 
     // The linked file must know the working copy's prescription; otherwise its first one is taken.
     Value known = app::DLookup(s, QStringLiteral("RxName"), QStringLiteral("Rx Detail"), QStringLiteral("[RxName] = ?"),
@@ -272,7 +271,7 @@ void MainForm::Form_Load() {
     setScaleMode(vbTwips);
 
     // The drawing's scale from the first listed prescription's Dia(1).
-    double d = app::NzNum(DataListing.field(4));
+    double d = app::NzNum(DataListing.field(FieldName(RxField::Dia1)));
     if (d == 0) d = 1;
     if (Canvas* canvas = Plot.canvas()) {
       const double aspect = s.app.PlotAspect;

@@ -5,6 +5,7 @@
 
 #include "app/program_db_upgrade.h"
 #include "app/table_columns.h"
+#include "optics/working_copy_rows.h"
 #include "platform/db/recordset.h"
 #include "platform/services.h"
 
@@ -66,7 +67,7 @@ QString renameTriggerScript() {
                         "UPDATE %4 SET RxName = NEW.RxName WHERE RxName = OLD.RxName; "
                         "UPDATE %5 SET RxName = NEW.RxName WHERE RxName = OLD.RxName; END;\n")
       .arg(db::quoteName(kRenameTrigger), db::quoteName(kDataFileAlias), db::quoteName("Rx"),
-           db::quoteName("Rx Detail"), db::quoteName("Rx Detail Temp"));
+           db::quoteName("Rx Detail"), db::quoteName(optics::kWorkingCopyTable));
 }
 
 void dropRenameTrigger(db::Database& db) {
@@ -120,30 +121,31 @@ void AttachDataFile(db::Database& db, const QString& path) {
     db.executeScript(glassQueryScript());
     db.executeScript(renameTriggerScript());
   } catch (const db::DbError& e) {
+    // The file is let go again. When that fails as well, the message says so after the first
+    // failure (the next attach detaches what was left).
+    QString left;
     try {
       dropGlassQuery(db);
       dropRenameTrigger(db);
       db.detach(kDataFileAlias);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& undo) {
+      left = QStringLiteral(" (and it stays linked: %1)").arg(undo.message());
     }
     // A file that is no database shows up at the first read of its schema.
     if (e.number() == db::kErrNotADb)
-      throw db::DbError(e.number(), QStringLiteral("'%1' is not a Velmora database: %2").arg(path, e.message()));
+      throw db::DbError(e.number(), QStringLiteral("'%1' is not a Velmora database: %2").arg(path, e.message()) + left);
+    if (!left.isEmpty()) throw db::DbError(e.number(), e.message() + left);
     throw;
   }
 }
 
-namespace {
-
-db::Database& programDb(AppState& state) {
+db::Database& ProgramDb(AppState& state) {
   if (!state.app.ProgramDb) throw db::DbError(db::kErrMisuse, QStringLiteral("The program database is not open."));
   return *state.app.ProgramDb;
 }
 
-}  // namespace
-
 int RunSQL(AppState& state, const QString& sql, const db::Params& params) {
-  return programDb(state).execute(sql, params);
+  return ProgramDb(state).execute(sql, params);
 }
 
 Value DLookup(AppState& state, const QString& field, const QString& table, const QString& criteria,
@@ -153,7 +155,7 @@ Value DLookup(AppState& state, const QString& field, const QString& table, const
     if (!criteria.isEmpty()) sql += " WHERE " + criteria;
     // The first row is all that is read.
     sql += " LIMIT 1";
-    auto rs = programDb(state).query(sql, params);
+    auto rs = ProgramDb(state).query(sql, params);
     if (criteria.isEmpty()) {
       rs->moveFirst();
       Value v = rs->value(field);  // an empty table: "No current record."

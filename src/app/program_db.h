@@ -54,6 +54,9 @@ void AttachDataFile(db::Database& db, const QString& path);
 // database's connection: a path naming its file is looked at through it, since it holds the file.
 QString DataFileProblem(const QString& path, db::Database* programDb = nullptr);
 
+// The open program database; throws db::DbError when none is open.
+db::Database& ProgramDb(AppState& state);
+
 // Executes one action statement on ProgramDb with the values bound to its ? markers; returns the
 // rows changed. Errors are the caller's: a failing statement throws db::DbError.
 // A statement whose rows may violate a key or a check must say so to get its other rows done:

@@ -17,8 +17,10 @@
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_commands.h"
+#include "catalogue/listing_view.h"
 #include "catalogue/rx_listing.h"
 #include "catalogue/surface_grid.h"
+#include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
 
@@ -53,22 +55,9 @@ void showInList(MainForm& f, const QString& name) {
     f.DataListing.refresh();
     f.DataListing.moveLast();
     catalogue::SetListingCountTip(f);
-    f.DataListing.findFirst([&name](const db::Recordset& rs) {
-      return rs.value(QStringLiteral("RxName")).toString().trimmed() == name;
-    });
+    catalogue::MoveListingTo(f, name);
   }
-  f.GridListing_RowColChange(-1, 0);
-}
-
-// The working copy emptied and filled with the stored surfaces of rxName, inside the caller's
-// transaction.
-void fillWorkingCopy(db::Database& db, const QString& rxName) {
-  const QString cols = app::kSurfaceColumns.join(QStringLiteral("], ["));
-  db.execute(QStringLiteral("DELETE FROM [Rx Detail Temp]"));
-  db.execute(QStringLiteral("INSERT INTO [Rx Detail Temp] ([%1]) SELECT [%1] FROM [Rx Detail] WHERE RxName = ? "
-                            "ORDER BY Surf")
-                 .arg(cols),
-             {rxName});
+  f.GridListing_RowColChange(-1, app::Position(RxField::RxName));
 }
 
 }  // namespace
@@ -131,7 +120,7 @@ void MainForm::MenuFileNewRx_Click() {
   try {
     db::Database& db = *s.app.ProgramDb;
     db::Transaction t(db);
-    db.execute(QStringLiteral("DELETE FROM [Rx Detail Temp]"));
+    optics::EmptyWorkingCopy(db);
     auto defaults = db.query(QStringLiteral("SELECT * FROM [Program Defaults] LIMIT 1"));
     if (defaults->recordCount() == 0) throw db::DbError(3021, QStringLiteral("No current record."));
     defaults->moveFirst();
@@ -217,9 +206,8 @@ void MainForm::MenuFileCopy_Click() {
     const QString& author = s.settings.CurAuthor;
     if (!author.isEmpty() && author != QLatin1String("Administrator"))
       db.execute(QStringLiteral("UPDATE [Rx] SET Author = ? WHERE RxName = ?"), {author, name});
-    db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET RxName = ?"), {name});
-    const QString cols = QStringLiteral("[") + app::kSurfaceColumns.join(QStringLiteral("], [")) + QStringLiteral("]");
-    db.execute(QStringLiteral("INSERT INTO [Rx Detail] (%1) SELECT %1 FROM [Rx Detail Temp] ORDER BY Surf").arg(cols));
+    optics::RenameWorkingCopy(db, name);
+    optics::StoreWorkingCopy(db);
     t.commit();
   } catch (const RuntimeError&) {
     s.dialogs->msgBox(kDataErrorMessage);
@@ -242,7 +230,7 @@ void MainForm::MenuFileDelete_Click() {
   SkipFailedStep(s.skippedSteps, [&] {
     if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
   });
-  if (GridDetail.column(2).value().toString() != QLatin1String("New")) {
+  if (detail(SurfaceField::Type).value().toString() != QLatin1String("New")) {
     if (s.dialogs->msgBox(QStringLiteral("Are you sure you want to permanently delete '") + c.CurRxName +
                               QStringLiteral("' ?"),
                           vbYesNo | vbQuestion, QStringLiteral("Delete Current Rx")) != vbYes)
@@ -251,7 +239,7 @@ void MainForm::MenuFileDelete_Click() {
   c.RxModified = 0;
 
   // The prescription shown next: the row before the current one, or after it for the first row.
-  const auto rowName = [&](int row) { return GridListing.cellValue(row, 0).toString().trimmed(); };
+  const auto rowName = [&](int row) { return GridListing.cellValue(row, app::Position(RxField::RxName)).toString().trimmed(); };
   int row = -1;
   for (int r = 0; r < GridListing.rowCount() && row < 0; ++r)
     if (rowName(r) == c.CurRxName) row = r;
@@ -264,7 +252,7 @@ void MainForm::MenuFileDelete_Click() {
     db::Database& db = *s.app.ProgramDb;
     db::Transaction t(db);
     db.execute(QStringLiteral("DELETE FROM [Rx] WHERE RxName = ?"), {c.CurRxName});  // its surfaces go with it
-    fillWorkingCopy(db, next);
+    optics::FillWorkingCopy(db, next);
     t.commit();
   } catch (const db::DbError& e) {
     s.dialogs->msgBox(QStringLiteral("'") + c.CurRxName + QStringLiteral("' could not be deleted: ") +

@@ -17,9 +17,11 @@
 #include "app/settings_state.h"
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/listing_view.h"
 #include "catalogue/object_fields.h"
 #include "catalogue/surface_grid.h"
 #include "optics/refractive_indices.h"
+#include "optics/working_copy_rows.h"
 #include "platform/vb.h"
 
 namespace vm {
@@ -45,10 +47,7 @@ bool listOn(const MainForm& f, const QString& name) {
 void listToCurrent(MainForm& f) {
   const QString& name = f.state.catalogue.CurRxName;
   if (listOn(f, name)) return;
-  catalogue::ListingRowChangeGuard quiet(f.state.catalogue);
-  f.DataListing.findFirst([&name](const db::Recordset& rs) {
-    return rs.value(QStringLiteral("RxName")).toString().trimmed() == name;
-  });
+  catalogue::MoveListingQuietlyTo(f, name);
 }
 
 }  // namespace
@@ -76,9 +75,6 @@ void MainForm::MenuFileSave_Click() {
             : Value(catalogue::ObjectBoxNumber(c.KeptObjectDist, c.CurRxName, TextObjectDistance.text())).toString();
     const double height = catalogue::ObjectBoxNumber(c.KeptObjectHeight, c.CurRxName, TextObjectHeight.text());
     const double designNm = leadingNumber(ComboDesignNM.text());
-    const QString cols = QStringLiteral("[") + app::kSurfaceColumns.join(QStringLiteral("], [")) + QStringLiteral("]");
-    QStringList source = app::kSurfaceColumns;
-    source[0] = QStringLiteral("?");  // every stored row carries the prescription's own name
     db::Database& db = *s.app.ProgramDb;
     {
       db::Transaction t(db);
@@ -87,11 +83,10 @@ void MainForm::MenuFileSave_Click() {
                  {dist, TextObjectMedium.text(), height,
                   leadingNumber(TextObjectAngle.text()), designNm, c.CurRxName});
       db.execute(QStringLiteral("DELETE FROM [Rx Detail] WHERE RxName = ?"), {c.CurRxName});
-      db.execute(QStringLiteral("DELETE FROM [Rx Detail Temp] WHERE [Type] = 'New'"));
-      db.execute(QStringLiteral("INSERT INTO [Rx Detail] (%1) SELECT %2 FROM [Rx Detail Temp] ORDER BY Surf")
-                     .arg(cols, source.join(QStringLiteral(", "))),
-                 {c.CurRxName});
-      const Value d = db.scalar(QStringLiteral("SELECT Diameter FROM [Rx Detail Temp] WHERE Surf = 1"));
+      optics::DropNewRows(db);
+      // Every stored row carries the prescription's own name.
+      optics::StoreWorkingCopy(db, c.CurRxName);
+      const Value d = optics::FirstDiameter(db);
       db.execute(QStringLiteral("UPDATE [Rx] SET [Dia(1)] = ? WHERE RxName = ?"),
                  {d.isNumber() ? d.number() : 2.0, c.CurRxName});
       t.commit();

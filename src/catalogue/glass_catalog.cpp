@@ -19,41 +19,27 @@ using namespace forms;
 
 namespace {
 
-struct GlassColumn {
-  const char* caption;
-  float width;  // twips
-  const char* format;
-};
+// Widths of the catalogue grid's 21 columns (twips), in table order.
+constexpr float kGlassColumnWidths[] = {1350, 405, 450, 600,  900,  1155, 1305, 1305, 1365, 1395, 1305,
+                                        1200, 1395, 1425, 1110, 1200, 1305, 1395, 1455, 855,  945};
+static_assert(std::size(kGlassColumnWidths) == static_cast<size_t>(app::Position(app::GlassField::Wavelength) + 1));
 
-// Captions, widths and formats of the 21 catalogue fields, in table order.
-const GlassColumn kGlassGridColumns[] = {
-    {"Medium", 1350, ""},
-    {"Mfg", 405, ""},
-    {"Cost", 450, ""},
-    {"Vd", 600, ""},
-    {"334.1 UVA", 900, "#0.00000"},
-    {"365.0 Cesium i", 1155, "#0.00000"},
-    {"404.7 Mercury h", 1305, "#0.00000"},
-    {"435.8 Mercury g", 1305, "#0.00000"},
-    {"480.0 Cadmium F'", 1365, "#0.00000"},
-    {"486.1 Hydrogen F", 1395, "#0.00000"},
-    {"546.1 Mercury e", 1305, "#0.00000"},
-    {" 587.6 Helium d", 1200, "#0.00000"},
-    {"643.8 Cadmium C'", 1395, "#0.00000"},
-    {"656.3 Hydrogen C", 1425, "#0.00000"},
-    {"706.5 Helium r", 1110, "#0.00000"},
-    {"852.1 Cesium s", 1200, "#0.00000"},
-    {"1014.0 Mercury t", 1305, "#0.000000"},
-    {"1529.6 Mercury IR", 1395, ""},
-    {"1970.1 Mercury IR", 1455, ""},
-    {"Calc", 855, "General Number"},
-    {"Wavelength", 945, ""},
-};
+// The 1014 nm line: the last line shown in a fixed format (six places, the lines before it five;
+// the infrared lines as stored), and the last column Enter moves on to.
+constexpr int kLastShownLine = [] {
+  for (int k = 0; k < engine::kLineCount; ++k)
+    if (engine::kSpectralLines[static_cast<size_t>(k)].column == "1014") return k;
+  return -1;
+}();
+
+// A line column's caption: the line's caption without the blanks that align it in the lists.
+QString LineCaption(int line) {
+  const std::string_view c = engine::kSpectralLines[static_cast<size_t>(line)].caption;
+  return QString::fromLatin1(c.data(), static_cast<qsizetype>(c.size())).trimmed();
+}
 
 const QString kQuery = QStringLiteral("Glass Catalog Query");
 constexpr float kStripHeight = 420;  // the strip of buttons
-// The surface grid's Medium column.
-constexpr int kSurfaceMediumColumn = 3;
 
 }  // namespace
 
@@ -79,6 +65,12 @@ QString GlassNotStored(const QString& reason) {
          (reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason + QStringLiteral("."));
 }
 
+void FrmGlassCatalog::showLineFormats() {
+  for (int line = 0; line < kLastShownLine; ++line)
+    DBGridDataGlass.column(app::GlassLinePosition(line)).setNumberFormat(QStringLiteral("#0.00000"));
+  DBGridDataGlass.column(app::GlassLinePosition(kLastShownLine)).setNumberFormat(QStringLiteral("#0.000000"));
+}
+
 FrmGlassCatalog::FrmGlassCatalog(MainForm& main)
     : Form(QStringLiteral("frmGlassCatalog")),
       DBGridDataGlass(this, QStringLiteral("DBGridDataGlass")),
@@ -98,14 +90,14 @@ FrmGlassCatalog::FrmGlassCatalog(MainForm& main)
   DataGlass.setKeyColumn(QStringLiteral("Medium"));  // the query's rows are found by their medium
   DBGridDataGlass.setDataSource(&DataGlass);
   DBGridDataGlass.setAllowAddNew(true);
+  // The columns show the fields under their names, the line columns under their lines' captions.
   std::vector<DataGrid::ColumnSpec> specs;
-  for (int k = 0; k <= glass_col::kLast; ++k)
-    specs.push_back({QString::fromLatin1(kGlassGridColumns[k].caption), app::kGlassColumns.at(k)});
+  for (const QString& field : app::kGlassColumns) specs.push_back({field, field});
+  for (int line = 0; line < engine::kLineCount; ++line) specs[static_cast<size_t>(app::GlassLinePosition(line))].caption = LineCaption(line);
   DBGridDataGlass.setColumns(specs);
-  for (int k = 0; k <= glass_col::kLast; ++k) {
-    DBGridDataGlass.column(k).setWidth(kGlassGridColumns[k].width);
-    DBGridDataGlass.column(k).setNumberFormat(QString::fromLatin1(kGlassGridColumns[k].format));
-  }
+  for (int k = 0; k < DBGridDataGlass.columnCount(); ++k) DBGridDataGlass.column(k).setWidth(kGlassColumnWidths[k]);
+  column(app::GlassField::Calc).setNumberFormat(QStringLiteral("General Number"));
+  showLineFormats();
   picButtons.setBorderStyle(0);
   picButtons.setBackColor(vbButtonFace);
   for (CommandButton* b : {&cmdUnlock, &cmdAdd, &cmdDelete, &cmdRefresh, &cmdSort, &cmdClose}) b->setContainer(&picButtons);
@@ -173,10 +165,7 @@ void FrmGlassCatalog::Form_Load() {
     DataGlass.setRecordSource(QStringLiteral("[") + kQuery + QStringLiteral("]"));
     DataGlass.refresh();
   });
-  SkipFailedStep(s.skippedSteps, [&] {
-    for (int k = 4; k <= 15; ++k) DBGridDataGlass.column(k).setNumberFormat(QStringLiteral("#0.00000"));
-    DBGridDataGlass.column(16).setNumberFormat(QStringLiteral("#0.000000"));
-  });
+  SkipFailedStep(s.skippedSteps, [&] { showLineFormats(); });
   // Every load starts locked.
   cmdUnlock.setCaption(kUnlockCaption);
   cmdAdd.setEnabled(false);
@@ -203,7 +192,7 @@ void FrmGlassCatalog::Form_Activate() {
       medium = pickCurrent_;
     } else {
       if (main_.CommandExpand.caption() != QLatin1String("-")) return;
-      medium = main_.GridDetail.column(kSurfaceMediumColumn).value().toString();
+      medium = main_.detail(SurfaceField::Medium).value().toString();
     }
     if (medium.isEmpty() && pickTake_) return;
     // The surface's medium, exactly; when the catalogue has none, no row is current, so that
@@ -245,7 +234,7 @@ void FrmGlassCatalog::cmdAdd_Click() {
 void FrmGlassCatalog::cmdDelete_Click() {
   AppState& s = main_.state;
   try {
-    const QString medium = DBGridDataGlass.column(glass_col::kMedium).value().toString();
+    const QString medium = column(app::GlassField::Medium).value().toString();
     if (s.dialogs->msgBox(GlassDeleteQuestion(medium), vbYesNo | vbQuestion, kGlassDeleteTitle) != vbYes) return;
     DataGlass.deleteRecord();
     DBGridDataGlass.refresh();
@@ -275,12 +264,12 @@ void FrmGlassCatalog::cmdClose_Click() {
       // The medium of the row the window shows as current; none on the new-record line or when
       // no row is current.
       if (!DataGlass.hasCurrentRecord() || DBGridDataGlass.onNewRow()) return;
-      const QString medium = DBGridDataGlass.column(glass_col::kMedium).value().toString();
+      const QString medium = column(app::GlassField::Medium).value().toString();
       if (medium.isEmpty()) return;
       if (pickTake_) {
         pickTake_(medium);
       } else {
-        main_.GridDetail.column(kSurfaceMediumColumn).setValue(Value(medium));
+        main_.detail(SurfaceField::Medium).setValue(Value(medium));
         c.RxModified = -1;
         c.IndicesStale = true;  // the next drawing computes the new medium's index
       }
@@ -342,10 +331,10 @@ void FrmGlassCatalog::SortGlassCatalog() {
 
 void FrmGlassCatalog::DBGridDataGlass_KeyPress(int16_t& KeyAscii) {
   if (KeyAscii != 13) return;
-  // Enter moves on across the row: to the next column up to column 16, then back to Mfg. The
-  // key goes on to the grid.
+  // Enter moves on across the row: to the next column up to the last line shown, then back to
+  // Mfg. The key goes on to the grid.
   const int c = DBGridDataGlass.col();
-  DBGridDataGlass.setCol(c < 16 ? c + 1 : glass_col::kMfg);
+  DBGridDataGlass.setCol(c < app::GlassLinePosition(kLastShownLine) ? c + 1 : app::Position(app::GlassField::Mfg));
 }
 
 void FrmGlassCatalog::DBGridDataGlass_BeforeColEdit(int, int16_t, int16_t& Cancel) {
@@ -355,13 +344,15 @@ void FrmGlassCatalog::DBGridDataGlass_BeforeColEdit(int, int16_t, int16_t& Cance
 void FrmGlassCatalog::DBGridDataGlass_BeforeColUpdate(int ColIndex, const Value& OldValue, int16_t& Cancel) {
   AppState& s = main_.state;
   const QString typed = DBGridDataGlass.column(ColIndex).text().trimmed();
-  if (ColIndex == glass_col::kMedium) {
+  if (ColIndex == app::Position(app::GlassField::Medium)) {
     if (typed.isEmpty()) {
       s.dialogs->msgBox(kGlassMediumNeeded, vbOKOnly | vbExclamation);
       Cancel = -1;
       return;
     }
     // Media are told apart without regard to letter case; a row may change the case of its own.
+    // A name that cannot be checked is not stored: a linked file without the catalogue's unique
+    // index would otherwise take a second medium of the same name.
     bool taken = false;
     try {
       taken = s.app.ProgramDb
@@ -369,8 +360,10 @@ void FrmGlassCatalog::DBGridDataGlass_BeforeColUpdate(int ColIndex, const Value&
                                           "AND NOT (Medium = ? COLLATE NOCASE)"),
                            {typed, OldValue.isNull() ? Value(QString()) : OldValue})
                   .number() > 0;
-    } catch (const RuntimeError&) {
-      // The store itself reports the failure.
+    } catch (const db::DbError& e) {
+      s.dialogs->msgBox(GlassNotStored(app::PlainDbReason(e.number(), e.message())), vbOKOnly | vbExclamation);
+      Cancel = -1;
+      return;
     }
     if (taken) {
       s.dialogs->msgBox(GlassMediumTaken(typed), vbOKOnly | vbExclamation);
@@ -380,7 +373,7 @@ void FrmGlassCatalog::DBGridDataGlass_BeforeColUpdate(int ColIndex, const Value&
     DBGridDataGlass.column(ColIndex).setValue(Value(typed));
     return;
   }
-  if (ColIndex == glass_col::kMfg || typed.isEmpty()) return;
+  if (ColIndex == app::Position(app::GlassField::Mfg) || typed.isEmpty()) return;
   bool number = false;
   Value(typed).toDouble(&number);
   if (!number) {
@@ -396,7 +389,7 @@ void FrmGlassCatalog::DBGridDataGlass_BeforeUpdate(int16_t& Cancel) {
     return;
   }
   // A new record starts with its medium's name.
-  if (DBGridDataGlass.onNewRow() && DBGridDataGlass.col() != glass_col::kMedium) {
+  if (DBGridDataGlass.onNewRow() && DBGridDataGlass.col() != app::Position(app::GlassField::Medium)) {
     main_.state.dialogs->msgBox(kGlassMediumNeeded, vbOKOnly | vbExclamation);
     Cancel = -1;
   }

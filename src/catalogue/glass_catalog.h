@@ -14,6 +14,7 @@
 
 #include "app/app_state_fwd.h"
 #include "app/dialog_scaling.h"
+#include "app/table_columns.h"
 #include "platform/forms/forms.h"
 
 namespace vm::catalogue {
@@ -33,13 +34,6 @@ inline const QString kGlassPickHint = QStringLiteral(
     "Double-click in Medium field to select glass type from Glass Catalog. After the Glass Catalog opens, "
     "highlight the glass type desired, then close the Glass Catalog.");
 
-// The catalogue grid's columns (grid column k is field k of [Glass Catalog Query]).
-namespace glass_col {
-inline constexpr int kMedium = 0;
-inline constexpr int kMfg = 1;
-inline constexpr int kLast = 20;
-}  // namespace glass_col
-
 class FrmGlassCatalog : public forms::Form {
  public:
   explicit FrmGlassCatalog(MainForm& main);
@@ -48,6 +42,8 @@ class FrmGlassCatalog : public forms::Form {
   forms::DataControl DataGlass;
   forms::PictureBox picButtons;
   forms::CommandButton cmdUnlock, cmdAdd, cmdDelete, cmdRefresh, cmdSort, cmdClose;
+  // The grid's column of a catalogue field (the grid follows the table's order).
+  forms::GridColumn& column(app::GlassField f) const { return DBGridDataGlass.column(app::Position(f)); }
 
   void Form_Load();
   void Form_Resize();
@@ -76,6 +72,8 @@ class FrmGlassCatalog : public forms::Form {
 
  private:
   void SortGlassCatalog();
+  // The line columns' number formats.
+  void showLineFormats();
   void placeDesign();
   void layoutButtons();
   MainForm& main_;

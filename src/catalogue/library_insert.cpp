@@ -11,24 +11,18 @@
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_commands.h"
+#include "catalogue/listing_view.h"
 #include "catalogue/rx_listing.h"
 #include "optics/engine/trace_engine.h"
 #include "optics/refractive_indices.h"
 #include "optics/trace_state.h"
+#include "optics/working_copy_rows.h"
 
 namespace vm::catalogue {
 
 using namespace forms;
 
 namespace {
-
-QString listName(const MainForm& f) { return f.GridListing.column(0).text().trimmed(); }
-
-bool findListRow(MainForm& f, const QString& name) {
-  return f.DataListing.findFirst([&name](const db::Recordset& rs) {
-    return rs.value(QStringLiteral("RxName")).toString().trimmed() == name;
-  });
-}
 
 // An insert that cannot be done: the user is told why, the pick mode and the pending insert end,
 // the list goes back to the prescription being edited and the window is usable again.
@@ -37,7 +31,7 @@ void DropLibraryInsert(MainForm& f, const QString& message) {
   f.state.dialogs->msgBox(message);
   c.LibInsertAfter = 0;
   c.InsertLibraryMode = 0;
-  findListRow(f, c.CurRxName);
+  MoveListingTo(f, c.CurRxName);
   f.LockControls(0);
 }
 
@@ -48,13 +42,13 @@ void CompleteLibraryInsert(MainForm& f) {
   catalogue::CatalogueState& c = s.catalogue;
   db::Database& db = *s.app.ProgramDb;
 
-  const QString picked = listName(f);
+  const QString picked = ListedName(f);
   if (picked == c.CurRxName || c.FilterActive == -1) {
     c.FilterActive = 0;
     c.InsertLibraryMode = 0;
     return;
   }
-  const QString units = f.GridListing.column(5).text();
+  const QString units = f.listing(RxField::Units).text();
 
   const int answer = s.dialogs->msgBox(QStringLiteral("Insert '") + picked + QStringLiteral("' after Surface # ") +
                                            QString::number(c.LibInsertAfter),
@@ -64,8 +58,8 @@ void CompleteLibraryInsert(MainForm& f) {
     if (!c.FilterExpr.isEmpty()) c.FilterExpr = QStringLiteral("Reset");
     FilterListing(f, QStringLiteral("Reset"));
     f.CommandExpand.setEnabled(true);
-    findListRow(f, c.CurRxName);  // the list goes back to the prescription being edited
-    c.CurRxName = listName(f);
+    MoveListingTo(f, c.CurRxName);  // the list goes back to the prescription being edited
+    c.CurRxName = ListedName(f);
     if (s.settings.LibraryLocked != -1) f.GridDetail.setEnabled(true);
     c.RxModified = 0;
     c.InsertLibraryMode = 0;
@@ -92,10 +86,9 @@ void CompleteLibraryInsert(MainForm& f) {
   }
 
   // One change of the working copy: when a statement fails, nothing is inserted.
-  const QString cols = QStringLiteral("[") + app::kSurfaceColumns.join(QStringLiteral("], [")) + QStringLiteral("]");
   try {
     db::Transaction t(db);
-    ReplaceWithRxRows(db, QStringLiteral("Rx Detail Append"), picked);
+    optics::FillStagingRows(db, picked);
     c.SurfRowCount = static_cast<int16_t>(rows);
 
     // Shifted through 1000 so that no two rows ever share a number.
@@ -122,10 +115,7 @@ void CompleteLibraryInsert(MainForm& f) {
                  {in3, in5, in7});
     }
 
-    db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET Surf = Surf + 1000 + ? WHERE Surf > ?"),
-               {c.SurfRowCount, c.LibInsertAfter});
-    db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET Surf = Surf - 1000 WHERE Surf > ?"), {c.LibInsertAfter});
-    db.execute(QStringLiteral("INSERT INTO [Rx Detail Temp] (%1) SELECT %1 FROM [Rx Detail Append]").arg(cols));
+    optics::InsertStagedRows(db, c.LibInsertAfter, c.SurfRowCount);
     t.commit();
   } catch (const RuntimeError& e) {
     s.skippedSteps.record(e);
@@ -137,7 +127,7 @@ void CompleteLibraryInsert(MainForm& f) {
   if (!c.FilterExpr.isEmpty()) c.FilterExpr = QStringLiteral("Reset");
   FilterListing(f, QStringLiteral("Reset"));
   optics::UpdateRxIndices(s);
-  findListRow(f, c.CurRxName);
+  MoveListingTo(f, c.CurRxName);
   f.MenuEditMoveTrain_Click();
   c.LibInsertAfter = 0;
 }

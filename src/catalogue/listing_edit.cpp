@@ -12,17 +12,16 @@ namespace vm {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr int kNameColumn = 0;
 constexpr int kMaxNameLength = 25;
 
 }  // namespace
 
 void MainForm::GridListing_BeforeColUpdate(int ColIndex, const Value& OldValue, int16_t& Cancel) {
-  if (ColIndex != kNameColumn) return;
+  if (ColIndex != app::Position(RxField::RxName)) return;
   catalogue::CatalogueState& c = state.catalogue;
   c.RenamedRxFrom.clear();
   // As every command that takes a name: the first 25 characters, without blanks at the ends.
-  const QString name = GridListing.column(kNameColumn).text().left(kMaxNameLength).trimmed();
+  const QString name = listing(RxField::RxName).text().left(kMaxNameLength).trimmed();
   const QString old = OldValue.toString();
   if (name.isEmpty()) {
     state.dialogs->msgBox(QStringLiteral("You must make an entry in the blank field."));
@@ -52,17 +51,17 @@ void MainForm::GridListing_BeforeColUpdate(int ColIndex, const Value& OldValue, 
     Cancel = -1;
     return;
   }
-  GridListing.column(kNameColumn).setValue(Value(name));
+  listing(RxField::RxName).setValue(Value(name));
   if (name != old && !c.CurRxName.isEmpty() && old.trimmed().compare(c.CurRxName, Qt::CaseInsensitive) == 0)
     c.RenamedRxFrom = old;
 }
 
 void MainForm::GridListing_AfterColUpdate(int ColIndex) {
   catalogue::CatalogueState& c = state.catalogue;
-  if (ColIndex != kNameColumn || c.RenamedRxFrom.isEmpty()) return;
+  if (ColIndex != app::Position(RxField::RxName) || c.RenamedRxFrom.isEmpty()) return;
   c.RenamedRxFrom.clear();
   // The working copy's rows carry the new name already; the program follows.
-  c.CurRxName = GridListing.column(kNameColumn).value().toString().trimmed();
+  c.CurRxName = listing(RxField::RxName).value().toString().trimmed();
   setCaption(QStringLiteral("Velmora ") + c.CurRxName);
   SkipFailedStep(state.skippedSteps, [&] {
     const int row = DataDetail.bookmark();

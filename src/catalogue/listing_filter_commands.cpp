@@ -16,6 +16,7 @@
 #include "catalogue/listing_filter.h"
 #include "catalogue/listing_view.h"
 #include "catalogue/rx_listing.h"
+#include "optics/working_copy_rows.h"
 
 namespace vm {
 
@@ -34,7 +35,7 @@ class FilterFailed : public RuntimeError {
   explicit FilterFailed(const QString& why) : RuntimeError(0, why) {}
 };
 
-// Step 8: the filter narrows what the list shows. Returns false when no row is left.
+// The filter narrows what the list shows. Returns false when no row is left.
 bool applyFilter(MainForm& f, const SqlCondition& condition, bool exclude) {
   AppState& s = f.state;
   CatalogueState& c = s.catalogue;
@@ -53,7 +54,7 @@ bool applyFilter(MainForm& f, const SqlCondition& condition, bool exclude) {
 
 void resetListing(MainForm& f);
 
-// Steps 8 and 9: apply, and reset in full when nothing is left.
+// Apply, and reset in full when nothing is left.
 void applyOrReset(MainForm& f, const SqlCondition& condition, bool exclude) {
   AppState& s = f.state;
   CatalogueState& c = s.catalogue;
@@ -67,7 +68,7 @@ void applyOrReset(MainForm& f, const SqlCondition& condition, bool exclude) {
   app::SetMousePointer(s, app::vbArrow);
 }
 
-// Steps 10 and 11: the whole list again, on FilterRxName, and the last filter applied again.
+// The whole list again, on FilterRxName, and the last filter applied again.
 void resetListing(MainForm& f) {
   AppState& s = f.state;
   CatalogueState& c = s.catalogue;
@@ -255,7 +256,7 @@ void MainForm::MenuPopupFilterDelete_Click() {
     if (DataListing.hasCurrentRecord()) {
       catalogue::SettleListing(*this);
     } else {
-      SkipFailedStep(state.skippedSteps, [&] { app::RunSQL(state, QStringLiteral("DELETE FROM [Rx Detail Temp]")); });
+      SkipFailedStep(state.skippedSteps, [&] { optics::EmptyWorkingCopy(app::ProgramDb(state)); });
       c.CurRxName.clear();
       setCaption(QStringLiteral("Velmora"));
       SkipFailedStep(state.skippedSteps, [&] { DataDetail.refresh(); });

@@ -55,7 +55,9 @@ void MainForm::GridListing_HeadClick(int ColIndex) {
   // The sort loads nothing: the list's moves are quiet and the row change is told so as well.
   c.HeaderClicked = -1;
   // Focal length and diameter sort by their millimetre values, so inches and millimetres mix.
-  const int sortColumn = ColIndex == 3 ? 12 : ColIndex == 4 ? 13 : ColIndex;
+  int sortColumn = ColIndex;
+  if (ColIndex == app::Position(RxField::DesignFL)) sortColumn = app::Position(RxField::RelF);
+  if (ColIndex == app::Position(RxField::Dia1)) sortColumn = app::Position(RxField::RelD);
   const QString field = catalogue::ListingFieldOf(*this, sortColumn);
   bool descending = c.SortDescending != 0;
   if (c.SortOrder == QLatin1String("DESCEND")) descending = true;

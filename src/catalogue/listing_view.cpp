@@ -70,11 +70,17 @@ void ShowPlainListing(MainForm& form) {
   c.ListingOrderBy = kPlainOrder;
 }
 
+QString ListedName(const MainForm& form) { return form.listing(RxField::RxName).text().trimmed(); }
+
+bool MoveListingTo(MainForm& form, const QString& rxName) {
+  return form.DataListing.findFirst([&rxName](const db::Recordset& rs) {
+    return rs.value(app::FieldName(RxField::RxName)).toString().trimmed() == rxName;
+  });
+}
+
 bool MoveListingQuietlyTo(MainForm& form, const QString& rxName) {
   ListingRowChangeGuard quiet(form.state.catalogue);
-  return form.DataListing.findFirst([&rxName](const db::Recordset& rs) {
-    return rs.value(QStringLiteral("RxName")).toString().trimmed() == rxName;
-  });
+  return MoveListingTo(form, rxName);
 }
 
 void MoveListingQuietly(MainForm& form, void (forms::DataControl::*move)()) {
@@ -102,7 +108,7 @@ QString ListingFieldOf(const MainForm& form, int column) {
 
 void SettleListing(MainForm& form) {
   if (!form.DataListing.hasCurrentRecord()) return;
-  const QString shown = form.GridListing.column(0).value().toString().trimmed();
+  const QString shown = form.listing(RxField::RxName).value().toString().trimmed();
   if (shown == form.state.catalogue.CurRxName) return;
   form.GridListing_RowColChange(-1, form.GridListing.col());
 }

@@ -25,6 +25,12 @@ void ShowListing(MainForm& form, const std::vector<SqlCondition>& filters, const
 // The list's own query (ListingSQL) again, quietly.
 void ShowPlainListing(MainForm& form);
 
+// The name in the list's current row, as the list shows it, without blanks at its ends.
+QString ListedName(const MainForm& form);
+// Moves the list to the first record whose RxName (without blanks at its ends) is rxName;
+// false when there is none. Its row change runs.
+bool MoveListingTo(MainForm& form, const QString& rxName);
+
 // Quiet moves of the list.
 bool MoveListingQuietlyTo(MainForm& form, const QString& rxName);
 void MoveListingQuietly(MainForm& form, void (forms::DataControl::*move)());

@@ -20,10 +20,12 @@
 #include "app/settings_state.h"
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/listing_view.h"
 #include "display/drawing_state.h"
 #include "optics/optics_util.h"
 #include "optics/trace_state.h"
 #include "optics/wavelength_controls.h"
+#include "optics/working_copy_rows.h"
 #include "platform/vb.h"
 
 namespace vm {
@@ -32,35 +34,26 @@ using namespace forms;
 
 namespace {
 
-QString listName(const MainForm& f) { return f.GridListing.column(0).text().trimmed(); }
-
-// Moves the list to the first record whose RxName equals name (compared as a value).
-bool findListRow(MainForm& f, const QString& name) {
-  return f.DataListing.findFirst([&name](const db::Recordset& rs) {
-    return rs.value(QStringLiteral("RxName")).toString().trimmed() == name;
-  });
-}
-
 // Back to the row that was left, when it still holds the current prescription; otherwise to the
 // current prescription by name.
 void backToCurrent(MainForm& f, int lastRow) {
   const catalogue::CatalogueState& c = f.state.catalogue;
   if (lastRow >= 0 && lastRow < f.GridListing.rowCount() &&
-      f.GridListing.cellValue(lastRow, 0).toString().trimmed() == c.CurRxName) {
+      f.GridListing.cellValue(lastRow, app::Position(RxField::RxName)).toString().trimmed() == c.CurRxName) {
     f.DataListing.setBookmark(lastRow);
     return;
   }
-  findListRow(f, c.CurRxName);
+  catalogue::MoveListingTo(f, c.CurRxName);
 }
 
-// Steps 4 to 7 of the row change: the list's current row is the prescription to load.
+// The row change proper: the list's current row is the prescription to load.
 void loadCurrentRow(MainForm& f) {
   AppState& s = f.state;
   catalogue::CatalogueState& c = s.catalogue;
   // The load, its indices and its drawing's write-back: one commit for each file they change.
   app::CommandTransaction command(s);
   try {
-    const QString name = listName(f);
+    const QString name = catalogue::ListedName(f);
     if (name != c.CurRxName) {
       c.NewRxMode = 0;
       if (s.settings.LibraryLocked != -1) f.MenuEdit.setEnabled(true);
@@ -127,13 +120,13 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
   // The prescription is left only with the box being typed into checked (a click on the list
   // has checked it as the focus moved; a refusal there leaves the focus in the box): a refusal
   // keeps the current prescription, as Cancel on the save question does.
-  if (activeControl() && activeControl() != &GridListing && listName(*this) != c.CurRxName && !validateActive()) {
+  if (activeControl() && activeControl() != &GridListing && catalogue::ListedName(*this) != c.CurRxName && !validateActive()) {
     SkipFailedStep(state.skippedSteps, [&] { backToCurrent(*this, LastRow); });
     return;
   }
 
   if (c.RxModified == -1 && c.LibInsertAfter == 0) {
-    const QString picked = listName(*this);
+    const QString picked = catalogue::ListedName(*this);
     if (picked == c.CurRxName) return;  // still on the current prescription
     c.TargetRxName = picked;
     c.RxModified = 0;
@@ -143,7 +136,7 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
       if (answer == vbYes) {
         SkipFailedStep(state.skippedSteps, [&] { backToCurrent(*this, LastRow); });
         SkipFailedStep(state.skippedSteps, [&] { MenuFileSave_Click(); });
-        SkipFailedStep(state.skippedSteps, [&] { findListRow(*this, c.TargetRxName); });
+        SkipFailedStep(state.skippedSteps, [&] { catalogue::MoveListingTo(*this, c.TargetRxName); });
       } else if (answer == vbNo && c.NewRxMode == -1) {
         // A prescription never saved is dropped; its surfaces go with its [Rx] row.
         SkipFailedStep(state.skippedSteps, [&] {
@@ -151,7 +144,7 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
         });
         SkipFailedStep(state.skippedSteps, [&] { DataListing.refresh(); });
         SkipFailedStep(state.skippedSteps, [&] {
-          if (!findListRow(*this, c.TargetRxName)) DataListing.moveFirst();
+          if (!catalogue::MoveListingTo(*this, c.TargetRxName)) DataListing.moveFirst();
         });
         if (DataListing.hasCurrentRecord()) loadCurrentRow(*this);
         MenuEdit.setEnabled(false);
@@ -193,19 +186,10 @@ void MainForm::GridListing_MouseMove(int16_t /*Button*/, int16_t Shift, float /*
 
 namespace catalogue {
 
-void ReplaceWithRxRows(db::Database& db, const QString& table, const QString& rxName) {
-  const QString cols = app::kSurfaceColumns.join(QStringLiteral("], ["));
-  db.execute(QStringLiteral("DELETE FROM [%1]").arg(table));
-  // Inserted in surface order: the trace takes the rows in the order it reads them.
-  db.execute(QStringLiteral("INSERT INTO [%1] ([%2]) SELECT [%2] FROM [Rx Detail] WHERE RxName = ? ORDER BY Surf")
-                 .arg(table, cols),
-             {rxName});
-}
-
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName) {
   db::Database& db = *state.app.ProgramDb;
   db::Transaction t(db);
-  ReplaceWithRxRows(db, QStringLiteral("Rx Detail Temp"), rxName);
+  optics::FillWorkingCopy(db, rxName);
   t.commit();
 }
 
@@ -235,16 +219,16 @@ void LoadRxDetail(AppState& state) {
   });
 
   // The checked red and blue items show the prescription's Red nm and Blue nm.
-  const auto checkMatching = [&](ControlArray<MenuItem>& items, int column) {
-    SkipFailedStep(state.skippedSteps, [&] { optics::CheckItemOfValue(items, 13, f->GridListing.column(column).text()); });
+  const auto checkMatching = [&](ControlArray<MenuItem>& items, RxField field) {
+    SkipFailedStep(state.skippedSteps, [&] { optics::CheckItemOfValue(items, 13, f->listing(field).text()); });
   };
-  checkMatching(f->MenuViewOptionsCadmiumBlue, 20);
-  checkMatching(f->MenuViewOptionsHydrogenRed, 19);
+  checkMatching(f->MenuViewOptionsCadmiumBlue, RxField::BlueNm);
+  checkMatching(f->MenuViewOptionsHydrogenRed, RxField::RedNm);
 
   if (f->TextObjectDistance.text().isEmpty()) return;
 
   SkipFailedStep(state.skippedSteps, [&] {
-    const QString nmText = f->GridListing.column(6).text();
+    const QString nmText = f->listing(RxField::DesignNm).text();
     f->ComboDesignNM.setText(nmText);
     bool ok = false;
     const double nm = nmText.trimmed().toDouble(&ok);
@@ -264,7 +248,8 @@ void LoadRxDetail(AppState& state) {
   });
 
   SkipFailedStep(state.skippedSteps, [&] {
-    for (int k = 3; k <= 7; ++k) f->GridListing.column(k).setLocked(true);
+    for (RxField field : {RxField::DesignFL, RxField::Dia1, RxField::Units, RxField::DesignNm, RxField::ObjectDist})
+      f->listing(field).setLocked(true);
   });
 }
 

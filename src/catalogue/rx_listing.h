@@ -18,14 +18,9 @@ void LoadRxDetail(AppState& state);
 // order, in one transaction: on failure the working copy stays as it was. Throws db::DbError.
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName);
 
-// Empties the program's table `table` ([Rx Detail Temp] or [Rx Detail Append], a fixed name)
-// and fills it with the [Rx Detail] rows of rxName, in ascending Surf order, column for column.
-// Inside the caller's transaction. Throws db::DbError.
-void ReplaceWithRxRows(db::Database& db, const QString& table, const QString& rxName);
-
-// Step 5 of the list's row change while Edit > Insert > Rx waits for its pick: the list's current
-// row is the library prescription the user chose. Throws on a failing step; the row change's
-// error step then ends the insert.
+// The list's row change while Edit > Insert > Rx waits for its pick: the list's current row is
+// the library prescription the user chose. Throws on a failing step; the row change then ends
+// the insert.
 void CompleteLibraryInsert(MainForm& form);
 
 }  // namespace vm::catalogue

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "optics/engine/trace_status.h"
+
 namespace vm::catalogue {
 
 namespace {
@@ -58,7 +60,7 @@ QString DiameterRefusal(double diameter, const QString& type) {
 QString EccentricityRefusal(double ecc) { return ecc < 0 ? kMsgEccentricityRules : QString(); }
 
 QString TiltRefusal(double tilt, double surf) {
-  if (std::fabs(tilt) > 89) return kMsgTiltLimit;
+  if (std::fabs(tilt) > engine::kMaxTiltDeg) return kMsgTiltLimit;
   if (surf == 1 && tilt != 0) return kMsgTiltSurface1;
   return {};
 }

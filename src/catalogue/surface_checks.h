@@ -8,12 +8,6 @@
 
 namespace vm::catalogue {
 
-// The columns of the surface grid, as the checks number them.
-namespace detail_col {
-inline constexpr int kSurf = 1, kType = 2, kMedium = 3, kDiameter = 4, kDistance = 5, kRc = 6, kEcc = 7,
-                     kTilt = 11;
-}
-
 // The type a letter enters: S Sphere, F Flat, I Iris, E Ellipse, P Parabola, H Hyperbola,
 // G General (upper case only); empty for any other key.
 QString SurfaceTypeOfLetter(QChar letter);

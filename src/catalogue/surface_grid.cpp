@@ -28,7 +28,6 @@
 namespace vm {
 
 using namespace forms;
-using namespace catalogue::detail_col;
 
 namespace {
 
@@ -48,11 +47,11 @@ void onRow(MainForm& f, int row, Fn fn) {
   f.DataDetail.setBookmark(now);
 }
 
-// Writes v into cell col of the current row when it holds another value.
-void writeCell(DataGrid& g, int col, double v) {
-  const Value now = g.column(col).value();
+// Writes v into a cell of the current row when it holds another value.
+void writeCell(GridColumn& cell, double v) {
+  const Value now = cell.value();
   if (now.isNumber() && now.number() == v) return;
-  g.column(col).setValue(Value(v));
+  cell.setValue(Value(v));
 }
 
 // The check of the cell (row, col) just left. Returns the message of a refusal, with what it
@@ -64,29 +63,31 @@ struct Refusal {
 };
 
 std::optional<Refusal> checkCellLeft(MainForm& f, int row, int col) {
-  DataGrid& g = f.GridDetail;
-  const auto at = [&](int k) { return g.cellValue(row, k); };
-  const QString type = at(kType).toString();
+  const auto at = [&](SurfaceField k) { return f.GridDetail.cellValue(row, app::GridPosition(k)); };
+  const QString type = at(SurfaceField::Type).toString();
   const auto refused = [](const QString& message, std::optional<double> write = {}) -> std::optional<Refusal> {
     if (message.isEmpty()) return std::nullopt;
     return Refusal{message, write};
   };
-  switch (col) {
-    case kType: {
-      if (isNew(at(kType))) return Refusal{catalogue::kMsgSelectSurfaceType, {}};
-      const catalogue::SurfaceWrites w = catalogue::TypeRule(type, app::NzNum(at(kEcc)));
+  const std::optional<SurfaceField> field = app::GridField(col);
+  if (!field) return std::nullopt;
+  switch (*field) {
+    case SurfaceField::Type: {
+      if (isNew(at(SurfaceField::Type))) return Refusal{catalogue::kMsgSelectSurfaceType, {}};
+      const catalogue::SurfaceWrites w = catalogue::TypeRule(type, app::NzNum(at(SurfaceField::Ecc)));
       onRow(f, row, [&] {
-        if (w.rc) writeCell(g, kRc, *w.rc);
-        if (w.ecc) writeCell(g, kEcc, *w.ecc);
+        if (w.rc) writeCell(f.detail(SurfaceField::RofC), *w.rc);
+        if (w.ecc) writeCell(f.detail(SurfaceField::Ecc), *w.ecc);
       });
       f.MenuFileSave.setEnabled(true);
       return std::nullopt;
     }
-    case kMedium: return refused(catalogue::MediumRefusal(at(kMedium).toString(), type));
-    case kDiameter: return refused(catalogue::DiameterRefusal(app::NzNum(at(kDiameter)), type));
-    case kEcc: return refused(catalogue::EccentricityRefusal(app::NzNum(at(kEcc))));
-    case kTilt: {
-      const QString message = catalogue::TiltRefusal(app::NzNum(at(kTilt)), app::NzNum(at(kSurf)));
+    case SurfaceField::Medium: return refused(catalogue::MediumRefusal(at(SurfaceField::Medium).toString(), type));
+    case SurfaceField::Diameter: return refused(catalogue::DiameterRefusal(app::NzNum(at(SurfaceField::Diameter)), type));
+    case SurfaceField::Ecc: return refused(catalogue::EccentricityRefusal(app::NzNum(at(SurfaceField::Ecc))));
+    case SurfaceField::mAxis: {
+      const QString message =
+          catalogue::TiltRefusal(app::NzNum(at(SurfaceField::mAxis)), app::NzNum(at(SurfaceField::Surf)));
       // A tilt on surface 1 is put back to 0; one beyond the limit stays for the user to mend.
       return refused(message, message == catalogue::kMsgTiltSurface1 ? std::optional(0.0) : std::nullopt);
     }
@@ -105,7 +106,7 @@ void MainForm::GridDetail_RowColChange(int LastRow, int LastCol) {
 
   // The surface number is never edited in the grid: on to Type.
   SkipFailedStep(s.skippedSteps, [&] {
-    if (GridDetail.col() == kSurf) GridDetail.setCol(kType);
+    if (GridDetail.col() == app::GridPosition(SurfaceField::Surf)) GridDetail.setCol(app::GridPosition(SurfaceField::Type));
   });
 
   // After a re-read the row left belongs to the records before it: there is no cell to check;
@@ -116,7 +117,7 @@ void MainForm::GridDetail_RowColChange(int LastRow, int LastCol) {
     if (refusal) {
       s.dialogs->msgBox(refusal->message);
       SkipFailedStep(s.skippedSteps, [&] { GridDetail.setCurrentCell(LastRow, LastCol); });
-      if (refusal->write) SkipFailedStep(s.skippedSteps, [&] { writeCell(GridDetail, LastCol, *refusal->write); });
+      if (refusal->write) SkipFailedStep(s.skippedSteps, [&] { writeCell(GridDetail.column(LastCol), *refusal->write); });
       return;
     }
   }
@@ -126,7 +127,7 @@ void MainForm::GridDetail_RowColChange(int LastRow, int LastCol) {
 
   const auto showCurrentSurface = [&] {
     SkipFailedStep(s.skippedSteps, [&] {
-      TextSurf.setText(GridDetail.column(kSurf).text());
+      TextSurf.setText(detail(SurfaceField::Surf).text());
       if (TextSurf.text().isEmpty()) TextSurf.setText(QStringLiteral("1"));
     });
   };
@@ -154,23 +155,23 @@ void MainForm::GridDetail_KeyPress(int16_t& KeyAscii) {
   if (KeyAscii > 0) KeyAscii = static_cast<int16_t>(QChar(static_cast<char16_t>(KeyAscii)).toUpper().unicode());
   SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
   SkipFailedStep(s.skippedSteps, [&] {
-    const int col = GridDetail.col();
+    const std::optional<SurfaceField> field = app::GridField(GridDetail.col());
     const auto refuseWithMove = [&](const QString& message) {
       KeyAscii = 0;
       s.dialogs->msgBox(message);
-      GridDetail.column(col).setValue(Value(0.0));  // shown as "0.000"
+      GridDetail.column(GridDetail.col()).setValue(Value(0.0));  // shown as "0.000"
       catalogue::TabToNextCell(GridDetail);
     };
-    if (col == kType) {
+    if (field == SurfaceField::Type) {
       const QString type = catalogue::SurfaceTypeOfLetter(QChar(static_cast<char16_t>(KeyAscii)));
       KeyAscii = 0;
       app::DoEvents(s);
-      if (!type.isEmpty()) GridDetail.column(kType).setValue(Value(type));
+      if (!type.isEmpty()) detail(SurfaceField::Type).setValue(Value(type));
       catalogue::TabToNextCell(GridDetail);  // the Type check runs at once
-    } else if (col == kDistance && KeyAscii != 8 && app::NzNum(GridDetail.column(kSurf).value()) == 1) {
+    } else if (field == SurfaceField::XDist && KeyAscii != 8 && app::NzNum(detail(SurfaceField::Surf).value()) == 1) {
       refuseWithMove(catalogue::kMsgDistanceSurface1);
-    } else if (col == kRc && KeyAscii != 8) {
-      const QString type = GridDetail.column(kType).value().toString();
+    } else if (field == SurfaceField::RofC && KeyAscii != 8) {
+      const QString type = detail(SurfaceField::Type).value().toString();
       if (type == QLatin1String("Flat") || type == QLatin1String("Iris")) refuseWithMove(catalogue::kMsgFlatIrisRc);
     }
   });
@@ -180,18 +181,18 @@ void MainForm::GridDetail_KeyPress(int16_t& KeyAscii) {
 
 void MainForm::GridDetail_DblClick() {
   AppState& s = state;
-  const int col = GridDetail.col();
-  if (col == kMedium) {
+  const std::optional<SurfaceField> field = app::GridField(GridDetail.col());
+  if (field == SurfaceField::Medium) {
     if (Plot.backColor() == vbBlack) return;
     s.catalogue.PickGlassByIndex = -1;
     SkipFailedStep(s.skippedSteps, [&] { catalogue::OpenGlassCatalog(*this); });
-  } else if (col == kType) {
+  } else if (field == SurfaceField::Type) {
     SkipFailedStep(s.skippedSteps, [&] {
-      const auto step = catalogue::NextInTypeCycle(GridDetail.column(kType).value().toString());
+      const auto step = catalogue::NextInTypeCycle(detail(SurfaceField::Type).value().toString());
       if (!step) return;
-      GridDetail.column(kType).setValue(Value(step->type));
-      if (step->writes.rc) writeCell(GridDetail, kRc, *step->writes.rc);
-      if (step->writes.ecc) writeCell(GridDetail, kEcc, *step->writes.ecc);
+      detail(SurfaceField::Type).setValue(Value(step->type));
+      if (step->writes.rc) writeCell(detail(SurfaceField::RofC), *step->writes.rc);
+      if (step->writes.ecc) writeCell(detail(SurfaceField::Ecc), *step->writes.ecc);
     });
   }
 }
@@ -214,13 +215,13 @@ void MainForm::GridDetail_Change() {
   SkipFailedStep(s.skippedSteps, [&] {
     // The key that made the change has marked the prescription already: what counts is the mark
     // before it, which the refusal puts back.
-    if (Plot.backColor() == vbBlack && c.RxModifiedBeforeKey == 0 && GridDetail.col() == kDiameter &&
-        app::NzNum(GridDetail.column(kSurf).value()) == 1) {
+    if (Plot.backColor() == vbBlack && c.RxModifiedBeforeKey == 0 && app::GridField(GridDetail.col()) == SurfaceField::Diameter &&
+        app::NzNum(detail(SurfaceField::Surf).value()) == 1) {
       refused = true;
       c.RxModified = c.RxModifiedBeforeKey;
-      const Value dia1 = GridListing.column(4).value();
+      const Value dia1 = listing(RxField::Dia1).value();
       s.dialogs->msgBox(catalogue::kMsgDiameterOnlyInVlView);
-      GridDetail.column(kDiameter).setValue(dia1);
+      detail(SurfaceField::Diameter).setValue(dia1);
     }
   });
   if (refused) return;
@@ -231,15 +232,15 @@ void MainForm::GridDetail_Change() {
 }
 
 void MainForm::GridDetail_BeforeColUpdate(int ColIndex, const Value& /*OldValue*/, int16_t& /*Cancel*/) {
-  if (ColIndex != kRc) return;
+  if (app::GridField(ColIndex) != SurfaceField::RofC) return;
   SkipFailedStep(state.skippedSteps, [&] {
-    if (const auto v = catalogue::FractionValue(GridDetail.column(kRc).text()))
-      GridDetail.column(kRc).setValue(Value(*v));
+    if (const auto v = catalogue::FractionValue(detail(SurfaceField::RofC).text()))
+      detail(SurfaceField::RofC).setValue(Value(*v));
   });
 }
 
 void MainForm::GridDetail_AfterColUpdate(int ColIndex) {
-  if (ColIndex == kMedium) state.catalogue.IndicesStale = true;
+  if (app::GridField(ColIndex) == SurfaceField::Medium) state.catalogue.IndicesStale = true;
 }
 
 void MainForm::GridDetail_Error(int16_t DataError, int16_t& Response) {

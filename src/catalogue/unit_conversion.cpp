@@ -24,6 +24,7 @@
 #include "app/main_form.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
+#include "optics/working_copy_rows.h"
 #include "platform/format.h"
 
 namespace vm {
@@ -35,20 +36,15 @@ namespace catalogue {
 void ConvertRxUnits(AppState& state, const QString& rxName, const QString& units, const UnitFactors& k,
                     const QString& objectDist, double objectHeight) {
   db::Database& db = *state.app.ProgramDb;
-  const QString surfaces = QStringLiteral(
-      "UPDATE [%1] SET [Diameter] = [Diameter] * ?, [R_of_C] = [R_of_C] * ?, [XDist] = [XDist] * ?, "
-      "[YDist] = [YDist] * ?, [BVal] = [BVal] * ?, [CVal] = [CVal] * ?, [DVal] = [DVal] * ?");
-  const db::Params factors{k.length, k.length, k.length, k.length, k.b, k.c, k.d};
-  db::Params stored = factors;
-  stored.push_back(rxName);
+  const optics::SurfaceUnitFactors factors{k.length, k.b, k.c, k.d};
 
   db::Transaction t(db);
   db.execute(QStringLiteral("UPDATE [Rx] SET [Units] = ?, [Object Dist] = ?, [Object Height] = ?, [Xo] = [Xo] * ?, "
                             "[Yo] = [Yo] * ?, [Design FL] = [Design FL] * ?, [Dia(1)] = [Dia(1)] * ? "
                             "WHERE RxName = ?"),
              {units, objectDist, objectHeight, k.length, k.length, k.length, k.length, rxName});
-  db.execute(surfaces.arg(QStringLiteral("Rx Detail")) + QStringLiteral(" WHERE RxName = ?"), stored);
-  db.execute(surfaces.arg(QStringLiteral("Rx Detail Temp")), factors);
+  optics::ConvertStoredSurfaceUnits(db, rxName, factors);
+  optics::ConvertSurfaceUnits(db, factors);
   t.commit();
 }
 

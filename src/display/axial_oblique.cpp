@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "optics/engine/trace_engine.h"
+#include "optics/trace_publish.h"
 #include "optics/trace_rx.h"
 #include "platform/vb.h"
 
@@ -50,7 +51,7 @@ int PupilScan(const std::function<int16_t(int16_t point)>& traceAt) {
   int traced = 0;
   for (int16_t p = kFirstPoint; p <= kLastPoint; ++p) {
     ++traced;
-    if (traceAt(p) == -4) break;
+    if (traceAt(p) == engine::kIndexMissing) break;
   }
   return traced;
 }
@@ -62,7 +63,7 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
   auto angle = [&f] { return NumberInBox(f.TextObjectAngle.text()); };
   auto height = [&f] { return NumberInBox(f.TextObjectHeight.text()); };
 
-  // Step 1: a ray fan is drawn only for an object on the axis.
+  // A ray fan is drawn only for an object on the axis.
   step([&] {
     if (!f.MenuTraceDrawFan.checked()) return;
     if (!NotZero(angle()) && !NotZero(height()))
@@ -71,7 +72,7 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
       f.MenuTraceDrawFan_Click();
   });
 
-  // Step 2: the spot menu asks for a fresh trace display.
+  // The spot menu asks for a fresh trace display.
   step([&] {
     if (ts.FromSpotMenu != -1) return;
     f.MenuViewvlView_Click();
@@ -81,41 +82,42 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
   });
   ts.FromSpotMenu = 0;
 
-  // Step 3.
+  // A printed copy draws the lens on the page first.
   step([&] {
     if (ts.Printing == -1) f.DrawRx(0);
   });
 
-  // Step 4.
+  // No plot is shown while the trace runs; the pointer waits until the arrow comes back.
   step([&] { f.MenuPlotNextY.setEnabled(false); });
   step([&] { f.YAxisLabel.setText(QString()); });
   ArrowAtEnd arrow{s};
   app::SetMousePointer(s, app::vbHourglass);
 
-  // Step 5.
+  // The lens drawn afresh under the rays.
   step([&] { f.MenuViewRefresh_Click(); });
   app::DoEvents(s);
 
-  // Step 6.
+  // The tables the pupil scan fills.
   ts.HTanUData.redim(-5, 13, 0, 101);
   ts.PlotData.redim(0, 101, 0, 13);
   ts.PupilScanL.assign(102, 0.0);
 
-  // Steps 7 and 8: the scan; a missing index or a totally reflected marginal ray ends the run.
+  // The pupil scan; a missing index or a totally reflected marginal ray ends the run.
   // Once its message was shown the trace goes on through a missing index (-2) and only marks
   // it: the scan stops there all the same, since nothing it would find is a ray.
-  int16_t scanStatus = 0;
+  int16_t scanStatus = engine::kTraceOk;
   run.scanPoints = PupilScan([&](int16_t p) {
     step([&] {
       int16_t point = 0;
       optics::TraceRx(s, kScanCode, kScanCode, QStringLiteral("HTanU"), 0, 0, 0, point, p);
     });
-    scanStatus = ts.results().designIndexMissing ? int16_t(-4) : ts.TraceStatus();
+    scanStatus = ts.results().designIndexMissing ? int16_t{engine::kIndexMissing} : ts.TraceStatus();
     return scanStatus;
   });
-  if (scanStatus == -4) return run;
+  if (scanStatus == engine::kIndexMissing) return run;
 
-  // Steps 9 to 11.
+  // The pupil positions of the oblique rays from the scan; without them only the axial rays are
+  // traced, and an off-axis object or a finite focal length is told why.
   const ObliquePoints points = ObliquePointsFrom(ts.HTanUData, angle());
   ts.ObliqueTopPct = points.top;
   ts.ObliqueBotPct = points.bot;
@@ -124,7 +126,7 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
     run.lastRay = 13;
   } else {
     step([&] {
-      const QString fl = f.TextD(5).text();
+      const QString fl = ts.readOuts.text(ReadOut::FocalLength);
       if (NotZero(angle()) || NotZero(height()) || (!fl.isEmpty() && !fl.contains(QLatin1String("INF"))))
         s.dialogs->msgBox(kMsgNoObliqueRays, vbOKOnly);
     });
@@ -133,19 +135,14 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
   // The passes of a fan leave the read-outs alone: an earlier trace's values would stand under
   // a drawing they do not belong to.
   if (ts.FanMode == -1) {
-    step([&] {
-      for (int i = 0; i <= 23; ++i) {
-        f.TextD(i).setText(QString());
-        f.TextD(i).setBackColor(vbButtonFace);
-      }
-    });
+    step([&] { optics::ShowReadOuts(s, optics::ReadOuts()); });
   }
   step([&] { optics::TraceRx(s, 0, run.lastRay); });
 
-  // Step 12.
-  step([&] { f.TextSurf.setText(f.GridDetail.column(1).text()); });
+  // The current surface shown again.
+  step([&] { f.TextSurf.setText(f.detail(SurfaceField::Surf).text()); });
 
-  // Step 13: the arrow (ArrowAtEnd); steps 14 to 20: the menus of a finished trace.
+  // The menus of a finished trace (the arrow comes back with ArrowAtEnd).
   step([&] {
     f.MenuTraceSpotMidpoint.setEnabled(true);
     f.MenuTraceSpotDLC.setEnabled(true);
@@ -157,7 +154,7 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
   });
   step([&] { f.MenuTraceSpot.setEnabled(true); });
   step([&] {
-    if (f.TextD(5).text() != QLatin1String("INF")) f.MenuPlot.setEnabled(true);
+    if (ts.readOuts.text(ReadOut::FocalLength) != QLatin1String("INF")) f.MenuPlot.setEnabled(true);
   });
   step([&] { f.MenuPlotHTanU.setEnabled(true); });
   step([&] {

@@ -11,6 +11,7 @@
 #include "display/axial_oblique.h"
 #include "imaging/imaging_state.h"
 #include "optics/refractive_indices.h"
+#include "optics/trace_publish.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
 
@@ -19,7 +20,6 @@ namespace vm::display {
 namespace {
 
 // Listing column of the drawing's scale.
-constexpr int kSFactorColumn = 9;
 
 void HideAxisBoxes(MainForm& f) {
   for (auto* box : {&f.HiYAxisLabel, &f.LoYAxisLabel, &f.YAxisLabel, &f.HiXAxisLabel,
@@ -47,9 +47,9 @@ std::optional<double> NumberOf(const Value& v) {
 void Zoom(MainForm& f, bool zoomIn) {
   AppState& s = f.state;
   SkipFailedStep(s.skippedSteps, [&] {
-    const std::optional<Value> scale = ZoomedSFactor(f.GridListing.column(kSFactorColumn).value(), zoomIn);
+    const std::optional<Value> scale = ZoomedSFactor(f.listing(RxField::SFactor).value(), zoomIn);
     // The scale is kept with the prescription, as a value a crash may lose: no commit for it.
-    if (scale) f.GridListing.column(kSFactorColumn).holdValue(*scale);
+    if (scale) f.listing(RxField::SFactor).holdValue(*scale);
   });
   SkipFailedStep(s.skippedSteps, [&] { f.MenuViewRefresh_Click(); });
   if (!PlotIsBlack(f)) return;
@@ -110,7 +110,7 @@ void MainForm::MenuView_Click() {
 void MainForm::MenuViewvlView_Click() {
   AppState& s = state;
   auto step = [&s](auto&& body) { SkipFailedStep(s.skippedSteps, body); };
-  // Steps 1 and 2: the fan and Multiple Uo go off.
+  // The fan and Multiple Uo go off.
   step([&] {
     if (!MenuTraceDrawFan.checked()) return;
     MenuTraceDrawFan_Click();
@@ -121,12 +121,10 @@ void MainForm::MenuViewvlView_Click() {
     MenuTraceDrawMultiple_Click();
     MenuTraceDrawZonal.setChecked(false);
   });
-  // Steps 3 to 7.
+  // No extended image, no plot, no read-outs: the white drawing of the lens with its list.
   step([&] { MenuTraceExtended.setEnabled(false); });
   step([&] { XAxisLabel.setText(QString()); });
-  step([&] {
-    for (int i = 0; i <= 23; ++i) TextD(i).setText(QString());
-  });
+  step([&] { optics::ClearReadOutTexts(s); });
   step([&] {
     TextUnits.setEnabled(true);
     MenuFilePrint.setEnabled(true);
@@ -140,9 +138,9 @@ void MainForm::MenuViewvlView_Click() {
     MenuViewSort.setEnabled(true);
     TextZone.setVisible(false);
   });
-  // Step 8: the lens to scale, surface 1 current.
+  // The lens to scale, surface 1 current.
   step([&] { DrawRx(0); });
-  // Steps 9 and 10.
+  // The View commands of the drawing; the spot diagram's DLC and midpoint planes wait for a trace.
   step([&] {
     display::EnableViewCommands(*this);
     HiYAxisLabel.setText(QString());
@@ -152,14 +150,14 @@ void MainForm::MenuViewvlView_Click() {
     MenuTraceSpotDLC.setEnabled(false);
   });
   s.imaging.SpotFocus = QStringLiteral("Parax");
-  // Step 11: the list back, the surface table collapsed below it.
+  // The list back, the surface table collapsed below it.
   step([&] {
     GridListing.setVisible(true);
     CommandExpand.setCaption(QStringLiteral("-"));
   });
   app::DoEvents(s);
   step([&] { CommandExpand_Click(); });
-  // Step 12.
+  // The list has the focus; XY Plot waits for a trace.
   step([&] { GridListing.setFocus(); });
   step([&] { MenuPlot.setEnabled(false); });
 }
@@ -167,22 +165,22 @@ void MainForm::MenuViewvlView_Click() {
 void MainForm::MenuTrace_Click() {
   AppState& s = state;
   auto step = [&s](auto&& body) { SkipFailedStep(s.skippedSteps, body); };
-  // Step 1: Axial & Oblique checks Zonal again for a fan of an object on the axis.
+  // Axial & Oblique checks Zonal again for a fan of an object on the axis.
   step([&] {
     if (MenuTraceDrawFan.checked()) MenuTraceDrawZonal.setChecked(false);
   });
-  // Step 2.
+  // The current surface is kept to come back to.
   s.catalogue.CurSurfText = TextSurf.text();
   step([&] { GridDetail.setVisible(true); });
   if (PlotIsBlack(*this)) {
-    // Step 3: already the trace display or a plot.
+    // Already the trace display or a plot: a modified prescription is drawn again.
     step([&] {
       if (s.catalogue.RxModified != -1) return;
       DataDetail.refresh();
       MenuViewRefresh_Click();
     });
   } else {
-    // Step 4: the switch to the trace display.
+    // The switch to the trace display.
     step([&] { CommandExpand.setCaption(QStringLiteral("-")); });
     step([&] { GridDetail.setHeight(display::TraceGridHeight(preset, DataDetail.recordCount())); });
     step([&] { GridListing.setVisible(false); });
@@ -190,14 +188,14 @@ void MainForm::MenuTrace_Click() {
     step([&] { MenuViewRefresh_Click(); });
     step([&] { setCaption(QStringLiteral("Velmora ") + s.catalogue.CurRxName); });
   }
-  // Step 5: XY Plot and Spot Diagram need a finite focal length from a full trace.
+  // XY Plot and Spot Diagram need a finite focal length from a full trace.
   step([&] {
-    const QString fl = TextD(5).text();
+    const QString fl = s.trace.readOuts.text(ReadOut::FocalLength);
     if (!fl.isEmpty() && !fl.contains(QLatin1String("INF"))) return;
     MenuPlot.setEnabled(false);
     MenuTraceSpot.setEnabled(false);
   });
-  // Step 6.
+  // The zone box shows; what would change the prescription's units or rows waits.
   step([&] {
     TextZone.setVisible(true);
     MenuEdit.setEnabled(false);
@@ -205,14 +203,12 @@ void MainForm::MenuTrace_Click() {
     CommandExpand.setEnabled(false);
     if (s.settings.LibraryLocked == 0) GridDetail.setEnabled(true);
   });
-  // Step 7.
+  // On the trace display the indices are brought up to date and the read-outs' colours reset.
   if (PlotIsBlack(*this)) {
     step([&] { optics::UpdateRxIndices(s); });
-    step([&] {
-      for (int i = 0; i <= 23; ++i) TextD(i).setBackColor(vbButtonFace);
-    });
+    step([&] { optics::ClearReadOutColours(s); });
   }
-  // Step 8: the surface table back on the current surface.
+  // The surface table back on the current surface.
   step([&] {
     const std::optional<double> surf = display::NumberInBox(s.catalogue.CurSurfText);
     if (!surf) return;
@@ -249,7 +245,7 @@ void MainForm::MenuViewRefresh_Click() {
     if (PlotIsBlack(*this)) display::HideSpotLegends(*this);
   });
   s.catalogue.LibInsertAfter = 0;
-  // Step 4: a typed custom wavelength recomputes the indices and redraws through the wavelength
+  // A typed custom wavelength recomputes the indices and redraws through the wavelength
   // box; a listed one redraws with the current surface.
   step([&] {
     if (ComboDesignNM.text().size() < 7) {
@@ -261,7 +257,7 @@ void MainForm::MenuViewRefresh_Click() {
   });
   step([&] {
     const int16_t status = s.trace.TraceStatus();
-    if (status == -3 || status == -4) DataDetail.moveFirst();
+    if (status == engine::kNoAxialRay || status == engine::kIndexMissing) DataDetail.moveFirst();
   });
   step([&] { display::EnableViewCommands(*this); });
   s.imaging.SpotFocus = QStringLiteral("Parax");

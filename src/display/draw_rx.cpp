@@ -12,10 +12,13 @@
 #include "optics/refractive_indices.h"
 #include "optics/trace_rx.h"
 #include "optics/trace_state.h"
+#include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
 
 namespace vm::display {
+
+static_assert(kMaxDrawnSurf == engine::kMaxSurf, "the drawing holds the surfaces a prescription can have");
 
 const QString kMsgObjectIndexMissing = QStringLiteral(
     "Glass Catalog index data for the Object Space Medium is not available or could not be "
@@ -33,26 +36,20 @@ QString RestoreTiltHint(int q, const QString& angle) {
 
 namespace {
 
-// Listing columns the drawing reads and writes.
-enum ListingColumn : int {
-  kRxName = 0, kDesignFL = 3, kDia1 = 4, kUnits = 5, kSFactor = 9, kXo = 10, kYo = 11,
-  kRelF = 12, kRelD = 13,
-};
-
-Value ListingValue(MainForm& form, int column) {
+Value ListingValue(MainForm& form, RxField field) {
   Value v = Value::null();
-  SkipFailedStep(form.state.skippedSteps, [&] { v = form.GridListing.column(column).value(); });
+  SkipFailedStep(form.state.skippedSteps, [&] { v = form.listing(field).value(); });
   return v;
 }
 
-void SetListing(MainForm& form, int column, const Value& v) {
-  SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.column(column).setValue(v); });
+void SetListing(MainForm& form, RxField field, const Value& v) {
+  SkipFailedStep(form.state.skippedSteps, [&] { form.listing(field).setValue(v); });
 }
 
 // A field the drawing derives and a crash may lose (the scale, the focal length): the list shows
 // it at once, the file gets it with the next change the program makes to it.
-void HoldListing(MainForm& form, int column, const Value& v) {
-  SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.column(column).holdValue(v); });
+void HoldListing(MainForm& form, RxField field, const Value& v) {
+  SkipFailedStep(form.state.skippedSteps, [&] { form.listing(field).holdValue(v); });
 }
 
 int Message(AppState& state, const QString& text) {
@@ -98,12 +95,12 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   optics::TraceState& ts = state.trace;
   Canvas* plot = form.Plot.canvas();
 
-  // Step 1.
+  // The plots' axis boxes go: the drawing is the lens.
   for (auto* label : {&form.HiYAxisLabel, &form.LoYAxisLabel, &form.YAxisLabel,
                       &form.HiXAxisLabel, &form.LoXAxisLabel, &form.XAxisLabel})
     label->setVisible(false);
 
-  // Step 2: the object-space index. The redraw reads the working copy once, afresh as a plain
+  // The object-space index. The redraw reads the working copy once, afresh as a plain
   // trace does, and hands that snapshot to its traces and its section; it reads again only
   // after changing the rows itself.
   std::shared_ptr<optics::WorkingCopy> copy = optics::ReadWorkingCopyAfresh(state);
@@ -124,46 +121,46 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
     }
   }
 
-  // Step 3.
+  // The paraxial and marginal rays fix the axis angles the section is drawn along.
   const optics::TraceControls controls = optics::ReadTraceControls(state);
   SkipFailedStep(state.skippedSteps, [&] { optics::TraceRxOn(state, *copy, controls, 0, 1); });
-  if (ts.TraceStatus() == -4) return;
+  if (ts.TraceStatus() == engine::kIndexMissing) return;
 
-  // Step 4.
+  // The current surface: the one asked for, else surface 1.
   ds.SkipRowRedraw = 0;
   if (curSurf == 0) curSurf = 1;
   // While a library prescription waits to be inserted, the surface it goes after is current.
   if (state.catalogue.LibInsertAfter > 0) curSurf = state.catalogue.LibInsertAfter;
 
-  // Steps 5 to 7: clear and scale.
+  // Clear and scale: the plot spans SFactor, made from surface 1 where the list has none.
   if (plot) plot->Cls();
   const bool inch = form.TextUnits.text() == QLatin1String("in");
-  const Value sFactorField = ListingValue(form, kSFactor);
+  const Value sFactorField = ListingValue(form, RxField::SFactor);
   if (sFactorField.isNull() || sFactorField.isEmpty() ||
       (sFactorField.isText() && sFactorField.toString().isEmpty())) {
     SkipFailedStep(state.skippedSteps, [&] {
-      const double dia = CDbl(form.GridDetail.column(4).value());
-      HoldListing(form, kSFactor, SFactorFromDiameter(dia, inch));
+      const double dia = CDbl(form.detail(SurfaceField::Diameter).value());
+      HoldListing(form, RxField::SFactor, SFactorFromDiameter(dia, inch));
     });
   }
-  ds.PlotSpan = PlotSpanFor(app::NzNum(ListingValue(form, kSFactor)), inch);
+  ds.PlotSpan = PlotSpanFor(app::NzNum(ListingValue(form, RxField::SFactor)), inch);
   const double span = ds.PlotSpan;
   const double aspect = state.app.PlotAspect;
   if (plot) plot->Scale(-aspect * span, span / 2, aspect * span, -span / 2);
 
-  // Steps 8 and 10: the printed page.
+  // The printed page.
   Printer* printPage = ts.Printing == -1 ? (page ? page : state.app.printer.get()) : nullptr;
   if (printPage) {
     SkipFailedStep(state.skippedSteps, [&] { SetUpPage(ds, *printPage, span); });
     SkipFailedStep(state.skippedSteps, [&] { DrawPageFrame(*printPage, aspect, span); });
   }
 
-  // Steps 9, 11 to 22: the section.
+  // The section.
   SectionInput in;
   in.rows = copy->rows;
   in.axisAngle = ts.results().axisAngle;
-  in.xo = app::NzNum(ListingValue(form, kXo));
-  in.yo = app::NzNum(ListingValue(form, kYo));
+  in.xo = app::NzNum(ListingValue(form, RxField::Xo));
+  in.yo = app::NzNum(ListingValue(form, RxField::Yo));
   in.objIndex = app::NzNum(objIndex);
   in.plotAspect = aspect;
   in.plotSpan = span;
@@ -184,9 +181,9 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   ts.TiltedRefractor = res.tiltedRefractor;
   if (res.n > 0 || res.end == WalkEnd::Rows) form.TextSurf.setText(QString::number(curSurf));
   if (res.hasDia1) {
-    SetListing(form, kDia1, res.dia1);
-    const bool mm = ListingValue(form, kUnits).toString() == QLatin1String("mm");
-    HoldListing(form, kRelD, mm ? res.dia1 : res.dia1 * 25.4);
+    SetListing(form, RxField::Dia1, res.dia1);
+    const bool mm = ListingValue(form, RxField::Units).toString() == QLatin1String("mm");
+    HoldListing(form, RxField::RelD, mm ? res.dia1 : res.dia1 * 25.4);
   }
 
   switch (res.end) {
@@ -200,7 +197,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
       // Refused once: the saved rows are brought back and drawn. When those have surface 1
       // tilted themselves, refusing again would only repeat at every redraw, so the drawing
       // then stops before surface 1 and the user mends it in the surface table.
-      const QString rx = ListingValue(form, kRxName).toString();
+      const QString rx = ListingValue(form, RxField::RxName).toString();
       if (ds.InTiltRefusal) {
         ds.TiltedFirstRx = rx;
         return;
@@ -222,48 +219,48 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   // Surface 1 is drawn untilted: the prescription no longer needs the quiet stop.
   if (res.n >= 1) ds.TiltedFirstRx.clear();
 
-  // Step 23.
+  // A prescription holds at most 99 surfaces: the rows beyond are deleted, and the user told.
   if (res.beyond99) {
-    SkipFailedStep(state.skippedSteps, [&] { app::RunSQL(state, "DELETE FROM [Rx Detail Temp] WHERE Surf > 99"); });
+    SkipFailedStep(state.skippedSteps, [&] { optics::DeleteSurfacesAfter(app::ProgramDb(state), kMaxDrawnSurf); });
     copy = optics::CurrentWorkingCopy(state);
     SkipFailedStep(state.skippedSteps, [&] { form.DataDetail.refresh(); });
     Message(state, kMsgSurfacesAfter99);
     SkipFailedStep(state.skippedSteps, [&] { form.LockControls(0); });
   }
 
-  // Step 24.
+  // The surfaces drawn; the page gets the prescription's name.
   ds.SurfCount = res.n;
   if (printPage) {
     SkipFailedStep(state.skippedSteps, [&] {
       printPage->setCurrentX(ds.PrintX0);
       printPage->setCurrentY(ds.PrintY0);
-      printPage->Print(ListingValue(form, kRxName).toString());
+      printPage->Print(ListingValue(form, RxField::RxName).toString());
     });
   }
 
-  // Step 25: a prescription being built by clicks ends at its row under construction, with no
+  // A prescription being built by clicks ends at its row under construction, with no
   // focal-length trace, write-back or hint.
   if (state.catalogue.NewRxMode == -1) return;
   SkipFailedStep(state.skippedSteps, [&] {
     optics::TraceRxOn(state, *copy, optics::ReadTraceControls(state), 6, 6);
   });
 
-  // Step 26: the focal length back into the listing, on a white plot only.
+  // The focal length back into the listing, on a white plot only.
   const int16_t status = ts.TraceStatus();
-  if (status == -3 || status == -4) return;
+  if (status == engine::kNoAxialRay || status == engine::kIndexMissing) return;
   if (!plotBlack) {
     const Value efl = ts.EFL();
     const double eflNum = Val(efl.toString());
     if (eflNum != 0) {
-      HoldListing(form, kDesignFL, efl);
-      HoldListing(form, kRelF, inch ? efl.number() * 25.4 : efl.number());
+      HoldListing(form, RxField::DesignFL, efl);
+      HoldListing(form, RxField::RelF, inch ? efl.number() * 25.4 : efl.number());
     } else {
-      HoldListing(form, kDesignFL, Value::null());
-      HoldListing(form, kRelF, 1e11);
+      HoldListing(form, RxField::DesignFL, Value::null());
+      HoldListing(form, RxField::RelF, 1e11);
     }
   }
 
-  // Step 27.
+  // A path turned by tilts that a later tilt could restore: the hint says which, once.
   if (res.restoreFlag && ds.TiltHintShown == 0) {
     const int q = res.n;
     const Value& angle = ds.RestoreTiltDeg[static_cast<size_t>(std::clamp(q, 0, kMaxDrawnSurf))];

@@ -12,7 +12,7 @@
 
 namespace vm::display {
 
-inline constexpr int kMaxDrawnSurf = 99;
+inline constexpr int kMaxDrawnSurf = 99;  // engine::kMaxSurf, which draw_rx.cpp checks
 
 struct DrawingState {
   // Height of the plot in prescription units (a Single): SFactor in an inch prescription,

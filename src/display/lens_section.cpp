@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "optics/engine/surface_math.h"
+#include "optics/engine/trace_status.h"
 #include "platform/vb.h"
 
 namespace vm::display {
@@ -95,7 +96,7 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
   OutlineRims rims;
   double d = 0, yDist = 0;
   for (const SectionRow& row : in.rows) {
-    // Step 13: the surface number and type; a row under construction ends everything.
+    // The surface number and type; a row under construction ends everything.
     double sNum = 0;
     Take(row.Surf, sNum);
     if (row.Type.isText()) cur.SurfType = row.Type.toString();
@@ -110,7 +111,7 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
     if (sNum < 1) continue;  // no surface number to draw it under
     const int s = static_cast<int>(sNum);
 
-    // Step 14.
+    // The shape, the distance and the tilt; a cell that holds no number keeps the value before.
     Take(row.R_of_C, cur.SurfR);
     Take(row.Ecc, cur.SurfEcc);
     Take(row.BVal, cur.SurfB);
@@ -119,19 +120,20 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
     Take(row.XDist, d);
     Take(row.Diameter, cur.SurfDia);
     const double tiltDeg = Num(row.mAxis);
-    if (std::abs(tiltDeg) > 89) {
+    if (std::abs(tiltDeg) > engine::kMaxTiltDeg) {
       res.end = WalkEnd::TiltLimit;
       return res;
     }
     cur.SurfTilt = tiltDeg * kPi / 180.0;
 
-    // Step 15.
+    // Surface 1 is drawn untilted: a tilted one stops the drawing.
     if (s == 1 && cur.SurfTilt != 0) {
       res.end = WalkEnd::TiltedFirst;
       return res;
     }
 
-    // Step 16.
+    // The index after the surface: a reflection turns the object-space index round; a refracting
+    // surface without its index stops the drawing.
     yDist = Num(row.YDist);
     const QString medium = row.Medium.isText() ? row.Medium.toString() : QString();
     const bool reflecting = medium == QLatin1String("MIRROR") || medium == QLatin1String("TIR");
@@ -147,20 +149,21 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
       cur.SurfN = n;
     }
 
-    // Step 17: the last tilted surface that meets one of the tests decides.
+    // A tilted surface between glasses marks a tilted refractor; the last tilted surface that
+    // meets one of the tests decides.
     if (cur.SurfTilt != 0 && (prevN > 1 || cur.SurfN > 1)) res.tiltedRefractor = -1;
     if (cur.SurfTilt != 0 && cur.SurfN == -1) res.tiltedRefractor = 0;
 
-    // Step 18.
+    // The distance along the axis, as the tilt and the index in front of the surface leave it.
     const double dist = AxisDistance(d, prevTilt, prevN);
 
-    // Step 19.
+    // The pupil: surface 1's diameter.
     if (s == 1) {
       res.hasDia1 = true;
       res.dia1 = cur.SurfDia;
     }
 
-    // Step 20.
+    // The direction of travel, the tilt that would restore the path, the vertex, and the surface.
     const auto si = static_cast<size_t>(s);
     direction[si] = static_cast<int16_t>(reflecting ? -direction[si - 1] : direction[si - 1]);
     if (const auto restore = RestoreTilt(cur.SurfN, prevTilt, prevN)) {
@@ -190,7 +193,7 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
     surf.prevType = prevType;
     DrawSurface(plot, page, surf, span, in.marker, rims);
 
-    // Step 21: the axis segment to this vertex.
+    // The axis segment to this vertex.
     prevTilt = cur.SurfTilt;
     prevN = cur.SurfN;
     prevMedium = medium;
@@ -207,7 +210,7 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
     res.lastPhi = phi;
   }
 
-  // Step 22: on to the edge of the plot.
+  // The axis on from the last vertex to the edge of the plot.
   const auto n = static_cast<size_t>(res.n);
   const QPointF end = FinalAxisEnd(in.axisAngle[n], direction[n],
                                    QPointF(state.VertexX[n], state.VertexY[n]), res.lastPhi,

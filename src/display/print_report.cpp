@@ -55,7 +55,7 @@ struct Page {
 void TitleLine(Page& pg, const ReportInput& in) {
   pg.at(pg.P);
   pg.pr.setCurrentY(pg.Y0);
-  pg.put(in.listing[0]);
+  pg.put(in.field(RxField::RxName));
   pg.at(1.1f * pg.S);
   pg.line(kReportCredit);
 }
@@ -93,18 +93,18 @@ void TableHead(Page& pg) {
 }
 
 void HeaderFields(Page& pg, const ReportInput& in) {
-  const auto& f = in.listing;
-  const QString units = f[5];
+  const auto f = [&in](RxField field) { return in.field(field); };
+  const QString units = f(RxField::Units);
   const QString lines[] = {
-      QStringLiteral(" Description: ") + f[1],
-      QStringLiteral(" Mfg: ") + f[2],
-      QStringLiteral(" FL (") + units + QStringLiteral("): ") + f[3],
-      QStringLiteral(" Dia (") + units + QStringLiteral("): ") + f[4],
-      QStringLiteral(" Design nm: ") + f[6] + QStringLiteral("      Red nm: ") + f[19] +
-          QStringLiteral("      Blue nm: ") + f[20],
-      QStringLiteral(" Object Medium: ") + f[8],
-      QStringLiteral(" Reference:  ") + f[18],
-      QStringLiteral(" Author:  ") + f[15],
+      QStringLiteral(" Description: ") + f(RxField::Description),
+      QStringLiteral(" Mfg: ") + f(RxField::Mfg),
+      QStringLiteral(" FL (") + units + QStringLiteral("): ") + f(RxField::DesignFL),
+      QStringLiteral(" Dia (") + units + QStringLiteral("): ") + f(RxField::Dia1),
+      QStringLiteral(" Design nm: ") + f(RxField::DesignNm) + QStringLiteral("      Red nm: ") + f(RxField::RedNm) +
+          QStringLiteral("      Blue nm: ") + f(RxField::BlueNm),
+      QStringLiteral(" Object Medium: ") + f(RxField::ObjectMedium),
+      QStringLiteral(" Reference:  ") + f(RxField::Link),
+      QStringLiteral(" Author:  ") + f(RxField::Author),
       QString(),
   };
   pg.at(pg.P);
@@ -241,7 +241,7 @@ void AberrationBlock(Page& pg, DecimalTabArray& tabs, const ReportInput& in) {
   pg.line(QStringLiteral(" "));
   pg.line(QStringLiteral(" "));
 
-  const QString& objectDist = in.listing[7];
+  const QString& objectDist = in.field(RxField::ObjectDist);
   pg.at(pg.P);
   if (objectDist.trimmed() == QLatin1String("-INF")) {
     pg.line(QStringLiteral("Object Distance: -INF"));
@@ -261,7 +261,7 @@ void AberrationBlock(Page& pg, DecimalTabArray& tabs, const ReportInput& in) {
   auto moved = [&](BlockColumn k) { return x[k] - laid[k]; };
   const std::pair<float, QString> head[] = {
       {P + moved(kImageCaption), QStringLiteral("Image")},
-      {P + 0.13f * W + moved(kImageValue), QStringLiteral("Distance (") + in.listing[5] + QStringLiteral(")")},
+      {P + 0.13f * W + moved(kImageValue), QStringLiteral("Distance (") + in.field(RxField::Units) + QStringLiteral(")")},
       {P + 0.3f * W + moved(kAberrationCaption), QStringLiteral("Aberration")},
       {P + 0.5f * W + moved(kAberrationValue), QStringLiteral("Value")},
       {P + 0.62f * W + moved(kTolerance), QStringLiteral("Tolerance")},
@@ -345,9 +345,10 @@ ReportInput GatherReport(AppState& state, MainForm& form) {
   }
   in.objectAngle = form.TextObjectAngle.text();
   in.objectHeight = form.TextObjectHeight.text();
-  for (int i = 0; i < 24; ++i) {
-    in.readouts[static_cast<size_t>(i)] = form.TextD(i).text();
-    in.readoutBack[static_cast<size_t>(i)] = form.TextD(i).backColor();
+  for (int i = 0; i < optics::kReadOutCount; ++i) {
+    const auto r = static_cast<ReadOut>(i);
+    in.readouts[static_cast<size_t>(i)] = state.trace.readOuts.text(r);
+    in.readoutBack[static_cast<size_t>(i)] = state.trace.readOuts.colour(r);
   }
   for (int i = 0; i < 18; ++i) in.captions[static_cast<size_t>(i)] = form.LabelD(i).caption();
   in.surfCount = static_cast<int>(app::NzNum(state.drawing.SurfCount));

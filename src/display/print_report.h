@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/app_state_fwd.h"
+#include "app/table_columns.h"
 #include "platform/colors.h"
 
 namespace vm {
@@ -32,17 +33,18 @@ struct DrawingState;
 
 // Everything the report prints, as text.
 struct ReportInput {
-  // The prescription record's fields by listing column (0 RxName, 1 Description, 2 Mfg,
-  // 3 Design FL, 4 Dia(1), 5 Units, 6 Design nm, 7 Object Dist, 8 Object Medium, 15 Author,
-  // 18 Link, 19 Red nm, 20 Blue nm; the others are not printed). Null prints as nothing.
-  std::array<QString, 21> listing;
+  // The prescription record's fields as the list shows them, in [Rx] order (the report prints
+  // RxName, Description, Mfg, Design FL, Dia(1), Units, Design nm, Object Dist, Object Medium,
+  // Author, Link, Red nm and Blue nm). Null prints as nothing.
+  std::array<QString, app::kRxFieldCount> listing;
+  const QString& field(RxField f) const { return listing[static_cast<size_t>(app::Position(f))]; }
   // The working copy's rows in surface order: Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal,
   // CVal, DVal, mAxis, XDist, YDist, each trimmed ("" for Null).
   std::vector<std::array<QString, 12>> rows;
   QString objectAngle, objectHeight;      // TextObjectAngle, TextObjectHeight
-  std::array<QString, 24> readouts;       // TextD(0 To 23)
+  std::array<QString, 24> readouts;       // the read-outs, in optics::ReadOut order
   std::array<OleColor, 24> readoutBack{}; // their background colours (the tolerance highlight)
-  std::array<QString, 18> captions;       // LabelD(0 To 17)
+  std::array<QString, 18> captions;       // the read-outs' captions, LabelD(0 To 17)
   int surfCount = 0;                      // SurfCount of the drawing
   bool fanMode = false;                   // Trace > Options > Draw Rays > Fan is on
   bool traceDisplay = false;              // Plot is black: the aberration block is printed

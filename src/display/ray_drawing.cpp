@@ -166,7 +166,7 @@ class RayPainter {
         e.x = a_ * D * S_;
         e.y = penY + std::tan(V) * (e.x - penX);
         if (ray.oblique && std::abs(gL) < 0.01 &&
-            form_.TextD(5).text().contains(QLatin1String("INF"))) {
+            st_.trace.readOuts.text(ReadOut::FocalLength).contains(QLatin1String("INF"))) {
           // An afocal system: the ray leaves at the field angle.
           const double d = Val(form_.TextObjectAngle.text());
           e.y = penY + std::tan(d * kPi / 180) * (e.x - penX);
@@ -189,19 +189,19 @@ class RayPainter {
   // ray is then drawn on to the edge of the plot rather than to an image point never computed.
   bool realImage(const RaySpec& ray) const {
     const auto& r = st_.trace.results();
-    const bool inf = form_.TextD(5).text().contains(QLatin1String("INF"));
-    auto ahead = [&](int box, int lastRow) {
-      const std::optional<double> v = NumberIn(form_.TextD(box).text());
+    const bool inf = st_.trace.readOuts.text(ReadOut::FocalLength).contains(QLatin1String("INF"));
+    auto ahead = [&](ReadOut image, int lastRow) {
+      const std::optional<double> v = NumberIn(st_.trace.readOuts.text(image));
       return v && r.direction[static_cast<size_t>(Clamp(lastRow))] * *v > 0;
     };
     const int last = lastRow_;
     switch (std::abs(ray.code)) {
-      case 2: return ahead(1, last);
-      case 3: return ahead(2, last);
-      case 4: return ahead(3, last) && !inf;
-      case 5: return ahead(4, last) && !inf;
+      case 2: return ahead(ReadOut::MarginalL, last);
+      case 3: return ahead(ReadOut::ZonalL, last);
+      case 4: return ahead(ReadOut::RedL, last) && !inf;
+      case 5: return ahead(ReadOut::BlueL, last) && !inf;
       case 9:
-      case 11: return ahead(1, last);
+      case 11: return ahead(ReadOut::MarginalL, last);
       case 10: {
         const Value efl = st_.trace.EFL();
         return efl.isNumber() && efl.number() > 0 && !inf;
@@ -290,15 +290,15 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
   auto design = [&] {
     if (auto nm = LeadingNumber(form->ComboDesignNM.text())) rs.RayColor = optics::WavelengthRGB(*nm);
   };
-  auto gridColour = [&](int column) {
-    try {
-      const Value v = form->GridListing.column(column).value();
+  // The colour of the list's red or blue line; without a number there (no current row, a Null)
+  // the colour stays.
+  auto gridColour = [&](RxField field) {
+    SkipFailedStep(state.skippedSteps, [&] {
+      const Value v = form->listing(field).value();
       bool ok = false;
       const double nm = v.toDouble(&ok);
       if (ok && !v.isNull() && !v.isEmpty()) rs.RayColor = optics::WavelengthRGB(static_cast<float>(nm));
-    } catch (const RuntimeError&) {
-      // No current row: the colour stays.
-    }
+    });
   };
   auto pair = [&](int col, int code, double u0) {
     paint.drawRay(rows, {code, col, u0, false, false, code == 2, code == 2, false});
@@ -317,11 +317,11 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
     if (form->MenuTraceDrawChromatic.checked()) {
       // A colour traced through a missing index (n = -2) has no rays to show.
       if (!r.redIndexMissing) {
-        gridColour(19);
+        gridColour(RxField::RedNm);
         pair(8, 4, r.zoneStartU);
       }
       if (!r.blueIndexMissing) {
-        gridColour(20);
+        gridColour(RxField::BlueNm);
         pair(12, 5, r.zoneStartU);
       }
     }
@@ -338,8 +338,8 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
 
   // Object and image pins, while the field curvature is smaller than the image height. A box
   // without a number draws no pins.
-  const auto fc = NumberIn(form->TextD(19).text());
-  const auto hc = NumberIn(form->TextD(21).text());
+  const auto fc = NumberIn(state.trace.readOuts.text(ReadOut::FieldCurvature));
+  const auto hc = NumberIn(state.trace.readOuts.text(ReadOut::ImageHeight));
   Printer* printer = paint.printer();
   if (r.objHeight != 0 && fc && hc && std::abs(*fc) < std::abs(*hc)) {
     if (printer) {

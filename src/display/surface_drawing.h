@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+#include "display/drawing_state.h"
 #include "display/lens_outline.h"
 #include "platform/canvas.h"
 #include "platform/colors.h"
@@ -50,7 +51,7 @@ struct MarkerContext {
 // The rims of the outlines drawn so far in one drawing, for the element edges of the next
 // surface. A rim is kept only for an outline that reached both of its ends.
 struct OutlineRims {
-  std::array<std::optional<QPointF>, 100> start{}, end{};
+  std::array<std::optional<QPointF>, kMaxDrawnSurf + 1> start{}, end{};
   void clear() { start.fill(std::nullopt); end.fill(std::nullopt); }
 };
 

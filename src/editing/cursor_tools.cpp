@@ -58,10 +58,10 @@ void PlotRightClick(AppState& s, MainForm& f, float X, float Y) {
   EditingState& e = s.editing;
   if (e.CenterOnCursorArmed == -1) {
     SkipFailedStep(s.skippedSteps, [&] {
-      SetListingField(f, listing_col::kXo, app::NzNum(ListingField(f, listing_col::kXo)) - X);
+      SetListingField(f, RxField::Xo, app::NzNum(ListingField(f, RxField::Xo)) - X);
     });
     SkipFailedStep(s.skippedSteps, [&] {
-      SetListingField(f, listing_col::kYo, app::NzNum(ListingField(f, listing_col::kYo)) - Y);
+      SetListingField(f, RxField::Yo, app::NzNum(ListingField(f, RxField::Yo)) - Y);
     });
     SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
     SkipFailedStep(s.skippedSteps, [&] { f.MenuViewRefresh_Click(); });

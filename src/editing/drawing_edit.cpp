@@ -11,7 +11,7 @@ namespace vm::editing {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-Value CurrentDetail(MainForm& form, int column) { return CurrentCell(form, column).value_or(Value::null()); }
+Value CurrentDetail(MainForm& form, SurfaceField field) { return CurrentCell(form, field).value_or(Value::null()); }
 
 int SurfaceNumber(const QString& text) {
   bool ok = false;
@@ -26,9 +26,9 @@ bool FindSurface(MainForm& form, int n) {
   });
 }
 
-Value ListingField(MainForm& form, int column) { return form.GridListing.column(column).value(); }
+Value ListingField(MainForm& form, RxField field) { return form.listing(field).value(); }
 
-void SetListingField(MainForm& form, int column, const Value& v) { form.GridListing.column(column).setValue(v); }
+void SetListingField(MainForm& form, RxField field, const Value& v) { form.listing(field).setValue(v); }
 
 void ShowHint(AppState& state, int number, const QString& text) {
   if (state.settings.SuppressHints == -1) return;

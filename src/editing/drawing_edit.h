@@ -6,29 +6,25 @@
 #include <functional>
 
 #include "app/app_state_fwd.h"
+#include "app/table_columns.h"
 #include "platform/db/database.h"
 #include "platform/value.h"
 
 namespace vm::editing {
 
-// Columns of the prescription list the moves read and write.
-namespace listing_col {
-inline constexpr int kDia1 = 4, kSFactor = 9, kXo = 10, kYo = 11;
-}
-
 extern const QString kCrLf;
 
-// A cell of the surface grid's current row (catalogue::detail_col); Null without a current row.
+// A field of the surface grid's current row; Null without a current row.
 // (CurrentCell of edit_commands.h, for the places that read a missing row as Null.)
-Value CurrentDetail(MainForm& form, int column);
+Value CurrentDetail(MainForm& form, SurfaceField field);
 // The number a text shows, 0 when it holds none.
 int SurfaceNumber(const QString& text);
 // Makes the first row whose Surf is n the surface grid's current row; false when there is none.
 bool FindSurface(MainForm& form, int n);
 
 // A field of the list's current record, and a write to it.
-Value ListingField(MainForm& form, int column);
-void SetListingField(MainForm& form, int column, const Value& v);
+Value ListingField(MainForm& form, RxField field);
+void SetListingField(MainForm& form, RxField field, const Value& v);
 
 // A numbered hint ("Velmora Hint #n"), not shown while the hints are suppressed.
 void ShowHint(AppState& state, int number, const QString& text);

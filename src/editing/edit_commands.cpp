@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "app/db_messages.h"
 #include "app/main_form.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/surface_checks.h"
@@ -36,14 +35,14 @@ int16_t RxModifiedBeforeCommand(AppState& state) {
   return before;
 }
 
-std::optional<Value> CurrentCell(MainForm& form, int column) {
+std::optional<Value> CurrentCell(MainForm& form, SurfaceField field) {
   if (!form.DataDetail.hasCurrentRecord()) return std::nullopt;
-  return form.GridDetail.column(column).value();
+  return form.detail(field).value();
 }
 
 int CopyCurrentSurface(MainForm& form) {
   SkipFailedStep(form.state.skippedSteps, [&] {
-    if (const std::optional<Value> surf = CurrentCell(form, catalogue::detail_col::kSurf))
+    if (const std::optional<Value> surf = CurrentCell(form, SurfaceField::Surf))
       form.TextSurf.setText(surf->toString());
   });
   return ShownSurface(form);

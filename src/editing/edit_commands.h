@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/app_state_fwd.h"
+#include "app/table_columns.h"
 #include "platform/db/database.h"
 #include "platform/runtime_error.h"
 #include "platform/value.h"
@@ -15,7 +16,7 @@ namespace vm::editing {
 
 extern const QString kMsgUnknownDataAccessError;  // "An unknown data access error has occurred!"
 
-// Runs edit (one of structure_edits.h) on the program database. When it fails the working copy
+// Runs edit (one of optics/working_copy_edits.h) on the program database. When it fails the working copy
 // is as it was (the edit's transaction rolled back): the user is told so and false is returned.
 bool MakeEdit(AppState& state, const std::function<void(db::Database&)>& edit);
 
@@ -26,9 +27,8 @@ void SubmenuOpened(AppState& state);
 // submenu opened (else the current one). The kept value is used once.
 int16_t RxModifiedBeforeCommand(AppState& state);
 
-// A cell of the surface grid's current row (column of catalogue::detail_col); nothing without
-// a current row.
-std::optional<Value> CurrentCell(MainForm& form, int column);
+// A field of the surface grid's current row; nothing without a current row.
+std::optional<Value> CurrentCell(MainForm& form, SurfaceField field);
 // The surface grid's current Surf copied into TextSurf; returns the number (0 when none).
 int CopyCurrentSurface(MainForm& form);
 // The number TextSurf shows (0 when none).

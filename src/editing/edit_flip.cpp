@@ -16,7 +16,7 @@
 #include "catalogue/surface_grid.h"
 #include "display/drawing_state.h"
 #include "editing/edit_commands.h"
-#include "editing/structure_edits.h"
+#include "optics/working_copy_edits.h"
 
 namespace vm {
 
@@ -50,7 +50,7 @@ void MainForm::MenuEditFlipSurface_Click() {
   const int n = editing::ShownSurface(*this);
   save(*this);
   if (!ask(s, QStringLiteral("Flip Surface # ") + QString::number(n) + QStringLiteral(" ?"))) return;
-  if (!editing::MakeEdit(s, [n](db::Database& db) { editing::FlipSurface(db, n); })) return;
+  if (!editing::MakeEdit(s, [n](db::Database& db) { optics::FlipSurface(db, n); })) return;
   afterFlip(*this);
 }
 
@@ -69,7 +69,7 @@ void MainForm::MenuEditFlipElement_Click() {
     return;
   }
   bool flipped = false;
-  if (!editing::MakeEdit(s, [&](db::Database& db) { flipped = editing::FlipElement(db, n); })) return;
+  if (!editing::MakeEdit(s, [&](db::Database& db) { flipped = optics::FlipElement(db, n); })) return;
   if (!flipped) {
     s.dialogs->beep();
     return;
@@ -88,12 +88,12 @@ void MainForm::MenuEditFlipRx_Click() {
   app::CommandTransaction command(s);
   save(*this);
   try {
-    const editing::FlipRxPlan plan = editing::PlanFlipRx(*s.app.ProgramDb);
+    const optics::FlipRxPlan plan = optics::PlanFlipRx(*s.app.ProgramDb);
     if (plan.tiltedOrReflecting &&
         !ask(s, QStringLiteral("Flipping an Rx containing tilted or reflective surfaces may yield unpredictable "
                                "results. Continue?")))
       return;
-    const Value dia1 = editing::ApplyFlipRx(*s.app.ProgramDb, plan);
+    const Value dia1 = optics::ApplyFlipRx(*s.app.ProgramDb, plan);
     // The pupil is the new first surface's diameter.
     SkipFailedStep(s.skippedSteps, [&] {
       if (DataListing.hasCurrentRecord() && !dia1.isNull()) DataListing.writeField(QStringLiteral("Dia(1)"), dia1);

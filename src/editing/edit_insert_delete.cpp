@@ -19,11 +19,11 @@
 #include "editing/edit_commands.h"
 #include "editing/editing_state.h"
 #include "editing/structure_edits.h"
+#include "optics/working_copy_edits.h"
 
 namespace vm {
 
 using namespace forms;
-using namespace catalogue::detail_col;
 
 namespace {
 
@@ -34,7 +34,7 @@ const QString kHint7 = QStringLiteral(
     "'Defaults' Form from the 'View' Menu and checking the appropriate box.");
 
 QString mediumOfCurrentRow(MainForm& f) {
-  const std::optional<Value> v = editing::CurrentCell(f, kMedium);
+  const std::optional<Value> v = editing::CurrentCell(f, SurfaceField::Medium);
   return v ? v->toString() : QString();
 }
 
@@ -62,7 +62,7 @@ bool confirmedDeletion(MainForm& f, const QString& question, int16_t before,
 void deleteSurface(MainForm& f, int n, int16_t before) {
   AppState& s = f.state;
   if (!confirmedDeletion(f, QStringLiteral("Delete Surface # ") + QString::number(n) + QStringLiteral(" ?"), before,
-                         [n](db::Database& db) { editing::DeleteSurface(db, n); }))
+                         [n](db::Database& db) { optics::DeleteSurface(db, n); }))
     return;
   afterDelete(f);
   f.MenuTrace.setEnabled(false);
@@ -84,7 +84,7 @@ void MainForm::MenuEditInsertSurface_Click() {
     c.RxModified = before;
     return;
   }
-  if (!editing::MakeEdit(s, [&](db::Database& db) { editing::InsertNewSurface(db, c.CurRxName, n); })) {
+  if (!editing::MakeEdit(s, [&](db::Database& db) { optics::InsertNewSurface(db, c.CurRxName, n); })) {
     c.RxModified = before;
     return;
   }
@@ -125,7 +125,7 @@ void MainForm::MenuEditDeleteElement_Click() {
   if (!confirmedDeletion(*this,
                          QStringLiteral("Delete the Element Defined By Surface # ") + QString::number(n) +
                              QStringLiteral(" ?"),
-                         before, [n](db::Database& db) { editing::DeleteElement(db, n); }))
+                         before, [n](db::Database& db) { optics::DeleteElement(db, n); }))
     return;
   s.catalogue.RxModified = -1;
   afterDelete(*this);
@@ -143,7 +143,7 @@ void MainForm::MenuEditDeleteTrain_Click() {
   if (!confirmedDeletion(*this,
                          QStringLiteral("Delete all surfaces having a surface number of ") + QString::number(n) +
                              QStringLiteral(" or greater ?"),
-                         before, [n](db::Database& db) { editing::DeleteTrain(db, n); }))
+                         before, [n](db::Database& db) { optics::DeleteTrain(db, n); }))
     return;
   s.catalogue.RxModified = -1;
   afterDelete(*this);

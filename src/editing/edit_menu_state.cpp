@@ -12,7 +12,6 @@
 namespace vm {
 
 using namespace forms;
-using namespace catalogue::detail_col;
 
 namespace {
 
@@ -45,38 +44,38 @@ void MainForm::MenuEdit_Click() {
   MenuTrace.setEnabled(!MenuFileSave.enabled());
 
   // The current row's cells; a missing row makes every rule apply.
-  const auto cell = [&](int column) {
-    const std::optional<Value> v = editing::CurrentCell(*this, column);
+  const auto cell = [&](SurfaceField field) {
+    const std::optional<Value> v = editing::CurrentCell(*this, field);
     if (!v) throw RuntimeError(3021, QStringLiteral("No current record."));
     return *v;
   };
-  const auto text = [&](int column) { return cell(column).toString(); };
+  const auto text = [&](SurfaceField field) { return cell(field).toString(); };
   const auto surf = [&] {
-    const Value v = cell(kSurf);
+    const Value v = cell(SurfaceField::Surf);
     if (!v.isNumber()) throw RuntimeError(13, QStringLiteral("Type mismatch"));
     return static_cast<int>(v.number());
   };
 
-  if (applies(s, [&] { return text(kMedium) == QLatin1String("AIR") && text(kType) != QLatin1String("Iris"); }))
+  if (applies(s, [&] { return text(SurfaceField::Medium) == QLatin1String("AIR") && text(SurfaceField::Type) != QLatin1String("Iris"); }))
     disable({&MenuEditMoveElement, &MenuEditDeleteElement, &MenuEditFlipElement});
   if (applies(s, [&] { return surf() == s.trace.results().lastSurf; }))
     disable({&MenuEditMoveElement, &MenuEditMoveTrain, &MenuEditDeleteTrain});
-  if (applies(s, [&] { return text(kMedium) == QLatin1String("TIR"); }))
+  if (applies(s, [&] { return text(SurfaceField::Medium) == QLatin1String("TIR"); }))
     disable({&MenuEditMoveElement, &MenuEditDeleteElement, &MenuEditFlipElement, &MenuEditMoveSurface,
              &MenuEditInsert});
   if (applies(s, [&] { return surf() == 1; }))
     disable({&MenuEditMoveElement, &MenuEditMoveTrain, &MenuEditMoveSurface, &MenuEditDeleteTrain});
-  if (applies(s, [&] { return text(kType) == QLatin1String("Flat") && text(kMedium) == QLatin1String("MIRROR"); }))
+  if (applies(s, [&] { return text(SurfaceField::Type) == QLatin1String("Flat") && text(SurfaceField::Medium) == QLatin1String("MIRROR"); }))
     disable({&MenuEditFlipElement});
-  if (applies(s, [&] { return text(kType) == QLatin1String("Flat") || text(kType) == QLatin1String("Iris"); }))
+  if (applies(s, [&] { return text(SurfaceField::Type) == QLatin1String("Flat") || text(SurfaceField::Type) == QLatin1String("Iris"); }))
     disable({&MenuEditFlipSurface});
   // A prescription holds at most 99 surfaces.
-  if (applies(s, [&] { return s.drawing.SurfCount.isNumber() && s.drawing.SurfCount.number() == 99; }))
+  if (applies(s, [&] { return s.drawing.SurfCount.isNumber() && s.drawing.SurfCount.number() == engine::kMaxSurf; }))
     disable({&MenuEditInsert});
 
   SkipFailedStep(s.skippedSteps, [&] {
     if (s.settings.SuppressHints == 0 && s.trace.HintShown == 0 &&
-        !GridListing.column(2).value().toString().trimmed().isEmpty()) {
+        !listing(RxField::Mfg).value().toString().trimmed().isEmpty()) {
       s.dialogs->msgBox(kHint10, vbOKOnly, QStringLiteral("Velmora Hint #10"));
       s.trace.HintShown = -1;
     }
@@ -114,7 +113,7 @@ void MainForm::MenuEditRescale_Click() {
   // A prescription without a focal length (its RelF written as 1E11) can be rescaled only by
   // its diameter.
   SkipFailedStep(state.skippedSteps, [&] {
-    const Value relF = GridListing.column(12).value();
+    const Value relF = listing(RxField::RelF).value();
     if (relF.isNumber() && relF.number() == 1e11) {
       MenuEditRescaleFL.setEnabled(false);
       MenuEditRescaleBoth.setEnabled(false);

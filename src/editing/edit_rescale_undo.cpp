@@ -12,8 +12,8 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/rx_listing.h"
 #include "editing/edit_commands.h"
-#include "editing/structure_edits.h"
 #include "optics/refractive_indices.h"
+#include "optics/working_copy_edits.h"
 #include "platform/vb.h"
 
 namespace vm {
@@ -49,37 +49,37 @@ void MainForm::MenuEditRescaleBoth_Click() {
       typedNumber(s.dialogs->inputBox(QStringLiteral("Enter factor for scaling both Diameter and Focal Length."),
                                       QStringLiteral("Rescaling Design"), QStringLiteral("2.000")));
   if (!f || *f <= 0) return;
-  if (!editing::MakeEdit(s, [f](db::Database& db) { editing::RescaleBoth(db, *f); })) return;
+  if (!editing::MakeEdit(s, [f](db::Database& db) { optics::RescaleBoth(db, *f); })) return;
   afterRescale(*this);
 }
 
 void MainForm::MenuEditRescaleFL_Click() {
   AppState& s = state;
   editing::RxModifiedBeforeCommand(s);
-  const Value designFL = GridListing.column(3).value();
+  const Value designFL = listing(RxField::DesignFL).value();
   const std::optional<double> wanted = typedNumber(s.dialogs->inputBox(
-      QStringLiteral("Enter New Focal Length."), QStringLiteral("Rescale Focal Length"), GridListing.column(3).text()));
+      QStringLiteral("Enter New Focal Length."), QStringLiteral("Rescale Focal Length"), listing(RxField::DesignFL).text()));
   // The sign of the focal length cannot change, and a prescription without one cannot be scaled
   // to one.
   const double current = designFL.isNumber() ? designFL.number() : 0.0;
   if (!wanted || *wanted == 0 || *wanted * current <= 0) return;
   MenuFileSave.setEnabled(true);
   const double f = std::fabs(*wanted / current);
-  if (!editing::MakeEdit(s, [f](db::Database& db) { editing::RescaleLengths(db, f); })) return;
+  if (!editing::MakeEdit(s, [f](db::Database& db) { optics::RescaleLengths(db, f); })) return;
   afterRescale(*this);
 }
 
 void MainForm::MenuEditRescaleDiameter_Click() {
   AppState& s = state;
   editing::RxModifiedBeforeCommand(s);
-  const Value dia1 = GridListing.column(4).value();
+  const Value dia1 = listing(RxField::Dia1).value();
   const std::optional<double> wanted = typedNumber(s.dialogs->inputBox(
-      QStringLiteral("Enter New Diameter for Surface #1."), QStringLiteral("Rescale Diameter"), GridListing.column(4).text()));
+      QStringLiteral("Enter New Diameter for Surface #1."), QStringLiteral("Rescale Diameter"), listing(RxField::Dia1).text()));
   if (!wanted || *wanted == 0) return;
   MenuFileSave.setEnabled(true);
   if (!dia1.isNumber() || dia1.number() == 0) return;
   const double f = std::fabs(*wanted / dia1.number());
-  if (!editing::MakeEdit(s, [f](db::Database& db) { editing::RescaleDiameter(db, f); })) return;
+  if (!editing::MakeEdit(s, [f](db::Database& db) { optics::RescaleDiameter(db, f); })) return;
   afterRescale(*this);
 }
 

@@ -17,18 +17,14 @@ namespace vm {
 
 namespace {
 
-using catalogue::detail_col::kDistance;
-using catalogue::detail_col::kMedium;
-using catalogue::detail_col::kSurf;
-using catalogue::detail_col::kType;
 using editing::kCrLf;
 
 const QLatin1String kMirrorName("MIRROR"), kTirName("TIR");
 
-QString MediumOfCurrentRow(MainForm& f) { return editing::CurrentDetail(f, kMedium).toString(); }
+QString MediumOfCurrentRow(MainForm& f) { return editing::CurrentDetail(f, SurfaceField::Medium).toString(); }
 
 float DistanceOfCurrentRow(MainForm& f) {
-  return static_cast<float>(app::NzNum(editing::CurrentDetail(f, kDistance)));
+  return static_cast<float>(app::NzNum(editing::CurrentDetail(f, SurfaceField::XDist)));
 }
 
 // The controls stay locked until the click, but [ - ] can still cancel the move.
@@ -85,7 +81,7 @@ void MainForm::MenuEditMoveElement_Click() {
     return;
   }
   if (MediumOfCurrentRow(*this) == kMirrorName ||
-      editing::CurrentDetail(*this, kType).toString() == QLatin1String("Iris")) {
+      editing::CurrentDetail(*this, SurfaceField::Type).toString() == QLatin1String("Iris")) {
     MenuEditMoveSurface_Click();
     return;
   }
@@ -182,12 +178,12 @@ void MainForm::MenuEditMoveVertex_Click() {
   if (ok && surf >= 0 && surf <= display::kMaxDrawnSurf) {
     const auto at = static_cast<size_t>(surf);
     SkipFailedStep(s.skippedSteps, [&] {
-      const double xo = app::NzNum(editing::ListingField(*this, editing::listing_col::kXo));
-      editing::SetListingField(*this, editing::listing_col::kXo, xo - s.drawing.VertexX[at]);
+      const double xo = app::NzNum(editing::ListingField(*this, RxField::Xo));
+      editing::SetListingField(*this, RxField::Xo, xo - s.drawing.VertexX[at]);
     });
     SkipFailedStep(s.skippedSteps, [&] {
-      const double yo = app::NzNum(editing::ListingField(*this, editing::listing_col::kYo));
-      editing::SetListingField(*this, editing::listing_col::kYo, yo - s.drawing.VertexY[at]);
+      const double yo = app::NzNum(editing::ListingField(*this, RxField::Yo));
+      editing::SetListingField(*this, RxField::Yo, yo - s.drawing.VertexY[at]);
     });
   }
   s.catalogue.CurSurfText = TextSurf.text();

@@ -14,6 +14,7 @@
 #include "editing/move_math.h"
 #include "editing/plot_click.h"
 #include "optics/refractive_indices.h"
+#include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
 #include "platform/db/recordset.h"
 #include "platform/vb.h"
@@ -24,11 +25,10 @@ namespace editing {
 
 namespace {
 
-namespace col = catalogue::detail_col;
 
 // The list's Dia(1) as a new record holds it: 0 until the first click sets it.
 bool Dia1IsZero(MainForm& f) {
-  const Value v = ListingField(f, listing_col::kDia1);
+  const Value v = ListingField(f, RxField::Dia1);
   return v.isNumber() && v.number() == 0;
 }
 
@@ -37,10 +37,10 @@ bool OnlySurfaceOne(MainForm& f) { return f.DataDetail.recordCount() == 1 && !f.
 
 // X, Y: the click, in the view's scale before the sizing.
 void SizeViewFromSurfaceOne(AppState& s, MainForm& f, float X, float Y) {
-  const double dia = app::NzNum(CurrentDetail(f, col::kDiameter));
-  SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, listing_col::kDia1, dia); });
+  const double dia = app::NzNum(CurrentDetail(f, SurfaceField::Diameter));
+  SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, RxField::Dia1, dia); });
   const NewRxView view = NewRxViewFor(dia, f.TextUnits.text() == QLatin1String("in"));
-  SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, listing_col::kSFactor, view.sFactor); });
+  SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, RxField::SFactor, view.sFactor); });
   s.drawing.PlotSpan = static_cast<float>(view.plotSpan);
   SkipFailedStep(s.skippedSteps, [&] { f.DataDetail.refresh(); });
   if (Canvas* plot = f.Plot.canvas()) {
@@ -55,10 +55,10 @@ void SizeViewFromSurfaceOne(AppState& s, MainForm& f, float X, float Y) {
 }
 
 // The read-out's text as a number; nothing when it holds none (the vertex then stays).
-void SetFromReadOut(AppState& s, MainForm& f, int column, const forms::TextBox& box) {
+void SetFromReadOut(AppState& s, MainForm& f, RxField field, const forms::TextBox& box) {
   double v = 0;
   if (parseNumber(box.text().trimmed(), &v) != NumberParse::Ok) return;
-  SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, column, v); });
+  SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, field, v); });
 }
 
 }  // namespace
@@ -72,8 +72,8 @@ bool NewRxPlaceSurfaceOne(AppState& s, MainForm& f, float X, float Y) {
     }
     // The replayed click: the read-outs are the plot's own coordinates while a new
     // prescription is built.
-    SetFromReadOut(s, f, listing_col::kXo, f.TextThisX);
-    SetFromReadOut(s, f, listing_col::kYo, f.TextThisY);
+    SetFromReadOut(s, f, RxField::Xo, f.TextThisX);
+    SetFromReadOut(s, f, RxField::Yo, f.TextThisY);
   }
   f.MenuEdit.setEnabled(false);
   SkipFailedStep(s.skippedSteps, [&] { f.DataDetail.refresh(); });
@@ -87,23 +87,19 @@ void NewRxAppendSurface(AppState& s, MainForm& f) {
   catalogue::CatalogueState& c = s.catalogue;
   // A view never sized (the first click did not find surface 1 alone): the diameter sets it.
   SkipFailedStep(s.skippedSteps, [&] {
-    if (app::NzNum(CurrentDetail(f, col::kSurf)) == 1 && Dia1IsZero(f)) {
-      const double dia = app::NzNum(CurrentDetail(f, col::kDiameter));
-      SetListingField(f, listing_col::kDia1, dia);
-      SetListingField(f, listing_col::kSFactor, dia * s.app.PlotAspect);
+    if (app::NzNum(CurrentDetail(f, SurfaceField::Surf)) == 1 && Dia1IsZero(f)) {
+      const double dia = app::NzNum(CurrentDetail(f, SurfaceField::Diameter));
+      SetListingField(f, RxField::Dia1, dia);
+      SetListingField(f, RxField::SFactor, dia * s.app.PlotAspect);
     }
   });
   SkipFailedStep(s.skippedSteps, [&] {
     db::Database& db = *s.app.ProgramDb;
-    if (app::NzNum(db.scalar(QStringLiteral("SELECT count(*) FROM [Rx Detail Temp] WHERE [Type] = 'New'"))) > 0)
-      return;
+    if (optics::NewRowCount(db) > 0) return;
     c.SurfRowCount = static_cast<int16_t>(f.DataDetail.recordCount());
     f.DataDetail.moveLast();
-    s.editing.LastDiameter = static_cast<float>(app::NzNum(CurrentDetail(f, col::kDiameter)));
-    db.execute(QStringLiteral("INSERT INTO [Rx Detail Temp] ([RxName], [Surf], [Type], [Diameter], [XDist], "
-                              "[R_of_C], [Ecc], [BVal], [CVal], [DVal], [mAxis]) "
-                              "VALUES (?, ?, 'New', ?, 0, 0, 0, 0, 0, 0, 0)"),
-               {c.CurRxName, c.SurfRowCount + 1, static_cast<double>(s.editing.LastDiameter)});
+    s.editing.LastDiameter = static_cast<float>(app::NzNum(CurrentDetail(f, SurfaceField::Diameter)));
+    optics::AppendNewRow(db, c.CurRxName, c.SurfRowCount + 1, static_cast<double>(s.editing.LastDiameter));
     f.DataDetail.refresh();
     f.GridDetail.refresh();
   });

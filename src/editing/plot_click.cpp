@@ -16,6 +16,7 @@
 #include "editing/plot_click.h"
 #include "optics/refractive_indices.h"
 #include "optics/trace_state.h"
+#include "optics/working_copy_rows.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
@@ -26,33 +27,31 @@ namespace editing {
 
 namespace {
 
-namespace col = catalogue::detail_col;
 const QLatin1String kMirrorName("MIRROR");
-constexpr int kYDistColumn = 12;
 
 // The row checks: the first that fails names its column; the click then ends.
 bool CheckCurrentRow(AppState& s, MainForm& f) {
-  const auto refuse = [&](const QString& text, int column) {
+  const auto refuse = [&](const QString& text, SurfaceField field) {
     s.dialogs->msgBox(text);
     SkipFailedStep(s.skippedSteps, [&] { f.GridDetail.setFocus(); });
     SkipFailedStep(s.skippedSteps, [&] {
       // The cursor is put into the cell to fill; the cell it leaves is not checked for that.
       catalogue::DetailRowChangeGuard quiet(s.catalogue);
-      f.GridDetail.setCol(column);
+      f.GridDetail.setCol(app::GridPosition(field));
     });
     return false;
   };
-  if (CurrentDetail(f, col::kMedium).toString().isEmpty())
-    return refuse(QStringLiteral("Enter a medium for this surface!"), col::kMedium);
-  if (app::NzNum(CurrentDetail(f, col::kDiameter)) == 0)
-    return refuse(QStringLiteral("Enter a diameter for this surface!"), col::kDiameter);
-  if (CurrentDetail(f, col::kType).toString() == QLatin1String("Sphere") && app::NzNum(CurrentDetail(f, col::kRc)) == 0)
-    return refuse(QStringLiteral("Enter a radius of curvature for this surface."), col::kRc);
+  if (CurrentDetail(f, SurfaceField::Medium).toString().isEmpty())
+    return refuse(QStringLiteral("Enter a medium for this surface!"), SurfaceField::Medium);
+  if (app::NzNum(CurrentDetail(f, SurfaceField::Diameter)) == 0)
+    return refuse(QStringLiteral("Enter a diameter for this surface!"), SurfaceField::Diameter);
+  if (CurrentDetail(f, SurfaceField::Type).toString() == QLatin1String("Sphere") && app::NzNum(CurrentDetail(f, SurfaceField::RofC)) == 0)
+    return refuse(QStringLiteral("Enter a radius of curvature for this surface."), SurfaceField::RofC);
   return true;
 }
 
-// The clicked point as the read-outs show it (relative to the current surface's vertex).
-double ReadOut(const forms::TextBox& box) { return Val(box.text()); }
+// The clicked point as the pointer boxes show it (relative to the current surface's vertex).
+double PointerCoordinate(const forms::TextBox& box) { return Val(box.text()); }
 
 double AxisCos(AppState& s, int k) {
   const auto& axis = s.trace.results().axisAngle;
@@ -69,11 +68,9 @@ void RedrawCurSurf(AppState& s, MainForm& f) {
   SkipFailedStep(s.skippedSteps, [&] { Redraw(s, f, SurfaceNumber(s.catalogue.CurSurfText)); });
 }
 
-const QString kAddToDist = QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = coalesce([XDist], 0) + ? WHERE [Surf] = ?");
-
 void MoveRx(AppState& s, MainForm& f, float X, float Y) {
-  SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, listing_col::kXo, static_cast<double>(X)); });
-  SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, listing_col::kYo, static_cast<double>(Y)); });
+  SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, RxField::Xo, static_cast<double>(X)); });
+  SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, RxField::Yo, static_cast<double>(Y)); });
   SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
   UpdateIndices(s);
   RedrawCurSurf(s, f);
@@ -91,28 +88,23 @@ void SurfaceMove(AppState& s, MainForm& f) {
     if (inserted > 0) {
       // The distance typed into the inserted row, stored first if the grid still holds it.
       if (f.GridDetail.editing()) f.GridDetail.commitEdit();
-      d = app::NzNum(CurrentDetail(f, col::kDistance));
+      d = app::NzNum(CurrentDetail(f, SurfaceField::XDist));
     } else {
-      d = SurfaceShift(ReadOut(f.TextThisX), ReadOut(f.TextThisY), dist, AxisCos(s, n - 1));
+      d = SurfaceShift(PointerCoordinate(f.TextThisX), PointerCoordinate(f.TextThisY), dist, AxisCos(s, n - 1));
     }
   });
   ApplyMove(s, [&](db::Database& db) {
     if (inserted > 0) {
       // The inserted surface ends at the distance typed, whether or not the grid wrote it.
-      db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = ? WHERE [Surf] = ?"), {d, n});
+      optics::SetDistance(db, n, d);
     } else {
-      db.execute(kAddToDist, {d, n});
+      optics::AddToDistance(db, n, d);
     }
     // The surfaces behind keep their places, or, behind a reflecting surface, follow it.
-    db.execute(kAddToDist, {e.MoveSurfReflective != 0 ? d : -d, n + 1});
-    if (inserted > 0) {
-      const Value medium = db.scalar(QStringLiteral("SELECT [Medium] FROM [Rx Detail Temp] WHERE [Surf] = ?"), {inserted});
-      if (medium.toString() == kMirrorName) {
-        // Behind a newly inserted mirror the rest of the prescription is turned round.
-        db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = -[XDist] WHERE [Surf] > ?"), {inserted});
-        db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [R_of_C] = -[R_of_C] WHERE [Surf] > ?"), {inserted});
-      }
-    }
+    optics::AddToDistance(db, n + 1, e.MoveSurfReflective != 0 ? d : -d);
+    // Behind a newly inserted mirror the rest of the prescription is turned round.
+    if (inserted > 0 && optics::MediumOf(db, inserted).toString() == kMirrorName)
+      optics::TurnRoundBehind(db, inserted);
   });
   RefreshDetail(s, f);
   UpdateIndices(s);
@@ -131,11 +123,11 @@ void TrainMove(AppState& s, MainForm& f) {
   const int t = e.MoveTrainSurf;
   double v = 0;
   bool read = SkipFailedStep(s.skippedSteps, [&] {
-    v = TrainDistance(ReadOut(f.TextThisX), ReadOut(f.TextThisY), e.MoveSurfDist, AxisCos(s, t - 1));
+    v = TrainDistance(PointerCoordinate(f.TextThisX), PointerCoordinate(f.TextThisY), e.MoveSurfDist, AxisCos(s, t - 1));
   });
   if (read)
     ApplyMove(s, [&](db::Database& db) {
-      db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = ? WHERE [Surf] = ?"), {v, t});
+      optics::SetDistance(db, t, v);
     });
   RefreshDetail(s, f);
   e.MoveTrainSurf = 0;
@@ -148,11 +140,11 @@ void ElementMove(AppState& s, MainForm& f) {
   const int el = e.MoveElementSurf;
   double d = 0;
   SkipFailedStep(s.skippedSteps, [&] {
-    d = SurfaceShift(ReadOut(f.TextThisX), ReadOut(f.TextThisY), e.MoveSurfDist, AxisCos(s, el - 1));
+    d = SurfaceShift(PointerCoordinate(f.TextThisX), PointerCoordinate(f.TextThisY), e.MoveSurfDist, AxisCos(s, el - 1));
   });
   ApplyMove(s, [&](db::Database& db) {
-    db.execute(kAddToDist, {d, el});
-    db.execute(kAddToDist, {-d, el + 2});
+    optics::AddToDistance(db, el, d);
+    optics::AddToDistance(db, el + 2, -d);
   });
   RefreshDetail(s, f);
   s.catalogue.CurSurfText = QString::number(el);
@@ -187,7 +179,7 @@ void PlotLeftClick(AppState& s, MainForm& f, float X, float Y) {
   EditingState& e = s.editing;
   catalogue::CatalogueState& c = s.catalogue;
   if (display::PlotIsBlack(f) && e.MoveRxArmed == 0) return;
-  c.CurSurfText = CurrentDetail(f, col::kSurf).toString();
+  c.CurSurfText = CurrentDetail(f, SurfaceField::Surf).toString();
   if (!CheckCurrentRow(s, f)) return;
   // A medium typed into the grid since the last drawing gets its index before the redraws.
   SkipFailedStep(s.skippedSteps, [&] { catalogue::RefreshStaleIndices(f); });
@@ -230,8 +222,8 @@ void MainForm::TextThisY_KeyDown(int16_t& KeyCode, int16_t) {
   if (KeyCode != kKeyControl) return;
   AppState& s = state;
   s.catalogue.RxModified = -1;
-  s.catalogue.CurSurfText = editing::CurrentDetail(*this, catalogue::detail_col::kSurf).toString();
-  const double current = app::NzNum(editing::CurrentDetail(*this, editing::kYDistColumn));
+  s.catalogue.CurSurfText = editing::CurrentDetail(*this, SurfaceField::Surf).toString();
+  const double current = app::NzNum(editing::CurrentDetail(*this, SurfaceField::YDist));
   const QString answer = s.dialogs->inputBox(
       QStringLiteral("Enter the vertical distance to shift the Current Surface >"), QStringLiteral("Enter Shift Distance"),
       CStr(current));
@@ -242,11 +234,11 @@ void MainForm::TextThisY_KeyDown(int16_t& KeyCode, int16_t) {
   double shift = 0;
   if (parseNumber(answer.trimmed(), &shift) != NumberParse::Ok) {
     s.dialogs->msgBox(QStringLiteral("Please enter a number for ") +
-                      GridDetail.column(editing::kYDistColumn).caption() + QStringLiteral("."));
+                      detail(SurfaceField::YDist).caption() + QStringLiteral("."));
     KeyCode = 0;
     return;
   }
-  SkipFailedStep(s.skippedSteps, [&] { GridDetail.column(editing::kYDistColumn).setValue(shift); });
+  SkipFailedStep(s.skippedSteps, [&] { detail(SurfaceField::YDist).setValue(shift); });
   MenuFileSave.setEnabled(true);
   Plot_MouseDown(1, 0, 0, 0);
 }

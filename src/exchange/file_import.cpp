@@ -176,7 +176,7 @@ QString FirstStored(AppState& s, const std::vector<exchange::ImportedRx>& rows) 
 void ShowImported(MainForm& f, const QString& name) {
   AppState& s = f.state;
   if (!name.isEmpty() && catalogue::MoveListingQuietlyTo(f, name)) {
-    f.GridListing_RowColChange(-1, 0);
+    f.GridListing_RowColChange(-1, app::Position(RxField::RxName));
   } else {
     // Not in the list as filtered: the working copy follows its own prescription's stored rows.
     catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName);
@@ -185,7 +185,7 @@ void ShowImported(MainForm& f, const QString& name) {
     f.MenuFileSave.setEnabled(false);
     f.MenuTrace.setEnabled(true);
   }
-  f.ComboDesignNM.setText(f.GridListing.column(6).text());
+  f.ComboDesignNM.setText(f.listing(RxField::DesignNm).text());
   f.MenuViewRefresh_Click();
 }
 

@@ -74,7 +74,7 @@ void MainForm::MenuFileExport_Click() {
           .toString());
   // The prescription of the list's current row; the window's caption names it only once the
   // list's row has changed since the start.
-  const QString rxName = GridListing.column(0).value().toString();
+  const QString rxName = listing(RxField::RxName).value().toString();
   const QString path =
       ChooseExportPath(s, linked, exchange::ProposedExportName(rxName), preset.size == app::LayoutSize::Small);
   if (path.isEmpty()) return;

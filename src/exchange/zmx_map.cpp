@@ -16,7 +16,6 @@ using engine::Round3;
 
 constexpr int kNameLength = 25;
 constexpr size_t kLinkLength = 255;
-constexpr double kMaxTilt = 89;
 constexpr double kFallbackNm = 587.6;
 
 std::string Quoted(std::string_view s) {
@@ -390,7 +389,7 @@ void Mapper::readSurface(const ZmxBlock& block) {
     note(s, ZmxNoteKind::Skipped,
          "A flat dummy surface in air is left out; its thickness goes to the next distance.");
   } else {
-    if (std::abs(row.tilt) > kMaxTilt) {
+    if (std::abs(row.tilt) > engine::kMaxTiltDeg) {
       firstDone_ = true;
       refuse(s, "The tilt of " + FormatNumber(row.tilt) +
                     " degrees exceeds the 89 degrees a surface can hold.");

@@ -29,6 +29,7 @@ void ErrorBarrier::run(const std::function<void()>& call) noexcept {
   try {
     dialogs_.msgBox(ErrorBarrierText(error), vbOKOnly | vbCritical);
   } catch (...) {
+    // The barrier's last resort: the box itself failed, and there is nowhere left to report it.
   }
 }
 

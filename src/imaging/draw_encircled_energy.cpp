@@ -194,7 +194,7 @@ void DrawEncircledEnergy(AppState& state, MainForm& form, const SpotHits& hits, 
 
   // The Airy disk's and the first bright ring's radii at the design wavelength.
   if (form.MenuTraceSpotAiry.checked()) {
-    const QString fText = form.TextD(23).text();
+    const QString fText = state.trace.readOuts.text(ReadOut::FNumber);
     if (!fText.isEmpty()) {
       if (auto fNumber = NumberInBox(fText)) {
         st.AiryRadius = AiryDiskRadius(Val(form.ComboDesignNM.text()), *fNumber, units);

@@ -50,11 +50,11 @@ double PageHitScale(const Printer& page) {
 
 // The image plane's distance from the last vertex; none where the marginal read-out holds no
 // number (the plane then stays where it was).
-std::optional<double> PlaneDistance(AppState& state, MainForm& form, const QString& plane) {
+std::optional<double> PlaneDistance(AppState& state, const QString& plane) {
   const double parax = state.trace.ParaxImageZ();
   if (plane == QLatin1String("Parax")) return parax;
   if (plane == QLatin1String("DLC") || plane == QLatin1String("Midpoint")) {
-    const std::optional<double> m = NumberInBox(form.TextD(1).text());
+    const std::optional<double> m = NumberInBox(state.trace.readOuts.text(ReadOut::MarginalL));
     if (!m) return std::nullopt;
     return *m + (plane == QLatin1String("DLC") ? 0.25 : 0.625) * (parax - *m);
   }
@@ -116,7 +116,7 @@ void DrawSpotDiagram(AppState& state, MainForm& form, const QString& imagePlane,
 
   // The tilted-refractor hint is not shown: the skew-ray trace follows tilted surfaces.
 
-  if (auto z = PlaneDistance(state, form, imagePlane)) st.FocusZ = *z;
+  if (auto z = PlaneDistance(state, imagePlane)) st.FocusZ = *z;
 
   // Clearing.
   if (on.screen) {
@@ -156,7 +156,7 @@ void DrawSpotDiagram(AppState& state, MainForm& form, const QString& imagePlane,
   // The Airy disk and its first bright ring, around the hits.
   double airy = 0;
   if (form.MenuTraceSpotAiry.checked()) {
-    const QString fText = form.TextD(23).text();
+    const QString fText = state.trace.readOuts.text(ReadOut::FNumber);
     if (!fText.isEmpty()) {
       if (auto fNumber = NumberInBox(fText)) {
         airy = AiryDiskRadius(Val(form.ComboDesignNM.text()), *fNumber, units);

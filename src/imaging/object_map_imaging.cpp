@@ -46,9 +46,10 @@ void ReadMainWindow(AppState& st, XSpotInputs& in) {
              : main->MenuTraceSpotMidpoint.checked() ? ImagePlane::Midpoint
              : main->MenuTraceSpotOther.checked()    ? ImagePlane::Other
                                                      : ImagePlane::Parax;
-  in.marginalZ = numberIn(main->TextD[1].text());
-  in.imageHeight = numberIn(main->TextD[21].text());
-  in.effectiveDiameter = numberIn(main->TextD[22].text());
+  const optics::ReadOuts& shown = st.trace.readOuts;
+  in.marginalZ = numberIn(shown.text(ReadOut::MarginalL));
+  in.imageHeight = numberIn(shown.text(ReadOut::ImageHeight));
+  in.effectiveDiameter = numberIn(shown.text(ReadOut::EffectiveDiameter));
 }
 
 }  // namespace

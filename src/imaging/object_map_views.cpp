@@ -64,7 +64,7 @@ void FrmObjectMap::Toggle(const QString& view) {
   if (main && !caption().contains(kImagePlaneCaption, Qt::CaseInsensitive)) {
     SkipFailedStep(st_.skippedSteps, [&] {
       double h = 0;
-      if (parseNumber(main->TextD[21].text(), &h) != NumberParse::Ok) return;
+      if (parseNumber(st_.trace.readOuts.text(ReadOut::ImageHeight), &h) != NumberParse::Ok) return;
       const std::optional<QString> size = RoundedImageSize(h);
       if (!size) return;
       const QString s = CStr(std::fabs(Val(*size)));

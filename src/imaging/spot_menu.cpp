@@ -78,10 +78,10 @@ void MainForm::MenuTraceSpot_Click() {
     else if (!MenuTraceSpotPoly.checked())
       MenuTraceSpotDouble.setEnabled(true);
   });
-  SkipFailedStep(state.skippedSteps, [&] { MenuTraceSpotParaxial.setEnabled(TextD(0).visible()); });
+  SkipFailedStep(state.skippedSteps, [&] { MenuTraceSpotParaxial.setEnabled(readOutBox(ReadOut::ParaxialL).visible()); });
   app::DoEvents(state);
   SkipFailedStep(state.skippedSteps, [&] {
-    const bool marginal = !TextD(1).text().isEmpty();
+    const bool marginal = !state.trace.readOuts.text(ReadOut::MarginalL).isEmpty();
     MenuTraceSpotDLC.setEnabled(marginal);
     MenuTraceSpotMidpoint.setEnabled(marginal);
   });

@@ -11,11 +11,9 @@ namespace vm::imaging {
 
 namespace {
 
-constexpr int kListRxName = 0, kListRedNm = 19, kListBlueNm = 20;
-
-QString ListingText(MainForm& form, int column) {
+QString ListingText(MainForm& form, RxField field) {
   QString text;
-  SkipFailedStep(form.state.skippedSteps, [&] { text = form.GridListing.column(column).value().toString(); });
+  SkipFailedStep(form.state.skippedSteps, [&] { text = form.listing(field).value().toString(); });
   return text;
 }
 
@@ -49,13 +47,13 @@ void ShowFNumberHint(AppState& state) {
       vbOKOnly, QStringLiteral("Velmora Hint #9"));
 }
 
-QString RxNameLine(MainForm& form) { return ListingText(form, kListRxName); }
+QString RxNameLine(MainForm& form) { return ListingText(form, RxField::RxName); }
 
 QString WavelengthLine(MainForm& form, bool withRedAndBlue) {
   QString line = QStringLiteral("Wavelength ") + form.ComboDesignNM.text();
   if (withRedAndBlue)
-    line += QStringLiteral("      Red nm: ") + ListingText(form, kListRedNm) + QStringLiteral("      Blue nm: ") +
-            ListingText(form, kListBlueNm);
+    line += QStringLiteral("      Red nm: ") + ListingText(form, RxField::RedNm) + QStringLiteral("      Blue nm: ") +
+            ListingText(form, RxField::BlueNm);
   return line;
 }
 

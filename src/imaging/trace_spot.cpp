@@ -46,7 +46,7 @@ struct SpotPlanes {
 // The DLC (0.25) or midpoint (0.625) plane between the marginal read-out M and the paraxial
 // image; M as the read-out shows it.
 double BetweenPlane(MainForm& form, double parax, double fraction) {
-  const double M = NumberOf(form.TextD(1).text());
+  const double M = NumberOf(form.state.trace.readOuts.text(ReadOut::MarginalL));
   return M + fraction * (parax - M);
 }
 
@@ -107,8 +107,8 @@ bool SetUpResolutionTest(AppState& state, MainForm& form, double& a) {
   return true;
 }
 
-OleColor ListingColour(MainForm& form, int column) {
-  return optics::WavelengthRGB(static_cast<float>(Val(form.GridListing.column(column).value().toString())));
+OleColor ListingColour(MainForm& form, RxField field) {
+  return optics::WavelengthRGB(static_cast<float>(Val(form.listing(field).value().toString())));
 }
 
 // The trace proper; returns early where the trace ends early. A RuntimeError ends it too.
@@ -150,7 +150,7 @@ void TraceSpotSteps(AppState& state, MainForm& form, const QString& mode, int16_
   work.objects = objects;
 
   // 3. The planes, once for all passes.
-  if (form.TextD(1).text().isEmpty() || LastColumn == 3) LastColumn = 3;
+  if (state.trace.readOuts.text(ReadOut::MarginalL).isEmpty() || LastColumn == 3) LastColumn = 3;
   const SpotPlanes planes = PlanesFor(state, form, plane, LastColumn);
   work.zPlanes = std::span<const double>(planes.z.data(), static_cast<std::size_t>(planes.count));
   const bool encircled = plane == QLatin1String("EE");
@@ -174,8 +174,8 @@ void TraceSpotSteps(AppState& state, MainForm& form, const QString& mode, int16_
   };
   std::vector<Pass> passes;
   if (poly)
-    passes = {{engine::SkewPass::Blue, ListingColour(form, 20)},
-              {engine::SkewPass::Red, ListingColour(form, 19)},
+    passes = {{engine::SkewPass::Blue, ListingColour(form, RxField::BlueNm)},
+              {engine::SkewPass::Red, ListingColour(form, RxField::RedNm)},
               {engine::SkewPass::Design, optics::WavelengthRGB(static_cast<float>(Val(form.ComboDesignNM.text())))}};
   else
     passes = {{engine::SkewPass::Design, kWhite}};

@@ -50,10 +50,10 @@ struct XSpotInputs {
   // The last full trace; nullopt where a read-out is empty or holds no number.
   ImagePlane plane = ImagePlane::Parax;
   double paraxImageZ = 0;                   // ParaxImageZ
-  std::optional<double> marginalZ;          // TextD(1), for DLC and Midpoint
+  std::optional<double> marginalZ;          // read-out MarginalL, for DLC and Midpoint
   double otherFocus = 0;                    // OtherFocus, for Other
-  std::optional<double> imageHeight;        // TextD(21), for Autoscale
-  std::optional<double> effectiveDiameter;  // TextD(22)
+  std::optional<double> imageHeight;        // read-out ImageHeight, for Autoscale
+  std::optional<double> effectiveDiameter;  // read-out EffectiveDiameter
   double pupilDia = 0;                      // PupilDia
 
   // The window's options.

@@ -8,6 +8,7 @@
 #include "optics/engine/root_finder.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/optics_util.h"
+#include "optics/working_copy_rows.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb.h"
@@ -44,36 +45,18 @@ float DesignNumber(const QString& designText) {
 namespace detail {
 
 void WriteDesignIndices(AppState& state, const QString& column, const QString& objectMedium) {
-  const QString field = db::quoteName(column);
   SkipFailedStep(state.skippedSteps, [&] {
     Value no = app::DLookup(state, column, QStringLiteral("Glass Catalog"), QStringLiteral("[Medium] = ?"),
                             Value(-2), {Value(objectMedium)});
     if (!no.isNumber()) no = Value(-2);  // no row, or no value in the column
-    // Rows that hold the index already are left alone: a redraw of an unchanged prescription
-    // changes no row (and commits nothing).
-    app::RunSQL(state, QStringLiteral("UPDATE [Rx Detail Temp] SET [No] = ?1 WHERE [No] IS NOT ?1"), {no});
+    WriteObjectIndex(app::ProgramDb(state), no);
   });
-  SkipFailedStep(state.skippedSteps, [&] {
-    app::RunSQL(state, QStringLiteral("UPDATE [Rx Detail Temp] SET [N] = "
-                                      "(SELECT g.%1 FROM [Glass Catalog] AS g WHERE g.[Medium] = [Rx Detail Temp].[Medium]) "
-                                      "WHERE [Medium] IN (SELECT [Medium] FROM [Glass Catalog]) AND [N] IS NOT "
-                                      "(SELECT g.%1 FROM [Glass Catalog] AS g WHERE g.[Medium] = [Rx Detail Temp].[Medium])")
-                           .arg(field));
-  });
+  SkipFailedStep(state.skippedSteps, [&] { WriteCatalogueIndex(app::ProgramDb(state), QStringLiteral("N"), column); });
 }
 
 void WriteLineIndex(AppState& state, const QString& target, int line) {
-  const QString to = db::quoteName(target);
-  SkipFailedStep(state.skippedSteps, [&] {
-    app::RunSQL(state, QStringLiteral("UPDATE [Rx Detail Temp] SET %1 = "
-                                      "(SELECT g.%2 FROM [Glass Catalog] AS g WHERE g.[Medium] = [Rx Detail Temp].[Medium]) "
-                                      "WHERE [Medium] IN (SELECT [Medium] FROM [Glass Catalog]) AND %1 IS NOT "
-                                      "(SELECT g.%2 FROM [Glass Catalog] AS g WHERE g.[Medium] = [Rx Detail Temp].[Medium])")
-                           .arg(to, db::quoteName(LineColumn(line))));
-  });
-  SkipFailedStep(state.skippedSteps, [&] {
-    app::RunSQL(state, QStringLiteral("UPDATE [Rx Detail Temp] SET %1 = -2 WHERE %1 IS NULL").arg(to));
-  });
+  SkipFailedStep(state.skippedSteps, [&] { WriteCatalogueIndex(app::ProgramDb(state), target, LineColumn(line)); });
+  SkipFailedStep(state.skippedSteps, [&] { MarkMissingIndex(app::ProgramDb(state), target); });
 }
 
 bool StoreCustomIndices(AppState& state, float nm) {

@@ -51,7 +51,7 @@ void UpdateRxIndices(AppState& state) {
     blue = engine::kDefaultBlueItem;
     SkipFailedStep(state.skippedSteps, [&] {
       form.MenuViewOptionsCadmiumBlue[blue].setChecked(true);
-      form.GridListing.column(20).setValue(Value(LineNumberText(blue)));
+      form.listing(RxField::BlueNm).setValue(Value(LineNumberText(blue)));
       form.GridListing.refresh();
     });
   }
@@ -59,7 +59,7 @@ void UpdateRxIndices(AppState& state) {
     red = engine::kDefaultRedItem;
     SkipFailedStep(state.skippedSteps, [&] {
       form.MenuViewOptionsHydrogenRed[red].setChecked(true);
-      form.GridListing.column(19).setValue(Value(LineNumberText(red + engine::kRedFirstLine)));
+      form.listing(RxField::RedNm).setValue(Value(LineNumberText(red + engine::kRedFirstLine)));
       form.GridListing.refresh();
     });
   }

@@ -1,5 +1,6 @@
 // The publishing end of a trace: the ray columns of the working copy, the 24 read-outs under
-// the drawing with their colours, the caption of LabelD(0), and the ray drawing.
+// the drawing with their colours, the caption over the paraxial image distance, and the ray
+// drawing.
 #include "optics/trace_publish.h"
 
 #include <array>
@@ -86,82 +87,109 @@ void WriteRayColumns(AppState& state, WorkingCopy& copy) {
   ts.tracer.clearColumnWrites();
 }
 
-void WriteReadOuts(AppState& state) {
-  MainForm* form = state.app.mainForm;
-  if (!form) return;
-  const engine::TraceResults& r = state.trace.results();
-  auto& T = form->TextD;
+namespace {
 
-  for (int i = 0; i <= 23; ++i) T(i).setBackColor(vbButtonFace);
-
+// The read-outs of the results of a plain trace, with their colours.
+ReadOuts ReadOutsOf(const TraceState& ts) {
+  const engine::TraceResults& r = ts.results();
+  ReadOuts out;
   // A design index missing (-2) was traced through after its message had been shown once: the
   // numbers would be computed with n = -2, so the boxes are left empty rather than showing them.
-  if (r.designIndexMissing) {
-    for (int i = 0; i <= 23; ++i) T(i).setText(QString());
-    return;
-  }
+  if (r.designIndexMissing) return out;
 
-  const QString f6 = QStringLiteral("0.#####0"), f4 = QStringLiteral("0.###0");
-  const Value efl = state.trace.EFL();
-  T(0).setText(Format(r.rayResult(0, 0), f6));
-  T(1).setText(Format(r.rayResult(2, 0), f6));
-  T(2).setText(Format(r.rayResult(3, 0), f6));
-  T(3).setText(Format(r.rayResult(4, 0), f6));
-  T(4).setText(Format(r.rayResult(5, 0), f6));
-  T(5).setText(Format(efl, QStringLiteral("0.###")));
-  T(6).setText(Format(r.marginalSpherical[0], f6));
-  T(7).setText(Format(r.zonalSpherical[0], f6));
-  T(8).setText(Format(r.sineOffense[0], f6));
-  T(9).setText(Format(r.longitudinalColor[0], f6));
-  T(10).setText(Format(r.tangentialComa[0], f4));
-  T(11).setText(Format(r.distortionPct[0], f4));
-  T(12).setText(Format(r.marginalTolerance, f4));
-  T(13).setText(Format(r.zonalTolerance, f4));
-  T(14).setText(QStringLiteral("0.0025"));
-  T(15).setText(Format(r.colorTolerance, f4));
-  T(16).setText(Format(r.comaTolerance, f4));
-  T(17).setText(QStringLiteral("1.0"));
-  T(18).setText(Format(r.secondarySpectrum, f4));
-  T(19).setText(Format(r.fieldCurvature[0], f4));
-  T(20).setText(Format(r.lateralColor, f4));
-  T(21).setText(Format(static_cast<double>(r.chiefImageHeight[0]), f4));
-  T(22).setText(Format(r.effectiveDiameter, QStringLiteral("0.##")));
-  T(23).setText(Format(r.fNumber, QStringLiteral("0.##")));
+  // Each value goes to Format as the type it has: a Single shows its seven significant digits.
+  const auto show = [&out](ReadOut k, auto v, const char* format) {
+    out.setText(k, Format(v, QString::fromLatin1(format)));
+  };
+  const char* f6 = "0.#####0";
+  const char* f4 = "0.###0";
+  show(ReadOut::ParaxialL, r.rayResult(0, 0), f6);
+  show(ReadOut::MarginalL, r.rayResult(2, 0), f6);
+  show(ReadOut::ZonalL, r.rayResult(3, 0), f6);
+  show(ReadOut::RedL, r.rayResult(4, 0), f6);
+  show(ReadOut::BlueL, r.rayResult(5, 0), f6);
+  show(ReadOut::FocalLength, ts.EFL(), "0.###");
+  show(ReadOut::MarginalSpherical, r.marginalSpherical[0], f6);
+  show(ReadOut::ZonalSpherical, r.zonalSpherical[0], f6);
+  show(ReadOut::Osc, r.sineOffense[0], f6);
+  show(ReadOut::Chromatic, r.longitudinalColor[0], f6);
+  show(ReadOut::TangentialComa, r.tangentialComa[0], f4);
+  show(ReadOut::Distortion, r.distortionPct[0], f4);
+  show(ReadOut::MarginalSphericalTolerance, r.marginalTolerance, f4);
+  show(ReadOut::ZonalSphericalTolerance, r.zonalTolerance, f4);
+  out.setText(ReadOut::OscTolerance, QStringLiteral("0.0025"));
+  show(ReadOut::ChromaticTolerance, r.colorTolerance, f4);
+  show(ReadOut::ComaTolerance, r.comaTolerance, f4);
+  out.setText(ReadOut::DistortionTolerance, QStringLiteral("1.0"));
+  show(ReadOut::SecondarySpectrum, r.secondarySpectrum, f4);
+  show(ReadOut::FieldCurvature, r.fieldCurvature[0], f4);
+  show(ReadOut::LateralColor, r.lateralColor, f4);
+  show(ReadOut::ImageHeight, static_cast<double>(r.chiefImageHeight[0]), f4);
+  show(ReadOut::EffectiveDiameter, r.effectiveDiameter, "0.##");
+  show(ReadOut::FNumber, r.fNumber, "0.##");
 
   // Colours: the quantity as the reduction left it (a Single), not the rounded text; a value
   // equal to its tolerance is within it.
-  if (std::abs(r.marginalSpherical[0]) > r.marginalTolerance) {
-    T(6).setBackColor(kLightRed);
-    T(7).setText(QString());
-  } else {
-    T(6).setBackColor(kGreen);
-    T(7).setBackColor(std::abs(r.zonalSpherical[0]) > r.zonalTolerance ? kLightRed : kGreen);
-  }
-  T(8).setBackColor(std::abs(r.sineOffense[0]) <= 0.0025f ? kGreen : kLightRed);
-  if (std::abs(r.longitudinalColor[0]) > r.colorTolerance) {
-    T(9).setBackColor(kLightRed);
-    T(18).setText(QString());
-  } else {
-    T(9).setBackColor(kGreen);
-  }
+  const auto judge = [&out](ReadOut k, bool beyond) { out.setColour(k, beyond ? kLightRed : kGreen); };
+  const bool sphericalBeyond = std::abs(r.marginalSpherical[0]) > r.marginalTolerance;
+  judge(ReadOut::MarginalSpherical, sphericalBeyond);
+  if (sphericalBeyond)
+    out.setText(ReadOut::ZonalSpherical, QString());
+  else
+    judge(ReadOut::ZonalSpherical, std::abs(r.zonalSpherical[0]) > r.zonalTolerance);
+  judge(ReadOut::Osc, !(std::abs(r.sineOffense[0]) <= 0.0025f));
+  const bool colourBeyond = std::abs(r.longitudinalColor[0]) > r.colorTolerance;
+  judge(ReadOut::Chromatic, colourBeyond);
+  if (colourBeyond) out.setText(ReadOut::SecondarySpectrum, QString());
 
   // The oblique quantities come from the codes 9 to 13. A trace that did not trace them (codes
   // 0 to 7) would show what the zeroed arrays give, or values of an earlier trace; their boxes
   // stay empty and neutral instead.
   if (r.tracedOblique) {
-    T(10).setBackColor(std::abs(r.tangentialComa[0]) > r.comaTolerance ? kLightRed : kGreen);
-    T(11).setBackColor(std::abs(r.distortionPct[0]) > 1.0f ? kLightRed : kGreen);
+    judge(ReadOut::TangentialComa, std::abs(r.tangentialComa[0]) > r.comaTolerance);
+    judge(ReadOut::Distortion, std::abs(r.distortionPct[0]) > 1.0f);
   } else {
-    for (int i : {10, 11, 19, 20, 21}) T(i).setText(QString());
+    for (ReadOut k : {ReadOut::TangentialComa, ReadOut::Distortion, ReadOut::FieldCurvature, ReadOut::LateralColor,
+                      ReadOut::ImageHeight})
+      out.setText(k, QString());
   }
 
   if (r.redBlueMsgShown == -1)
-    for (int i : {9, 18, 20}) T(i).setText(QString());
+    for (ReadOut k : {ReadOut::Chromatic, ReadOut::SecondarySpectrum, ReadOut::LateralColor}) out.setText(k, QString());
   // The image distance of a colour traced through a missing index (n = -2) is no result.
-  if (r.redIndexMissing) T(3).setText(QString());
-  if (r.blueIndexMissing) T(4).setText(QString());
-  if (T(5).text().contains(QLatin1String("INF")))
-    for (int i : {8, 9, 10, 11}) T(i).setText(QString());
+  if (r.redIndexMissing) out.setText(ReadOut::RedL, QString());
+  if (r.blueIndexMissing) out.setText(ReadOut::BlueL, QString());
+  if (out.text(ReadOut::FocalLength).contains(QLatin1String("INF")))
+    for (ReadOut k : {ReadOut::Osc, ReadOut::Chromatic, ReadOut::TangentialComa, ReadOut::Distortion})
+      out.setText(k, QString());
+  return out;
+}
+
+}  // namespace
+
+void WriteReadOuts(AppState& state) { ShowReadOuts(state, ReadOutsOf(state.trace)); }
+
+void ShowReadOuts(AppState& state, const ReadOuts& shown) {
+  state.trace.readOuts = shown;
+  MainForm* form = state.app.mainForm;
+  if (!form) return;
+  for (int k = 0; k < kReadOutCount; ++k) {
+    const auto r = static_cast<ReadOut>(k);
+    form->readOutBox(r).setText(shown.text(r));
+    form->readOutBox(r).setBackColor(shown.colour(r));
+  }
+}
+
+void ClearReadOutTexts(AppState& state) {
+  ReadOuts shown = state.trace.readOuts;
+  shown.clearTexts();
+  ShowReadOuts(state, shown);
+}
+
+void ClearReadOutColours(AppState& state) {
+  ReadOuts shown = state.trace.readOuts;
+  shown.clearColours();
+  ShowReadOuts(state, shown);
 }
 
 void PublishTracePass(AppState& state, const engine::TraceCall& call, WorkingCopy& copy) {
@@ -169,7 +197,7 @@ void PublishTracePass(AppState& state, const engine::TraceCall& call, WorkingCop
   // The ray columns of this pass, before the drawing reads them.
   WriteRayColumns(state, copy);
   if (MainForm* form = state.app.mainForm; form && r.labelSet)
-    form->LabelD(0).setCaption(r.parabasalLabel ? QStringLiteral("Parabasal l'")
+    form->readOutCaption(ReadOut::ParaxialL).setCaption(r.parabasalLabel ? QStringLiteral("Parabasal l'")
                                                 : QStringLiteral("Paraxial l'"));
   if (call.pointIdx == 0 && call.firstRay == 0 && (call.lastRay == 13 || call.lastRay == 7) &&
       state.trace.FanMode == 0)

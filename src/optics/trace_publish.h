@@ -1,9 +1,9 @@
 #pragma once
 // What a trace leaves for the user and the other subsystems at the end of each pass: the ray
-// columns XmTop..YoChief of [Rx Detail Temp], the read-outs TextD(0..23) with their colours and
-// the caption of LabelD(0) on the active main window, and the ray drawing, which is handed the
-// snapshot through TraceState::drawRays. PublishTracePass (declared in trace_rx.h) runs them in
-// that order.
+// columns XmTop..YoChief of [Rx Detail Temp], the 24 read-outs (TraceState::readOuts, shown in
+// the main window's boxes with their colours) and the caption over the paraxial image distance,
+// and the ray drawing, which is handed the snapshot through TraceState::drawRays.
+// PublishTracePass (declared in trace_rx.h) runs them in that order.
 #include "app/app_state.h"
 #include "optics/working_copy.h"
 
@@ -15,7 +15,13 @@ namespace vm::optics {
 void WriteRayColumns(AppState& state, WorkingCopy& copy);
 
 // The 24 read-outs of the last plain trace: texts, formats and colours (green within
-// tolerance, light red beyond it, the button face as neutral).
+// tolerance, light red beyond it, the button face as neutral), published and shown.
 void WriteReadOuts(AppState& state);
+
+// Publishes read-outs: TraceState::readOuts becomes shown, and the main window's boxes show it.
+void ShowReadOuts(AppState& state, const ReadOuts& shown);
+// Every read-out blank (the colours stay), and every colour neutral (the texts stay).
+void ClearReadOutTexts(AppState& state);
+void ClearReadOutColours(AppState& state);
 
 }  // namespace vm::optics

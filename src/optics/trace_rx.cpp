@@ -1,5 +1,6 @@
 #include "optics/trace_rx.h"
 
+#include "app/table_columns.h"
 #include "optics/trace_publish.h"
 #include "optics/trace_state.h"
 #include "platform/db/statement.h"
@@ -62,18 +63,22 @@ bool NumberFrom(const QString& text, double& out) {
 void ReadRxRecord(db::Database& db, const WorkingCopy& copy, engine::TraceInputs& in) {
   in.rxFound = false;
   if (copy.rows.empty()) return;
-  db::Statement rx = db.prepare(
-      QStringLiteral("SELECT [Dia(1)], [Design nm], [Units] FROM [Rx] WHERE RxName = ?"), db::Reuse::Yes);
+  // The statement's columns, in the order it selects them.
+  enum : int { kDia1, kDesignNm, kUnits };
+  static const QString sql = QStringLiteral("SELECT [%1], [%2], [%3] FROM [Rx] WHERE RxName = ?")
+                                 .arg(app::FieldName(RxField::Dia1), app::FieldName(RxField::DesignNm),
+                                      app::FieldName(RxField::Units));
+  db::Statement rx = db.prepare(sql, db::Reuse::Yes);
   rx.bindText(1, copy.rows.front().RxName.toString());
   if (!rx.step()) return;
-  const Value dia = rx.column(0);
+  const Value dia = rx.column(kDia1);
   bool okDia = false;
   const double dia1 = dia.toDouble(&okDia);
   if (!okDia || dia.isEmpty()) return;
   in.rxFound = true;
   in.dia1 = dia1;
-  in.designNm = static_cast<float>(rx.column(1).toDouble());
-  in.unitsInch = rx.column(2).toString() == QLatin1String("in");
+  in.designNm = static_cast<float>(rx.column(kDesignNm).toDouble());
+  in.unitsInch = rx.column(kUnits).toString() == QLatin1String("in");
 }
 
 // The record for a trace over copy: read with the rows, then kept while the connection changes

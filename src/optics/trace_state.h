@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "optics/engine/trace_engine.h"
+#include "optics/read_outs.h"
 #include "optics/surface_snapshot.h"
 #include "optics/working_copy.h"
 #include "platform/value.h"
@@ -89,6 +90,9 @@ struct TraceState {
     return r.eflInfinite ? Value(QStringLiteral("INF")) : Value(r.efl);
   }
   double ParaxImageZ() const { return tracer.results().paraxImageZ; }
+  // The read-outs the last plain trace published (blank after the views that clear them); the
+  // main window's boxes show them.
+  ReadOuts readOuts;
 
   // ---- The working copy as the last trace read it ----
   // The rows (optics/working_copy.h) and the [Rx] record of the first row, reused while the

@@ -48,7 +48,7 @@ void MainForm::ComboDesignNM_Click() {
   AppState& state = this->state;
   SkipFailedStep(state.skippedSteps, [&] { optics::UpdateRxIndices(state); });
   SkipFailedStep(state.skippedSteps, [&] { MenuTraceSpotAutoscale.setChecked(true); });
-  state.trace.tracer.results().traceStatus = 0;
+  state.trace.tracer.results().traceStatus = engine::kTraceOk;
   const QString axis = XAxisLabel.text();
   if (axis == QLatin1String("TAN U'")) {
     SkipFailedStep(state.skippedSteps, [&] { MenuPlotHTanU_Click(); });
@@ -64,7 +64,7 @@ void MainForm::ComboDesignNM_Click() {
     SkipFailedStep(state.skippedSteps, [&] { MenuTraceAxialOblique_Click(); });
     return;
   }
-  SkipFailedStep(state.skippedSteps, [&] { GridListing.column(6).setValue(Value(Val(design))); });
+  SkipFailedStep(state.skippedSteps, [&] { listing(RxField::DesignNm).setValue(Value(Val(design))); });
 }
 
 void MainForm::ComboDesignNM_Validate(int16_t& Cancel) {
@@ -81,13 +81,13 @@ namespace {
 
 // The common steps of the red and blue items: store the line's number in the list column,
 // warn when the pair is in the wrong order, check the item of the stored line alone, save.
-void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int line, int ownColumn,
-                int otherColumn, bool chosenIsBlue) {
+void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int line, RxField own,
+                RxField other, bool chosenIsBlue) {
   const QString chosen = LineNumberText(line);
-  SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.column(ownColumn).setValue(Value(chosen)); });
+  SkipFailedStep(form.state.skippedSteps, [&] { form.listing(own).setValue(Value(chosen)); });
   SkipFailedStep(form.state.skippedSteps, [&] {
-    const Value other = form.GridListing.column(otherColumn).value();
-    const auto otherNm = CellNumber(other);
+    const Value otherValue = form.listing(other).value();
+    const auto otherNm = CellNumber(otherValue);
     if (!otherNm) return;
     const double chosenNm = Val(chosen);
     const bool wrongOrder = chosenIsBlue ? *otherNm <= chosenNm : *otherNm >= chosenNm;
@@ -96,13 +96,13 @@ void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int
         chosenIsBlue
             ? QStringLiteral("You should select a 'Blue' wavelength that is shorter than %1, the 'Red' wavelength selected for this Rx.")
             : QStringLiteral("You should select a 'Red' wavelength that is longer than %1, the 'Blue' wavelength selected for this Rx.");
-    form.state.dialogs->msgBox(text.arg(other.toString()), vbOKOnly,
+    form.state.dialogs->msgBox(text.arg(otherValue.toString()), vbOKOnly,
                                     QStringLiteral("Shorter Wavelength Recommended"));
   });
   // The tick shows what the prescription holds: the chosen line once it is stored, the old one
   // when the data file refused it (held by another program, say).
   SkipFailedStep(form.state.skippedSteps,
-                 [&] { optics::CheckItemOfValue(items, 13, form.GridListing.column(ownColumn).text()); });
+                 [&] { optics::CheckItemOfValue(items, 13, form.listing(own).text()); });
   // The cell was written through to the [Rx] row; the grid only needs to show it.
   SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.refresh(); });
   SkipFailedStep(form.state.skippedSteps, [&] { form.MenuFileSave_Click(); });
@@ -112,12 +112,12 @@ void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int
 
 void MainForm::MenuViewOptionsCadmiumBlue_Click(int16_t Index) {
   if (Index < 0 || Index >= engine::kBlueItemCount) return;
-  ChooseLine(*this, MenuViewOptionsCadmiumBlue, Index, 20, 19, true);
+  ChooseLine(*this, MenuViewOptionsCadmiumBlue, Index, RxField::BlueNm, RxField::RedNm, true);
 }
 
 void MainForm::MenuViewOptionsHydrogenRed_Click(int16_t Index) {
   if (Index < 0 || Index >= engine::kRedItemCount) return;
-  ChooseLine(*this, MenuViewOptionsHydrogenRed, Index + engine::kRedFirstLine, 19, 20, false);
+  ChooseLine(*this, MenuViewOptionsHydrogenRed, Index + engine::kRedFirstLine, RxField::RedNm, RxField::BlueNm, false);
 }
 
 }  // namespace vm

@@ -19,6 +19,9 @@ class RuntimeError : public std::runtime_error {
       : std::runtime_error(message.toStdString()), number_(number), message_(message) {}
   int number() const { return number_; }
   const QString& message() const { return message_; }
+  // Why it failed, in the user's words, as the end of a sentence ("the file is read-only"): the
+  // message itself, unless the kind of error words its reasons otherwise (db::DbError).
+  virtual QString plainReason() const { return message_; }
 
  private:
   int number_;

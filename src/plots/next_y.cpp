@@ -86,8 +86,8 @@ void MainForm::MenuPlotNextY_Click() {
       reported = true;
     }
     plots::Draw(s, *this);
-    if (s.trace.TraceStatus() != -99) return;
-    s.trace.tracer.results().traceStatus = 0;
+    if (s.trace.TraceStatus() != engine::kNoValidData) return;
+    s.trace.tracer.results().traceStatus = engine::kTraceOk;
   }
 }
 

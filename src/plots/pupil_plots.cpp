@@ -69,14 +69,14 @@ bool ScanPupil(AppState& state, MainForm& form, bool withL) {
   // at infinity), which leaves every H' at 0.
   std::optional<double> paraxial;
   double v = 0;
-  if (parseNumber(form.TextD[0].text(), &v) == NumberParse::Ok) paraxial = v;
+  if (parseNumber(ts.readOuts.text(ReadOut::ParaxialL), &v) == NumberParse::Ok) paraxial = v;
   for (int16_t i = 1; i <= 101; ++i) {
     SkipFailedStep(state.skippedSteps, [&] {
       int16_t point = 0;
       optics::TraceRx(state, kScanCode, kScanCode, QStringLiteral("HTanU"), 0, 0, 0, point, i);
     });
     // A missing index: the engine has said so; nothing it found is a ray.
-    if (ts.results().designIndexMissing || ts.TraceStatus() == -4) {
+    if (ts.results().designIndexMissing || ts.TraceStatus() == engine::kIndexMissing) {
       SkipFailedStep(state.skippedSteps, [&] { ClearPlot(form); });
       return false;
     }

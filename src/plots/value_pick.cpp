@@ -11,6 +11,7 @@
 #include "catalogue/glass_catalog.h"
 #include "display/drawing_state.h"
 #include "optics/trace_state.h"
+#include "optics/working_copy_rows.h"
 #include "platform/db/database.h"
 #include "plots/plot_state.h"
 #include "plots/value_pick.h"
@@ -27,26 +28,26 @@ const QString kAccessError = QStringLiteral("An unspecified data access error ha
 bool AskYesNo(AppState& s, const QString& question) { return s.dialogs->msgBox(question, vbYesNo) == vbYes; }
 
 // One field of one working-copy row; a row that is not there fails the pick.
-void SetField(AppState& s, int surf, const QString& field, const Value& v) {
-  const int changed = app::RunSQL(s, "UPDATE [Rx Detail Temp] SET [" + field + "] = ? WHERE Surf = ?", {v, surf});
+void SetField(AppState& s, int surf, SurfaceField field, const Value& v) {
+  const int changed = optics::SetSurfaceField(app::ProgramDb(s), surf, field, v);
   if (changed == 0) throw VbError(3021, QStringLiteral("No current record."));
 }
 
 // The field a surface code writes on the picked row.
-QString FieldOf(const QString& code) {
-  if (code == QLatin1String("R")) return QStringLiteral("R_of_C");
-  if (code == QLatin1String("E")) return QStringLiteral("Ecc");
-  if (code == QLatin1String("B")) return QStringLiteral("BVal");
-  if (code == QLatin1String("C")) return QStringLiteral("CVal");
-  if (code == QLatin1String("D")) return QStringLiteral("DVal");
-  return QStringLiteral("XDist");  // "T": the distance in front of the surface
+SurfaceField FieldOf(const QString& code) {
+  if (code == QLatin1String("R")) return SurfaceField::RofC;
+  if (code == QLatin1String("E")) return SurfaceField::Ecc;
+  if (code == QLatin1String("B")) return SurfaceField::BVal;
+  if (code == QLatin1String("C")) return SurfaceField::CVal;
+  if (code == QLatin1String("D")) return SurfaceField::DVal;
+  return SurfaceField::XDist;  // "T": the distance in front of the surface
 }
 
 // The picked value and the values the sweep coupled to it, all or none.
 void WritePick(AppState& s, const QString& code, int surf, double x, const QString& eccType) {
   const optics::TraceState& ts = s.trace;
   db::Transaction transaction(*s.app.ProgramDb);
-  if (code == QLatin1String("E")) SetField(s, surf, QStringLiteral("Type"), Value(eccType));
+  if (code == QLatin1String("E")) SetField(s, surf, SurfaceField::Type, Value(eccType));
   SetField(s, surf, FieldOf(code), Value(x));
   const int count = static_cast<int>(app::NzNum(s.drawing.SurfCount));
   if (surf < count) {
@@ -55,16 +56,16 @@ void WritePick(AppState& s, const QString& code, int surf, double x, const QStri
       const double dir = surf >= 0 && surf < 100 ? ts.results().direction[static_cast<size_t>(surf)] : 1;
       const float t = 1.0f / static_cast<float>(x) - ts.HeldCurvature / static_cast<float>(dir);
       const float r2 = t == 0 ? 999999.0f : 1.0f / t;
-      SetField(s, surf + 1, QStringLiteral("R_of_C"), Value(static_cast<double>(r2)));
-      if (r2 != 999999.0f) SetField(s, surf + 1, QStringLiteral("Type"), Value(QStringLiteral("Sphere")));
+      SetField(s, surf + 1, SurfaceField::RofC, Value(static_cast<double>(r2)));
+      if (r2 != 999999.0f) SetField(s, surf + 1, SurfaceField::Type, Value(QStringLiteral("Sphere")));
     } else if (ts.HoldEqualRadii == -1) {
-      SetField(s, surf + 1, QStringLiteral("R_of_C"), Value(x));
+      SetField(s, surf + 1, SurfaceField::RofC, Value(x));
     }
-    if (ts.HoldOppositeDist == -1) SetField(s, surf + 1, QStringLiteral("XDist"), Value(-x));
+    if (ts.HoldOppositeDist == -1) SetField(s, surf + 1, SurfaceField::XDist, Value(-x));
   }
   if (ts.HoldEqualSurfaces == -1 && code != QLatin1String("T")) {
     // The light passes the surface twice: its second pass takes the same value.
-    if (code == QLatin1String("E")) SetField(s, surf + 2, QStringLiteral("Type"), Value(eccType));
+    if (code == QLatin1String("E")) SetField(s, surf + 2, SurfaceField::Type, Value(eccType));
     SetField(s, surf + 2, FieldOf(code), Value(x));
   }
   transaction.commit();
@@ -79,16 +80,13 @@ std::optional<double> NumberIn(const QString& text) {
 // The offer to scale the prescription back to its former focal length f0 after a surface pick;
 // none for an afocal design before or after (a focal length that is no number).
 void OfferFocalLengthRestore(AppState& s, MainForm& f, const QString& f0Text) {
-  const std::optional<double> f1 = NumberIn(f.TextD[5].text());
+  const std::optional<double> f1 = NumberIn(s.trace.readOuts.text(ReadOut::FocalLength));
   const std::optional<double> f0 = NumberIn(f0Text);
   if (!f1 || !f0 || *f1 == 0 || *f0 == 0) return;
   if (*f0 * *f1 > 0) {
     if (AskYesNo(s, QStringLiteral("The original system focal length may have changed. Would you like to restore it?"))) {
       const double k = std::fabs(*f0 / *f1);
-      app::RunSQL(s,
-                  QStringLiteral("UPDATE [Rx Detail Temp] SET R_of_C = R_of_C * ?, XDist = XDist * ?, YDist = YDist * ?, "
-                                 "BVal = BVal / ?, CVal = CVal / ?, DVal = DVal / ?"),
-                  {k, k, k, std::pow(k, 3), std::pow(k, 5), std::pow(k, 7)});
+      optics::ScaleToFocalLength(app::ProgramDb(s), k);
     }
     f.DataDetail.refresh();
   } else {
@@ -114,7 +112,7 @@ bool PickSurfaceValue(AppState& s, MainForm& f, const QString& code, float point
   f.MenuPlotYScale.setChecked(true);
   f.MenuFileSave.setEnabled(true);
   s.catalogue.RxModified = -1;
-  const QString f0 = f.TextD[5].text();
+  const QString f0 = s.trace.readOuts.text(ReadOut::FocalLength);
   WritePick(s, code, PickedSurface(s), x, eccType);
   // From here the working copy holds the pick: it is traced again however the rest ends.
   try {

@@ -58,13 +58,15 @@ void PrintedCaptions(Printer& page, MainForm& form, const display::DrawingState&
 
 // The tolerance of a quantity from its read-out (0 when the read-out holds no number).
 float ToleranceOf(MainForm& form, const QString& yName) {
-  auto readout = [&](int k) { return static_cast<float>(app::NzNum(Value(form.TextD[k].text()))); };
-  if (yName == QLatin1String("LA'")) return readout(12);
-  if (yName == QLatin1String("LZA'")) return readout(13);
+  auto readout = [&](ReadOut k) {
+    return static_cast<float>(app::NzNum(Value(form.state.trace.readOuts.text(k))));
+  };
+  if (yName == QLatin1String("LA'")) return readout(ReadOut::MarginalSphericalTolerance);
+  if (yName == QLatin1String("LZA'")) return readout(ReadOut::ZonalSphericalTolerance);
   if (yName == QLatin1String("OSC")) return 0.0025f;
-  if (yName == QLatin1String("Chr'")) return readout(15);
-  if (yName == QLatin1String("Dst %")) return readout(17);
-  if (yName == QLatin1String("Coma")) return readout(16);
+  if (yName == QLatin1String("Chr'")) return readout(ReadOut::ChromaticTolerance);
+  if (yName == QLatin1String("Dst %")) return readout(ReadOut::DistortionTolerance);
+  if (yName == QLatin1String("Coma")) return readout(ReadOut::ComaTolerance);
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/app_state_fwd.h"
+#include "optics/read_outs.h"
 
 namespace vm::plots {
 
@@ -64,7 +65,7 @@ ColumnExtremes ExtremesOf(AppState& state, int16_t col);
 // The column and the current-design value of a Y quantity by name; column 0 for an unknown name.
 struct YQuantity {
   int16_t column = 0;
-  int readout = 0;       // TextD index of its value in the current design
+  ReadOut readout = ReadOut::ParaxialL;  // its value in the current design
   bool viaNzNum = false;  // a read-out that is no number counts as 0 (else it leaves YCurrent)
 };
 YQuantity QuantityOf(const QString& yName);

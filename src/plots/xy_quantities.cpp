@@ -14,16 +14,22 @@ YQuantity QuantityOf(const QString& yName) {
     const char* name;
     YQuantity q;
   };
-  static const Row rows[] = {{"LA'", {1, 6, false}},    {"LZA'", {2, 7, true}},     {"OSC", {3, 8, false}},
-                             {"Chr'", {6, 9, true}},    {"Coma", {7, 10, false}},   {"Dst %", {8, 11, false}},
-                             {"FldCurv", {9, 19, false}}, {"L'", {4, 1, false}},     {"Lz'", {5, 2, false}}};
+  static const Row rows[] = {{"LA'", {1, ReadOut::MarginalSpherical, false}},
+                             {"LZA'", {2, ReadOut::ZonalSpherical, true}},
+                             {"OSC", {3, ReadOut::Osc, false}},
+                             {"Chr'", {6, ReadOut::Chromatic, true}},
+                             {"Coma", {7, ReadOut::TangentialComa, false}},
+                             {"Dst %", {8, ReadOut::Distortion, false}},
+                             {"FldCurv", {9, ReadOut::FieldCurvature, false}},
+                             {"L'", {4, ReadOut::MarginalL, false}},
+                             {"Lz'", {5, ReadOut::ZonalL, false}}};
   for (const Row& r : rows)
     if (yName == QLatin1String(r.name)) return r.q;
   return {};
 }
 
 std::optional<float> CurrentValueOf(MainForm& form, const YQuantity& q) {
-  const QString text = form.TextD[q.readout].text();
+  const QString text = form.state.trace.readOuts.text(q.readout);
   if (q.viaNzNum) return static_cast<float>(app::NzNum(Value(text)));
   double v = 0;
   if (parseNumber(text, &v) != NumberParse::Ok) return std::nullopt;

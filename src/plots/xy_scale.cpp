@@ -145,7 +145,7 @@ void DrawXYPlot(AppState& state, MainForm& form, int16_t xCol, int16_t yCol, con
     for (forms::TextBox* box : {&form.HiYAxisLabel, &form.LoYAxisLabel, &form.XAxisLabel, &form.YAxisLabel})
       box->setText(QString());
     state.dialogs->msgBox(NoValidDataMessage(yName), vbOKOnly);
-    state.trace.tracer.results().traceStatus = -99;
+    state.trace.tracer.results().traceStatus = engine::kNoValidData;
     return;
   }
 

@@ -284,7 +284,10 @@ void MainForm::MenuPlotPlot_Click() {
   s.plots.PlotYName = zone ? QStringLiteral("LZA'") : QStringLiteral("LA'");
   s.plots.YIndex = zone ? 2 : 1;
   float current = 0;
-  step([&] { current = static_cast<float>(app::NzNum(Value(TextD[zone ? 7 : 6].text()))); });
+  step([&] {
+    current = static_cast<float>(
+        app::NzNum(Value(ts.readOuts.text(zone ? ReadOut::ZonalSpherical : ReadOut::MarginalSpherical))));
+  });
   s.plots.YCurrent = current;
   plots::DrawXYPlot(s, *this, 0, s.plots.YIndex, s.plots.PlotXCaption, s.plots.PlotYName, ts.XCurrent,
                     current);

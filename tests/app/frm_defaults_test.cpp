@@ -83,7 +83,7 @@ TEST_F(FrmDefaultsTest, LoadShowsTheStoredRowAndLocksTheAuthor) {
   // The medium list is the catalogue's Medium column.
   ASSERT_EQ(f->DBComboMedium.listCount(), 4);
   EXPECT_EQ(f->DBComboMedium.list(2), "N-BK7");
-  // Lists of the Part.
+  // The dialog's fixed lists: layouts, spot points, font sizes, the fifteen lines.
   EXPECT_EQ(f->ComboFormSize.listCount(), 5);
   EXPECT_EQ(f->ComboFormSize.list(3), "Medium Wide");
   EXPECT_EQ(f->ComboSpotPoints.list(3), "2000");

@@ -246,6 +246,28 @@ TEST_P(EveryLayout, DataControlsAreBoundAndWritableInEveryLayout) {
   }
 }
 
+// Code reaches the grids' cells by field name (MainForm::listing, MainForm::detail): every field
+// of [Rx] and [Rx Detail] has its column, and that column shows that field.
+TEST_P(EveryLayout, EveryFieldHasTheGridColumnThatShowsIt) {
+  for (int k = 0; k < app::kRxFieldCount; ++k) {
+    const auto f = static_cast<RxField>(k);
+    SCOPED_TRACE(app::FieldName(f).toStdString());
+    EXPECT_EQ(form.listing(f).dataField(), app::FieldName(f));
+  }
+  ASSERT_EQ(app::kSurfaceFieldCount, app::kSurfaceColumns.size());
+  std::set<int> columns;
+  for (int k = 0; k < app::kSurfaceFieldCount; ++k) {
+    const auto f = static_cast<SurfaceField>(k);
+    SCOPED_TRACE(app::FieldName(f).toStdString());
+    columns.insert(app::GridPosition(f));
+    EXPECT_EQ(form.detail(f).dataField(), app::FieldName(f));
+    EXPECT_EQ(app::GridField(app::GridPosition(f)), f);
+  }
+  EXPECT_EQ(columns.size(), static_cast<size_t>(form.GridDetail.columnCount()));
+  EXPECT_EQ(app::GridField(-1), std::nullopt);
+  EXPECT_EQ(app::GridField(form.GridDetail.columnCount()), std::nullopt);
+}
+
 TEST_P(EveryLayout, GridColumnsInTheOrderTheCodeNumbersThem) {
   const char* detail[][2] = {{"RxName", "RxName"}, {"Surf", "Surf"},     {"Type", "Type"},
                              {"Medium", "Medium"}, {"Diameter", "Diameter"}, {"Distance", "XDist"},

@@ -149,6 +149,48 @@ TEST_F(GlassCatalog, ActivationShowsTheSurfacesMediumOnlyWhileTheSurfaceGridIsSh
   EXPECT_EQ(w.state.catalogue.PickGlassByIndex, 0);
 }
 
+// The grid shows [Glass Catalog Query]'s fields in table order; the line columns under the
+// lines' captions, their indices to five places (six for 1014 nm, none for the infrared lines).
+TEST_F(GlassCatalog, ColumnsShowTheFieldsInTableOrderUnderTheirCaptions) {
+  catalogue::ShowGlassCatalog(w.state, false);
+  struct Column {
+    const char* caption;
+    const char* field;
+    const char* format;
+  } columns[] = {
+      {"Medium", "Medium", ""},
+      {"Mfg", "Mfg", ""},
+      {"Cost", "Cost", ""},
+      {"Vd", "Vd", ""},
+      {"334.1 UVA", "334", "#0.00000"},
+      {"365.0 Cesium i", "365", "#0.00000"},
+      {"404.7 Mercury h", "404", "#0.00000"},
+      {"435.8 Mercury g", "435", "#0.00000"},
+      {"480.0 Cadmium F'", "480", "#0.00000"},
+      {"486.1 Hydrogen F", "486", "#0.00000"},
+      {"546.1 Mercury e", "546", "#0.00000"},
+      {"587.6 Helium d", "587", "#0.00000"},
+      {"643.8 Cadmium C'", "643", "#0.00000"},
+      {"656.3 Hydrogen C", "656", "#0.00000"},
+      {"706.5 Helium r", "706", "#0.00000"},
+      {"852.1 Cesium s", "852", "#0.00000"},
+      {"1014.0 Mercury t", "1014", "#0.000000"},
+      {"1529.6 Mercury IR", "1529", ""},
+      {"1970.1 Mercury IR", "1970", ""},
+      {"Calc", "Calc", "General Number"},
+      {"Wavelength", "Wavelength", ""},
+  };
+  ASSERT_EQ(grid().columnCount(), static_cast<int>(std::size(columns)));
+  for (int k = 0; k < grid().columnCount(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(grid().column(k).caption(), columns[k].caption);
+    EXPECT_EQ(grid().column(k).dataField(), columns[k].field);
+    EXPECT_EQ(grid().column(k).numberFormat(), columns[k].format);
+  }
+  EXPECT_EQ(&window().column(app::GlassField::Calc), &grid().column(19));
+  EXPECT_EQ(&window().column(app::GlassField::Mfg), &grid().column(1));
+}
+
 TEST_F(GlassCatalog, EnterMovesToTheNextColumnUpToColumn16ThenBackToMfg) {
   catalogue::ShowGlassCatalog(w.state, false);
   const std::vector<std::pair<int, int>> moves = {{0, 1}, {4, 5}, {14, 15}, {15, 16}, {16, 1},
@@ -254,6 +296,22 @@ TEST_F(GlassCatalog, ANewGlassStartsWithItsNameAndTypedValuesAreChecked) {
   EXPECT_TRUE(type("LaK9"));
   EXPECT_DOUBLE_EQ(stored("LaK9", "587").number(), 1.691);
   EXPECT_EQ(db().scalar("SELECT count(*) FROM [Glass Catalog]").number(), 6);
+}
+
+// The check that a typed name is not taken reads [Glass Catalog]; when that read fails, the name
+// is refused with the reason rather than stored unchecked. Here the linked table is renamed: the
+// check finds no table of its name, while the grid's query and its triggers follow the rename and
+// could still store the name.
+TEST_F(GlassCatalog, ANameThatCannotBeCheckedIsNotStored) {
+  catalogue::ShowGlassCatalog(w.state, false);
+  window().cmdUnlock.press();
+  db().execute("ALTER TABLE lgf.[Glass Catalog] RENAME TO [Glass Catalog Moved]");
+  grid().setCurrentCell(rowOf("F2"), 0);
+  EXPECT_FALSE(type("F2 NEW"));
+  EXPECT_EQ(w.dialogs.messages(), QStringList{"The change could not be stored in the Glass Catalog: no such table: Glass Catalog."});
+  db().execute("ALTER TABLE lgf.[Glass Catalog Moved] RENAME TO [Glass Catalog]");
+  EXPECT_EQ(media(), (QStringList{"AIR", "CAF2", "F2", "N-BK7", "SF11"}));
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM [Glass Catalog] WHERE Medium = 'F2 NEW'").number(), 0);
 }
 
 TEST_F(GlassCatalog, TheDefaultsDialogsMediumBoxPicksFromTheCatalogue) {

@@ -18,7 +18,11 @@
 namespace vm {
 namespace {
 
-using namespace catalogue::detail_col;
+// The surface grid's columns where the tests put the cursor.
+constexpr int kType = app::GridPosition(SurfaceField::Type),
+              kMedium = app::GridPosition(SurfaceField::Medium), kDiameter = app::GridPosition(SurfaceField::Diameter),
+              kDistance = app::GridPosition(SurfaceField::XDist), kRc = app::GridPosition(SurfaceField::RofC),
+              kEcc = app::GridPosition(SurfaceField::Ecc), kTilt = app::GridPosition(SurfaceField::mAxis);
 using test::Plane;
 using test::PrescriptionBuilder;
 using test::Spherical;

@@ -14,6 +14,7 @@
 #include "platform/canvas.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/vb.h"
+#include "support/read_outs.h"
 #include "support/main_window.h"
 
 namespace vm::test {
@@ -142,7 +143,7 @@ TEST_F(DisplayModesTest, OpeningTheTraceMenuOverAPlotKeepsIt) {
   EXPECT_TRUE(f_.MenuPlot.enabled());
   EXPECT_TRUE(f_.MenuTraceSpot.enabled());
   // With an infinite focal length XY Plot and Spot Diagram are not offered.
-  f_.TextD(5).setText("INF");
+  test::ShowReadOut(s_, ReadOut::FocalLength, "INF");
   f_.MenuTrace_Click();
   EXPECT_FALSE(f_.MenuPlot.enabled());
   EXPECT_FALSE(f_.MenuTraceSpot.enabled());
@@ -194,7 +195,7 @@ TEST_F(DisplayModesTest, VlViewSwitchesEverythingBack) {
   f_.XAxisLabel.setText("R");
   f_.HiYAxisLabel.setText("5");
   s_.imaging.SpotFocus = "DLC";
-  for (int i = 0; i <= 23; ++i) f_.TextD(i).setText("1.5");  // a fan's passes leave them alone
+  for (int i = 0; i <= 23; ++i) test::ShowReadOut(s_, ReadOut(i), "1.5");  // a fan's passes leave them alone
 
   f_.MenuViewvlView_Click();
   EXPECT_FALSE(f_.MenuTraceDrawFan.checked());
@@ -304,7 +305,7 @@ TEST_F(DisplayModesTest, ZoomOnTheTraceDisplayTracesAgainWithoutHint6) {
   display::AxialObliqueTrace(s_, f_);
   ASSERT_TRUE(dialogs_.lastTitle().startsWith("Velmora Hint #6"));
   dialogs_.clear();
-  f_.TextD(5).setText("");
+  test::ShowReadOut(s_, ReadOut::FocalLength, "");
   f_.MenuViewZoomIn_Click();
   EXPECT_TRUE(dialogs_.messages().isEmpty()) << dialogs_.messages().join("\n").toStdString();
   EXPECT_FALSE(f_.TextD(5).text().isEmpty());

@@ -13,6 +13,7 @@
 #include "optics/wavelength_color.h"
 #include "platform/canvas.h"
 #include "platform/scripted_dialogs.h"
+#include "support/read_outs.h"
 #include "support/main_window.h"
 #include "support/temp_folder.h"
 
@@ -145,7 +146,7 @@ TEST_F(RayDrawingTest, ReadOutWithoutANumberIsNoRealImage) {
   optics::TraceRx(state_, 0, 13);
   for (const char* text : {"", "INF"}) {
     SCOPED_TRACE(text);
-    form_.TextD(1).setText(text);
+    test::ShowReadOut(state_, ReadOut::MarginalL, text);
     canvas_.clearDrawn();
     DrawRays(state_, *optics::CurrentWorkingCopy(state_));
     const auto lines = items(canvas_, DrawnItem::Kind::Line, WavelengthRGB(587.6f));

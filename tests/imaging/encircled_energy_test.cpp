@@ -13,6 +13,7 @@
 #include "optics/trace_state.h"
 #include "platform/vb.h"
 #include "spot_plot_fixture.h"
+#include "support/read_outs.h"
 
 namespace vm::test {
 namespace {
@@ -223,7 +224,7 @@ TEST_F(EncircledEnergyPlotTest, AiryMarks) {
       {"in", 0.00358436 / 25.4, 0.00481832 / 25.4, "Airy Disk Radius = 0.00014 in", "First Max Radius = 0.00019 in"},
   };
   form_.MenuTraceSpotAiry.setChecked(true);
-  form_.TextD(23).setText("5");
+  test::ShowReadOut(state_, ReadOut::FNumber, "5");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.units);
     form_.TextUnits.setText(c.units);
@@ -258,7 +259,7 @@ TEST_F(EncircledEnergyPlotTest, AiryMarks) {
 TEST_F(EncircledEnergyPlotTest, HintNineWithoutAnFNumber) {
   SetHits({{0.004, 0}});
   form_.MenuTraceSpotAiry.setChecked(true);
-  form_.TextD(23).setText("");
+  test::ShowReadOut(state_, ReadOut::FNumber, "");
   DrawEncircledEnergy(state_, form_, hits_, 3, hits_.IncidentRays);
   ASSERT_EQ(dialogs_.calls().size(), 1u);
   EXPECT_EQ(dialogs_.lastTitle(), "Velmora Hint #9");
@@ -282,7 +283,7 @@ TEST_F(EncircledEnergyPlotTest, PrintedPage) {
   ThreePlanes();
   state_.imaging.SpotFocus = "Parax";
   form_.MenuTraceSpotAiry.setChecked(true);
-  form_.TextD(23).setText("5");
+  test::ShowReadOut(state_, ReadOut::FNumber, "5");
   DrawEncircledEnergy(state_, form_, hits_, 5, hits_.IncidentRays);
 
   const double R = state_.drawing.PlotXHi;

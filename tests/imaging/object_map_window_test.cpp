@@ -22,6 +22,7 @@
 #include "platform/canvas.h"
 #include "support/main_window.h"
 #include "support/pcx_file.h"
+#include "support/read_outs.h"
 
 namespace vm::imaging {
 namespace {
@@ -432,7 +433,7 @@ TEST_F(ObjectMapWindow, TheImageViewLabelsTheRoundedImageHeightOnceWhileItIsShow
     SCOPED_TRACE(c.h);
     f.Toggle("Object");
     f.Text1[0].setText("keep");
-    w.form.TextD[21].setText(c.h);
+    test::ShowReadOut(w.state, ReadOut::ImageHeight, c.h);
     f.Toggle("Image");
     if (*c.top == '\0') {
       EXPECT_EQ(f.Text1[0].text(), "keep");
@@ -447,7 +448,7 @@ TEST_F(ObjectMapWindow, TheImageViewLabelsTheRoundedImageHeightOnceWhileItIsShow
     EXPECT_EQ(f.Text1[5].text(), "in");
   }
   // Shown again at once: the caption already names the image plane; the labels stay.
-  w.form.TextD[21].setText("12");
+  test::ShowReadOut(w.state, ReadOut::ImageHeight, "12");
   f.Toggle("Image");
   f.Text1[0].setText("9");
   f.Toggle("Image");

@@ -12,6 +12,7 @@
 #include "optics/trace_state.h"
 #include "platform/vb.h"
 #include "spot_plot_fixture.h"
+#include "support/read_outs.h"
 
 namespace vm::test {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(SpotDiagramTest, ImagePlaneLabelAndDistance) {
   optics::TraceRx(state_, 0, 13);
   const double parax = 96.6666667;
   ASSERT_NEAR(state_.trace.ParaxImageZ(), parax, 1e-5);
-  form_.TextD(1).setText("95.5");
+  test::ShowReadOut(state_, ReadOut::MarginalL, "95.5");
   state_.imaging.OtherFocus = 123.4f;
   struct Case {
     QString plane, label;
@@ -118,7 +119,7 @@ TEST_F(SpotDiagramTest, ImagePlaneLabelAndDistance) {
     EXPECT_NEAR(state_.imaging.FocusZ, c.focusZ, 1e-5);
   }
   // A marginal read-out that holds no number leaves the plane where it was.
-  form_.TextD(1).setText("");
+  test::ShowReadOut(state_, ReadOut::MarginalL, "");
   DrawSpotDiagram(state_, form_, "DLC", hits_);
   EXPECT_NEAR(state_.imaging.FocusZ, 123.4, 1e-5);
   EXPECT_EQ(form_.HiYAxisLabel.text(), "DLC");
@@ -170,7 +171,7 @@ TEST_F(SpotDiagramTest, TypedWindowWithoutHitsSaysSoAndStillDraws) {
 TEST_F(SpotDiagramTest, AiryDiskAndFirstRing) {
   // f/10 at 587.6 nm: r = 1.22 x 587.6e-6 x 10 = 0.00716872 mm, the ring 0.00963664 mm.
   form_.MenuTraceSpotAiry.setChecked(true);
-  form_.TextD(23).setText("10");
+  test::ShowReadOut(state_, ReadOut::FNumber, "10");
   SpreadHits();
   DrawSpotDiagram(state_, form_, "Parax", hits_);
   const auto circles = Of(plot_, Kind::Circle);
@@ -186,7 +187,7 @@ TEST_F(SpotDiagramTest, AiryDiskAndFirstRing) {
   EXPECT_TRUE(dialogs_.calls().empty());
 
   // Without an f/number: hint 9 and no circle.
-  form_.TextD(23).setText("");
+  test::ShowReadOut(state_, ReadOut::FNumber, "");
   plot_.clearDrawn();
   DrawSpotDiagram(state_, form_, "Parax", hits_);
   EXPECT_TRUE(Of(plot_, Kind::Circle).empty());
@@ -227,7 +228,7 @@ TEST_F(SpotDiagramTest, PrintedPage) {
     SCOPED_TRACE(c.orientation);
     Printer& page = StartPrinting(c.orientation);
     form_.MenuTraceSpotAiry.setChecked(true);
-    form_.TextD(23).setText("10");
+    test::ShowReadOut(state_, ReadOut::FNumber, "10");
     form_.HiYAxisLabel.setText("@ 123.4 mm");  // the diagram on the screen
     state_.imaging.OtherFocus = 123.4f;
     SpreadHits();

@@ -1,11 +1,12 @@
 // What a trace publishes: the read-outs under the drawing (texts, formats, colours, the caption
-// of LabelD(0)), the ray columns of the working copy, and the X values of the sweep points.
+// over the paraxial image distance), the ray columns of the working copy, and the X values of the sweep points.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "optics/trace_publish.h"
 #include "optics/trace_rx.h"
 #include "optics/trace_state.h"
 #include "platform/colors.h"
@@ -71,6 +72,45 @@ TEST_F(TracePublishTest, ReadOutsOfThePlanoConvexLens) {
     EXPECT_EQ(colour(i), vbButtonFace);
     EXPECT_FALSE(box(i).isEmpty());
   }
+}
+
+// The read-outs are reached by name (optics::ReadOut): what the trace published is what each box
+// shows, under its caption; clearing the texts keeps the colours and the other way round.
+TEST_F(TracePublishTest, TheBoxesShowThePublishedReadOutsUnderTheirCaptions) {
+  optics::TraceRx(state_, 0, 13);
+  const optics::ReadOuts& shown = state_.trace.readOuts;
+  for (int i = 0; i < optics::kReadOutCount; ++i) {
+    SCOPED_TRACE(i);
+    const auto r = static_cast<ReadOut>(i);
+    EXPECT_EQ(&form_.readOutBox(r), &form_.TextD(i));
+    EXPECT_EQ(shown.text(r), box(i));
+    EXPECT_EQ(shown.colour(r), colour(i));
+  }
+  EXPECT_EQ(shown.text(ReadOut::MarginalL), "95.495765");
+  EXPECT_EQ(Val(shown.text(ReadOut::FNumber)), 5);
+  EXPECT_EQ(shown.colour(ReadOut::MarginalSpherical), kLightRed);
+  const std::pair<ReadOut, const char*> captions[] = {
+      {ReadOut::ParaxialL, "Paraxial l'"},
+      {ReadOut::FocalLength, "Focal Length"},
+      {ReadOut::MarginalSpherical, "Marginal Spherical  LA'"},
+      {ReadOut::MarginalSphericalTolerance, "Marginal Spherical  LA'"},
+      {ReadOut::DistortionTolerance, "Distortion (%)"},
+      {ReadOut::SecondarySpectrum, "Secondary Spectrum"},
+      {ReadOut::FNumber, "f/ number"},
+  };
+  for (const auto& [r, caption] : captions) EXPECT_EQ(form_.readOutCaption(r).caption(), caption);
+
+  optics::ClearReadOutTexts(state_);
+  EXPECT_EQ(box(1), "");
+  EXPECT_EQ(shown.text(ReadOut::MarginalL), "");
+  EXPECT_EQ(colour(6), kLightRed);
+  EXPECT_EQ(shown.colour(ReadOut::MarginalSpherical), kLightRed);
+  optics::TraceRx(state_, 0, 13);
+  optics::ClearReadOutColours(state_);
+  EXPECT_EQ(colour(6), vbButtonFace);
+  EXPECT_EQ(shown.colour(ReadOut::MarginalSpherical), vbButtonFace);
+  EXPECT_EQ(box(1), "95.495765");
+  EXPECT_EQ(shown.text(ReadOut::MarginalL), "95.495765");
 }
 
 TEST_F(TracePublishTest, EveryNumberCarriesTheDecimalsOfItsPattern) {

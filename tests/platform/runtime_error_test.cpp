@@ -26,6 +26,29 @@ TEST(SkipFailedStep, SkipsTheProgramsRunTimeErrorsAndReportsThem) {
   EXPECT_EQ(sink.entries()[1].message, "No current record.");
 }
 
+// An error says why it failed in the user's words: a database error by the kind of its code (the
+// codes are SQLite's: 8 SQLITE_READONLY, 5 SQLITE_BUSY, 19 SQLITE_CONSTRAINT, 1 SQLITE_ERROR),
+// any other by its message. Held as a RuntimeError, the database error still answers for itself.
+TEST(RuntimeErrors, SayTheirOwnPlainReason) {
+  struct Case {
+    std::shared_ptr<RuntimeError> error;
+    const char* reason;
+  } cases[] = {
+      {std::make_shared<db::DbError>(8, "attempt to write a readonly database"), "the file is read-only"},
+      {std::make_shared<db::DbError>(5, "database is locked"), "the file is in use by another program"},
+      {std::make_shared<db::DbError>(19 | (3 << 8), "CHECK constraint failed: Diameter"),
+       "the value does not suit this field"},
+      {std::make_shared<db::DbError>(1, "no such table: Glass Catalog"), "no such table: Glass Catalog"},
+      {std::make_shared<RuntimeError>(75, "Path/File access error"), "Path/File access error"},
+      {std::make_shared<VbError>(13, "Type mismatch"), "Type mismatch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error->message().toStdString());
+    const RuntimeError& held = *c.error;
+    EXPECT_EQ(held.plainReason(), c.reason);
+  }
+}
+
 TEST(SkipFailedStep, LetsAFaultOfTheProgramThrough) {
   SkippedSteps sink;
   forms::ControlArray<forms::TextBox> boxes(nullptr, QStringLiteral("TextD"), 0, 2);

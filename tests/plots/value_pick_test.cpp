@@ -13,6 +13,7 @@
 #include "plots/plot_fixture.h"
 #include "plots/value_pick.h"
 #include "platform/vb.h"
+#include "support/read_outs.h"
 
 namespace vm::test {
 namespace {
@@ -138,7 +139,7 @@ TEST(ValuePick, ABValueOfAGeneralSurfaceIsWrittenAtThePlotsPrecision) {
 TEST(ValuePick, AnAfocalDesignGetsNoRestoreOfferAndIsTracedAgain) {
   PickWindow w(Singlet());
   w.plot("1", &MainForm::MenuPlotXR_Click, {vbNo});
-  w.form.TextD(5).setText("INF");  // the read-out of an afocal design
+  test::ShowReadOut(w.state, ReadOut::FocalLength, "INF");  // the read-out of an afocal design
   w.dialogs.queueMsgBox(vbYes);
   w.click(52.5f);
   EXPECT_EQ(w.dialogs.messages(), QStringList{"Reset Radius R(1) = 52.5 ?"});

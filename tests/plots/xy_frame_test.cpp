@@ -9,6 +9,7 @@
 #include "optics/trace_state.h"
 #include "plots/plot_fixture.h"
 #include "platform/format.h"
+#include "support/read_outs.h"
 
 namespace vm::test {
 namespace {
@@ -187,25 +188,25 @@ TEST(XYBandAndAxes, ToleranceLinesAndZeroAxesStrictlyInside) {
   struct Case {
     const char* yName;
     const char* xName;
-    const char* tolText;  // TextD of its tolerance
-    int readout;
+    const char* tolText;  // the read-out of its tolerance
+    std::optional<ReadOut> readout;
     float yLo, yHi;        // the data's Y range
     std::vector<double> lines;  // green lines expected at
   } cases[] = {
-      {"OSC", "Radius R(1)", "", 0, -0.01f, 0.01f, {-0.0025, 0.0025}},
-      {"LA'", "Radius R(1)", "0.05", 12, -0.2f, 0.2f, {-0.05, 0.05}},
-      {"LA'", "Radius R(1)", "0.05", 12, 0.1f, 0.2f, {}},      // both outside
-      {"Coma", "Radius R(1)", "0.3", 16, -0.2f, 0.4f, {0.3}},  // -0.3 lies below
-      {"LZA'", "Zone", "0.05", 13, -0.2f, 0.2f, {}},           // no band on a zone sweep
-      {"Chr'", "Zone", "0", 15, -0.2f, 0.2f, {0, 0}},          // but for Chr', even at 0
-      {"FldCurv", "Radius R(1)", "", 0, -0.2f, 0.2f, {}},
-      {"Dst %", "Radius R(1)", "INF", 17, -0.2f, 0.2f, {}},    // no number: 0
+      {"OSC", "Radius R(1)", "", {}, -0.01f, 0.01f, {-0.0025, 0.0025}},
+      {"LA'", "Radius R(1)", "0.05", ReadOut::MarginalSphericalTolerance, -0.2f, 0.2f, {-0.05, 0.05}},
+      {"LA'", "Radius R(1)", "0.05", ReadOut::MarginalSphericalTolerance, 0.1f, 0.2f, {}},  // both outside
+      {"Coma", "Radius R(1)", "0.3", ReadOut::ComaTolerance, -0.2f, 0.4f, {0.3}},  // -0.3 lies below
+      {"LZA'", "Zone", "0.05", ReadOut::ZonalSphericalTolerance, -0.2f, 0.2f, {}},  // no band on a zone sweep
+      {"Chr'", "Zone", "0", ReadOut::ChromaticTolerance, -0.2f, 0.2f, {0, 0}},      // but for Chr', even at 0
+      {"FldCurv", "Radius R(1)", "", {}, -0.2f, 0.2f, {}},
+      {"Dst %", "Radius R(1)", "INF", ReadOut::DistortionTolerance, -0.2f, 0.2f, {}},  // no number: 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.yName) + " " + c.xName);
     PlotWindow w;
     w.form.MenuPlotShowTol.setChecked(true);
-    if (c.readout) w.form.TextD[c.readout].setText(c.tolText);
+    if (c.readout) test::ShowReadOut(w.state, *c.readout, c.tolText);
     w.rows([](int p) { return p - 51.5f; }, [&](int p) { return c.yLo + (c.yHi - c.yLo) * (p - 1) / 100.0f; });
     w.draw(c.xName, c.yName);
     std::vector<double> at;

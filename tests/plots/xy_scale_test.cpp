@@ -42,8 +42,8 @@ TEST(XYAutoscale, LimitsRoundedToOneDigitAndShownInTheBoxes) {
     float y1, y2, y3;
     float lo, hi;
   } cases[] = {
-      {2, 3.456f, 5, 2, 6},             // the Part's example
-      {-3.456f, -2, -1, -4, -0.9f},     // and its negative one
+      {2, 3.456f, 5, 2, 6},             // a whole maximum goes one unit up: 5 gives 6
+      {-3.456f, -2, -1, -4, -0.9f},     // below zero the same digits: -3.456 down to -4, -1 up to -0.9
       {0.0234f, 0.05f, 0.5f, 0.02f, 0.6f},
       {123.4f, 150, 999, 100, 1000},
   };
@@ -74,7 +74,7 @@ TEST(XYAutoscale, RowsWithXZeroAreLeftOutOfTheXRange) {
   w.rows([](int p) { return (p - 51) / 50.0f; }, [](int p) { return 1.0f + p; });
   w.draw();
   // -1 .. 1 without row 51 (X = 0); the upper limit of 1 is raised by one unit of its leading
-  // digit's next place, 1.1, as the Part's examples have it.
+  // digit's next place, to 1.1, as a maximum of exactly one significant digit always is.
   EXPECT_FLOAT_EQ(w.lim().PlotXLo, -1);
   EXPECT_FLOAT_EQ(w.lim().PlotXHi, 1.1f);
 }

@@ -1,5 +1,6 @@
 // XY Plot > Plot: the menu's choices, the coupling questions, the range and the sweep values, each
-// checked against the working copy traced plainly with the values the Part says the sweep uses.
+// checked against the working copy traced plainly with the rows changed the way the sweep changes
+// them (the swept value, and the coupled surface's value where a coupling holds).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -200,8 +201,9 @@ TEST(XYSweep, NoParameterTickedTracesNothing) {
   EXPECT_EQ(w.state.app.MousePointer, app::vbDefault);
 }
 
-// The couplings: each sweep point equals the plain trace of the rows changed as the Part says,
-// and differs from the rows with the swept value alone.
+// The couplings: each sweep point equals the plain trace of the rows with the swept value and the
+// coupled value (the element's curvature kept, equal radii, the opposite distance, the same
+// surface passed twice), and differs from the rows with the swept value alone.
 TEST(XYSweep, CouplingHoldsChangeTheCoupledSurface) {
   // Two singlets whose facing radii are equal (surfaces 2 and 3, both -50). The first surface's
   // diameter is the pupil; the others are wide enough for every sweep point.

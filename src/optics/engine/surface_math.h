@@ -21,20 +21,22 @@
 #include <cmath>
 #include <cstdint>
 
+#include "optics/engine/trace_status.h"
+
 namespace vm::engine {
 
 inline constexpr double kQuarterPi = 0.78539816339744830962;  // atan(1)
 inline constexpr double kArcSinFailed = -101.0;               // the sign of TIR
 
 // The program's arc sine, atan(x / sqrt(1 - x^2)). For |x| >= 1 (exactly 1 included) it
-// answers +/- atan(1) while the stop-imaging ray (code 7) is traced, 0 with traceStatus = 1
+// answers +/- atan(1) while the stop-imaging ray (code 7) is traced, 0 with traceStatus = kRayBlocked
 // for the pupil-scan ray (code 8), and -101 otherwise.
 inline double ArcSin(double x, int16_t curRay, int16_t& traceStatus) {
   const double q = 1.0 - x * x;
   if (q > 0) return std::atan(x / std::sqrt(q));
   if (curRay == 7) return x >= 0 ? kQuarterPi : -kQuarterPi;
   if (curRay == 8) {
-    traceStatus = 1;
+    traceStatus = kRayBlocked;
     return 0.0;
   }
   return kArcSinFailed;
@@ -132,7 +134,7 @@ struct Media {
 
 // The program's arc sine of x = sin I', as a sine and cosine: for |x| < 1 the angle is
 // atan(x / sqrt(1 - x^2)), so its sine is x and its cosine sqrt(1 - x^2). For |x| >= 1 the
-// rules of ArcSin hold: +/- pi/4 for code 7, 0 with traceStatus = 1 for code 8, and false
+// rules of ArcSin hold: +/- pi/4 for code 7, 0 with traceStatus = kRayBlocked for code 8, and false
 // (total internal reflection, -101) for every other ray.
 inline bool ArcSinSC(double x, int16_t curRay, int16_t& traceStatus, SinCos& out) {
   const double q = 1.0 - x * x;
@@ -146,7 +148,7 @@ inline bool ArcSinSC(double x, int16_t curRay, int16_t& traceStatus, SinCos& out
     return true;
   }
   if (curRay == 8) {
-    traceStatus = 1;
+    traceStatus = kRayBlocked;
     out = {0, 1};
     return true;
   }
@@ -197,7 +199,7 @@ inline void TraceSphereT(SinCos u, double p, double invR, const Tilt& t, Media m
   const double arg = p * invR + (kTilted ? Plus(u, t.sc).s : u.s);
   const double q = 1 - arg * arg;
   if (q <= 0) {  // the line passes outside the sphere (or grazes it)
-    if (curRay == 8) traceStatus = 1;
+    if (curRay == 8) traceStatus = kRayBlocked;
     hit.status = HitStatus::Missed;
     return;
   }
@@ -231,7 +233,7 @@ inline void TraceConicT(SinCos u, double p, double r, double ecc, double b, doub
   for (int pass = 0; pass < kNewtonPasses; ++pass) {
     ss = ConicSagSlope(h, r, ecc, b, c, d);
     if (!ss.ok) {
-      if (curRay == 8) traceStatus = 1;
+      if (curRay == 8) traceStatus = kRayBlocked;
       hit.status = HitStatus::Missed;
       return;
     }

@@ -223,9 +223,9 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
     if (r.end == TraceEnd::PupilScan) {
       // The pupil-scan store: the image-side angle of the scanning ray, 0 when it was blocked.
       const int code = r.curRay;
-      if (r.traceStatus == 1) {
+      if (r.traceStatus == kRayBlocked) {
         r.scanAngle = 0;
-        r.traceStatus = 0;
+        r.traceStatus = kTraceOk;
       } else {
         r.scanAngle = r.finalU[std::clamp(code, kMinCode, kMaxCode)] - r.lastAxisTurn;
       }
@@ -260,7 +260,7 @@ void Tracer::prepareRows(const std::vector<SurfaceRow>& rows, const TraceInputs&
     pr.apertureHalf = 0.5001 * row.diameter * pr.tilt.sc.c;
     const int s = row.surf;
     const bool readable = !row.readFailed && row.type != SurfaceType::New && s >= 1 &&
-                          s <= kMaxSurf && std::abs(row.tiltDeg) <= 89;
+                          s <= kMaxSurf && std::abs(row.tiltDeg) <= kMaxTiltDeg;
     const bool hooked =
         sweeping && (s == in.sweepSurf || (s > in.sweepSurf && holds));
     const bool planeOrSphere = row.type == SurfaceType::Flat || row.type == SurfaceType::Iris ||
@@ -342,7 +342,7 @@ void Tracer::startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& i
     }
   }
   r.partialTrace = (call.lastRay == 7 || call.firstRay + call.lastRay == 13) ? 0 : -1;
-  r.traceStatus = 0;
+  r.traceStatus = kTraceOk;
   r.tracedOblique = false;
   r.designIndexMissing = false;
   r.redIndexMissing = false;
@@ -405,7 +405,7 @@ Tracer::Flow Tracer::readRow(const SurfaceRow& row, const PreparedRow& pr, const
     if (index == kNullIndex || (index == -2 && r.hintShown == 0)) {
       sink.message(MissingIndexMessage(row.medium));
       r.hintShown = -1;
-      r.traceStatus = -4;
+      r.traceStatus = kIndexMissing;
       r.end = TraceEnd::MissingIndex;
       return Flow::Return;
     }
@@ -422,7 +422,7 @@ Tracer::Flow Tracer::readRow(const SurfaceRow& row, const PreparedRow& pr, const
   }
   if (row.reflecting) surfN_ = -objIndex_;
 
-  if (ray_ == 0 && std::abs(row.tiltDeg) > 89) {
+  if (ray_ == 0 && std::abs(row.tiltDeg) > kMaxTiltDeg) {
     sink.message(TiltLimitMessage());
     r.end = TraceEnd::TiltLimit;
     return Flow::Return;
@@ -972,7 +972,7 @@ inline Tracer::Flow Tracer::realRayStep(int s, SinCos u, const TraceInputs& in,
   if (hit.status == HitStatus::Missed) {
     r.refrAngle = 0;
     if (std::abs(cur) == 2) return blocked(s, in, call, sink);
-    if (cur == 8) r.traceStatus = 1;
+    if (cur == 8) r.traceStatus = kRayBlocked;
     return Flow::EndLoop;
   }
   Set(r.rayX[ci][s], hit.x);
@@ -982,18 +982,18 @@ inline Tracer::Flow Tracer::realRayStep(int s, SinCos u, const TraceInputs& in,
     r.refrAngle = kArcSinFailed;
     if (r.marginalRetries == 0 && call.pointIdx == 0) sink.message(TirMessage(s));
     if (std::abs(cur) != 2) return Flow::EndLoop;
-    r.traceStatus = -4;
+    r.traceStatus = kIndexMissing;
   } else {
     r.refrAngle.setSinCos(hit.refr);
     if (Finite(hit.uOut.s) && Finite(hit.uOut.c)) r.finalU[cur].setSinCos(hit.uOut);
-    if (r.traceStatus == 1) return Flow::EndLoop;
+    if (r.traceStatus == kRayBlocked) return Flow::EndLoop;
   }
   // The clear aperture: the pupil scan tests every ray, a plain trace the marginal rays.
   if (call.xParam == Sweep::HTanU || std::abs(cur) == 2) {
-    const bool isBlocked = apertureHalf_ < std::abs(r.rayY[ci][s]) || r.traceStatus == -4;
+    const bool isBlocked = apertureHalf_ < std::abs(r.rayY[ci][s]) || r.traceStatus == kIndexMissing;
     if (isBlocked) {
       if (std::abs(cur) == 2) return blocked(s, in, call, sink);
-      r.traceStatus = 1;
+      r.traceStatus = kRayBlocked;
       return Flow::EndLoop;
     }
   }
@@ -1008,11 +1008,11 @@ Tracer::Flow Tracer::blocked(int surf, const TraceInputs& in, const TraceCall& c
     sink.message(Hint6Message(surf));
   if (r.marginalRetries < 100) {
     ++r.marginalRetries;
-    r.traceStatus = 0;
+    r.traceStatus = kTraceOk;
     return Flow::RetryMarginal;
   }
   if (call.xParam == Sweep::None) sink.message(NoAxialRaysMessage());
-  r.traceStatus = -3;
+  r.traceStatus = kNoAxialRay;
   return Flow::EndLoop;
 }
 

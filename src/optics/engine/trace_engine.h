@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "optics/engine/surface_math.h"
+#include "optics/engine/trace_status.h"
 
 namespace vm::engine {
 
@@ -135,7 +136,7 @@ enum class TraceEnd : uint8_t {
   NoAxialRay,    // TraceStatus -3
   NewRow,        // a row of Type "New" (or an unreadable row): nothing reduced
   MissingIndex,  // TraceStatus -4 at the reading of a row
-  TiltLimit,     // |mAxis| > 89 on code 0
+  TiltLimit,     // |mAxis| > kMaxTiltDeg on code 0
 };
 
 // Messages of the trace, with the exact texts the user sees.
@@ -225,7 +226,7 @@ class LazyAngle {
 
 // The results a trace leaves, named as the program names them.
 struct TraceResults {
-  Integer traceStatus = 0;
+  Integer traceStatus = kTraceOk;  // a TraceStatus
   TraceEnd end = TraceEnd::Reduced;
   // Kept between calls.
   double pupilDia = 0, savedPupilDia = 0;
@@ -246,7 +247,7 @@ struct TraceResults {
   double sagRoot = 1, isectH = 0;
   LazyAngle refrAngle;
   Integer curRay = 0;
-  bool parabasalLabel = false;  // LabelD(0): "Parabasal l'" (true) or "Paraxial l'"
+  bool parabasalLabel = false;  // the paraxial read-out's caption: "Parabasal l'" (true) or "Paraxial l'"
   bool labelSet = false;        // the caption was set by this call
   // Created anew (zero) at the start of every pass.
   CodeArray<LazyAngle> finalU;

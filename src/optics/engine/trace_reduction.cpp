@@ -40,7 +40,7 @@ void Tracer::reduce(TraceCall& call, const TraceInputs& in) {
   const auto& U = r.finalU;
   const auto& P = r.traceRayWork;
 
-  if (r.traceStatus == -3) {
+  if (r.traceStatus == kNoAxialRay) {
     call.plotX = 0;
     r.plotXWritten = true;
     r.end = TraceEnd::NoAxialRay;

@@ -86,10 +86,13 @@ Database::Database(sqlite3* db, QString path)
 
 Database::~Database() {
   // What was held back is written at the close, as far as it can be: it is derived and may be
-  // lost.
-  try {
-    if (depth_ == 0 && !inTransaction()) writeDeferred();
-  } catch (const DbError&) {
+  // lost, so a failure drops it (the program derives it again from the prescription).
+  if (depth_ == 0 && !inTransaction()) {
+    try {
+      writeDeferred();
+    } catch (const DbError&) {
+      abandon();  // what it began goes; the values are lost with it
+    }
   }
   held_.clear();
   cache_.reset();  // an unfinalized statement would keep the file open after the close
@@ -210,10 +213,7 @@ auto Database::withHeld(const Footprint& f, Deferred mode, F&& body) {
     commit();
     return out;
   } catch (...) {
-    try {
-      rollback();
-    } catch (const DbError&) {
-    }
+    abandon();
     throw;
   }
 }
@@ -468,6 +468,15 @@ void Database::rollback() {
   depth_ = 0;
   writtenSchemas_.clear();
 }
+bool Database::abandon() noexcept {
+  try {
+    rollback();
+    return true;
+  } catch (const DbError&) {
+    return false;
+  }
+}
+
 bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
 int64_t Database::totalChanges() const { return sqlite3_total_changes64(db_); }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/db/error_kind.h"
 #include "platform/runtime_error.h"
 #include "platform/value.h"
 
@@ -39,6 +40,7 @@ class StatementCache;
 class DbError : public RuntimeError {
  public:
   using RuntimeError::RuntimeError;
+  QString plainReason() const override { return PlainReason(number(), message()); }
 };
 
 class Database;
@@ -109,6 +111,10 @@ class Database {
   void begin();
   void commit();
   void rollback();
+  // The rollback of a transaction abandoned because of another error (a destructor, an unwinding
+  // exception): it must not throw over that error, so it only says whether it succeeded. When it
+  // failed, SQLite keeps the transaction open and the next begin or commit reports it.
+  bool abandon() noexcept;
   bool inTransaction() const;
 
   // Holds back a write of derived values that a crash may lose (a trace's results, a drawing's
@@ -205,7 +211,7 @@ class Transaction {
  public:
   explicit Transaction(Database& db) : db_(db) { db_.begin(); }
   ~Transaction() {
-    if (!done_) try { db_.rollback(); } catch (...) {}
+    if (!done_) db_.abandon();
   }
   void commit() { db_.commit(); done_ = true; }
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "editing/structure_edits.h"
+#include "optics/working_copy_edits.h"
 #include "platform/db/recordset.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
@@ -107,7 +107,7 @@ std::vector<Row> six() {
 
 TEST_F(StructureEdits, ANewSurfaceGoesAfterTheCurrentOneAndTheRestMoveOn) {
   fill(six());
-  editing::InsertNewSurface(db(), "Test", 3);
+  optics::InsertNewSurface(db(), "Test", 3);
   std::vector<Row> want = six();
   Row added;
   added.type = "New";
@@ -119,7 +119,7 @@ TEST_F(StructureEdits, ANewSurfaceGoesAfterTheCurrentOneAndTheRestMoveOn) {
   EXPECT_EQ(db().scalar("SELECT RxName FROM [Rx Detail Temp] WHERE Surf = 4").toString(), "Test");
 
   // After the last surface: nothing moves, the new row is the last.
-  editing::InsertNewSurface(db(), "Test", 7);
+  optics::InsertNewSurface(db(), "Test", 7);
   EXPECT_EQ(rows().size(), 8u);
   EXPECT_EQ(rows().back().type, "New");
 }
@@ -145,7 +145,7 @@ TEST_F(StructureEdits, DeletingASurfaceCarriesItsDistanceToTheNext) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fill(c.before);
-    editing::DeleteSurface(db(), c.n);
+    optics::DeleteSurface(db(), c.n);
     expectRows(c.after);
   }
 }
@@ -161,7 +161,7 @@ TEST_F(StructureEdits, DeletingAMirrorUnfoldsThePathBehindIt) {
   Row fourth = S("AIR", 40, -20);
   fourth.b = 4e-6;
   fill({S("AIR", 0, 0), S("MIRROR", -200, 100), third, fourth});
-  editing::DeleteSurface(db(), 2);
+  optics::DeleteSurface(db(), 2);
   Row third2 = S("AIR", -30, 150);
   third2.b = -1e-6;
   third2.c = 2e-9;
@@ -195,14 +195,14 @@ TEST_F(StructureEdits, DeletingAnElement) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fill(c.before);
-    editing::DeleteElement(db(), 2);
+    optics::DeleteElement(db(), 2);
     expectRows(c.after);
   }
 }
 
 TEST_F(StructureEdits, DeletingTheTrainTakesEverySurfaceFromTheCurrentOn) {
   fill(six());
-  editing::DeleteTrain(db(), 4);
+  optics::DeleteTrain(db(), 4);
   std::vector<Row> want = six();
   want.resize(3);
   expectRows(want);
@@ -217,7 +217,7 @@ TEST_F(StructureEdits, FlippingASurfaceNegatesItsShapeOnly) {
   r.tilt = 3;
   r.y = 1.5;
   fill({S("AIR", 0, 0), r, S("AIR", -40, 4)});
-  editing::FlipSurface(db(), 2);
+  optics::FlipSurface(db(), 2);
   Row flipped = r;
   flipped.r = -50;
   flipped.b = -1e-5;
@@ -240,7 +240,7 @@ TEST_F(StructureEdits, FlippingAnElementTurnsItInItsPlace) {
   back.tilt = -1;
   const std::vector<Row> before = {S("AIR", 0, 0), front, back, S("AIR", 200, 3)};
   fill(before);
-  ASSERT_TRUE(editing::FlipElement(db(), 2));
+  ASSERT_TRUE(optics::FlipElement(db(), 2));
   // The old back comes first, turned (R 120), with the front's distance, glass and the
   // front's offset and tilt reversed; the old front follows (R -60) at the old thickness with
   // the medium after the element. Diameters and types travel with their surfaces.
@@ -260,7 +260,7 @@ TEST_F(StructureEdits, FlippingAnElementTurnsItInItsPlace) {
   expectRows({S("AIR", 0, 0), newFront, newBack, S("AIR", 200, 3)});
 
   // Twice: as before.
-  ASSERT_TRUE(editing::FlipElement(db(), 2));
+  ASSERT_TRUE(optics::FlipElement(db(), 2));
   expectRows(before);
 }
 
@@ -273,7 +273,7 @@ TEST_F(StructureEdits, AMirrorTirOrIrisIsAnElementOfItsOwn) {
     r.y = 1;
     r.tilt = 4;
     fill({S("AIR", 0, 0), r, S("AIR", 50, -6)});
-    ASSERT_TRUE(editing::FlipElement(db(), 2));
+    ASSERT_TRUE(optics::FlipElement(db(), 2));
     Row flipped = r;
     flipped.r = 80;
     flipped.b = -2e-6;
@@ -281,7 +281,7 @@ TEST_F(StructureEdits, AMirrorTirOrIrisIsAnElementOfItsOwn) {
   }
   // No surface after the front: nothing to turn.
   fill({S("AIR", 0, 0), S("N-BK7", 50, 5)});
-  EXPECT_FALSE(editing::FlipElement(db(), 2));
+  EXPECT_FALSE(optics::FlipElement(db(), 2));
   expectRows({S("AIR", 0, 0), S("N-BK7", 50, 5)});
 }
 
@@ -289,13 +289,13 @@ TEST_F(StructureEdits, FlippingThreeRefractingSurfaces) {
   // A cemented doublet: R 60 into N-BK7, R -40 into N-SF5 6 behind, R -150 into air 3 behind.
   // Reversed: R 150 into N-SF5, R 40 into N-BK7 3 behind, R -60 into air 6 behind.
   fill({S("N-BK7", 60, 0), S("N-SF5", -40, 6), S("AIR", -150, 3)});
-  const editing::FlipRxPlan plan = editing::PlanFlipRx(db());
+  const optics::FlipRxPlan plan = optics::PlanFlipRx(db());
   EXPECT_FALSE(plan.tiltedOrReflecting);
   Row first = S("N-SF5", 150, 0);
   first.dia = 10;
   db().execute("UPDATE [Rx Detail Temp] SET Diameter = 12 WHERE Surf = 3");
   first.dia = 12;
-  const Value dia1 = editing::ApplyFlipRx(db(), plan);
+  const Value dia1 = optics::ApplyFlipRx(db(), plan);
   EXPECT_EQ(dia1.number(), 12);
   expectRows({first, S("N-BK7", 40, 3), S("AIR", -60, 6)});
 }
@@ -305,9 +305,9 @@ TEST_F(StructureEdits, FlippingAFoldedPrescriptionGivesTheDistancesTheirSignsAga
   // back. Reversed: the image plane first, then the mirror at 40, the lens 50 back from it.
   // Along the new order the distances are positive up to the mirror, negative after it.
   fill({S("N-BK7", 100, 0), S("AIR", -100, 5), S("MIRROR", -200, 50), S("AIR", 0, -40)});
-  const editing::FlipRxPlan plan = editing::PlanFlipRx(db());
+  const optics::FlipRxPlan plan = optics::PlanFlipRx(db());
   EXPECT_TRUE(plan.tiltedOrReflecting);
-  editing::ApplyFlipRx(db(), plan);
+  optics::ApplyFlipRx(db(), plan);
   // Old 4 (AIR, the medium in front of it was the mirror, and nothing lies beyond: stays AIR).
   expectRows({S("AIR", 0, 0), S("MIRROR", 200, 40), S("N-BK7", 100, -50), S("AIR", -100, -5)});
 }
@@ -320,9 +320,9 @@ TEST_F(StructureEdits, FlippingATiltedElementExchangesItsTilts) {
   Row back = S("AIR", -50, 4);
   back.tilt = -3;
   fill({S("AIR", 0, 0), front, back});
-  const editing::FlipRxPlan plan = editing::PlanFlipRx(db());
+  const optics::FlipRxPlan plan = optics::PlanFlipRx(db());
   EXPECT_TRUE(plan.tiltedOrReflecting);
-  editing::ApplyFlipRx(db(), plan);
+  optics::ApplyFlipRx(db(), plan);
   Row newFront = S("N-BK7", 50, 0);
   newFront.tilt = -10;
   Row newBack = S("AIR", -50, 4);
@@ -332,9 +332,9 @@ TEST_F(StructureEdits, FlippingATiltedElementExchangesItsTilts) {
 
 TEST_F(StructureEdits, ARowNotFilledInStopsFlipRxBeforeAnyChange) {
   fill({S("N-BK7", 60, 0), S("AIR", -40, 6)});
-  editing::InsertNewSurface(db(), "Test", 2);  // Medium empty
+  optics::InsertNewSurface(db(), "Test", 2);  // Medium empty
   const QStringList before = test::DumpTable(db(), "Rx Detail Temp");
-  EXPECT_THROW(editing::PlanFlipRx(db()), RuntimeError);
+  EXPECT_THROW(optics::PlanFlipRx(db()), RuntimeError);
   EXPECT_EQ(test::DumpTable(db(), "Rx Detail Temp"), before);
 }
 
@@ -355,15 +355,15 @@ TEST_F(StructureEdits, Rescaling) {
   const std::vector<Row> before = {full(20, 50, 0, 1e-5, 2e-8, 3e-11), full(18, -80, 6, -4e-6, 5e-9, -6e-12)};
   // Both by 2: lengths doubled, B / 2^3, C / 2^5, D / 2^7; Ecc, tilts and offsets kept.
   fill(before);
-  editing::RescaleBoth(db(), 2);
+  optics::RescaleBoth(db(), 2);
   expectRows({full(40, 100, 0, 1e-5 / 8, 2e-8 / 32, 3e-11 / 128), full(36, -160, 12, -4e-6 / 8, 5e-9 / 32, -6e-12 / 128)});
   // Focal length by 0.5 (100 to 50): lengths halved, B x 8, C x 32, D x 128; apertures kept.
   fill(before);
-  editing::RescaleLengths(db(), 0.5);
+  optics::RescaleLengths(db(), 0.5);
   expectRows({full(20, 25, 0, 8e-5, 32 * 2e-8, 128 * 3e-11), full(18, -40, 3, -32e-6, 32 * 5e-9, -128 * 6e-12)});
   // Diameter by 2 without tilted surfaces: only the apertures.
   fill(before);
-  editing::RescaleDiameter(db(), 2);
+  optics::RescaleDiameter(db(), 2);
   expectRows({full(40, 50, 0, 1e-5, 2e-8, 3e-11), full(36, -80, 6, -4e-6, 5e-9, -6e-12)});
 }
 
@@ -375,7 +375,7 @@ TEST_F(StructureEdits, RescalingTheDiameterScalesTheDistancesAroundATiltedTir) {
   Row next = S("N-BK7", 0, -5);
   next.tilt = 5;
   fill({S("N-BK7", 40, 0), tir, next, S("AIR", 30, -7)});
-  editing::RescaleDiameter(db(), 2);
+  optics::RescaleDiameter(db(), 2);
   Row first = S("N-BK7", 40, 0);
   first.dia = 20;
   tir.dia = next.dia = 20;
@@ -395,22 +395,22 @@ TEST_F(StructureEdits, AFailingStepLeavesTheWorkingCopyAsItWas) {
     std::function<void(db::Database&)> edit;
   };
   const std::vector<Case> cases = {
-      {"insert: the new row", "BEFORE INSERT", [](db::Database& d) { editing::InsertNewSurface(d, "Test", 2); }},
+      {"insert: the new row", "BEFORE INSERT", [](db::Database& d) { optics::InsertNewSurface(d, "Test", 2); }},
       {"delete: the closing of the gap", "BEFORE UPDATE OF Surf",
-       [](db::Database& d) { editing::DeleteSurface(d, 3); }},
+       [](db::Database& d) { optics::DeleteSurface(d, 3); }},
       {"delete a mirror: the unfolding", "BEFORE UPDATE OF R_of_C",
-       [](db::Database& d) { editing::DeleteSurface(d, 2); }},
+       [](db::Database& d) { optics::DeleteSurface(d, 2); }},
       {"element: the back's stage", "BEFORE DELETE WHEN OLD.Medium = 'MIRROR'",
-       [](db::Database& d) { editing::DeleteElement(d, 1); }},
+       [](db::Database& d) { optics::DeleteElement(d, 1); }},
       {"flip element: the renumbering", "BEFORE UPDATE OF Surf WHEN NEW.Surf < 1000 AND OLD.Surf > 1000",
-       [](db::Database& d) { editing::FlipElement(d, 3); }},
+       [](db::Database& d) { optics::FlipElement(d, 3); }},
       {"flip Rx: the renumbering", "BEFORE UPDATE OF Surf WHEN NEW.Surf < 1000 AND OLD.Surf > 1000",
-       [](db::Database& d) { editing::ApplyFlipRx(d, editing::PlanFlipRx(d)); }},
+       [](db::Database& d) { optics::ApplyFlipRx(d, optics::PlanFlipRx(d)); }},
       {"flip Rx: the signs", "BEFORE UPDATE OF XDist WHEN NEW.Surf = OLD.Surf",
-       [](db::Database& d) { editing::ApplyFlipRx(d, editing::PlanFlipRx(d)); }},
-      {"rescale both: the lengths", "BEFORE UPDATE OF R_of_C", [](db::Database& d) { editing::RescaleBoth(d, 2); }},
+       [](db::Database& d) { optics::ApplyFlipRx(d, optics::PlanFlipRx(d)); }},
+      {"rescale both: the lengths", "BEFORE UPDATE OF R_of_C", [](db::Database& d) { optics::RescaleBoth(d, 2); }},
       {"rescale diameter: the distances", "BEFORE UPDATE OF XDist",
-       [](db::Database& d) { editing::RescaleDiameter(d, 2); }},
+       [](db::Database& d) { optics::RescaleDiameter(d, 2); }},
   };
   Row mirror = S("MIRROR", -200, 100);
   mirror.tilt = 3;

@@ -1,6 +1,6 @@
 #pragma once
 // The structural edits of the working copy [Rx Detail Temp], as operations on the database
-// alone: inserting and deleting surfaces, elements and trains, flipping a surface, an element or
+// alone (the working copy's own module: optics/working_copy_rows.h has its single changes): inserting and deleting surfaces, elements and trains, flipping a surface, an element or
 // the whole prescription, and rescaling. The Edit menu's handlers ask their questions, call one
 // of these and redraw.
 //
@@ -16,7 +16,7 @@
 #include "platform/db/database.h"
 #include "platform/value.h"
 
-namespace vm::editing {
+namespace vm::optics {
 
 // Inserts an empty row of Type "New" after surface n (all numbers 0, no medium), numbering the
 // rows behind it on by one.
@@ -79,4 +79,4 @@ void RescaleLengths(db::Database& db, double f);
 // tilted "TIR" surface (each of these distances scaled once).
 void RescaleDiameter(db::Database& db, double f);
 
-}  // namespace vm::editing
+}  // namespace vm::optics

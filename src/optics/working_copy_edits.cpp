@@ -1,4 +1,4 @@
-#include "editing/structure_edits.h"
+#include "optics/working_copy_edits.h"
 
 #include <cmath>
 #include <optional>
@@ -6,7 +6,7 @@
 
 #include "platform/db/recordset.h"
 
-namespace vm::editing {
+namespace vm::optics {
 
 namespace {
 
@@ -285,4 +285,4 @@ void RescaleDiameter(db::Database& db, double f) {
   t.commit();
 }
 
-}  // namespace vm::editing
+}  // namespace vm::optics

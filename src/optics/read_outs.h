@@ -1,0 +1,70 @@
+#pragma once
+// The 24 read-outs under the drawing: what the last plain trace published, by name. The boxes of
+// the main window show them (MainForm::readOutBox); every procedure that needs a read-out reads
+// it here, as the user sees it: the text in the box's format, blank where the trace gave no
+// value, "INF" for an afocal design.
+#include <QString>
+#include <array>
+
+#include "platform/colors.h"
+
+namespace vm::optics {
+
+// The read-outs in the order of their boxes: the image distances and the focal length, the
+// aberrations of the design, their tolerances, then the field quantities.
+enum class ReadOut : int {
+  ParaxialL,           // "Paraxial l'" or "Parabasal l'"
+  MarginalL,           // "Marginal L'"
+  ZonalL,              // "Zonal Lz'"
+  RedL,                // "L' (Red)"
+  BlueL,               // "L' (Blue)"
+  FocalLength,         // "Focal Length": a number or "INF"
+  MarginalSpherical,   // LA'
+  ZonalSpherical,      // LZA'
+  Osc,                 // the offense against the sine condition
+  Chromatic,           // L'(Blue) - L'(Red)
+  TangentialComa,
+  Distortion,          // per cent
+  MarginalSphericalTolerance,
+  ZonalSphericalTolerance,
+  OscTolerance,
+  ChromaticTolerance,
+  ComaTolerance,
+  DistortionTolerance,
+  SecondarySpectrum,
+  FieldCurvature,
+  LateralColor,
+  ImageHeight,         // Hc'
+  EffectiveDiameter,
+  FNumber,
+};
+inline constexpr int kReadOutCount = static_cast<int>(ReadOut::FNumber) + 1;
+
+// The read-outs as published: each one's text and its colour (green within its tolerance, light
+// red beyond it, the button face as neutral).
+class ReadOuts {
+ public:
+  const QString& text(ReadOut r) const { return text_[index(r)]; }
+  OleColor colour(ReadOut r) const { return colour_[index(r)]; }
+  void setText(ReadOut r, const QString& text) { text_[index(r)] = text; }
+  void setColour(ReadOut r, OleColor c) { colour_[index(r)] = c; }
+  // Every text blank; every colour neutral.
+  void clearTexts() { text_.fill(QString()); }
+  void clearColours() { colour_.fill(vbButtonFace); }
+
+ private:
+  static size_t index(ReadOut r) { return static_cast<size_t>(r); }
+  std::array<QString, kReadOutCount> text_;
+  std::array<OleColor, kReadOutCount> colour_ = Neutral();
+  static std::array<OleColor, kReadOutCount> Neutral() {
+    std::array<OleColor, kReadOutCount> c;
+    c.fill(vbButtonFace);
+    return c;
+  }
+};
+
+}  // namespace vm::optics
+
+namespace vm {
+using optics::ReadOut;
+}  // namespace vm
