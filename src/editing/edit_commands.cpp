@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/db_messages.h"
 #include "app/main_form.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/surface_checks.h"

@@ -18,7 +18,6 @@
 #include "display/drawing_state.h"
 #include "editing/edit_commands.h"
 #include "editing/editing_state.h"
-#include "editing/structure_edits.h"
 #include "optics/working_copy_edits.h"
 
 namespace vm {

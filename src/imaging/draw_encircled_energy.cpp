@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/main_form.h"
+#include "optics/trace_state.h"
 #include "display/drawing_state.h"
 #include "imaging/imaging_state.h"
 #include "imaging/spot_plot_common.h"

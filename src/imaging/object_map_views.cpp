@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/main_form.h"
+#include "optics/trace_state.h"
 #include "app/program_control.h"
 #include "app/shell_open.h"
 #include "imaging/frm_object_map.h"

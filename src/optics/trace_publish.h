@@ -5,6 +5,7 @@
 // and the ray drawing, which is handed the snapshot through TraceState::drawRays.
 // PublishTracePass (declared in trace_rx.h) runs them in that order.
 #include "app/app_state.h"
+#include "optics/read_outs.h"
 #include "optics/working_copy.h"
 
 namespace vm::optics {
