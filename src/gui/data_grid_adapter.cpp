@@ -69,11 +69,14 @@ class DataGridAdapter : public ControlAdapter {
               // A move the grid refused or turned back (Cancel on the save question): the
               // click that made it selects its cell once this returns, so the grid's own cell
               // is highlighted again after that.
-              if (g->row() != now.row() || g->col() != now.column())
+              if (g->row() != now.row() || g->col() != now.column()) {
+                view->refuseEditAt(now);
                 QTimer::singleShot(0, view, [view, g] {
+                  view->forgetRefusedEdit();
                   const QModelIndex at = view->model()->index(g->row(), g->col());
                   if (at.isValid()) view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
                 });
+              }
             }));
     connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
             context.barrier.guard([g](int section) { g->HeadClick.raise(section); }));
