@@ -127,6 +127,11 @@ TEST_F(GlassCatalogWindow, TheButtonsTheLockDisablesLookDisabled) {
   }
 }
 
+// A wavelength cut at either end reads as another one ("34.1 UVA" for "334.1 UVA").
+TEST_F(GlassCatalogWindow, EveryColumnHeadShowsItsWholeCaption) {
+  EXPECT_EQ(test::HeadsCutOff(table), QStringList());
+}
+
 TEST_F(GlassCatalogWindow, AShiftClickOnAColumnHeadSortsItDescending) {
   QTest::mouseClick(table->horizontalHeader()->viewport(), Qt::LeftButton, Qt::ShiftModifier, headCenter(table, 11));
   QApplication::processEvents();
@@ -168,6 +173,16 @@ class ListingHeadWindow : public ::testing::Test {
   std::unique_ptr<gui::FormWindow> window;
   QTableView* table = nullptr;
 };
+
+TEST_F(ListingHeadWindow, EveryColumnHeadShowsItsWholeCaption) {
+  EXPECT_EQ(test::HeadsCutOff(table), QStringList());
+  w.form.CommandExpand_Click();  // the surface table
+  QApplication::processEvents();
+  auto* grid = qobject_cast<QTableView*>(window->widgetFor(&w.form.GridDetail));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(grid->isVisible());
+  EXPECT_EQ(test::HeadsCutOff(grid), QStringList());
+}
 
 TEST_F(ListingHeadWindow, AClickOnTheNameHeadSortsTheListAndShiftSortsItDescending) {
   const QString current = w.state.catalogue.CurRxName;
