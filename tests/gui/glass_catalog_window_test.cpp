@@ -109,6 +109,24 @@ TEST_F(GlassCatalogWindow, TypingIsRefusedWhileLockedAndStoredOnceUnlockedWithEn
   EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/glass_catalog_window.png"));
 }
 
+TEST_F(GlassCatalogWindow, AWordTypedForAnIndexIsRefusedOnceByEnter) {
+  w.dialogs.showBoxes(true);
+  QTest::mouseClick(window->widgetFor(&glass->cmdUnlock), Qt::LeftButton);
+  QApplication::processEvents();
+  const QString medium = glass->DBGridDataGlass.cellValue(2, 0).toString();
+  const Value before = stored(medium, "365");
+  ASSERT_TRUE(before.isNumber());
+  clickCell(2, 5);
+  typeKeys("abc");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  for (int k = 0; k < 5; ++k) QApplication::processEvents();
+  EXPECT_EQ(w.dialogs.messages(), QStringList{"Please enter a number for 365.0 Cesium i."});
+  EXPECT_EQ(w.dialogs.mostBoxesAtOnce(), 1);
+  EXPECT_EQ(stored(medium, "365"), before);
+  EXPECT_FALSE(glass->DBGridDataGlass.editing());
+  EXPECT_EQ(table->model()->index(2, 5).data().toString(), QString::number(before.number(), 'f', 5));
+}
+
 TEST_F(GlassCatalogWindow, TheButtonsTheLockDisablesLookDisabled) {
   // Locked: Add, Delete and Refresh do nothing and are drawn with lighter letters than the
   // buttons that work; unlocked they look like those.
