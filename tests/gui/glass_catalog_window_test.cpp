@@ -277,3 +277,31 @@ TEST_F(ListingHeadWindow, TheRightButtonOpensThePopupWithTheCurrentCellAndItsFil
 
 }  // namespace
 }  // namespace vm
+
+namespace vm {
+namespace {
+
+// A new glass typed on the empty last line after Add: Tab stores the row and moves on to the
+// next column, so that what is typed next lands in Mfg, not over the name just typed.
+TEST_F(GlassCatalogWindow, TabAfterANewGlassNameMovesOnToItsMfgCell) {
+  QTest::mouseClick(window->widgetFor(&glass->cmdUnlock), Qt::LeftButton);
+  QApplication::processEvents();
+  const int rows = glass->DBGridDataGlass.rowCount();
+  QTest::mouseClick(window->widgetFor(&glass->cmdAdd), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(glass->DBGridDataGlass.col(), 0);
+  typeKeys("TE'ST");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(table->currentIndex().column(), 1);
+  typeKeys("X\"Y");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(table->currentIndex().column(), 2);
+  EXPECT_EQ(stored("TE'ST", "Mfg").toString(), "X\"Y");
+  EXPECT_EQ(glass->DBGridDataGlass.rowCount(), rows + 1);
+  EXPECT_TRUE(w.dialogs.calls().empty()) << w.dialogs.messages().join("|").toStdString();
+}
+
+}  // namespace
+}  // namespace vm
