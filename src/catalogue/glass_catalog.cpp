@@ -202,6 +202,8 @@ void FrmGlassCatalog::Form_Activate() {
     if (!found) DataGlass.moveBeyondEnd();
   });
   DBGridDataGlass.refresh();
+  // The keys go to the grid from the start: a picker's arrow keys move to the glass to hand back.
+  SkipFailedStep(s.skippedSteps, [&] { DBGridDataGlass.setFocus(); });
 }
 
 void FrmGlassCatalog::Form_Unload(int16_t& /*Cancel*/) {

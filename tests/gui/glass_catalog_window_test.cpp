@@ -305,3 +305,22 @@ TEST_F(GlassCatalogWindow, TabAfterANewGlassNameMovesOnToItsMfgCell) {
 
 }  // namespace
 }  // namespace vm
+
+namespace vm {
+namespace {
+
+// The catalogue as a picker: it opens with the keyboard in the grid, so that the arrow keys
+// move to the glass to hand back, as the highlighted row invites.
+TEST_F(GlassCatalogWindow, TheArrowKeysMoveThroughTheCatalogueAsItOpens) {
+  const int row = glass->DBGridDataGlass.row();
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_EQ(focused, table);
+  QTest::keyClick(focused, Qt::Key_Down);
+  QApplication::processEvents();
+  EXPECT_EQ(glass->DBGridDataGlass.row(), row + 1);
+  EXPECT_EQ(table->currentIndex().row(), row + 1);
+}
+
+}  // namespace
+}  // namespace vm
