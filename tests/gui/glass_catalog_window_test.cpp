@@ -324,3 +324,28 @@ TEST_F(GlassCatalogWindow, TheArrowKeysMoveThroughTheCatalogueAsItOpens) {
 
 }  // namespace
 }  // namespace vm
+
+namespace vm {
+namespace {
+
+// Delete with the cursor on the empty line for a new glass: no glass is current there, so none
+// is deleted (not the last one, which the question did not name); the failure is told.
+TEST_F(GlassCatalogWindow, DeleteOnTheNewGlassLineDeletesNoGlass) {
+  QTest::mouseClick(window->widgetFor(&glass->cmdUnlock), Qt::LeftButton);
+  QApplication::processEvents();
+  const int rows = glass->DBGridDataGlass.rowCount();
+  const QString last = glass->DBGridDataGlass.cellValue(rows - 1, 0).toString();
+  QTest::mouseClick(window->widgetFor(&glass->cmdAdd), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(glass->DBGridDataGlass.onNewRow());
+  w.dialogs.queueMsgBox(vbYes);
+  QTest::mouseClick(window->widgetFor(&glass->cmdDelete), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(w.dialogs.messages(),
+            (QStringList{catalogue::GlassDeleteQuestion(""), QStringLiteral("No current record.")}));
+  EXPECT_EQ(glass->DBGridDataGlass.rowCount(), rows);
+  EXPECT_EQ(w.state.app.ProgramDb->scalar("SELECT COUNT(*) FROM [Glass Catalog] WHERE Medium = ?", {last}).toDouble(), 1);
+}
+
+}  // namespace
+}  // namespace vm
