@@ -14,11 +14,15 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
+#include "app/shell_open.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/glass_catalog.h"
 #include "catalogue/listing_commands.h"
 #include "gui/form_window.h"
+#include "gui/qt_form_host.h"
 #include "support/main_window.h"
+#include "support/main_window_widgets.h"
+#include "support/modal_steps.h"
 #include "support/qt_print.h"
 #include "support/table_dump.h"
 #include "support/widget_look.h"
@@ -345,6 +349,49 @@ TEST_F(GlassCatalogWindow, DeleteOnTheNewGlassLineDeletesNoGlass) {
             (QStringList{catalogue::GlassDeleteQuestion(""), QStringLiteral("No current record.")}));
   EXPECT_EQ(glass->DBGridDataGlass.rowCount(), rows);
   EXPECT_EQ(w.state.app.ProgramDb->scalar("SELECT COUNT(*) FROM [Glass Catalog] WHERE Medium = ?", {last}).toDouble(), 1);
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+// The catalogue shown as the program shows it, a modal window over the real main window.
+class GlassCatalogOverTheWindow : public ::testing::Test, public test::MainWindowWidgets {
+ protected:
+  void SetUp() override {
+    open();
+    state.shell.formHost = &host;
+  }
+  gui::QtFormHost host{barrier};
+};
+
+// Right after a box closes (a hint before the catalogue) no window is active until the window
+// manager hands the focus back. The catalogue still stands over the main window: a window of no
+// owner goes under the main window when a box of the catalogue raises that one.
+TEST_F(GlassCatalogOverTheWindow, ItStandsOverTheMainWindowAlsoWhenNoWindowIsActiveAsItOpens) {
+  {
+    QWidget box;
+    box.show();
+    box.activateWindow();
+    QApplication::processEvents();
+  }
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  QWidget* over = nullptr;
+  bool shown = false;
+  test::ModalSteps steps({[&](QWidget* modal) {
+    auto* catalogue = qobject_cast<gui::FormWindow*>(modal);
+    if (!catalogue || !catalogue->isVisible()) return false;
+    shown = catalogue->windowTitle() == "Glass Catalog";
+    over = catalogue->parentWidget();
+    catalogue->close();
+    return true;
+  }});
+  form->MenuFileOpenGlassCat_Click();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(over, window.get());
 }
 
 }  // namespace
