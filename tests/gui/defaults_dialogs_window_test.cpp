@@ -220,9 +220,15 @@ TEST_F(DefaultsDialogWindow, EscClosesTheDialogAsItsCloseBoxDoes) {
   EXPECT_EQ(stored("NewObjectAngle").toDouble(), 7.5);
   EXPECT_EQ(stored("NewObjectDistance").toString(), "-INF");
 
+  // The same from the wavelength box, which can be typed into.
+  auto* design = qobject_cast<QComboBox*>(window.widgetFor(&dlg.ComboDesignNM));
+  ASSERT_NE(design, nullptr);
+  ASSERT_NE(design->lineEdit(), nullptr);
+  design->lineEdit()->setFocus();
+  QApplication::processEvents();
   dialogs.clear();
   dialogs.queueMsgBox(vbNo);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QTest::keyClick(design->lineEdit(), Qt::Key_Escape);
   QApplication::processEvents();
   EXPECT_EQ(dialogs.messages(), QStringList{app::kDefaultsCloseNow});
   EXPECT_FALSE(dlg.loaded());
