@@ -4,6 +4,7 @@
 #include "optics/trace_publish.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "app/main_form.h"
@@ -48,18 +49,21 @@ void WriteRayColumns(AppState& state, WorkingCopy& copy) {
   };
   std::array<RowWrite, engine::kMaxSurf> writes;
   int count = 0;
-  for (int s = 1; s <= engine::kMaxSurf; ++s) {
-    if (!r.columnsWritten(s)) continue;
-    const engine::RowRayColumns& row = r.columns[static_cast<size_t>(s)];
-    unsigned mask = row.writtenMask;
-    if (current) {
-      const WorkingRow* w = rowOf[static_cast<size_t>(s)];
-      for (int f = 0; f < engine::kFamilyCount && w; ++f)
-        if ((mask & (1u << f)) && Holds(*w, row, f)) mask &= ~(1u << f);
-      if (!w) mask = 0;
+  // The surfaces written, in surface order, by the bits of columnSurfaces.
+  for (size_t word = 0; word < r.columnSurfaces.size(); ++word)
+    for (uint64_t bits = r.columnSurfaces[word]; bits; bits &= bits - 1) {
+      const int s = static_cast<int>(word * 64) + std::countr_zero(bits);
+      if (s < 1 || s > engine::kMaxSurf) continue;
+      const engine::RowRayColumns& row = r.columns[static_cast<size_t>(s)];
+      unsigned mask = row.writtenMask;
+      if (current) {
+        const WorkingRow* w = rowOf[static_cast<size_t>(s)];
+        for (int f = 0; f < engine::kFamilyCount && w; ++f)
+          if ((mask & (1u << f)) && Holds(*w, row, f)) mask &= ~(1u << f);
+        if (!w) mask = 0;
+      }
+      if (mask) writes[static_cast<size_t>(count++)] = {s, mask};
     }
-    if (mask) writes[static_cast<size_t>(count++)] = {s, mask};
-  }
 
   // Held back by the connection: written inside its next transaction that writes the program
   // database (or reads these columns), so a trace makes no commit of its own. The snapshot
