@@ -191,8 +191,9 @@ Value Statement::column(int i) const {
   }
 }
 
-Statement::Cell Statement::cell(int i) const {
-  sqlite3_value* v = sqlite3_column_value(st_.get(), i);
+namespace {
+
+Statement::Cell CellOf(sqlite3_value* v) {
   switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
       return {Value::Kind::Number, static_cast<double>(sqlite3_value_int64(v)), {}};
@@ -205,6 +206,15 @@ Statement::Cell Statement::cell(int i) const {
       return {Value::Kind::Text, 0, std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(v)))};
     }
   }
+}
+
+}  // namespace
+
+Statement::Cell Statement::cell(int i) const { return CellOf(sqlite3_column_value(st_.get(), i)); }
+
+void Statement::cells(std::span<const int> columns, Cell* out) const {
+  sqlite3_stmt* st = st_.get();
+  for (const int c : columns) *out++ = c < 0 ? Cell{} : CellOf(sqlite3_column_value(st, c));
 }
 
 Recordset::Row Statement::row() const {

@@ -8,6 +8,7 @@
 // again, with no Value list and no lookup by text in between.
 #include <QStringList>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -90,6 +91,9 @@ class Statement {
     std::string_view text;
   };
   Cell cell(int i) const;
+  // The fields of several columns of the current row (a column of -1 reads as Null) into out,
+  // which has room for them.
+  void cells(std::span<const int> columns, Cell* out) const;
   Recordset::Row row() const;
 
  private:
