@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "app/main_form.h"
 #include "app/table_columns.h"
@@ -20,10 +21,18 @@ namespace {
 
 static_assert(kRayColumnCount == std::tuple_size_v<decltype(engine::RowRayColumns::value)>);
 
-// Whether the snapshot's row holds the values the trace left for family f.
+// Whether the snapshot's row holds the values the trace left for family f (a NaN as Null, as
+// the table stores it).
 bool Holds(const WorkingRow& w, const engine::RowRayColumns& row, int f) {
-  for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
-    if (!(w.ray[static_cast<size_t>(k)] == StoredRayValue(row.value[static_cast<size_t>(k)]))) return false;
+  // The same bits are the same values (the usual case: this trace computed them before).
+  const size_t first = static_cast<size_t>(kFamilyFirst[f]);
+  if (std::memcmp(&w.ray[first], &row.value[first], static_cast<size_t>(kFamilyWidth[f]) * sizeof(double)) == 0)
+    return true;
+  for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k) {
+    const double held = w.ray[static_cast<size_t>(k)];
+    const double d = row.value[static_cast<size_t>(k)];
+    if (!(std::isnan(d) ? std::isnan(held) : held == d)) return false;
+  }
   return true;
 }
 
@@ -85,7 +94,7 @@ void WriteRayColumns(AppState& state, WorkingCopy& copy) {
       for (int f = 0; f < engine::kFamilyCount; ++f)
         if (wr.mask & (1u << f))
           for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
-            w->ray[static_cast<size_t>(k)] = StoredRayValue(row.value[static_cast<size_t>(k)]);
+            w->ray[static_cast<size_t>(k)] = row.value[static_cast<size_t>(k)];
     }
   }
   ts.tracer.clearColumnWrites();

@@ -79,11 +79,11 @@ TEST_F(TraceRxTest, RayColumnsWrittenKeepTheSnapshotCurrent) {
       SCOPED_TRACE(app::kRayColumns[k].toStdString() + " of surface " + std::to_string(s));
       const Value stored = app::DLookup(state_, app::kRayColumns[k], "Rx Detail Temp",
                                         QStringLiteral("[Surf] = %1").arg(s), Value());
-      const Value& kept = copy->rows[static_cast<size_t>(s - 1)].ray[static_cast<size_t>(k)];
-      ASSERT_EQ(kept.isNull(), stored.isNull());
+      const double kept = copy->rows[static_cast<size_t>(s - 1)].ray[static_cast<size_t>(k)];
+      ASSERT_EQ(std::isnan(kept), stored.isNull());
       if (stored.isNull()) continue;
       ++numbers;
-      EXPECT_DOUBLE_EQ(kept.number(), stored.number());
+      EXPECT_DOUBLE_EQ(kept, stored.number());
     }
   }
   EXPECT_EQ(numbers, 2 * 16);  // marginal, zonal, red and blue pairs: 16 columns a surface
