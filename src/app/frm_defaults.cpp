@@ -400,6 +400,12 @@ void FrmDefaults::Form_Unload(int16_t& Cancel) {
   Dialogs* dlg = st_.dialogs;
   // Values that cannot be stored keep the dialog open for a correction, with a message, and
   // lose none of the other settings.
+  // The close box takes no focus: the box being typed into is checked first (a distance it
+  // refuses keeps the cursor there, as leaving the box would).
+  if (!validateActive()) {
+    Cancel = -1;
+    return;
+  }
   int16_t refused = 0;
   ComboDesignNM_Validate(refused);
   if (refused != 0 || !numbersToStore()) {

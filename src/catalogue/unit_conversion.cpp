@@ -139,10 +139,7 @@ void MainForm::TextUnits_Click() {
   }
   try {
     // A step that failed on the way leaves the record part converted: nothing is stored then.
-    if (s.skippedSteps.count() != failuresBefore) {
-      const SkippedSteps::Entry& failed = s.skippedSteps.entries().back();
-      throw RuntimeError(failed.number, failed.message);
-    }
+    s.skippedSteps.throwIfSkippedSince(failuresBefore);
     command->commit();
   } catch (const RuntimeError& e) {
     // Nothing was stored: the list, the boxes and the drawing show the files as they are.

@@ -298,10 +298,7 @@ void MainForm::MenuFileImport_Click() {
   try {
     // A step that failed on the way leaves an imported record without a field it derives:
     // nothing is stored then.
-    if (s.skippedSteps.count() != failuresBefore) {
-      const SkippedSteps::Entry& failed = s.skippedSteps.entries().back();
-      throw RuntimeError(failed.number, failed.message);
-    }
+    s.skippedSteps.throwIfSkippedSince(failuresBefore);
     command->commit();
   } catch (const RuntimeError& e) {
     command.reset();

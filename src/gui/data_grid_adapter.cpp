@@ -2,11 +2,13 @@
 // grid (GridDelegate); moving the current cell is userMove, a column head's click HeadClick.
 // The grid's viewport, its column heads and an open cell editor are the grid's for the mouse.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 #include "gui/control_adapter.h"
@@ -69,11 +71,14 @@ class DataGridAdapter : public ControlAdapter {
               // A move the grid refused or turned back (Cancel on the save question): the
               // click that made it selects its cell once this returns, so the grid's own cell
               // is highlighted again after that.
-              if (g->row() != now.row() || g->col() != now.column())
+              if (g->row() != now.row() || g->col() != now.column()) {
+                view->refuseEditAt(now);
                 QTimer::singleShot(0, view, [view, g] {
+                  view->forgetRefusedEdit();
                   const QModelIndex at = view->model()->index(g->row(), g->col());
                   if (at.isValid()) view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
                 });
+              }
             }));
     connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
             context.barrier.guard([g](int section) { g->HeadClick.raise(section); }));
@@ -86,6 +91,21 @@ class DataGridAdapter : public ControlAdapter {
   }
 
   bool liesAbove() const override { return true; }
+
+  // The grid's column widths; a column is at least as wide as its caption in the head's font: a
+  // head cut at its ends reads as another one ("34.1 UVA" for "334.1 UVA").
+  void sizeColumns() {
+    GridView* view = view_;
+    QHeaderView* head = view->horizontalHeader();
+    const QFontMetrics metrics(head->font());
+    const int margin = head->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
+    for (int k = 0; k < grid_.columnCount(); ++k) {
+      const QString caption = model_->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString();
+      view->setColumnWidth(k, std::max(twipsToPixels(grid_.column(k).width()),
+                                       metrics.horizontalAdvance(caption) + 2 * margin));
+      view->setColumnHidden(k, !grid_.column(k).visible());
+    }
+  }
 
   void sync(forms::Prop p) override {
     using forms::Prop;
@@ -107,11 +127,8 @@ class DataGridAdapter : public ControlAdapter {
           if (view->isVisible() && now != view && !view->isAncestorOf(now)) view->setFocus(Qt::OtherFocusReason);
         });
       }
-      for (int k = 0; k < grid_.columnCount(); ++k) {
-        view->setColumnWidth(k, twipsToPixels(grid_.column(k).width()));
-        view->setColumnHidden(k, !grid_.column(k).visible());
-      }
     }
+    if (reload || p == Prop::Font) sizeColumns();
     // The pending edit of the current cell: its editor shows it already; repaint the cell for
     // the case that no editor is open (typing sent by code).
     if (p == Prop::Text) view->viewport()->update();

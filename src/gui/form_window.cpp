@@ -391,8 +391,14 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
       if (!c->setFocus()) {
         // Validate of the control that had the focus kept it there.
         // (A message box shown by Validate gives the window its activation back as it closes.)
+        // The press that asked for the focus comes next: it must not act where it was refused
+        // (choose a row of a list, press a button).
+        if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) refusedClick_ = a;
         if (QWidget* back = widgets_.value(before))
-          QTimer::singleShot(0, back, [back] { back->setFocus(Qt::OtherFocusReason); });
+          QTimer::singleShot(0, back, [this, back] {
+            refusedClick_ = nullptr;
+            back->setFocus(Qt::OtherFocusReason);
+          });
       }
       break;
     }
@@ -420,6 +426,7 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
+      if (refusedClick_ == a && e->type() != QEvent::MouseMove) return true;
       if (!a->reportsMouse()) break;  // the widget sends its own (a picture box, in user units)
       auto* me = static_cast<QMouseEvent*>(e);
       // X and Y are twips from the control's own corner (a grid's, not its viewport's).

@@ -87,6 +87,9 @@ class FormWindow : public QMainWindow {
   KeyOrder* keyOrder_ = nullptr;
   forms::MenuItem* openedByKey_ = nullptr;  // a menu whose Click ran before the menu bar opens it
   bool syncing_ = false;
+  // The control a mouse press tried to give the focus to while Validate kept it elsewhere: that
+  // press, and the release that ends it, do nothing there.
+  const ControlAdapter* refusedClick_ = nullptr;
   // Last, so taken down first: the adapters (which read syncing_) go before the window's
   // widgets, and the widgets' signals stop reaching them.
   QHash<const forms::Control*, ControlAdapter*> adapterOf_;

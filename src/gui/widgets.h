@@ -3,6 +3,7 @@
 // its Canvas, the line control, and the table model and editor delegate of a data grid.
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+#include <QPersistentModelIndex>
 #include <QTableView>
 #include <QWidget>
 #include <functional>
@@ -88,6 +89,22 @@ class GridView : public QTableView {
   void endStrayEdit() {
     if (state() == EditingState && !indexWidget(currentIndex())) setState(NoState);
   }
+  // The cell a move of the user's was refused for (a value the grid would not let go of): the
+  // view opens no editor there as the same input goes on (Tab closes a cell, moves on and then
+  // opens the next one, which would ask the grid to move there a second time). Forgotten once
+  // the input is done.
+  void refuseEditAt(const QModelIndex& at) { refusedAt_ = at; }
+  void forgetRefusedEdit() { refusedAt_ = QPersistentModelIndex(); }
+
+ protected:
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+    // Nothing is opened, as asked: the input that wanted the cell open is done with.
+    if (refusedAt_.isValid() && index == refusedAt_) return true;
+    return QTableView::edit(index, trigger, event);
+  }
+
+ private:
+  QPersistentModelIndex refusedAt_;
 };
 
 // The cell editor of a data grid: every keystroke goes to the model (KeyPress, Change) as the

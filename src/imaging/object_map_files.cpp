@@ -73,7 +73,9 @@ FrmObjectMap::SaveOutcome FrmObjectMap::save() {
       if (write.status == MapWrite::Status::Failed) dlg.msgBox(write.message, vbOKOnly | vbExclamation);
       return SaveOutcome::NotSaved;
     }
-    removeScratch();  // the grid it held is saved now
+    // The grid the scratch file held is saved now; saved under the scratch file's own name it
+    // is that file, which stays.
+    if (!isScratch(path)) removeScratch();
     im.ObjectFile = path;
     mFileSaveAs.setEnabled(true);  // there is a saved map now
   }

@@ -45,6 +45,11 @@ class SkippedSteps {
   std::size_t count() const { return count_; }
   bool empty() const { return count_ == 0; }
   const std::deque<Entry>& entries() const { return entries_; }  // the last kKept, oldest first
+  // Throws the error of the last step skipped since count() was `before`: a command whose steps
+  // must all succeed or be undone together turns a skipped step into its own failure.
+  void throwIfSkippedSince(std::size_t before) const {
+    if (count_ != before && !entries_.empty()) throw RuntimeError(entries_.back().number, entries_.back().message);
+  }
   void clear() {
     count_ = 0;
     entries_.clear();

@@ -31,6 +31,7 @@
 #include "platform/screen_info.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
+#include "support/main_window_widgets.h"
 #include "support/temp_folder.h"
 
 namespace vm {
@@ -49,16 +50,7 @@ struct Program {
   Canvas plot;
   std::unique_ptr<MainForm> form;
 
-  Program() {
-    state.app.screen = ScreenInfo::fromPixels(1920, 1080);
-    app::SetDataPaths(state);
-    app::OpenProgramDb(state);
-    form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
-    state.app.mainForm = form.get();
-    state.app.PlotAspect = form->preset.PlotAspect;
-    form->Plot.setCanvas(&plot);
-    form->load();
-  }
+  Program() : form(test::LoadMainForm(state, plot)) {}
   ~Program() { state.app.mainForm = nullptr; }
 
   // What every run does before the command: the triplet chosen in the list; for Save an edit

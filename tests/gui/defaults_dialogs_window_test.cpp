@@ -120,6 +120,41 @@ TEST_F(DefaultsDialogWindow, TypedValuesThatCannotBeStoredAreRefusedWithAMessage
   EXPECT_EQ(stored("NewDesignNM").toString(), "2000");
 }
 
+// A distance the box refuses on leaving it ("abc", a zero written "0.0") is not stored by
+// closing the dialog with its close box either: the dialog stays open with the cursor in the box.
+TEST_F(DefaultsDialogWindow, ADistanceTheBoxRefusesIsNotStoredByClosingTheDialog) {
+  render(window);
+  window.activateWindow();
+  auto* distance = qobject_cast<QLineEdit*>(window.widgetFor(&dlg.TextObjectDistance));
+  ASSERT_NE(distance, nullptr);
+  const QString before =
+      st.app.ProgramDb->scalar(QStringLiteral("SELECT NewObjectDistance FROM [Program Defaults]")).toString();
+  for (const char* typed : {"abc", "0.0"}) {
+    SCOPED_TRACE(typed);
+    QTest::mouseClick(distance, Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClick(distance, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(distance, typed);
+    dialogs.clear();
+    dialogs.queueMsgBox(vbNo);
+    window.close();
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.loaded());
+    EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+    EXPECT_EQ(st.app.ProgramDb->scalar(QStringLiteral("SELECT NewObjectDistance FROM [Program Defaults]")).toString(),
+              before);
+    EXPECT_TRUE(dlg.TextObjectDistance.hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), distance);
+  }
+  // Set right, it closes and is stored.
+  QTest::keyClick(distance, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(distance, "250");
+  window.close();
+  QApplication::processEvents();
+  EXPECT_EQ(dialogs.messages(), QStringList{app::kDefaultsCloseNow});
+  EXPECT_EQ(st.app.ProgramDb->scalar(QStringLiteral("SELECT NewObjectDistance FROM [Program Defaults]")).toString(), "250");
+}
+
 TEST(AboutBoxWindow, RendersTheVersionAndThePicture) {
   ScriptedDialogs dialogs;
   AppState st{dialogs};

@@ -36,34 +36,9 @@ class EditMenuWindow : public ::testing::Test, protected test::MainWindowWidgets
     if (HasFatalFailure()) return;
     ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
   }
-  void TearDown() override {
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-  }
   // A click on Edit in the menu bar opens the menu; each letter then picks the item with that
   // access key.
-  void editMenu(const QString& letters, const char* picture = nullptr) {
-    QMenuBar* bar = window->menuBar();
-    QAction* edit = window->menuFor(&form->MenuEdit)->menuAction();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit).center());
-    QWidget* shown = nullptr;
-    for (QChar ch : letters) {
-      // The menu (or submenu) the last key opened, once it shows.
-      QWidget* popup = nullptr;
-      for (int k = 0; k < 100 && (!popup || popup == shown); ++k) {
-        QApplication::processEvents();
-        popup = QApplication::activePopupWidget();
-        if (!popup || popup == shown) QTest::qWait(10);
-      }
-      ASSERT_NE(popup, nullptr) << "no menu open before " << QString(ch).toStdString();
-      shown = popup;
-      if (picture && ch == letters.back()) save(popup, picture);
-      QTest::keyClick(popup, ch.toLatin1());
-    }
-    for (int k = 0; k < 10; ++k) {
-      QApplication::processEvents();
-      QTest::qWait(10);
-    }
-  }
+  void editMenu(const QString& letters, const char* picture = nullptr) { menuKeys(form->MenuEdit, letters, picture); }
   void save(QWidget* w, const char* name) { EXPECT_TRUE(w->grab().toImage().save(test::outputDir() + "/" + name)); }
   double designFL() { return state.app.ProgramDb->scalar("SELECT [Design FL] FROM [Rx] WHERE RxName = ?", {kLens}).number(); }
   double working(const char* sql) { return state.app.ProgramDb->scalar(sql).number(); }

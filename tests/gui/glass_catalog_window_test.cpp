@@ -109,6 +109,24 @@ TEST_F(GlassCatalogWindow, TypingIsRefusedWhileLockedAndStoredOnceUnlockedWithEn
   EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/glass_catalog_window.png"));
 }
 
+TEST_F(GlassCatalogWindow, AWordTypedForAnIndexIsRefusedOnceByEnter) {
+  w.dialogs.showBoxes(true);
+  QTest::mouseClick(window->widgetFor(&glass->cmdUnlock), Qt::LeftButton);
+  QApplication::processEvents();
+  const QString medium = glass->DBGridDataGlass.cellValue(2, 0).toString();
+  const Value before = stored(medium, "365");
+  ASSERT_TRUE(before.isNumber());
+  clickCell(2, 5);
+  typeKeys("abc");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  for (int k = 0; k < 5; ++k) QApplication::processEvents();
+  EXPECT_EQ(w.dialogs.messages(), QStringList{"Please enter a number for 365.0 Cesium i."});
+  EXPECT_EQ(w.dialogs.mostBoxesAtOnce(), 1);
+  EXPECT_EQ(stored(medium, "365"), before);
+  EXPECT_FALSE(glass->DBGridDataGlass.editing());
+  EXPECT_EQ(table->model()->index(2, 5).data().toString(), QString::number(before.number(), 'f', 5));
+}
+
 TEST_F(GlassCatalogWindow, TheButtonsTheLockDisablesLookDisabled) {
   // Locked: Add, Delete and Refresh do nothing and are drawn with lighter letters than the
   // buttons that work; unlocked they look like those.
@@ -125,6 +143,11 @@ TEST_F(GlassCatalogWindow, TheButtonsTheLockDisablesLookDisabled) {
     SCOPED_TRACE(b->name().toStdString());
     EXPECT_NEAR(test::DarkestGrey(window->widgetFor(b)), working, 20);
   }
+}
+
+// A wavelength cut at either end reads as another one ("34.1 UVA" for "334.1 UVA").
+TEST_F(GlassCatalogWindow, EveryColumnHeadShowsItsWholeCaption) {
+  EXPECT_EQ(test::HeadsCutOff(table), QStringList());
 }
 
 TEST_F(GlassCatalogWindow, AShiftClickOnAColumnHeadSortsItDescending) {
@@ -168,6 +191,16 @@ class ListingHeadWindow : public ::testing::Test {
   std::unique_ptr<gui::FormWindow> window;
   QTableView* table = nullptr;
 };
+
+TEST_F(ListingHeadWindow, EveryColumnHeadShowsItsWholeCaption) {
+  EXPECT_EQ(test::HeadsCutOff(table), QStringList());
+  w.form.CommandExpand_Click();  // the surface table
+  QApplication::processEvents();
+  auto* grid = qobject_cast<QTableView*>(window->widgetFor(&w.form.GridDetail));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(grid->isVisible());
+  EXPECT_EQ(test::HeadsCutOff(grid), QStringList());
+}
 
 TEST_F(ListingHeadWindow, AClickOnTheNameHeadSortsTheListAndShiftSortsItDescending) {
   const QString current = w.state.catalogue.CurRxName;

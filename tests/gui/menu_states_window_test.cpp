@@ -34,9 +34,6 @@ class MenuStatesWindow : public ::testing::Test, protected test::MainWindowWidge
     if (HasFatalFailure()) return;
     ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
   }
-  void TearDown() override {
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-  }
   // An unsaved edit of the surfaces: Edit > Rescale > Both by 2.
   void rescaleByTwo() {
     dialogs.queueInputBox("2");

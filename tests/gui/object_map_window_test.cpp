@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -139,6 +140,29 @@ TEST_F(ObjectMapRealWindow, AMapDrawnWithTheMouseIsSavedAndLoadedAgain) {
   EXPECT_EQ(cellPixel(20, 10), 0xFFFFFFu);
   EXPECT_EQ(cellPixel(30, 20), 0xFFFFFFu);
   EXPECT_EQ(cellPixel(29, 21), 0x000000u);
+}
+
+// Saved under the name of the window's own scratch file (listed in the Images folder as
+// temp.dat once the map was imaged): the file saved is kept, not removed as the scratch file
+// right after it was written.
+TEST_F(ObjectMapRealWindow, AMapSavedUnderTheScratchFilesNameIsKept) {
+  ASSERT_NE(grid, nullptr);
+  for (auto [r, c] : kPlus) clickCell(r, c);
+  menu(map.mView);
+  menu(map.mViewImage);
+  ASSERT_TRUE(QFile::exists(image("temp.dat")));
+  // Exit offers to save it.
+  w.dialogs.queueMsgBox(vbYes);
+  w.dialogs.queueSaveFile(image("temp"));
+  menu(map.mFile);
+  menu(map.mFileExit);
+  EXPECT_EQ(w.dialogs.messages(), QStringList{imaging::kSaveCurrentObject});
+  EXPECT_EQ(w.dialogs.pendingAnswers(), 0);
+  const imaging::MapRead saved = imaging::LoadMapFile(image("temp.dat"));
+  ASSERT_TRUE(saved) << saved.message.toStdString();
+  ObjectMap expected(41, 41);
+  for (auto [r, c] : kPlus) expected.at(r, c) = 255;
+  EXPECT_EQ(*saved.map, expected);
 }
 
 // File > Save with the real save dialog: the name `a "b" c.dat`, which the dialog reads as the

@@ -130,6 +130,56 @@ TEST_F(SurfaceGridEntryWindow, ARefusedKeyShowsOneMessageAndNeverLandsInTheCell)
   save("surface_grid_refused_key.png");
 }
 
+// A value refused as its cell is left, by Tab or by a click on another cell: one message, in a
+// real modal box; the cursor is back in the refused cell and stays there once the box is
+// answered, and the grid goes on taking keys there. Leaving a refused eccentricity by Tab used to
+// show the box a second time as soon as the first was answered.
+TEST_F(SurfaceGridEntryWindow, AValueRefusedOnLeavingItsCellShowsOneMessageAndKeepsTheCursorThere) {
+  const QString eccRules =
+      "Select value for eccentricity by Surface Type as follows:\r\n\r\nSphere, Flat or Iris: e = 0\r\n"
+      "Ellipse: 0 < e < 1\r\nHyperbola: e > 1\r\nParabola or General: e = 1";
+  const QString tiltLimit = "Tilt Angle cannot exceed +/- 89 Degrees.";
+  constexpr int kTilt = 11;
+  struct Case {
+    const char* what;
+    int row, col;
+    const char* typed;
+    bool byClick;  // left by a click on the row's Diameter cell instead of Tab
+    QString message;
+    QPoint next;  // where Tab goes from the mended cell (from Tilt, the last column: the next row)
+  };
+  for (const Case& c : {Case{"eccentricity below 0, Tab", 1, kEcc, "-3", false, eccRules, QPoint(kEcc + 1, 1)},
+                        Case{"eccentricity below 0, a click", 3, kEcc, "-2", true, eccRules, QPoint(kEcc + 1, 3)},
+                        Case{"tilt beyond 89, Tab", 4, kTilt, "95", false, tiltLimit, QPoint(kType, 5)}}) {
+    SCOPED_TRACE(c.what);
+    test::ClickCell(grid, c.row, c.col);
+    keys(c.typed);
+    dialogs.clear();
+    dialogs.showBoxes(true);
+    if (c.byClick) {
+      test::ClickCell(grid, c.row, kDiameter);
+    } else {
+      key(Qt::Key_Tab);
+    }
+    for (int k = 0; k < 10; ++k) {
+      QApplication::processEvents();
+      QTest::qWait(20);
+    }
+    dialogs.showBoxes(false);
+    EXPECT_EQ(dialogs.messages(), QStringList{c.message});
+    EXPECT_EQ(dialogs.mostBoxesAtOnce(), 1);
+    EXPECT_EQ(cursor(), QPoint(c.col, c.row));
+    EXPECT_FALSE(form->GridDetail.editing());
+    // The cell takes the mended value, and Tab then leaves it without a word.
+    dialogs.clear();
+    keys("0");
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
+    EXPECT_EQ(stored(c.col == kEcc ? "Ecc" : "mAxis", c.row + 1).number(), 0);
+    EXPECT_EQ(cursor(), c.next);
+  }
+}
+
 // Keys typed ahead, all queued before the first is handled: the key that opens a cell is its
 // first character, and the others follow in order, whatever the handlers of the first let run.
 TEST_F(SurfaceGridEntryWindow, KeysTypedAheadAllLandInOrder) {

@@ -1,7 +1,7 @@
 #pragma once
 // The main window of a test, as the start leaves it without running the start: a fresh data
-// folder with the program database open and the data file linked, scripted dialogs, an AppState
-// built on them, and a main-window model of one layout that is the active window, with its
+// folder with the program database open and the data file linked, scripted dialogs (real boxes
+// on request), an AppState built on them, and a main-window model of one layout that is the active window, with its
 // drawing on a white canvas of its own and its data controls on the program database.
 //
 //   test::MainWindow w;                       // Medium layout
@@ -18,6 +18,7 @@
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
 #include "support/prescription_builder.h"
+#include "support/shown_dialogs.h"
 
 namespace vm::test {
 
@@ -46,7 +47,7 @@ class MainWindow {
   }
 
   DataFolder folder;
-  ScriptedDialogs dialogs;
+  ShownDialogs dialogs;  // scripted; showBoxes(true) shows real modal boxes too
   AppState state{dialogs};
   Canvas plot;
   MainForm form;

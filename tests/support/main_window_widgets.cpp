@@ -15,18 +15,24 @@
 #include "platform/screen_info.h"
 #include "support/qt_print.h"
 #include "support/table_dump.h"
+#include "support/temp_folder.h"
 
 namespace vm::test {
 
-void MainWindowWidgets::open() {
+std::unique_ptr<MainForm> LoadMainForm(AppState& state, Canvas& plot) {
   state.app.screen = ScreenInfo::fromPixels(1920, 1080);
   app::SetDataPaths(state);
   app::OpenProgramDb(state);
-  form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
+  auto form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
   state.app.mainForm = form.get();
   state.app.PlotAspect = form->preset.PlotAspect;
   form->Plot.setCanvas(&plot);
   form->load();
+  return form;
+}
+
+void MainWindowWidgets::open() {
+  form = LoadMainForm(state, plot);
   ASSERT_FALSE(state.app.Ended) << dialogs.messages().join("|").toStdString();
   // As the start goes on once the window is up: the boxes, wavelengths and drawing of the
   // prescription the load left in the working copy.
@@ -74,7 +80,7 @@ void MainWindowWidgets::openOn(const QString& name, bool showGrid) {
   dialogs.clear();
 }
 
-void MainWindowWidgets::menuKeys(forms::MenuItem& top, const QString& letters) {
+void MainWindowWidgets::menuKeys(forms::MenuItem& top, const QString& letters, const char* picture) {
   QMenuBar* bar = window->menuBar();
   QMenu* menu = window->menuFor(&top);
   ASSERT_NE(menu, nullptr) << top.name().toStdString();
@@ -91,6 +97,9 @@ void MainWindowWidgets::menuKeys(forms::MenuItem& top, const QString& letters) {
     }
     ASSERT_NE(popup, nullptr) << "no menu open before " << QString(ch).toStdString();
     shown = popup;
+    if (picture && ch == keys.back()) {
+      EXPECT_TRUE(popup->grab().toImage().save(outputDir() + "/" + picture));
+    }
     if (ch == QChar(0x1b)) QTest::keyClick(popup, Qt::Key_Escape);
     else QTest::keyClick(popup, ch.toLatin1());
   }

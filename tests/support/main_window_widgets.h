@@ -19,6 +19,11 @@ class QTableView;
 
 namespace vm::test {
 
+// The main window's Large layout loaded on the data folder VELMORA_DATA_PATH names, as the start
+// loads it on a 1920 x 1080 screen: the program database opened, the window model made current
+// and its drawing on `plot`. The load may have ended the program (state.app.Ended).
+std::unique_ptr<MainForm> LoadMainForm(AppState& state, Canvas& plot);
+
 class MainWindowWidgets {
  public:
   MainWindowWidgets() = default;
@@ -45,7 +50,8 @@ class MainWindowWidgets {
   // Opens the top-level menu with a click on its title in the menu bar, then types the access
   // keys of the items (submenus included) one by one, each into the menu that is open; with no
   // letters the menu is opened and closed again with Escape.
-  void menuKeys(forms::MenuItem& top, const QString& letters = {});
+  // With `picture`, the menu the last letter goes to is saved under that name first.
+  void menuKeys(forms::MenuItem& top, const QString& letters = {}, const char* picture = nullptr);
   // Whether the top-level menu's title in the menu bar is enabled (what the user sees).
   bool menuEnabled(forms::MenuItem& top) const;
 

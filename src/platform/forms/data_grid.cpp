@@ -274,6 +274,9 @@ void DataGrid::userMove(int r, int c) {
 
 bool DataGrid::commitEdit() {
   if (!editing_) return true;
+  // A commit asked for while BeforeColUpdate decides on this one (its message box took the focus
+  // from the cell's editor, which stores as it loses it) is that same commit: its answer stands.
+  if (committing_) return false;
   if (!source_) {
     editing_ = false;
     return false;
