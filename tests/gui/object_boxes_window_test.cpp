@@ -217,5 +217,40 @@ TEST_F(ObjectBoxesWindow, ABoxIsCheckedBeforeItsValueIsStoredHoweverTheStoreIsRe
   }
 }
 
+// The angle and height boxes stay as the distance set them when a command gives the window its
+// controls back (here Edit > Flip > Rx, which saves first; then Undo by its key): an object at
+// infinity takes no height, one at a distance no angle.
+TEST_F(ObjectBoxesWindow, TheBoxThatDoesNotApplyStaysOffAfterACommandUnlocksTheWindow) {
+  struct Case {
+    const char* distance;  // typed, or nullptr for the distance the lens was stored with
+    bool infinite;
+  };
+  for (const Case& c : {Case{nullptr, true}, Case{"250.0", false}}) {
+    SCOPED_TRACE(c.distance ? c.distance : "-INF as stored");
+    if (c.distance) {
+      typeInto(form->TextObjectDistance, c.distance);
+      key(Qt::Key_Tab);
+    }
+    ASSERT_EQ(box(form->TextObjectAngle)->isEnabled(), c.infinite);
+    ASSERT_EQ(box(form->TextObjectHeight)->isEnabled(), !c.infinite);
+
+    // The Edit menu opened once first: the lens comes from a manufacturer, and its first opening
+    // shows the hint about that.
+    menuKeys(form->MenuEdit);
+    dialogs.clear();
+    dialogs.queueMsgBox(vbYes);
+    menuKeys(form->MenuEdit, "fr");
+    EXPECT_EQ(dialogs.messages(), QStringList{"Flip Entire Rx?"});
+    EXPECT_EQ(box(form->TextObjectAngle)->isEnabled(), c.infinite);
+    EXPECT_EQ(box(form->TextObjectHeight)->isEnabled(), !c.infinite);
+
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(box(form->TextObjectAngle)->isEnabled(), c.infinite);
+    EXPECT_EQ(box(form->TextObjectHeight)->isEnabled(), !c.infinite);
+  }
+  save("object_boxes_after_flip.png");
+}
+
 }  // namespace
 }  // namespace vm
