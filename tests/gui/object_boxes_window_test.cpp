@@ -15,6 +15,7 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/object_fields.h"
 #include "optics/refractive_indices.h"
+#include "platform/db/database.h"
 #include "support/qt_print.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"
@@ -250,6 +251,24 @@ TEST_F(ObjectBoxesWindow, TheBoxThatDoesNotApplyStaysOffAfterACommandUnlocksTheW
     EXPECT_EQ(box(form->TextObjectHeight)->isEnabled(), !c.infinite);
   }
   save("object_boxes_after_flip.png");
+}
+
+// A field angle typed and left with Tab, then File > Exit by its key or the window's close box,
+// answered Yes: the angle is in the data file when the program has ended, not lost with the
+// window. (The object boxes enable Save without marking the surfaces modified.)
+TEST_F(ObjectBoxesWindow, ExitKeepsAnAngleTypedIntoItsBox) {
+  typeInto(form->TextObjectAngle, "5");
+  key(Qt::Key_Tab);
+  ASSERT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
+  ASSERT_EQ(state.catalogue.RxModified, 0);
+  dialogs.clear();
+  dialogs.queueMsgBox(vbYes);
+  QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+  for (int k = 0; k < 5; ++k) QApplication::processEvents();
+  EXPECT_EQ(dialogs.messages(), QStringList{"Are you sure you want to exit this application?"});
+  ASSERT_TRUE(state.app.Ended);
+  auto file = db::Database::open(state.app.DataPath + "/Velmora_data.lgf");
+  EXPECT_EQ(file->scalar("SELECT [Object Angle] FROM [Rx] WHERE RxName = ?", {kLens}).number(), 5);
 }
 
 }  // namespace
