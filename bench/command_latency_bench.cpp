@@ -39,19 +39,9 @@ using bench::Seconds;
 
 const QString kNames[2] = {QStringLiteral("Cooke Triplet f/4 50mm"), QStringLiteral("Double Gauss f/3 100mm")};
 
-// Paint events of one widget, counted.
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
 struct Window : bench::LoadedWindow {
   QWidget* plotWidget = window->widgetFor(&form->Plot);
-  PaintCounter counter;
+  bench::PaintCounter counter;
   Window() {
     plotWidget->installEventFilter(&counter);
     clickListRow(rowOf(kNames[0]));

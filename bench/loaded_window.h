@@ -6,6 +6,7 @@
 // the main of a window benchmark.
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -27,6 +28,16 @@
 #include "platform/scripted_dialogs.h"
 
 namespace vm::bench {
+
+// Paint events of one widget, counted.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
 
 inline double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();

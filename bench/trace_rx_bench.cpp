@@ -423,16 +423,6 @@ struct Window : bench::LoadedWindow {
   const QString names[2] = {QStringLiteral("Cooke Triplet f/4 50mm"), QStringLiteral("Double Gauss f/3 100mm")};
 };
 
-// Paint events of one widget, counted.
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
 // Made by the first redraw benchmark that runs (a filter that runs none makes none).
 std::unique_ptr<Window> gWindow;
 Window& TheWindow() {
@@ -464,7 +454,7 @@ void TimePart(benchmark::State& state, const std::string& name, const std::funct
 
 void BM_RedrawClickToPainted(benchmark::State& state) {
   Window& w = TheWindow();
-  PaintCounter counter;
+  bench::PaintCounter counter;
   w.plotWidget->installEventFilter(&counter);
   bool failed = false;
   TimePart(state, "click on the list row until the drawing is painted", [&](int) {
@@ -538,7 +528,7 @@ void BM_RedrawPaint(benchmark::State& state) {
 
 void BM_RedrawWindowPaint(benchmark::State& state) {
   Window& w = TheWindow();
-  PaintCounter counter;
+  bench::PaintCounter counter;
   qApp->installEventFilter(&counter);
   TimePart(state, "  the whole window rendered (every widget, the drawing's too)",
            [&](int) { benchmark::DoNotOptimize(w.window->grab()); });

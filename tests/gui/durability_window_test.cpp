@@ -76,6 +76,7 @@ TEST_F(DurabilityWindow, ViewsFlushNothingAndEachChangeCommitsOncePerFile) {
   MainForm& f = *w.form;
   walk({
       {"choosing another prescription", [&] { w.chooseInList(kTriplet); }, 1, 0},
+      {"choosing the same one again: a redraw", [&] { w.chooseInList(kTriplet); }, 0, 0},
       {"choosing a third one", [&] { w.chooseInList(kGauss); }, 1, 0},
       {"choosing the first one again", [&] { w.chooseInList(kTriplet); }, 1, 0},
       {"View > Refresh", [&] { trigger(f.MenuViewRefresh); }, 0, 0},

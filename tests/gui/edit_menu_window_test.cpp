@@ -30,11 +30,7 @@ constexpr double kNdBk7 = 1.51680;
 class EditMenuWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override {
-    open();
-    if (HasFatalFailure()) return;
-    chooseInList(kLens);
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+    openOn(kLens, false);
   }
   // A click on Edit in the menu bar opens the menu; each letter then picks the item with that
   // access key.

@@ -28,11 +28,7 @@ const QString kSaveQuestion = QStringLiteral("Save changes to currently displaye
 class MenuStatesWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override {
-    open();
-    if (HasFatalFailure()) return;
-    chooseInList(kLens);
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+    openOn(kLens, false);
   }
   // An unsaved edit of the surfaces: Edit > Rescale > Both by 2.
   void rescaleByTwo() {

@@ -28,11 +28,7 @@ const QString kLens = "LA1509 Plano-Convex";  // R 51.5 mm N-BK7, 3.6 thick, 25.
 class ObjectBoxesWindow : public ::testing::Test, public test::MainWindowWidgets {
  protected:
   void SetUp() override {
-    open();
-    ASSERT_TRUE(window) << dialogs.messages().join("|").toStdString();
-    chooseInList(kLens);
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+    openOn(kLens, false);
   }
   QLineEdit* box(forms::Control& c) {
     QWidget* w = window->widgetFor(&c);

@@ -23,11 +23,7 @@ const QString kAngleRefused = QStringLiteral("Magnitude of object angle must be 
 class RefusedClickWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override {
-    open();
-    if (HasFatalFailure()) return;
-    chooseInList(kLens);
-    if (HasFatalFailure()) return;
-    dialogs.clear();
+    openOn(kLens, false);
     dialogs.showBoxes(true);
   }
   // 95 typed into the angle box, which refuses it as the focus leaves.

@@ -40,14 +40,8 @@ constexpr double kNdBk7 = 1.51680;
 class SurfaceGridWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override {
-    open();
-    if (HasFatalFailure()) return;
     // The lens, chosen in the list; then the surface grid shown with the expand button.
-    chooseInList(kLens);
-    if (HasFatalFailure()) return;
-    expandSurfaceGrid();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+    openOn(kLens, true);
   }
   int rowOf(const QString& name) const { return listRowOf(name); }
   void click(QTableView* view, int row, int col) { test::ClickCell(view, row, col); }

@@ -77,6 +77,8 @@ void MainWindowWidgets::openOn(const QString& name, bool showGrid) {
   chooseInList(name);
   if (::testing::Test::HasFatalFailure()) return;
   if (showGrid) expandSurfaceGrid();
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
   dialogs.clear();
 }
 

@@ -45,7 +45,7 @@ class MainWindowWidgets {
   // the test when the list does not show it or the click did not make it current.
   void chooseInList(const QString& name, int col = 1);
   // open(), `name` chosen in the list, the surface grid shown when asked, and the dialogs'
-  // record cleared: where most window tests start.
+  // record cleared: where most window tests start. A message shown on the way fails the test.
   void openOn(const QString& name, bool showGrid);
   // Opens the top-level menu with a click on its title in the menu bar, then types the access
   // keys of the items (submenus included) one by one, each into the menu that is open; with no
