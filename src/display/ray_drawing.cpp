@@ -236,12 +236,8 @@ std::vector<Row> RowsOf(const optics::WorkingCopy& copy) {
   for (const optics::WorkingRow& w : copy.rows) {
     Row row;
     row.surf = static_cast<int>(w.Surf.toDouble());
-    for (int k = 0; k < optics::kRayColumnCount; ++k) {
-      const Value& v = w.ray[static_cast<size_t>(k)];
-      bool ok = false;
-      const double d = v.toDouble(&ok);
-      if (ok && !v.isNull() && !v.isEmpty()) row.v[static_cast<size_t>(k)] = d;
-    }
+    for (int k = 0; k < optics::kRayColumnCount; ++k)
+      if (const double d = w.ray[static_cast<size_t>(k)]; !std::isnan(d)) row.v[static_cast<size_t>(k)] = d;
     rows.push_back(row);
   }
   return rows;

@@ -5,8 +5,10 @@
 // value, "INF" for an afocal design.
 #include <QString>
 #include <array>
+#include <cstdint>
 
 #include "platform/colors.h"
+#include "platform/value.h"
 
 namespace vm::optics {
 
@@ -61,6 +63,23 @@ class ReadOuts {
     c.fill(vbButtonFace);
     return c;
   }
+};
+
+// The results of a plain trace that the read-outs are made of, each of the type the trace
+// holds it in (a Single shows seven significant digits). The read-outs are made from these
+// alone: equal values make equal read-outs.
+struct ReadOutValues {
+  bool designIndexMissing = false;
+  std::array<double, 5> imageDistances{};  // paraxial, marginal, zonal, red, blue: codes 0, 2..5
+  Value efl;                               // a number, or "INF"
+  float marginalSpherical = 0, zonalSpherical = 0, sineOffense = 0, longitudinalColor = 0,
+        tangentialComa = 0, distortionPct = 0, fieldCurvature = 0;
+  double chiefImageHeight = 0;
+  float marginalTolerance = 0, zonalTolerance = 0, colorTolerance = 0, comaTolerance = 0,
+        secondarySpectrum = 0, lateralColor = 0, effectiveDiameter = 0, fNumber = 0;
+  int16_t redBlueMsgShown = 0;
+  bool tracedOblique = false, redIndexMissing = false, blueIndexMissing = false;
+  bool operator==(const ReadOutValues&) const = default;
 };
 
 }  // namespace vm::optics

@@ -4,7 +4,9 @@
 #include "optics/trace_publish.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "app/main_form.h"
 #include "app/table_columns.h"
@@ -19,10 +21,18 @@ namespace {
 
 static_assert(kRayColumnCount == std::tuple_size_v<decltype(engine::RowRayColumns::value)>);
 
-// Whether the snapshot's row holds the values the trace left for family f.
+// Whether the snapshot's row holds the values the trace left for family f (a NaN as Null, as
+// the table stores it).
 bool Holds(const WorkingRow& w, const engine::RowRayColumns& row, int f) {
-  for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
-    if (!(w.ray[static_cast<size_t>(k)] == StoredRayValue(row.value[static_cast<size_t>(k)]))) return false;
+  // The same bits are the same values (the usual case: this trace computed them before).
+  const size_t first = static_cast<size_t>(kFamilyFirst[f]);
+  if (std::memcmp(&w.ray[first], &row.value[first], static_cast<size_t>(kFamilyWidth[f]) * sizeof(double)) == 0)
+    return true;
+  for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k) {
+    const double held = w.ray[static_cast<size_t>(k)];
+    const double d = row.value[static_cast<size_t>(k)];
+    if (!(std::isnan(d) ? std::isnan(held) : held == d)) return false;
+  }
   return true;
 }
 
@@ -48,18 +58,21 @@ void WriteRayColumns(AppState& state, WorkingCopy& copy) {
   };
   std::array<RowWrite, engine::kMaxSurf> writes;
   int count = 0;
-  for (int s = 1; s <= engine::kMaxSurf; ++s) {
-    if (!r.columnsWritten(s)) continue;
-    const engine::RowRayColumns& row = r.columns[static_cast<size_t>(s)];
-    unsigned mask = row.writtenMask;
-    if (current) {
-      const WorkingRow* w = rowOf[static_cast<size_t>(s)];
-      for (int f = 0; f < engine::kFamilyCount && w; ++f)
-        if ((mask & (1u << f)) && Holds(*w, row, f)) mask &= ~(1u << f);
-      if (!w) mask = 0;
+  // The surfaces written, in surface order, by the bits of columnSurfaces.
+  for (size_t word = 0; word < r.columnSurfaces.size(); ++word)
+    for (uint64_t bits = r.columnSurfaces[word]; bits; bits &= bits - 1) {
+      const int s = static_cast<int>(word * 64) + std::countr_zero(bits);
+      if (s < 1 || s > engine::kMaxSurf) continue;
+      const engine::RowRayColumns& row = r.columns[static_cast<size_t>(s)];
+      unsigned mask = row.writtenMask;
+      if (current) {
+        const WorkingRow* w = rowOf[static_cast<size_t>(s)];
+        for (int f = 0; f < engine::kFamilyCount && w; ++f)
+          if ((mask & (1u << f)) && Holds(*w, row, f)) mask &= ~(1u << f);
+        if (!w) mask = 0;
+      }
+      if (mask) writes[static_cast<size_t>(count++)] = {s, mask};
     }
-    if (mask) writes[static_cast<size_t>(count++)] = {s, mask};
-  }
 
   // Held back by the connection: written inside its next transaction that writes the program
   // database (or reads these columns), so a trace makes no commit of its own. The snapshot
@@ -81,7 +94,7 @@ void WriteRayColumns(AppState& state, WorkingCopy& copy) {
       for (int f = 0; f < engine::kFamilyCount; ++f)
         if (wr.mask & (1u << f))
           for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
-            w->ray[static_cast<size_t>(k)] = StoredRayValue(row.value[static_cast<size_t>(k)]);
+            w->ray[static_cast<size_t>(k)] = row.value[static_cast<size_t>(k)];
     }
   }
   ts.tracer.clearColumnWrites();
@@ -89,32 +102,59 @@ void WriteRayColumns(AppState& state, WorkingCopy& copy) {
 
 namespace {
 
-// The read-outs of the results of a plain trace, with their colours.
-ReadOuts ReadOutsOf(const TraceState& ts) {
+// What the read-outs show of the results of the last plain trace.
+ReadOutValues ReadOutValuesOf(const TraceState& ts) {
   const engine::TraceResults& r = ts.results();
+  ReadOutValues v;
+  v.designIndexMissing = r.designIndexMissing;
+  v.imageDistances = {r.rayResult(0, 0), r.rayResult(2, 0), r.rayResult(3, 0), r.rayResult(4, 0), r.rayResult(5, 0)};
+  v.efl = ts.EFL();
+  v.marginalSpherical = r.marginalSpherical[0];
+  v.zonalSpherical = r.zonalSpherical[0];
+  v.sineOffense = r.sineOffense[0];
+  v.longitudinalColor = r.longitudinalColor[0];
+  v.tangentialComa = r.tangentialComa[0];
+  v.distortionPct = r.distortionPct[0];
+  v.fieldCurvature = r.fieldCurvature[0];
+  v.chiefImageHeight = r.chiefImageHeight[0];
+  v.marginalTolerance = r.marginalTolerance;
+  v.zonalTolerance = r.zonalTolerance;
+  v.colorTolerance = r.colorTolerance;
+  v.comaTolerance = r.comaTolerance;
+  v.secondarySpectrum = r.secondarySpectrum;
+  v.lateralColor = r.lateralColor;
+  v.effectiveDiameter = r.effectiveDiameter;
+  v.fNumber = r.fNumber;
+  v.redBlueMsgShown = r.redBlueMsgShown;
+  v.tracedOblique = r.tracedOblique;
+  v.redIndexMissing = r.redIndexMissing;
+  v.blueIndexMissing = r.blueIndexMissing;
+  return v;
+}
+
+// The read-outs of the results of a plain trace, with their colours.
+ReadOuts ReadOutsOf(const ReadOutValues& r) {
   ReadOuts out;
   // A design index missing (-2) was traced through after its message had been shown once: the
   // numbers would be computed with n = -2, so the boxes are left empty rather than showing them.
   if (r.designIndexMissing) return out;
 
   // Each value goes to Format as the type it has: a Single shows its seven significant digits.
-  const auto show = [&out](ReadOut k, auto v, const char* format) {
-    out.setText(k, Format(v, QString::fromLatin1(format)));
-  };
-  const char* f6 = "0.#####0";
-  const char* f4 = "0.###0";
-  show(ReadOut::ParaxialL, r.rayResult(0, 0), f6);
-  show(ReadOut::MarginalL, r.rayResult(2, 0), f6);
-  show(ReadOut::ZonalL, r.rayResult(3, 0), f6);
-  show(ReadOut::RedL, r.rayResult(4, 0), f6);
-  show(ReadOut::BlueL, r.rayResult(5, 0), f6);
-  show(ReadOut::FocalLength, ts.EFL(), "0.###");
-  show(ReadOut::MarginalSpherical, r.marginalSpherical[0], f6);
-  show(ReadOut::ZonalSpherical, r.zonalSpherical[0], f6);
-  show(ReadOut::Osc, r.sineOffense[0], f6);
-  show(ReadOut::Chromatic, r.longitudinalColor[0], f6);
-  show(ReadOut::TangentialComa, r.tangentialComa[0], f4);
-  show(ReadOut::Distortion, r.distortionPct[0], f4);
+  const auto show = [&out](ReadOut k, auto v, const QString& format) { out.setText(k, Format(v, format)); };
+  static const QString f6 = QStringLiteral("0.#####0"), f4 = QStringLiteral("0.###0"),
+                       f3 = QStringLiteral("0.###"), f2 = QStringLiteral("0.##");
+  show(ReadOut::ParaxialL, r.imageDistances[0], f6);
+  show(ReadOut::MarginalL, r.imageDistances[1], f6);
+  show(ReadOut::ZonalL, r.imageDistances[2], f6);
+  show(ReadOut::RedL, r.imageDistances[3], f6);
+  show(ReadOut::BlueL, r.imageDistances[4], f6);
+  show(ReadOut::FocalLength, r.efl, f3);
+  show(ReadOut::MarginalSpherical, r.marginalSpherical, f6);
+  show(ReadOut::ZonalSpherical, r.zonalSpherical, f6);
+  show(ReadOut::Osc, r.sineOffense, f6);
+  show(ReadOut::Chromatic, r.longitudinalColor, f6);
+  show(ReadOut::TangentialComa, r.tangentialComa, f4);
+  show(ReadOut::Distortion, r.distortionPct, f4);
   show(ReadOut::MarginalSphericalTolerance, r.marginalTolerance, f4);
   show(ReadOut::ZonalSphericalTolerance, r.zonalTolerance, f4);
   out.setText(ReadOut::OscTolerance, QStringLiteral("0.0025"));
@@ -122,23 +162,23 @@ ReadOuts ReadOutsOf(const TraceState& ts) {
   show(ReadOut::ComaTolerance, r.comaTolerance, f4);
   out.setText(ReadOut::DistortionTolerance, QStringLiteral("1.0"));
   show(ReadOut::SecondarySpectrum, r.secondarySpectrum, f4);
-  show(ReadOut::FieldCurvature, r.fieldCurvature[0], f4);
+  show(ReadOut::FieldCurvature, r.fieldCurvature, f4);
   show(ReadOut::LateralColor, r.lateralColor, f4);
-  show(ReadOut::ImageHeight, static_cast<double>(r.chiefImageHeight[0]), f4);
-  show(ReadOut::EffectiveDiameter, r.effectiveDiameter, "0.##");
-  show(ReadOut::FNumber, r.fNumber, "0.##");
+  show(ReadOut::ImageHeight, r.chiefImageHeight, f4);
+  show(ReadOut::EffectiveDiameter, r.effectiveDiameter, f2);
+  show(ReadOut::FNumber, r.fNumber, f2);
 
   // Colours: the quantity as the reduction left it (a Single), not the rounded text; a value
   // equal to its tolerance is within it.
   const auto judge = [&out](ReadOut k, bool beyond) { out.setColour(k, beyond ? kLightRed : kGreen); };
-  const bool sphericalBeyond = std::abs(r.marginalSpherical[0]) > r.marginalTolerance;
+  const bool sphericalBeyond = std::abs(r.marginalSpherical) > r.marginalTolerance;
   judge(ReadOut::MarginalSpherical, sphericalBeyond);
   if (sphericalBeyond)
     out.setText(ReadOut::ZonalSpherical, QString());
   else
-    judge(ReadOut::ZonalSpherical, std::abs(r.zonalSpherical[0]) > r.zonalTolerance);
-  judge(ReadOut::Osc, !(std::abs(r.sineOffense[0]) <= 0.0025f));
-  const bool colourBeyond = std::abs(r.longitudinalColor[0]) > r.colorTolerance;
+    judge(ReadOut::ZonalSpherical, std::abs(r.zonalSpherical) > r.zonalTolerance);
+  judge(ReadOut::Osc, !(std::abs(r.sineOffense) <= 0.0025f));
+  const bool colourBeyond = std::abs(r.longitudinalColor) > r.colorTolerance;
   judge(ReadOut::Chromatic, colourBeyond);
   if (colourBeyond) out.setText(ReadOut::SecondarySpectrum, QString());
 
@@ -146,8 +186,8 @@ ReadOuts ReadOutsOf(const TraceState& ts) {
   // 0 to 7) would show what the zeroed arrays give, or values of an earlier trace; their boxes
   // stay empty and neutral instead.
   if (r.tracedOblique) {
-    judge(ReadOut::TangentialComa, std::abs(r.tangentialComa[0]) > r.comaTolerance);
-    judge(ReadOut::Distortion, std::abs(r.distortionPct[0]) > 1.0f);
+    judge(ReadOut::TangentialComa, std::abs(r.tangentialComa) > r.comaTolerance);
+    judge(ReadOut::Distortion, std::abs(r.distortionPct) > 1.0f);
   } else {
     for (ReadOut k : {ReadOut::TangentialComa, ReadOut::Distortion, ReadOut::FieldCurvature, ReadOut::LateralColor,
                       ReadOut::ImageHeight})
@@ -167,7 +207,16 @@ ReadOuts ReadOutsOf(const TraceState& ts) {
 
 }  // namespace
 
-void WriteReadOuts(AppState& state) { ShowReadOuts(state, ReadOutsOf(state.trace)); }
+void WriteReadOuts(AppState& state) {
+  TraceState::MadeReadOuts& made = state.trace.madeReadOuts;
+  const ReadOutValues values = ReadOutValuesOf(state.trace);
+  if (!made.valid || !(made.values == values)) {
+    made.readOuts = ReadOutsOf(values);
+    made.values = values;
+    made.valid = true;
+  }
+  ShowReadOuts(state, made.readOuts);
+}
 
 void ShowReadOuts(AppState& state, const ReadOuts& shown) {
   state.trace.readOuts = shown;

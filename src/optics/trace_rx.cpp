@@ -78,7 +78,8 @@ void ReadRxRecord(db::Database& db, const WorkingCopy& copy, engine::TraceInputs
   in.rxFound = true;
   in.dia1 = dia1;
   in.designNm = static_cast<float>(rx.column(kDesignNm).toDouble());
-  in.unitsInch = rx.column(kUnits).toString() == QLatin1String("in");
+  const db::Statement::Cell units = rx.cell(kUnits);
+  in.unitsInch = units.kind == Value::Kind::Text && units.text == "in";
 }
 
 // The record for a trace over copy: read with the rows, then kept while the connection changes

@@ -93,6 +93,13 @@ struct TraceState {
   // The read-outs the last plain trace published (blank after the views that clear them); the
   // main window's boxes show them.
   ReadOuts readOuts;
+  // The read-outs last made and the values they were made of: a trace that leaves the same
+  // values (a redraw of an unchanged prescription) shows the same texts, made once.
+  struct MadeReadOuts {
+    bool valid = false;
+    ReadOutValues values;
+    ReadOuts readOuts;
+  } madeReadOuts;
 
   // ---- The working copy as the last trace read it ----
   // The rows (optics/working_copy.h) and the [Rx] record of the first row, reused while the

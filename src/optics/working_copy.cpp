@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/app_state.h"
 #include "app/table_columns.h"
@@ -53,25 +55,107 @@ QString FieldName(int f) {
   return f < kRowFields ? QString::fromLatin1(kRowFieldNames[f]) : app::kRayColumns[f - kRowFields];
 }
 
-// Every row of the statement; column[f] is the statement's column of field f, -1 for a field
-// the table does not have (read as Null).
-WorkingCopy ReadRows(db::Statement& st, const std::array<int, kFieldCount>& column) {
-  WorkingCopy out;
-  out.rows.reserve(16);
-  while (st.step()) {
-    WorkingRow& row = out.rows.emplace_back();
-    for (int f = 0; f < kFieldCount; ++f) {
-      const int c = column[static_cast<size_t>(f)];
-      Value& v = f < kRowFields ? row.*kRowMembers[f] : row.ray[static_cast<size_t>(f - kRowFields)];
-      v = c < 0 ? Value::null() : st.column(c);
-    }
-  }
+// The engine::RayFamily of each ray column.
+constexpr std::array<int, kRayColumnCount> kFamilyOfColumn = [] {
+  std::array<int, kRayColumnCount> out{};
+  for (int f = 0; f < engine::kFamilyCount; ++f)
+    for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k) out[static_cast<size_t>(k)] = f;
   return out;
+}();
+
+// The texts of one field down the rows: a prescription's name on every row, a few surface
+// types and media. Each text that differs from the row before is made once.
+struct FieldTexts {
+  std::string bytes;
+  Value text;
+};
+
+Value FieldValue(const db::Statement::Cell& c, FieldTexts& last) {
+  switch (c.kind) {
+    case Value::Kind::Number: return Value(c.number);
+    case Value::Kind::Text:
+      if (!last.text.isText() || std::string_view(last.bytes) != c.text) {
+        last.bytes.assign(c.text);
+        last.text = Value(QString::fromUtf8(c.text.data(), static_cast<qsizetype>(c.text.size())));
+      }
+      return last.text;
+    default: return Value::null();
+  }
+}
+
+// A ray column's number: Null as kNullRay (text, which the table's type check refuses, as the
+// number it reads as).
+double RayNumber(const db::Statement::Cell& c) {
+  switch (c.kind) {
+    case Value::Kind::Number: return c.number;
+    case Value::Kind::Text: {
+      bool ok = false;
+      const double d = Value(QString::fromUtf8(c.text.data(), static_cast<qsizetype>(c.text.size()))).toDouble(&ok);
+      return ok ? d : kNullRay;
+    }
+    default: return kNullRay;
+  }
+}
+
+constexpr unsigned kAllFamilies = (1u << engine::kFamilyCount) - 1;
+
+// The writes held back, newest first.
+using HeldWrites = std::vector<const HeldRayColumns*>;
+
+// A row's ray columns that a write held back: the values of the newest write that holds each
+// family. Returns the families set.
+unsigned SetHeldColumns(const HeldWrites& held, WorkingRow& row) {
+  const int s = SurfaceNumberOf(row);
+  if (s == 0) return 0;
+  unsigned set = 0;
+  for (const HeldRayColumns* h : held) {
+    const HeldRayColumns::Row& r = h->rows[static_cast<size_t>(s)];
+    const unsigned families = r.families & ~set;
+    if (!families) continue;
+    if (families == kAllFamilies) {  // the usual case: one write held, of every family
+      row.ray = r.value;
+      return kAllFamilies;
+    }
+    for (int f = 0; f < engine::kFamilyCount; ++f)
+      if (families & (1u << f))
+        for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
+          row.ray[static_cast<size_t>(k)] = r.value[static_cast<size_t>(k)];
+    set |= families;
+  }
+  return set;
+}
+
+// Every row of the statement into copy, reusing its rows; column[f] is the statement's column
+// of field f, -1 for a field the table does not have (read as Null). The ray columns held back
+// take the place of the stored ones, which are not read.
+void ReadRows(db::Statement& st, const std::array<int, kFieldCount>& column, const HeldWrites& held,
+              WorkingCopy& copy) {
+  std::array<FieldTexts, kRowFields> texts;
+  std::array<db::Statement::Cell, kFieldCount> cells;
+  size_t n = 0;
+  while (st.step()) {
+    if (n == copy.rows.size()) copy.rows.emplace_back();
+    WorkingRow& row = copy.rows[n++];
+    st.cells(std::span(column.data(), kRowFields), cells.data());
+    for (size_t f = 0; f < kRowFields; ++f) row.*kRowMembers[f] = FieldValue(cells[f], texts[f]);
+    const unsigned families = held.empty() ? 0 : SetHeldColumns(held, row);
+    if (families == kAllFamilies) continue;
+    st.cells(std::span(column.data() + kRowFields, kRayColumnCount), cells.data() + kRowFields);
+    for (size_t k = 0; k < kRayColumnCount; ++k)
+      if (!(families & (1u << kFamilyOfColumn[k]))) row.ray[k] = RayNumber(cells[kRowFields + k]);
+  }
+  copy.rows.resize(n);
 }
 
 }  // namespace
 
 WorkingCopy ReadWorkingCopy(db::Database& db) {
+  WorkingCopy copy;
+  ReadWorkingCopyInto(db, copy);
+  return copy;
+}
+
+void ReadWorkingCopyInto(db::Database& db, WorkingCopy& copy) {
   // Ordered by Surf: every reader takes the rows in surface order, and an edit that inserts a
   // surface may leave the table's own order otherwise. The fields are selected by name, in
   // the order of the row, from the kept statement.
@@ -99,9 +183,11 @@ WorkingCopy ReadWorkingCopy(db::Database& db) {
         if (names[i].compare(FieldName(f), Qt::CaseInsensitive) == 0) column[static_cast<size_t>(f)] = i;
     }
   }
-  WorkingCopy copy = ReadRows(*st, column);
-  for (const auto& held : db.allDeferred(kHeldKey)) std::static_pointer_cast<HeldRayColumns>(held)->overlay(copy);
-  return copy;
+  // Held at several nesting levels, oldest first: the newest holds what a later write makes.
+  const auto deferred = db.allDeferred(kHeldKey);
+  HeldWrites held;
+  for (auto it = deferred.rbegin(); it != deferred.rend(); ++it) held.push_back(static_cast<const HeldRayColumns*>(it->get()));
+  ReadRows(*st, column, held, copy);
 }
 
 // ---- Ray columns held back ----
@@ -132,8 +218,6 @@ int SurfaceNumberOf(const WorkingRow& w) {
   if (!ok || w.Surf.isEmpty() || s < 1 || s > engine::kMaxSurf || s != static_cast<int>(s)) return 0;
   return static_cast<int>(s);
 }
-
-Value StoredRayValue(double d) { return std::isnan(d) ? Value::null() : Value(d); }
 
 HeldRayColumns& HeldRayColumns::heldBy(db::Database& db) {
   auto held = std::static_pointer_cast<HeldRayColumns>(db.deferred(kHeldKey));
@@ -167,26 +251,32 @@ void HeldRayColumns::write(db::Database& db) {
   }
 }
 
-void HeldRayColumns::overlay(WorkingCopy& copy) const {
-  for (WorkingRow& w : copy.rows) {
-    const int s = SurfaceNumberOf(w);
-    if (s == 0) continue;
-    const Row& row = rows[static_cast<size_t>(s)];
-    for (int f = 0; f < engine::kFamilyCount; ++f)
-      if (row.families & (1u << f))
-        for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
-          w.ray[static_cast<size_t>(k)] = StoredRayValue(row.value[static_cast<size_t>(k)]);
+namespace {
+
+// A text as UTF-8 into out, reusing its storage (the media and surface types are ASCII).
+void AssignUtf8(const QString& text, std::string& out) {
+  out.resize(static_cast<size_t>(text.size()));
+  const QChar* c = text.constData();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (c[i].unicode() >= 0x80) {
+      out = text.toStdString();
+      return;
+    }
+    out[static_cast<size_t>(i)] = static_cast<char>(c[i].unicode());
   }
 }
 
-engine::SurfaceRow EngineRow(const WorkingRow& w) {
-  engine::SurfaceRow row;
+}  // namespace
+
+void FillEngineRow(const WorkingRow& w, engine::SurfaceRow& row) {
   bool okSurf = false, okDia = false;
   const double s = w.Surf.toDouble(&okSurf);
   row.diameter = w.Diameter.toDouble(&okDia);
   row.readFailed = !okSurf || w.Surf.isEmpty() || !okDia || w.Diameter.isEmpty() || !w.Type.isText();
   row.surf = static_cast<engine::Integer>(okSurf && s >= 0 && s <= engine::kMaxSurf ? s : 0);
-  row.type = engine::SurfaceTypeFromText(w.Type.toString().toStdString());
+  std::string type;
+  AssignUtf8(w.Type.toString(), type);
+  row.type = engine::SurfaceTypeFromText(type);
   row.radius = Number(w.R_of_C);
   row.ecc = Number(w.Ecc);
   row.b = Number(w.BVal);
@@ -199,15 +289,29 @@ engine::SurfaceRow EngineRow(const WorkingRow& w) {
   row.nred = IndexValue(w.Nred, -2);
   row.nblue = IndexValue(w.Nblue, -2);
   const QString medium = w.Medium.toString();
-  row.medium = medium.toStdString();
+  AssignUtf8(medium, row.medium);
   row.reflecting = medium == QLatin1String("MIRROR") || medium == QLatin1String("TIR");
+}
+
+engine::SurfaceRow EngineRow(const WorkingRow& w) {
+  engine::SurfaceRow row;
+  FillEngineRow(w, row);
   return row;
 }
 
-engine::SurfaceRow MeridionalRow(const WorkingRow& w, bool unitsInch) {
-  engine::SurfaceRow row = EngineRow(w);
+namespace {
+
+// An engine row's R_of_C and Diameter as the meridional trace takes them.
+void RoundForMeridional(engine::SurfaceRow& row, bool unitsInch) {
   row.diameter = engine::MeridionalLength(row.diameter, unitsInch);
   row.radius = engine::MeridionalLength(row.radius, unitsInch);
+}
+
+}  // namespace
+
+engine::SurfaceRow MeridionalRow(const WorkingRow& w, bool unitsInch) {
+  engine::SurfaceRow row = EngineRow(w);
+  RoundForMeridional(row, unitsInch);
   return row;
 }
 
@@ -223,9 +327,11 @@ std::shared_ptr<WorkingCopy> CurrentWorkingCopy(AppState& state) {
   db::Database* db = state.app.ProgramDb.get();
   if (!db) return std::make_shared<WorkingCopy>();
   if (cache.copy && IsCurrent(state, *cache.copy)) return cache.copy;
-  auto copy = std::make_shared<WorkingCopy>();
+  // Read into the kept snapshot when no one else holds it: its rows' storage is reused.
+  std::shared_ptr<WorkingCopy> copy =
+      cache.copy && cache.copy.use_count() == 1 ? cache.copy : std::make_shared<WorkingCopy>();
   try {
-    *copy = ReadWorkingCopy(*db);
+    ReadWorkingCopyInto(*db, *copy);
   } catch (const db::DbError& e) {
     // An unreadable working copy traces and draws nothing, as an empty one.
     state.skippedSteps.record(e);
@@ -248,9 +354,12 @@ const std::vector<engine::SurfaceRow>& MeridionalRowsOf(AppState& state, const W
                                                         bool unitsInch) {
   WorkingCopyCache& cache = state.trace.workingCopy;
   if (cache.meridionalRowsSerial != copy.serial || copy.serial == 0 || cache.meridionalInch != unitsInch) {
-    cache.meridionalRows.clear();
-    cache.meridionalRows.reserve(copy.rows.size());
-    for (const WorkingRow& w : copy.rows) cache.meridionalRows.push_back(MeridionalRow(w, unitsInch));
+    // Filled in place: the rows of the last snapshot keep their storage.
+    cache.meridionalRows.resize(copy.rows.size());
+    for (size_t i = 0; i < copy.rows.size(); ++i) {
+      FillEngineRow(copy.rows[i], cache.meridionalRows[i]);
+      RoundForMeridional(cache.meridionalRows[i], unitsInch);
+    }
     cache.meridionalRowsSerial = copy.serial;
     cache.meridionalInch = unitsInch;
   }
@@ -260,9 +369,8 @@ const std::vector<engine::SurfaceRow>& MeridionalRowsOf(AppState& state, const W
 const std::vector<engine::SurfaceRow>& ExactRowsOf(AppState& state, const WorkingCopy& copy) {
   WorkingCopyCache& cache = state.trace.workingCopy;
   if (cache.exactRowsSerial != copy.serial || copy.serial == 0) {
-    cache.exactRows.clear();
-    cache.exactRows.reserve(copy.rows.size());
-    for (const WorkingRow& w : copy.rows) cache.exactRows.push_back(EngineRow(w));
+    cache.exactRows.resize(copy.rows.size());
+    for (size_t i = 0; i < copy.rows.size(); ++i) FillEngineRow(copy.rows[i], cache.exactRows[i]);
     cache.exactRowsSerial = copy.serial;
   }
   return cache.exactRows;

@@ -1,11 +1,11 @@
 #pragma once
 // The working copy [Rx Detail Temp] as its readers see it: one snapshot of every row, read in
 // one statement, from which the trace builds its engine rows, the lens drawing its section and
-// the ray drawing its ray paths. Each field is the Value the database gave (Null and Empty stay
-// apart, as the procedures test them). AppState::trace keeps the last snapshot; it is read
-// again only when a row changed since.
+// the ray drawing its ray paths. AppState::trace keeps the last snapshot; it is read again only
+// when a row changed since.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -18,11 +18,21 @@ namespace vm::optics {
 
 inline constexpr int kRayColumnCount = 22;  // XmTop..YoChief, in app::kRayColumns order
 
-// One row of [Rx Detail Temp].
+// A ray column that holds Null: SQLite stores a NaN as Null, and the table's type check admits
+// nothing but numbers and Null there.
+inline constexpr double kNullRay = std::numeric_limits<double>::quiet_NaN();
+
+// One row of [Rx Detail Temp]: each field the Value the database gave (Null and Empty stay
+// apart, as the procedures test them); the ray columns as the numbers the trace writes.
 struct WorkingRow {
   Value RxName, Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal, CVal, DVal, mAxis, XDist, YDist;
   Value N, No, Nred, Nblue;
-  std::array<Value, kRayColumnCount> ray;  // where the last trace met the surface
+  // Where the last trace met the surface, kNullRay where the table holds Null.
+  std::array<double, kRayColumnCount> ray = [] {
+    std::array<double, kRayColumnCount> none;
+    none.fill(kNullRay);
+    return none;
+  }();
 };
 
 // The rows in ascending Surf order.
@@ -48,8 +58,6 @@ class HeldRayColumns : public db::DeferredWrite {
   static HeldRayColumns& heldBy(db::Database& db);
 
   void write(db::Database& db) override;
-  // The held values of the rows' families, in place of what the table holds.
-  void overlay(WorkingCopy& copy) const;
   std::array<Row, engine::kMaxSurf + 1> rows{};
 };
 
@@ -60,17 +68,19 @@ int SurfaceNumberOf(const WorkingRow& w);
 inline constexpr int kFamilyFirst[engine::kFamilyCount] = {0, 4, 8, 12, 16, 18, 20};
 inline constexpr int kFamilyWidth[engine::kFamilyCount] = {4, 4, 4, 4, 2, 2, 2};
 
-// What the table holds once d is written: SQLite stores a NaN as Null.
-Value StoredRayValue(double d);
-
 // Reads every row in one statement (kept for reuse: it runs on every trace), with the ray
-// columns held back (HeldRayColumns) in place of the stored ones.
+// columns held back (HeldRayColumns) in place of the stored ones, which are not read.
 WorkingCopy ReadWorkingCopy(db::Database& db);
+// The same into copy, whose rows it reuses (a trace reads the working copy afresh into the
+// snapshot no one holds any more).
+void ReadWorkingCopyInto(db::Database& db, WorkingCopy& copy);
 
 // The engine's row of a working-copy row: numbers as the trace reads them (an empty numeric
 // field reads as 0, a missing index as engine::kNullIndex or -2), every length and coefficient
 // as stored: the skew trace's row.
 engine::SurfaceRow EngineRow(const WorkingRow& row);
+// The same into an engine row that exists (every field is set; its medium's text is reused).
+void FillEngineRow(const WorkingRow& row, engine::SurfaceRow& out);
 // The meridional trace's row: EngineRow with R_of_C and Diameter rounded to a thousandth of a
 // millimetre in the prescription's unit (engine::MeridionalLength).
 engine::SurfaceRow MeridionalRow(const WorkingRow& row, bool unitsInch);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "app/main_form.h"
 #include "app/program_db.h"
@@ -247,6 +248,59 @@ TEST_F(TracePublishTest, TracesThatPublishNoReadOuts) {
   optics::TraceRx(state_, 0, 13);
   EXPECT_EQ(box(0), "96.666667");
   EXPECT_EQ(form_.LabelD(0).caption(), "Paraxial l'");  // set by every reduced trace
+}
+
+// The read-outs a trace shows are kept and made again only when what they show changed: after
+// each trace of a sequence, every box holds what read-outs made afresh from the same results
+// hold, and each change of the sequence changes some box.
+TEST_F(TracePublishTest, EachTraceShowsTheReadOutsOfItsOwnResults) {
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int16_t last;
+    bool changesABox;
+  };
+  const Step steps[] = {
+      {"the first trace", [] {}, 13, true},
+      {"the same trace again", [] {}, 13, false},
+      {"another zone", [&] { form_.TextZone.setText("0.5"); }, 13, true},
+      {"an object angle", [&] { form_.TextObjectAngle.setText("2"); }, 13, true},
+      {"codes 0 to 7 only", [] {}, 7, true},
+      {"a thicker back", [&] { app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET XDist = 6 WHERE Surf = 2"); }, 13,
+       true},
+      {"a flat front", [&] { app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET Type = 'Flat', R_of_C = 0 WHERE Surf = 1"); },
+       13, true},
+      {"the lens as it was",
+       [&] {
+         app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET Type = 'Sphere', R_of_C = 50 WHERE Surf = 1");
+         app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET XDist = 5 WHERE Surf = 2");
+         form_.TextZone.setText("0.707");
+         form_.TextObjectAngle.setText("0");
+       },
+       13, true},
+  };
+  QStringList before;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    optics::TraceRx(state_, 0, step.last);
+    ASSERT_EQ(state_.trace.TraceStatus(), 0);
+    const optics::ReadOuts shown = state_.trace.readOuts;
+    state_.trace.madeReadOuts.valid = false;  // made afresh from the same results
+    optics::WriteReadOuts(state_);
+    QStringList texts;
+    for (int k = 0; k < optics::kReadOutCount; ++k) {
+      SCOPED_TRACE(k);
+      const auto r = static_cast<ReadOut>(k);
+      EXPECT_EQ(shown.text(r), state_.trace.readOuts.text(r));
+      EXPECT_EQ(shown.colour(r), state_.trace.readOuts.colour(r));
+      EXPECT_EQ(box(k), shown.text(r));
+      texts << shown.text(r);
+    }
+    EXPECT_EQ(texts != before, step.changesABox);
+    before = texts;
+  }
+  EXPECT_EQ(box(0), "96.666667");  // the lens as it was, as at the start of the other tests
 }
 
 TEST_F(TracePublishTest, RayColumnsAfterAFullTrace) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "app/main_form.h"
 #include "app/program_db.h"
@@ -79,11 +81,11 @@ TEST_F(TraceRxTest, RayColumnsWrittenKeepTheSnapshotCurrent) {
       SCOPED_TRACE(app::kRayColumns[k].toStdString() + " of surface " + std::to_string(s));
       const Value stored = app::DLookup(state_, app::kRayColumns[k], "Rx Detail Temp",
                                         QStringLiteral("[Surf] = %1").arg(s), Value());
-      const Value& kept = copy->rows[static_cast<size_t>(s - 1)].ray[static_cast<size_t>(k)];
-      ASSERT_EQ(kept.isNull(), stored.isNull());
+      const double kept = copy->rows[static_cast<size_t>(s - 1)].ray[static_cast<size_t>(k)];
+      ASSERT_EQ(std::isnan(kept), stored.isNull());
       if (stored.isNull()) continue;
       ++numbers;
-      EXPECT_DOUBLE_EQ(kept.number(), stored.number());
+      EXPECT_DOUBLE_EQ(kept, stored.number());
     }
   }
   EXPECT_EQ(numbers, 2 * 16);  // marginal, zonal, red and blue pairs: 16 columns a surface
@@ -247,6 +249,38 @@ TEST_F(TraceRxTest, AHeldSnapshotThatIsNoLongerCurrentIsWrittenInFull) {
   optics::TraceRxOn(state_, *held, controls_, 0, 13);
   EXPECT_EQ(app::NzNum(app::DLookup(state_, "XmTop", "Rx Detail Temp", "[Surf] = 1", Value())), traced);
   EXPECT_TRUE(state_.skippedSteps.empty());
+}
+
+// A fresh read of the working copy goes into the kept snapshot only when no one else holds
+// it: a snapshot held while the table changed keeps its rows and ray columns, and the reads
+// after each change see the change.
+TEST_F(TraceRxTest, AHeldSnapshotKeepsItsRowsWhenTheWorkingCopyIsReadAgain) {
+  trace(0, 13);
+  const auto held = optics::CurrentWorkingCopy(state_);
+  ASSERT_EQ(held->rows.size(), 2u);
+  std::array<std::array<double, optics::kRayColumnCount>, 2> heldRays = {held->rows[0].ray, held->rows[1].ray};
+  app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET XDist = 6, XmTop = 999 WHERE Surf = 2");
+  app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET Medium = 'F2' WHERE Surf = 1");
+  auto fresh = optics::CurrentWorkingCopy(state_);
+  ASSERT_EQ(fresh->rows.size(), 2u);
+  EXPECT_EQ(fresh->rows[1].XDist, Value(6));
+  EXPECT_EQ(fresh->rows[1].ray[0], 999);
+  EXPECT_EQ(fresh->rows[0].Medium, Value("F2"));
+
+  // The next read with no one holding the fresh snapshot.
+  fresh.reset();
+  app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET XDist = 7 WHERE Surf = 2");
+  fresh = optics::CurrentWorkingCopy(state_);
+  ASSERT_EQ(fresh->rows.size(), 2u);
+  EXPECT_EQ(fresh->rows[1].XDist, Value(7));
+  EXPECT_EQ(fresh->rows[1].ray[0], 999);
+
+  EXPECT_EQ(held->rows[1].XDist, Value(5));
+  EXPECT_EQ(held->rows[0].Medium, Value("N-BK7"));
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::memcmp(held->rows[i].ray.data(), heldRays[i].data(), sizeof heldRays[i]), 0);
+  }
 }
 
 TEST_F(TraceRxTest, PupilScanStoresTheSlopeAndIntercept) {

@@ -19,6 +19,7 @@
 //  - A swept object distance ("O") reaches the start rays whatever the current surface, as a
 //    swept zone does; otherwise only a sweep with surface 1 current would move the object.
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -137,8 +138,10 @@ TraceMessage RedBlueMissingMessage() {
 TraceMessage TiltLimitMessage() { return {"Tilt Angle Cannot Exceed +/-89 Degrees.", {}}; }
 
 void Tracer::clearColumnWrites() {
-  for (int s = 0; s <= kMaxSurf; ++s)
-    if (r_.columnsWritten(s)) r_.columns[static_cast<size_t>(s)].writtenMask = 0;
+  // The surfaces written, by their bits.
+  for (size_t word = 0; word < r_.columnSurfaces.size(); ++word)
+    for (uint64_t bits = r_.columnSurfaces[word]; bits; bits &= bits - 1)
+      r_.columns[word * 64 + static_cast<size_t>(std::countr_zero(bits))].writtenMask = 0;
   r_.columnSurfaces = {};
 }
 

@@ -15,33 +15,41 @@ static_assert(kErrError == SQLITE_ERROR && kErrCantOpen == SQLITE_CANTOPEN &&
 // ---- StatementCache ----
 
 StatementCache::~StatementCache() {
-  for (const Entry& e : kept_) sqlite3_finalize(e.st);
+  for (const auto& [sql, e] : kept_) sqlite3_finalize(e.st);
 }
 
-sqlite3_stmt* StatementCache::lend(const QString& sql, Footprint* footprint) {
-  auto it = kept_.find(sql);
-  if (it == kept_.end() || it->lent) return nullptr;
-  it->lent = true;
-  *footprint = it->footprint;
-  return it->st;
+StatementCache::Entry* StatementCache::lend(const QString& sql) {
+  Entry* e = nullptr;
+  if (const auto at = byAddress_.find(sql.constData()); at != byAddress_.end() && at->second.first == sql.size()) {
+    e = at->second.second;
+  } else {
+    const auto it = kept_.find(sql);
+    if (it == kept_.end()) return nullptr;
+    e = &it->second;
+  }
+  if (e->lent) return nullptr;
+  e->lent = true;
+  return e;
 }
 
-void StatementCache::keep(const QString& sql, sqlite3_stmt* st, const Footprint& footprint) {
-  kept_.insert(sql, {st, true, footprint});
+StatementCache::Entry* StatementCache::keep(const QString& sql, sqlite3_stmt* st, const Footprint& footprint) {
+  if (kept_.size() >= kMaxKept || kept_.count(sql)) return nullptr;
+  const auto it = kept_.emplace(sql, Entry{st, true, footprint}).first;
+  byAddress_[it->first.constData()] = {it->first.size(), &it->second};
+  return &it->second;
 }
 
-void StatementCache::giveBack(sqlite3_stmt* st) {
-  sqlite3_reset(st);
-  sqlite3_clear_bindings(st);
-  for (Entry& e : kept_)
-    if (e.st == st) e.lent = false;
+void StatementCache::giveBack(Entry* e) {
+  sqlite3_reset(e->st);
+  sqlite3_clear_bindings(e->st);
+  e->lent = false;
 }
 
 // ---- Statement ----
 
 void Statement::Release::operator()(sqlite3_stmt* st) const {
-  if (cache)
-    cache->giveBack(st);
+  if (entry)
+    cache->giveBack(entry);
   else
     sqlite3_finalize(st);
 }
@@ -59,8 +67,9 @@ Statement::Statement(sqlite3* db, const QString& sql, StatementCache* cache)
 
 void Statement::compile(const QString& sql, StatementCache* cache) {
   if (cache) {
-    if (sqlite3_stmt* kept = cache->lend(sql, &footprint_)) {
-      st_ = std::unique_ptr<sqlite3_stmt, Release>(kept, Release{cache});
+    if (StatementCache::Entry* kept = cache->lend(sql)) {
+      footprint_ = kept->footprint;
+      st_ = std::unique_ptr<sqlite3_stmt, Release>(kept->st, Release{cache, kept});
       return;
     }
   }
@@ -78,12 +87,8 @@ void Statement::compile(const QString& sql, StatementCache* cache) {
   if (raw == nullptr) throw DbError(SQLITE_MISUSE, QStringLiteral("Empty statement"));
   // Kept when the cache has room and holds no statement of this text yet (a lent one's twin
   // is finalized after its use).
-  if (cache && !cache->has(sql) && !cache->full()) {
-    cache->keep(sql, raw, footprint_);
-    st_ = std::unique_ptr<sqlite3_stmt, Release>(raw, Release{cache});
-  } else {
-    st_ = std::unique_ptr<sqlite3_stmt, Release>(raw, Release{nullptr});
-  }
+  StatementCache::Entry* kept = cache ? cache->keep(sql, raw, footprint_) : nullptr;
+  st_ = std::unique_ptr<sqlite3_stmt, Release>(raw, Release{cache, kept});
 }
 
 Statement::~Statement() = default;
@@ -184,6 +189,32 @@ Value Statement::column(int i) const {
       return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
                                      sqlite3_value_bytes(v)));
   }
+}
+
+namespace {
+
+Statement::Cell CellOf(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+      return {Value::Kind::Number, static_cast<double>(sqlite3_value_int64(v)), {}};
+    case SQLITE_FLOAT:
+      return {Value::Kind::Number, sqlite3_value_double(v), {}};
+    case SQLITE_NULL:
+      return {};
+    default: {
+      const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      return {Value::Kind::Text, 0, std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(v)))};
+    }
+  }
+}
+
+}  // namespace
+
+Statement::Cell Statement::cell(int i) const { return CellOf(sqlite3_column_value(st_.get(), i)); }
+
+void Statement::cells(std::span<const int> columns, Cell* out) const {
+  sqlite3_stmt* st = st_.get();
+  for (const int c : columns) *out++ = c < 0 ? Cell{} : CellOf(sqlite3_column_value(st, c));
 }
 
 Recordset::Row Statement::row() const {

@@ -6,9 +6,11 @@
 // Database::prepare hands one out unbound, for code that runs the same statement many times
 // in a row (the trace's write-back): it binds typed values by position, runs, resets and binds
 // again, with no Value list and no lookup by text in between.
-#include <QHash>
 #include <QStringList>
 #include <memory>
+#include <span>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/db/database.h"
 #include "platform/db/footprint.h"
@@ -22,28 +24,32 @@ namespace vm::db {
 // one Statement at a time; a second user of the same text while it is lent compiles its own.
 class StatementCache {
  public:
-  StatementCache() = default;
-  ~StatementCache();
-  StatementCache(const StatementCache&) = delete;
-  StatementCache& operator=(const StatementCache&) = delete;
-
-  // A reset statement for sql with what it reads and writes, or nullptr when the kept one is
-  // lent out (or none is kept yet and the cache is full).
-  sqlite3_stmt* lend(const QString& sql, Footprint* footprint);
-  // A freshly compiled one, lent from now on.
-  void keep(const QString& sql, sqlite3_stmt* st, const Footprint& footprint);
-  void giveBack(sqlite3_stmt* st);                 // resets it and clears its bindings
-  bool has(const QString& sql) const { return kept_.contains(sql); }
-  bool full() const { return kept_.size() >= kMaxKept; }
-
- private:
-  static constexpr int kMaxKept = 64;
   struct Entry {
     sqlite3_stmt* st = nullptr;
     bool lent = false;
     Footprint footprint;
   };
-  QHash<QString, Entry> kept_;
+
+  StatementCache() = default;
+  ~StatementCache();
+  StatementCache(const StatementCache&) = delete;
+  StatementCache& operator=(const StatementCache&) = delete;
+
+  // The kept statement for sql, reset, with what it reads and writes, marked lent; or nullptr
+  // when it is lent out (or none is kept yet).
+  Entry* lend(const QString& sql);
+  // A freshly compiled one, lent from now on; nullptr when the cache is full or holds the text
+  // already (the caller then finalizes its statement itself).
+  Entry* keep(const QString& sql, sqlite3_stmt* st, const Footprint& footprint);
+  void giveBack(Entry* e);  // resets it and clears its bindings
+
+ private:
+  static constexpr size_t kMaxKept = 64;
+  std::unordered_map<QString, Entry> kept_;  // a node's address stays while it is kept
+  // The same entries by the address of their text's characters: the program's statements are
+  // fixed texts made once, found again without hashing a text of some hundred characters. A
+  // text kept here keeps its characters alive, so no other text can have that address.
+  std::unordered_map<const QChar*, std::pair<qsizetype, Entry*>> byAddress_;
 };
 
 class Statement {
@@ -77,14 +83,26 @@ class Statement {
   int columnCount() const;
   QStringList columnNames() const;
   Value column(int i) const;
+  // A field of the current row as SQLite holds it, with no Value made of it: its kind (never
+  // Empty), its number, or a text's UTF-8 bytes, valid until the statement steps or resets.
+  struct Cell {
+    Value::Kind kind = Value::Kind::Null;
+    double number = 0;
+    std::string_view text;
+  };
+  Cell cell(int i) const;
+  // The fields of several columns of the current row (a column of -1 reads as Null) into out,
+  // which has room for them.
+  void cells(std::span<const int> columns, Cell* out) const;
   Recordset::Row row() const;
 
  private:
   // Finalizes a statement of its own, or gives a borrowed one back to the cache.
   struct Release {
-    explicit Release(StatementCache* c = nullptr) : cache(c) {}
+    Release(StatementCache* c = nullptr, StatementCache::Entry* e = nullptr) : cache(c), entry(e) {}
     void operator()(sqlite3_stmt* st) const;
     StatementCache* cache;
+    StatementCache::Entry* entry;
   };
   [[noreturn]] void fail(int rc) const;
   void bind(const Params& params);
