@@ -375,9 +375,13 @@ void MainForm::LockControls(int16_t lock) {
     MenuTrace.setEnabled(true);
     GridDetail.setEnabled(libraryLocked == 0);
     for (Control* c : std::initializer_list<Control*>{&GridListing, &ComboDesignNM, &TextUnits, &TextObjectMedium,
-                                                      &TextObjectAngle, &TextObjectDistance, &TextObjectHeight,
-                                                      &CommandExpand})
+                                                      &TextObjectDistance, &CommandExpand})
       c->setEnabled(true);
+    // An object at infinity has a field angle and no height, one at a distance a height and no
+    // angle: the box that does not apply stays off, as the distance box left it.
+    const bool infinite = TextObjectDistance.text() == QLatin1String("-INF");
+    TextObjectAngle.setEnabled(infinite);
+    TextObjectHeight.setEnabled(!infinite);
     if (state.catalogue.NewRxMode == 0) {
       MenuViewvlView.setEnabled(true);
       MenuViewMove.setEnabled(true);

@@ -14,12 +14,18 @@ void MainForm::MenuFileExit_Click() {
   if (s.dialogs->msgBox(QStringLiteral("Are you sure you want to exit this application?"), vbYesNo | vbQuestion) !=
       vbYes)
     return;
+  const auto underConstruction = [this] {
+    return DataDetail.field(QStringLiteral("Type")).toString() == QLatin1String("New");
+  };
   SkipFailedStep(s.skippedSteps, [&] {
-    if (s.catalogue.RxModified == -1) MenuFileSave_Click();
+    // A value typed into an object box enables Save without marking the surfaces modified; it
+    // is saved too rather than lost with the window (a prescription still under construction
+    // is dropped below whatever its boxes hold).
+    if (s.catalogue.RxModified == -1 || (MenuFileSave.enabled() && !underConstruction())) MenuFileSave_Click();
   });
   SkipFailedStep(s.skippedSteps, [&] {
     // A prescription still under construction is dropped; Delete Rx asks nothing for it.
-    if (DataDetail.field(QStringLiteral("Type")).toString() == QLatin1String("New")) MenuFileDelete_Click();
+    if (underConstruction()) MenuFileDelete_Click();
   });
   // The data controls must not reach the closed database afterwards.
   DataDetail.setDatabase(nullptr);

@@ -74,12 +74,63 @@ void Rule(Page& pg) {
   pg.line();
 }
 
-void TableHead(Page& pg) {
+// Where the ink of texts in a column lies, from the column's start: blanks at either end of a
+// text are not seen. Empty when no text shows.
+struct Ink {
+  double left = std::numeric_limits<double>::infinity();
+  double right = -std::numeric_limits<double>::infinity();
+  bool empty() const { return left > right; }
+  void add(const Surface& page, double start, const QString& text) {
+    const QString shown = text.trimmed();
+    if (shown.isEmpty()) return;
+    const double lead = page.TextWidth(text.left(text.indexOf(shown)));
+    left = std::min(left, start + lead);
+    right = std::max(right, start + lead + page.TextWidth(shown));
+  }
+};
+
+// The surface table's columns left to right on the page: the distance (11) stands before the
+// tilt (10).
+constexpr int kTableColumnsLeftToRight[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 10, 12};
+
+// The x of each table column 1 to 12 (index 0 unused): ColumnX, or further right where a cell of
+// a column left of it would reach it, so that one blank of the page font parts every value from
+// the next column's. A long number ("-2,400.000" before a paraboloid's eccentricity) would
+// otherwise run into its neighbour and read as another number.
+std::array<float, 13> TableColumnX(Page& pg, const ReportInput& in) {
+  std::array<float, 13> x{};
+  std::array<Ink, 13> ink{};
+  const double keepX = pg.pr.CurrentX();
+  DecimalTabArray tabs{};
+  for (int c = 1; c <= 12; ++c) {
+    x[static_cast<size_t>(c)] = ColumnX(c, pg.P, pg.W);
+    for (const auto& row : in.rows) {
+      const QString& t = row[static_cast<size_t>(c - 1)];
+      pg.pr.setCurrentX(0);
+      const double start = c >= 4 && c <= 11 ? AlignDecimal(pg.pr, tabs, c, t) : 0.0;
+      ink[static_cast<size_t>(c)].add(pg.pr, start, SurfaceCellText(c, t, row[1]));
+    }
+  }
+  pg.pr.setCurrentX(keepX);
+  const double gap = pg.pr.TextWidth(QStringLiteral(" "));
+  double reached = -std::numeric_limits<double>::infinity();
+  for (int c : kTableColumnsLeftToRight) {
+    const Ink& k = ink[static_cast<size_t>(c)];
+    if (k.empty()) continue;
+    float& cx = x[static_cast<size_t>(c)];
+    cx = static_cast<float>(std::max<double>(cx, reached + gap - k.left));
+    reached = std::max(reached, cx + k.right);
+  }
+  return x;
+}
+
+// The head stands over the columns, moved as far as they are.
+void TableHead(Page& pg, const std::array<float, 13>& x) {
   static const char* const kHead[12] = {"Surf",     "Type",     "Medium",   "Diameter",
                                         "R_of_C",   "    Ecc",  "    BVal", "    CVal",
                                         "    DVal", "Tilt Deg", "",         " Y-Shift"};
   for (int c = 1; c <= 12; ++c) {
-    pg.at(ColumnX(c, pg.P, pg.W));
+    pg.at(x[static_cast<size_t>(c)]);
     QString text = QString::fromLatin1(kHead[c - 1]);
     if (c == 9) {
       // "Distance" stands over column 11, which lies left of the tilt column.
@@ -124,8 +175,9 @@ bool BreaksBefore(const Page& pg, const QString& surf) {
 }
 
 void SurfaceTable(Page& pg, DecimalTabArray& tabs, const ReportInput& in) {
+  const std::array<float, 13> x = TableColumnX(pg, in);
   tabs.fill(0);
-  TableHead(pg);
+  TableHead(pg, x);
   for (const auto& row : in.rows) {
     for (int c = 1; c <= 12; ++c) {
       const QString& t = row[static_cast<size_t>(c - 1)];
@@ -134,11 +186,11 @@ void SurfaceTable(Page& pg, DecimalTabArray& tabs, const ReportInput& in) {
           pg.pr.NewPage();
           TitleLine(pg, in);
           pg.line();
-          TableHead(pg);
+          TableHead(pg, x);
         }
         pg.at(pg.P);
       }
-      pg.at(ColumnX(c, pg.P, pg.W));
+      pg.at(x[static_cast<size_t>(c)]);
       if (c >= 4 && c <= 11) pg.at(AlignDecimal(pg.pr, tabs, c, t));
       pg.put(SurfaceCellText(c, t, row[1]));
     }
@@ -159,21 +211,6 @@ OleColor AberrationColour(const ReportInput& in, int i) {
 enum BlockColumn {
   kImageCaption, kImageValue, kAberrationCaption, kAberrationValue, kTolerance, kOtherCaption, kOtherValue,
   kBlockColumns
-};
-
-// Where the ink of texts in a column lies, from the column's start: blanks at either end of a
-// text are not seen. Empty when no text shows.
-struct Ink {
-  double left = std::numeric_limits<double>::infinity();
-  double right = -std::numeric_limits<double>::infinity();
-  bool empty() const { return left > right; }
-  void add(const Surface& page, double start, const QString& text) {
-    const QString shown = text.trimmed();
-    if (shown.isEmpty()) return;
-    const double lead = page.TextWidth(text.left(text.indexOf(shown)));
-    left = std::min(left, start + lead);
-    right = std::max(right, start + lead + page.TextWidth(shown));
-  }
 };
 
 Ink CaptionInk(const Surface& page, const std::vector<QString>& texts) {

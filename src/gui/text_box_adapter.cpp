@@ -61,6 +61,9 @@ class PlainTextAdapter : public TextBoxAdapter {
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view_->document()->setDocumentMargin(1);
+    // Tab moves on to the next control, as in every other box: a multi-line box takes line
+    // breaks, never a tab character (one would stand invisibly in a typed limit).
+    view_->setTabChangesFocus(true);
     forms::TextBox* tb = &box;
     QPlainTextEdit* w = view_;
     const bool& syncing = context.syncing;

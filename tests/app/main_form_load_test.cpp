@@ -551,10 +551,14 @@ TEST_F(LockTest, UnlockingEnablesAllButKeepsXYPlotAsItWas) {
     f.LockControls(0);
     EXPECT_EQ(f.MenuPlot.enabled(), plot);
     for (Control* c : lockable(f)) {
-      if (c != &f.MenuPlot) {
+      if (c != &f.MenuPlot && c != &f.TextObjectAngle && c != &f.TextObjectHeight) {
         EXPECT_TRUE(c->enabled()) << c->name().toStdString();
       }
     }
+    // The loaded prescription's object is at infinity: the angle applies, the height does not.
+    ASSERT_EQ(f.TextObjectDistance.text(), "-INF");
+    EXPECT_TRUE(f.TextObjectAngle.enabled());
+    EXPECT_FALSE(f.TextObjectHeight.enabled());
     EXPECT_TRUE(f.MenuEdit.enabled());
     EXPECT_TRUE(f.MenuViewRefresh.enabled());
     EXPECT_TRUE(f.MenuViewvlView.enabled());

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -430,6 +431,47 @@ TEST_F(PrintReportTest, DecimalPointsOfTheTableLineUp) {
   // The tabs are Singles: equal to their last digits, a page position being some 30 mm.
   EXPECT_NEAR(xA + fm.horizontalAdvance("-12") * unit, xB + fm.horizontalAdvance("3") * unit, 1e-4);
   EXPECT_GT(xB - xA, 1.0);
+}
+
+// Every cell of the surface table ends at least half a blank before the next cell of its row
+// begins, whatever the numbers: a paraboloid of radius -2400 printed its radius and its
+// eccentricity as one number ("-2,400.0001.000000").
+TEST_F(PrintReportTest, NoCellOfTheTableRunsIntoTheNext) {
+  const QFontMetricsF fm(vbFont(printer().FontName(), printer().FontSize(), false, false, printer().resolution()));
+  for (const char* rx : {"Newtonian 150mm f/8", "Cassegrain 200mm f/15", "HST Ritchey-Chretien",
+                         "Cooke Triplet f/4 50mm"}) {
+    w_.showStored(rx);
+    for (int16_t orientation : {vbPRORPortrait, vbPRORLandscape}) {
+      SCOPED_TRACE(std::string(rx) + (orientation == vbPRORPortrait ? " portrait" : " landscape"));
+      const auto texts = PrintCopy(orientation);
+      const double unit = printer().ScaleWidth() / printer().WidthPx();
+      const double blank = fm.horizontalAdvance(" ") * unit;
+      const double P = state_.drawing.PrintX0;
+      // The rows: the y of each Surf cell at the table's left edge.
+      std::set<double> rowYs;
+      for (const PrintedText& t : texts) {
+        bool whole = false;
+        t.text.toInt(&whole);
+        if (whole && std::abs(t.x - P) < 1e-4) rowYs.insert(t.y);
+      }
+      ASSERT_FALSE(rowYs.empty());
+      for (double y : rowYs) {
+        std::vector<std::pair<double, double>> inks;  // left and right end of each cell's ink
+        QString row;
+        for (const PrintedText& t : texts) {
+          const QString shown = t.text.trimmed();
+          if (t.y != y || shown.isEmpty()) continue;
+          const double left = t.x + fm.horizontalAdvance(t.text.left(t.text.indexOf(shown))) * unit;
+          inks.emplace_back(left, left + fm.horizontalAdvance(shown) * unit);
+          row += "|" + shown;
+        }
+        std::sort(inks.begin(), inks.end());
+        for (size_t k = 1; k < inks.size(); ++k)
+          EXPECT_LE(inks[k - 1].second + 0.5 * blank, inks[k].first) << row.toStdString() << " cell " << k;
+      }
+    }
+  }
+  EXPECT_TRUE(state_.skippedSteps.empty());
 }
 
 // The program's printed words, in the PDF as text.

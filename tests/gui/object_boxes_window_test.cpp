@@ -15,6 +15,7 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/object_fields.h"
 #include "optics/refractive_indices.h"
+#include "platform/db/database.h"
 #include "support/qt_print.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"
@@ -211,6 +212,59 @@ TEST_F(ObjectBoxesWindow, ABoxIsCheckedBeforeItsValueIsStoredHoweverTheStoreIsRe
     typeInto(*control, c.column == QLatin1String("Design nm") ? "587.6" : "0");
     key(Qt::Key_Tab);
   }
+}
+
+// The angle and height boxes stay as the distance set them when a command gives the window its
+// controls back (here Edit > Flip > Rx, which saves first; then Undo by its key): an object at
+// infinity takes no height, one at a distance no angle.
+TEST_F(ObjectBoxesWindow, TheBoxThatDoesNotApplyStaysOffAfterACommandUnlocksTheWindow) {
+  struct Case {
+    const char* distance;  // typed, or nullptr for the distance the lens was stored with
+    bool infinite;
+  };
+  for (const Case& c : {Case{nullptr, true}, Case{"250.0", false}}) {
+    SCOPED_TRACE(c.distance ? c.distance : "-INF as stored");
+    if (c.distance) {
+      typeInto(form->TextObjectDistance, c.distance);
+      key(Qt::Key_Tab);
+    }
+    ASSERT_EQ(box(form->TextObjectAngle)->isEnabled(), c.infinite);
+    ASSERT_EQ(box(form->TextObjectHeight)->isEnabled(), !c.infinite);
+
+    // The Edit menu opened once first: the lens comes from a manufacturer, and its first opening
+    // shows the hint about that.
+    menuKeys(form->MenuEdit);
+    dialogs.clear();
+    dialogs.queueMsgBox(vbYes);
+    menuKeys(form->MenuEdit, "fr");
+    EXPECT_EQ(dialogs.messages(), QStringList{"Flip Entire Rx?"});
+    EXPECT_EQ(box(form->TextObjectAngle)->isEnabled(), c.infinite);
+    EXPECT_EQ(box(form->TextObjectHeight)->isEnabled(), !c.infinite);
+
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(box(form->TextObjectAngle)->isEnabled(), c.infinite);
+    EXPECT_EQ(box(form->TextObjectHeight)->isEnabled(), !c.infinite);
+  }
+  save("object_boxes_after_flip.png");
+}
+
+// A field angle typed and left with Tab, then File > Exit by its key or the window's close box,
+// answered Yes: the angle is in the data file when the program has ended, not lost with the
+// window. (The object boxes enable Save without marking the surfaces modified.)
+TEST_F(ObjectBoxesWindow, ExitKeepsAnAngleTypedIntoItsBox) {
+  typeInto(form->TextObjectAngle, "5");
+  key(Qt::Key_Tab);
+  ASSERT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
+  ASSERT_EQ(state.catalogue.RxModified, 0);
+  dialogs.clear();
+  dialogs.queueMsgBox(vbYes);
+  QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+  for (int k = 0; k < 5; ++k) QApplication::processEvents();
+  EXPECT_EQ(dialogs.messages(), QStringList{"Are you sure you want to exit this application?"});
+  ASSERT_TRUE(state.app.Ended);
+  auto file = db::Database::open(state.app.DataPath + "/Velmora_data.lgf");
+  EXPECT_EQ(file->scalar("SELECT [Object Angle] FROM [Rx] WHERE RxName = ?", {kLens}).number(), 5);
 }
 
 }  // namespace

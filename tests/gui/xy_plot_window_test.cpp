@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -68,6 +69,58 @@ TEST_F(XYPlotWindow, LAPrimeAgainstTheFirstRadiusOfTheCookeTriplet) {
   EXPECT_EQ(form->TextD(6).backColor(), la);
   EXPECT_TRUE(window.grab().toImage().save(test::outputDir() + "/xy_plot_cooke_la_r1.png"));
   EXPECT_TRUE(state.skippedSteps.empty());
+}
+
+// A limit typed into the Y axis of the plot and left with Tab, as a user steps from box to box:
+// Tab leaves the box with the text as typed and the next drawing uses it; it never stands in the
+// box as an invisible character that turns the limit into 0 and brings a refusal naming it.
+TEST_F(XYPlotWindow, ATypedAxisLimitLeftWithTabKeepsItsText) {
+  gui::FormWindow& window = *this->window;
+  chooseInList("Cooke Triplet f/4 50mm");
+  if (HasFatalFailure()) return;
+  emit window.menuFor(&form->MenuTrace)->aboutToShow();
+  window.actionFor(&form->MenuTraceAxialOblique)->trigger();
+  QApplication::processEvents();
+  form->TextSurf.setText("1");
+  emit window.menuFor(&form->MenuPlot)->aboutToShow();
+  dialogs.queueMsgBox(vbNo);
+  window.actionFor(&form->MenuPlotPlot)->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(form->YAxisLabel.text(), "LA'");
+  // Y AutoScale off with its key, so the limit boxes take typing.
+  QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_FALSE(form->MenuPlotYScale.checked());
+  dialogs.clear();
+
+  struct Step {
+    forms::TextBox* box;
+    const char* typed;
+  };
+  for (const Step& step : {Step{&form->HiYAxisLabel, "-0.12"}, Step{&form->LoYAxisLabel, "-0.16"}}) {
+    SCOPED_TRACE(step.typed);
+    auto* edit = qobject_cast<QPlainTextEdit*>(window.widgetFor(step.box));
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    for (const char* c = step.typed; *c; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(step.box->text(), step.typed);
+    EXPECT_NE(QApplication::focusWidget(), edit);
+  }
+  EXPECT_EQ(dialogs.messages(), QStringList{});
+
+  emit window.menuFor(&form->MenuPlot)->aboutToShow();
+  dialogs.queueMsgBox(vbNo);
+  window.actionFor(&form->MenuPlotPlot)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(dialogs.messages(), QStringList{"Maintain constant element curvature for this plot?"});
+  // The drawing took the typed limits and writes them back in its own short form.
+  EXPECT_EQ(form->HiYAxisLabel.text(), "-.12");
+  EXPECT_EQ(form->LoYAxisLabel.text(), "-.16");
 }
 
 }  // namespace
