@@ -21,6 +21,7 @@ namespace vm::app {
 namespace {
 const QString kCRLF = QStringLiteral("\r\n");
 constexpr int16_t kEnter = 13;
+constexpr int16_t kEsc = 27;
 }  // namespace
 
 ScreenTwips DialogScreen(const AppState& st) {
@@ -104,6 +105,13 @@ FrmDefaults::FrmDefaults(AppState& st)
   Load.connect([this] { Form_Load(); });
   Resize.connect([this] { Form_Resize(); });
   Unload.connect([this](int16_t& cancel) { Form_Unload(cancel); });
+  // Nothing in the dialog closes it but the close box, which a desktop without a window manager
+  // does not draw: Esc, which no box of the dialog uses, closes it the same way.
+  KeyPress.connect([this](int16_t& k) {
+    if (k != kEsc) return;
+    k = 0;
+    unload();
+  });
   CommandAuthor.Click.connect([this] { CommandAuthor_Click(); });
   CommandAuthor.LostFocus.connect([this] { CommandAuthor_LostFocus(); });
   PW.KeyPress.connect([this](int16_t& k) { PW_KeyPress(k); });

@@ -202,6 +202,8 @@ void FrmGlassCatalog::Form_Activate() {
     if (!found) DataGlass.moveBeyondEnd();
   });
   DBGridDataGlass.refresh();
+  // The keys go to the grid from the start: a picker's arrow keys move to the glass to hand back.
+  SkipFailedStep(s.skippedSteps, [&] { DBGridDataGlass.setFocus(); });
 }
 
 void FrmGlassCatalog::Form_Unload(int16_t& /*Cancel*/) {
@@ -236,6 +238,9 @@ void FrmGlassCatalog::cmdDelete_Click() {
   try {
     const QString medium = column(app::GlassField::Medium).value().toString();
     if (s.dialogs->msgBox(GlassDeleteQuestion(medium), vbYesNo | vbQuestion, kGlassDeleteTitle) != vbYes) return;
+    // On the empty line for a new glass no glass is current; the record set still stands on
+    // the last one, which the question did not name.
+    if (DBGridDataGlass.onNewRow()) throw db::DbError(3021, QStringLiteral("No current record."));
     DataGlass.deleteRecord();
     DBGridDataGlass.refresh();
     cmdClose.setFocus();

@@ -349,6 +349,13 @@ void FormWindow::keyPressEvent(QKeyEvent* e) {
 void FormWindow::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   keyOrder_->watch(windowHandle());
+  // A focus the program gave a control before the window showed (its load or activation)
+  // holds once it shows; else the keys go to the window's scrolling client, which takes none.
+  if (Control* c = form_.activeControl()) {
+    QWidget* focused = QApplication::focusWidget();
+    if (QWidget* w = widgetFor(c); w && w->isVisible() && w->isEnabled() && (!focused || !client_->isAncestorOf(focused)))
+      w->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void FormWindow::closeEvent(QCloseEvent* e) {

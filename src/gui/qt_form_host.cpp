@@ -41,11 +41,23 @@ class DialogKeys : public QObject {
   ErrorBarrier& barrier_;
 };
 
+// The window a dialog stands over: the active one; when none is (a box that just closed leaves
+// none until the window manager hands the focus back), the owner form's window. A dialog of no
+// owner would go under the main window when one of its own boxes raises that window.
+QWidget* ownerWindow(forms::Form* owner) {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  if (!owner) return nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* window = qobject_cast<FormWindow*>(top);
+    if (window && window->isVisible() && &window->form() == owner) return window;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-
-void QtFormHost::showModal(forms::Form& form, forms::Form*) {
-  QPointer<QWidget> owner = QApplication::activeWindow();
+void QtFormHost::showModal(forms::Form& form, forms::Form* ownerForm) {
+  QPointer<QWidget> owner = ownerWindow(ownerForm);
   auto* window = new FormWindow(form, barrier_, owner);
   window->setWindowFlag(Qt::Dialog, true);
   window->setWindowModality(Qt::ApplicationModal);

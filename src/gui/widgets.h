@@ -97,6 +97,19 @@ class GridView : public QTableView {
   void forgetRefusedEdit() { refusedAt_ = QPersistentModelIndex(); }
 
  protected:
+  // Tab or Shift+Tab out of a cell whose storing reloaded the grid (a new row stored): the
+  // reload took the editor with it, and the view would drop the move with it; the move is made
+  // from the grid's current cell, so that the next keys land in the next cell.
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+    const bool move = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    if (move && state() != EditingState) {
+      const QModelIndex at =
+          moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+      if (at.isValid()) selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+      return;
+    }
+    QTableView::closeEditor(editor, hint);
+  }
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
     // Nothing is opened, as asked: the input that wanted the cell open is done with.
     if (refusedAt_.isValid() && index == refusedAt_) return true;

@@ -177,3 +177,62 @@ TEST(AboutBoxWindow, RendersTheVersionAndThePicture) {
 
 }  // namespace
 }  // namespace vm
+
+namespace vm {
+namespace {
+
+// The dialog has no button that closes it, and on a desktop without a window manager no close
+// box either: Esc closes it as the close box does, with the same question and the same checks.
+TEST_F(DefaultsDialogWindow, EscClosesTheDialogAsItsCloseBoxDoes) {
+  render(window);
+  window.activateWindow();
+  auto* angle = qobject_cast<QLineEdit*>(window.widgetFor(&dlg.TextObjectAngle));
+  auto* distance = qobject_cast<QLineEdit*>(window.widgetFor(&dlg.TextObjectDistance));
+  ASSERT_NE(angle, nullptr);
+  ASSERT_NE(distance, nullptr);
+  auto stored = [&](const char* field) {
+    return st.app.ProgramDb->scalar(QStringLiteral("SELECT [%1] FROM [Program Defaults]").arg(field));
+  };
+  const QString distanceBefore = stored("NewObjectDistance").toString();
+
+  // A distance the box refuses: Esc keeps the dialog open with the cursor in the box, unasked.
+  QTest::mouseClick(distance, Qt::LeftButton);
+  QTest::keyClick(distance, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(distance, "abc");
+  QTest::keyClick(distance, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_TRUE(dlg.loaded());
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), distance);
+  EXPECT_EQ(stored("NewObjectDistance").toString(), distanceBefore);
+
+  // Cancel on the question keeps it open with the settings stored; No closes it.
+  QTest::keyClick(distance, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(distance, "-i");
+  QTest::mouseClick(angle, Qt::LeftButton);
+  QTest::keyClick(angle, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(angle, "7.5");
+  dialogs.queueMsgBox(vbCancel);
+  QTest::keyClick(angle, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(dialogs.messages(), QStringList{app::kDefaultsCloseNow});
+  EXPECT_TRUE(dlg.loaded());
+  EXPECT_EQ(stored("NewObjectAngle").toDouble(), 7.5);
+  EXPECT_EQ(stored("NewObjectDistance").toString(), "-INF");
+
+  // The same from the wavelength box, which can be typed into.
+  auto* design = qobject_cast<QComboBox*>(window.widgetFor(&dlg.ComboDesignNM));
+  ASSERT_NE(design, nullptr);
+  ASSERT_NE(design->lineEdit(), nullptr);
+  design->lineEdit()->setFocus();
+  QApplication::processEvents();
+  dialogs.clear();
+  dialogs.queueMsgBox(vbNo);
+  QTest::keyClick(design->lineEdit(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(dialogs.messages(), QStringList{app::kDefaultsCloseNow});
+  EXPECT_FALSE(dlg.loaded());
+}
+
+}  // namespace
+}  // namespace vm

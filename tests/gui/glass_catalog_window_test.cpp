@@ -14,11 +14,15 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
+#include "app/shell_open.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/glass_catalog.h"
 #include "catalogue/listing_commands.h"
 #include "gui/form_window.h"
+#include "gui/qt_form_host.h"
 #include "support/main_window.h"
+#include "support/main_window_widgets.h"
+#include "support/modal_steps.h"
 #include "support/qt_print.h"
 #include "support/table_dump.h"
 #include "support/widget_look.h"
@@ -273,6 +277,121 @@ TEST_F(ListingHeadWindow, TheRightButtonOpensThePopupWithTheCurrentCellAndItsFil
   EXPECT_EQ(w.state.catalogue.CurRxName, current);
   EXPECT_EQ(w.form.GridListing.column(0).value().toString(), current);
   EXPECT_TRUE(w.dialogs.calls().empty()) << w.dialogs.messages().join("|").toStdString();
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+// A new glass typed on the empty last line after Add: Tab stores the row and moves on to the
+// next column, so that what is typed next lands in Mfg, not over the name just typed.
+TEST_F(GlassCatalogWindow, TabAfterANewGlassNameMovesOnToItsMfgCell) {
+  QTest::mouseClick(window->widgetFor(&glass->cmdUnlock), Qt::LeftButton);
+  QApplication::processEvents();
+  const int rows = glass->DBGridDataGlass.rowCount();
+  QTest::mouseClick(window->widgetFor(&glass->cmdAdd), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(glass->DBGridDataGlass.col(), 0);
+  typeKeys("TE'ST");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(table->currentIndex().column(), 1);
+  typeKeys("X\"Y");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(table->currentIndex().column(), 2);
+  EXPECT_EQ(stored("TE'ST", "Mfg").toString(), "X\"Y");
+  EXPECT_EQ(glass->DBGridDataGlass.rowCount(), rows + 1);
+  EXPECT_TRUE(w.dialogs.calls().empty()) << w.dialogs.messages().join("|").toStdString();
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+// The catalogue as a picker: it opens with the keyboard in the grid, so that the arrow keys
+// move to the glass to hand back, as the highlighted row invites.
+TEST_F(GlassCatalogWindow, TheArrowKeysMoveThroughTheCatalogueAsItOpens) {
+  const int row = glass->DBGridDataGlass.row();
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_EQ(focused, table);
+  QTest::keyClick(focused, Qt::Key_Down);
+  QApplication::processEvents();
+  EXPECT_EQ(glass->DBGridDataGlass.row(), row + 1);
+  EXPECT_EQ(table->currentIndex().row(), row + 1);
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+// Delete with the cursor on the empty line for a new glass: no glass is current there, so none
+// is deleted (not the last one, which the question did not name); the failure is told.
+TEST_F(GlassCatalogWindow, DeleteOnTheNewGlassLineDeletesNoGlass) {
+  QTest::mouseClick(window->widgetFor(&glass->cmdUnlock), Qt::LeftButton);
+  QApplication::processEvents();
+  const int rows = glass->DBGridDataGlass.rowCount();
+  const QString last = glass->DBGridDataGlass.cellValue(rows - 1, 0).toString();
+  QTest::mouseClick(window->widgetFor(&glass->cmdAdd), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(glass->DBGridDataGlass.onNewRow());
+  w.dialogs.queueMsgBox(vbYes);
+  QTest::mouseClick(window->widgetFor(&glass->cmdDelete), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(w.dialogs.messages(),
+            (QStringList{catalogue::GlassDeleteQuestion(""), QStringLiteral("No current record.")}));
+  EXPECT_EQ(glass->DBGridDataGlass.rowCount(), rows);
+  EXPECT_EQ(w.state.app.ProgramDb->scalar("SELECT COUNT(*) FROM [Glass Catalog] WHERE Medium = ?", {last}).toDouble(), 1);
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+// The catalogue shown as the program shows it, a modal window over the real main window.
+class GlassCatalogOverTheWindow : public ::testing::Test, public test::MainWindowWidgets {
+ protected:
+  void SetUp() override {
+    open();
+    state.shell.formHost = &host;
+  }
+  gui::QtFormHost host{barrier};
+};
+
+// Right after a box closes (a hint before the catalogue) no window is active until the window
+// manager hands the focus back. The catalogue still stands over the main window: a window of no
+// owner goes under the main window when a box of the catalogue raises that one.
+TEST_F(GlassCatalogOverTheWindow, ItStandsOverTheMainWindowAlsoWhenNoWindowIsActiveAsItOpens) {
+  {
+    QWidget box;
+    box.show();
+    box.activateWindow();
+    QApplication::processEvents();
+  }
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  QWidget* over = nullptr;
+  bool shown = false;
+  test::ModalSteps steps({[&](QWidget* modal) {
+    auto* catalogue = qobject_cast<gui::FormWindow*>(modal);
+    if (!catalogue || !catalogue->isVisible()) return false;
+    shown = catalogue->windowTitle() == "Glass Catalog";
+    over = catalogue->parentWidget();
+    catalogue->close();
+    return true;
+  }});
+  form->MenuFileOpenGlassCat_Click();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(over, window.get());
 }
 
 }  // namespace
