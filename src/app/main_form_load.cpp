@@ -16,6 +16,7 @@
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_sql.h"
+#include "catalogue/no_prescription.h"
 #include "catalogue/rx_listing.h"
 #include "editing/editing_state.h"
 #include "imaging/imaging_state.h"
@@ -348,6 +349,14 @@ void MainForm::Form_Load() {
   MenuEdit.setEnabled(!library);
   MenuFileDelete.setEnabled(!library);
   GridDetail.setEnabled(!library);
+
+  // A list that shows no prescription (none visible to this author) leaves the program running,
+  // so that the author can be changed, but shows none: not the working copy it keeps hidden.
+  if (catalogue::ListingShowsNone(*this)) {
+    catalogue::ShowNoPrescription(*this);
+  } else {
+    catalogue::ShowPrescriptionsAgain(*this);
+  }
 }
 
 void MainForm::Form_Unload(int16_t& Cancel) {

@@ -18,6 +18,7 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_view.h"
+#include "catalogue/no_prescription.h"
 #include "catalogue/rx_listing.h"
 #include "catalogue/surface_grid.h"
 #include "optics/working_copy_rows.h"
@@ -86,6 +87,7 @@ void MainForm::MenuFile_Click() {
   }
   // Tracing what is not saved would trace the stored prescription's rays over the edited one.
   MenuTrace.setEnabled(!MenuFileSave.enabled());
+  if (catalogue::ListingShowsNone(*this)) catalogue::WithholdRxCommands(*this);
 }
 
 void MainForm::MenuFileNewRx_Click() {

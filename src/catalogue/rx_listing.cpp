@@ -21,6 +21,7 @@
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
+#include "catalogue/no_prescription.h"
 #include "display/drawing_state.h"
 #include "optics/optics_util.h"
 #include "optics/trace_state.h"
@@ -196,6 +197,7 @@ void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName) {
 void LoadRxDetail(AppState& state) {
   MainForm* f = state.app.mainForm;
   if (!f) return;
+  SkipFailedStep(state.skippedSteps, [&] { ShowPrescriptionsAgain(*f); });
 
   SkipFailedStep(state.skippedSteps, [&] {
     {

@@ -8,6 +8,7 @@
 #include "app/program_control.h"
 #include "app/settings_state.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/no_prescription.h"
 #include "display/axial_oblique.h"
 #include "imaging/imaging_state.h"
 #include "optics/refractive_indices.h"
@@ -104,6 +105,9 @@ void MainForm::MenuView_Click() {
     if (s.catalogue.NewRxMode != -1 && s.catalogue.InsertLibraryMode != -1) return;
     MenuViewvlView.setEnabled(false);
     MenuViewMove.setEnabled(false);
+  });
+  step([&] {
+    if (catalogue::ListingShowsNone(*this)) catalogue::WithholdRxCommands(*this);
   });
 }
 
