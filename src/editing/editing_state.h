@@ -11,7 +11,9 @@ struct EditingState {
   int16_t MoveRxArmed = 0;          // -1: the next left click places the vertex of surface 1
   int16_t CenterOnCursorArmed = 0;  // -1: the next right click centres the clicked point
   float MeasureX = 0, MeasureY = 0; // first point of the right-click measurement
-  float LastDiameter = 0;           // diameter copied into a row appended to a new prescription
+  // Diameter copied into a row appended to a new prescription: kept as a double, so that the new
+  // row holds the very number the row before it holds (a float would turn 25.4 into 25.3999996).
+  double LastDiameter = 0;
 
   int16_t MeasurePending = 0;
   int16_t InsertedSurf = 0;

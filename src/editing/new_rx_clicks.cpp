@@ -98,8 +98,8 @@ void NewRxAppendSurface(AppState& s, MainForm& f) {
     if (optics::NewRowCount(db) > 0) return;
     c.SurfRowCount = static_cast<int16_t>(f.DataDetail.recordCount());
     f.DataDetail.moveLast();
-    s.editing.LastDiameter = static_cast<float>(app::NzNum(CurrentDetail(f, SurfaceField::Diameter)));
-    optics::AppendNewRow(db, c.CurRxName, c.SurfRowCount + 1, static_cast<double>(s.editing.LastDiameter));
+    s.editing.LastDiameter = app::NzNum(CurrentDetail(f, SurfaceField::Diameter));
+    optics::AppendNewRow(db, c.CurRxName, c.SurfRowCount + 1, s.editing.LastDiameter);
     f.DataDetail.refresh();
     f.GridDetail.refresh();
   });

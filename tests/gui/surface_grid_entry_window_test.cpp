@@ -2,7 +2,8 @@
 // refuses shows its message once, with real modal boxes, and never lands in the cell; keys typed
 // faster than the program handles them all land, in order; and the Tab keys that File > New Rx,
 // Edit > Insert > Surface and the clicks that build a new prescription send leave the cursor
-// two cells on without scolding the user about a cell the user never left.
+// two cells on without scolding the user about a cell the user never left; the row a click
+// appends takes the diameter before it unchanged.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -268,6 +269,47 @@ TEST_F(SurfaceGridEntryWindow, TheRowAClickAppendsGetsTwoTabsWithoutAskingForATy
   EXPECT_EQ(cursor(), QPoint(kEcc + 2, 1));
   EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
   save("surface_grid_click_append_tabs.png");
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+// The row a click appends takes the diameter of the row before it as that row holds it: a
+// diameter typed as 25.4 (no float holds it) reaches the new row as 25.4, not as 25.3999996.
+TEST_F(SurfaceGridEntryWindow, TheRowAClickAppendsTakesTheDiameterBeforeItExactly) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    double diameter;
+  };
+  for (const Case& c : {Case{"Clicked 25.4", "25.4", 25.4}, Case{"Clicked 12.345", "12.345", 12.345}}) {
+    SCOPED_TRACE(c.name);
+    dialogs.queueInputBox(c.name);
+    altMenuKeys('F', "n");
+    test::ClickCell(grid, 0, kType);
+    key('s');
+    keys("n-bk7");
+    key(Qt::Key_Tab);
+    keys(c.typed);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    keys("50");
+    key(Qt::Key_Tab);
+    ASSERT_EQ(stored("Diameter", 1).number(), c.diameter);
+
+    QWidget* picture = window->widgetFor(&form->Plot);
+    QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+    for (int k = 0; k < 50 && form->GridDetail.rowCount() < 2; ++k) QTest::qWait(20);  // the timer's click
+    ASSERT_EQ(form->GridDetail.rowCount(), 2);
+    EXPECT_EQ(stored("Type", 2).toString(), "New");
+    EXPECT_EQ(stored("Diameter", 2).number(), c.diameter);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
+    dialogs.clear();
+    form->MenuFileSave_Click();
+  }
 }
 
 }  // namespace
