@@ -10,13 +10,13 @@
 
 #include "app/db_messages.h"
 #include "app/main_form.h"
+#include "app/no_prescription.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_sql.h"
-#include "catalogue/no_prescription.h"
 #include "catalogue/rx_listing.h"
 #include "editing/editing_state.h"
 #include "imaging/imaging_state.h"
@@ -352,10 +352,10 @@ void MainForm::Form_Load() {
 
   // A list that shows no prescription (none visible to this author) leaves the program running,
   // so that the author can be changed, but shows none: not the working copy it keeps hidden.
-  if (catalogue::ListingShowsNone(*this)) {
-    catalogue::ShowNoPrescription(*this);
+  if (app::ListingShowsNone(*this)) {
+    app::ShowNoPrescription(*this);
   } else {
-    catalogue::ShowPrescriptionsAgain(*this);
+    app::ShowPrescriptionsAgain(*this);
   }
 }
 

@@ -46,7 +46,7 @@ struct CatalogueState {
   bool InCommandTabs = false;
   // A surface's medium changed since the working copy's indices were computed.
   bool IndicesStale = false;
-  // The window shows no prescription, its list none (catalogue/no_prescription.h).
+  // The window shows no prescription, its list none (app/no_prescription.h).
   bool ShowingNoRx = false;
   // The object distance and height a unit conversion computed, while their boxes show them
   // rounded (catalogue/object_fields.h): Save stores these, not the rounded texts.

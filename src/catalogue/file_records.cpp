@@ -11,6 +11,7 @@
 #include "app/command_transaction.h"
 #include "app/db_messages.h"
 #include "app/main_form.h"
+#include "app/no_prescription.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
@@ -18,7 +19,6 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_view.h"
-#include "catalogue/no_prescription.h"
 #include "catalogue/rx_listing.h"
 #include "catalogue/surface_grid.h"
 #include "optics/working_copy_rows.h"
@@ -87,7 +87,7 @@ void MainForm::MenuFile_Click() {
   }
   // Tracing what is not saved would trace the stored prescription's rays over the edited one.
   MenuTrace.setEnabled(!MenuFileSave.enabled());
-  if (catalogue::ListingShowsNone(*this)) catalogue::WithholdRxCommands(*this);
+  if (app::ListingShowsNone(*this)) app::WithholdRxCommands(*this);
 }
 
 void MainForm::MenuFileNewRx_Click() {

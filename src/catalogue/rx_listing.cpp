@@ -15,13 +15,13 @@
 
 #include "app/command_transaction.h"
 #include "app/main_form.h"
+#include "app/no_prescription.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
-#include "catalogue/no_prescription.h"
 #include "display/drawing_state.h"
 #include "optics/optics_util.h"
 #include "optics/trace_state.h"
@@ -197,7 +197,7 @@ void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName) {
 void LoadRxDetail(AppState& state) {
   MainForm* f = state.app.mainForm;
   if (!f) return;
-  SkipFailedStep(state.skippedSteps, [&] { ShowPrescriptionsAgain(*f); });
+  SkipFailedStep(state.skippedSteps, [&] { app::ShowPrescriptionsAgain(*f); });
 
   SkipFailedStep(state.skippedSteps, [&] {
     {

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "app/main_form.h"
+#include "app/no_prescription.h"
 #include "app/program_control.h"
 #include "app/settings_state.h"
 #include "catalogue/catalogue_state.h"
-#include "catalogue/no_prescription.h"
 #include "display/axial_oblique.h"
 #include "imaging/imaging_state.h"
 #include "optics/refractive_indices.h"
@@ -107,7 +107,7 @@ void MainForm::MenuView_Click() {
     MenuViewMove.setEnabled(false);
   });
   step([&] {
-    if (catalogue::ListingShowsNone(*this)) catalogue::WithholdRxCommands(*this);
+    if (app::ListingShowsNone(*this)) app::WithholdRxCommands(*this);
   });
 }
 

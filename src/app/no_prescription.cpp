@@ -1,10 +1,10 @@
-#include "catalogue/no_prescription.h"
+#include "app/no_prescription.h"
 
 #include "app/main_form.h"
 #include "catalogue/catalogue_state.h"
 #include "platform/canvas.h"
 
-namespace vm::catalogue {
+namespace vm::app {
 
 bool ListingShowsNone(const MainForm& form) { return form.DataListing.recordCount() == 0; }
 
@@ -37,4 +37,4 @@ void WithholdRxCommands(MainForm& form) {
     m->setEnabled(false);
 }
 
-}  // namespace vm::catalogue
+}  // namespace vm::app

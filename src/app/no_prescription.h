@@ -5,7 +5,7 @@
 // Defaults changes the author; both stay.
 #include "app/app_state_fwd.h"
 
-namespace vm::catalogue {
+namespace vm::app {
 
 // Whether the list shows no prescription.
 bool ListingShowsNone(const MainForm& form);
@@ -25,4 +25,4 @@ void ShowPrescriptionsAgain(MainForm& form);
 // File or View sets their items afresh, and does this again while the list shows nothing.
 void WithholdRxCommands(MainForm& form);
 
-}  // namespace vm::catalogue
+}  // namespace vm::app
