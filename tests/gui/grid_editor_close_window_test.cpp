@@ -64,5 +64,36 @@ TEST_F(GridEditorCloseWindow, ARefusedValueLeftByEnterTabOrAClickClosesItsEditor
   }
 }
 
+// The surface grid: an eccentricity below 0 refused as the cell is left by Tab or by a click
+// (the cursor comes back to the cell, whose value the user mends).
+TEST_F(GridEditorCloseWindow, ARefusedEccentricityClosesItsEditorWithoutAWarning) {
+  constexpr int kDiameter = 4, kEcc = 7;
+  enum class Leave { Tab, Click };
+  const struct {
+    const char* what;
+    Leave leave;
+  } cases[] = {{"Tab", Leave::Tab}, {"a click on another cell", Leave::Click}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs.clear();
+    test::QtWarnings warnings;
+    test::ClickCell(grid, 1, kEcc);
+    keys("-3");
+    switch (c.leave) {
+      case Leave::Tab: key(Qt::Key_Tab); break;
+      case Leave::Click: test::ClickCell(grid, 1, kDiameter); break;
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(warnings.misuse(), QStringList());
+    EXPECT_EQ(dialogs.messages().size(), 1) << dialogs.messages().join("|").toStdString();
+    EXPECT_EQ(form->GridDetail.col(), kEcc);
+    EXPECT_FALSE(form->GridDetail.editing());
+    // The value the cell takes, so that the next case starts from a closed cell.
+    keys("0");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(state.app.ProgramDb->scalar("SELECT Ecc FROM [Rx Detail Temp] WHERE Surf = 2").number(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace vm
