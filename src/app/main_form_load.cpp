@@ -10,6 +10,7 @@
 
 #include "app/db_messages.h"
 #include "app/main_form.h"
+#include "app/no_prescription.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
@@ -348,6 +349,14 @@ void MainForm::Form_Load() {
   MenuEdit.setEnabled(!library);
   MenuFileDelete.setEnabled(!library);
   GridDetail.setEnabled(!library);
+
+  // A list that shows no prescription (none visible to this author) leaves the program running,
+  // so that the author can be changed, but shows none: not the working copy it keeps hidden.
+  if (app::ListingShowsNone(*this)) {
+    app::ShowNoPrescription(*this);
+  } else {
+    app::ShowPrescriptionsAgain(*this);
+  }
 }
 
 void MainForm::Form_Unload(int16_t& Cancel) {

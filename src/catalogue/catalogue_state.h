@@ -46,6 +46,8 @@ struct CatalogueState {
   bool InCommandTabs = false;
   // A surface's medium changed since the working copy's indices were computed.
   bool IndicesStale = false;
+  // The window shows no prescription, its list none (app/no_prescription.h).
+  bool ShowingNoRx = false;
   // The object distance and height a unit conversion computed, while their boxes show them
   // rounded (catalogue/object_fields.h): Save stores these, not the rounded texts.
   KeptObjectValue KeptObjectDist;

@@ -11,6 +11,7 @@
 #include "app/command_transaction.h"
 #include "app/db_messages.h"
 #include "app/main_form.h"
+#include "app/no_prescription.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
@@ -86,6 +87,7 @@ void MainForm::MenuFile_Click() {
   }
   // Tracing what is not saved would trace the stored prescription's rays over the edited one.
   MenuTrace.setEnabled(!MenuFileSave.enabled());
+  if (app::ListingShowsNone(*this)) app::WithholdRxCommands(*this);
 }
 
 void MainForm::MenuFileNewRx_Click() {

@@ -15,6 +15,7 @@
 
 #include "app/command_transaction.h"
 #include "app/main_form.h"
+#include "app/no_prescription.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
@@ -196,6 +197,7 @@ void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName) {
 void LoadRxDetail(AppState& state) {
   MainForm* f = state.app.mainForm;
   if (!f) return;
+  SkipFailedStep(state.skippedSteps, [&] { app::ShowPrescriptionsAgain(*f); });
 
   SkipFailedStep(state.skippedSteps, [&] {
     {

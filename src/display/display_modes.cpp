@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/main_form.h"
+#include "app/no_prescription.h"
 #include "app/program_control.h"
 #include "app/settings_state.h"
 #include "catalogue/catalogue_state.h"
@@ -104,6 +105,9 @@ void MainForm::MenuView_Click() {
     if (s.catalogue.NewRxMode != -1 && s.catalogue.InsertLibraryMode != -1) return;
     MenuViewvlView.setEnabled(false);
     MenuViewMove.setEnabled(false);
+  });
+  step([&] {
+    if (app::ListingShowsNone(*this)) app::WithholdRxCommands(*this);
   });
 }
 

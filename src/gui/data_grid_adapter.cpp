@@ -18,6 +18,22 @@
 namespace vm::gui {
 namespace {
 
+// Whether a modal window opened over a window while this watch lives (the window was blocked).
+class ModalWatch : public QObject {
+ public:
+  explicit ModalWatch(QWidget* window) : window_(window) { window_->installEventFilter(this); }
+  ~ModalWatch() override { window_->removeEventFilter(this); }
+  bool opened() const { return opened_; }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::WindowBlocked) opened_ = true;
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  bool opened_ = false;
+};
+
 class DataGridAdapter : public ControlAdapter {
  public:
   DataGridAdapter(forms::DataGrid& grid, const AdapterContext& context)
@@ -166,14 +182,17 @@ class DataGridAdapter : public ControlAdapter {
   }
 
   // A double-click on a cell: DblClick first. When its handler changed the grid (a value
-  // cycled, a medium picked), the cell shows the result and no editor opens on it.
+  // cycled, a medium picked), the cell shows the result and no editor opens on it. Nor does one
+  // when the handler opened a window of its own (a picker closed with nothing handed back): the
+  // double-click was that window's.
   bool doubleClick(const QMouseEvent* e, bool onPart) override {
     if (!onPart) return false;
     const QModelIndex at = view_->indexAt(e->position().toPoint());
     if (!at.isValid()) return false;
     const int before = grid_.cellChanges();
+    const ModalWatch modal(view_->window());
     grid_.DblClick.raise();
-    return grid_.cellChanges() != before;
+    return grid_.cellChanges() != before || modal.opened();
   }
 
   bool mouseDown(const ControlMouse& m) override {

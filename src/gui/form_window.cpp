@@ -102,7 +102,23 @@ void FormWindow::build() {
   const int popupId = form_.PopupRequested.connect([this](forms::MenuItem* m) { showPopup(m); });
   disconnects_.push_back([this, popupId] { form_.PopupRequested.disconnect(popupId); });
   syncForm(Prop::Other);
-  client_->setMinimumSize(controlsExtent());
+  built_ = true;
+  holdControls();
+}
+
+void FormWindow::holdControls() {
+  if (!built_) return;
+  const QSize extent = controlsExtent();
+  client_->setMinimumSize(extent);
+  // A maximised window is as large as the screen lets it be; its client scrolls.
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  int bar = 0;
+  if (!menuBar()->actions().isEmpty()) {
+    const int wrapped = menuBar()->heightForWidth(std::max(width(), extent.width()));
+    bar = std::max(wrapped, menuBar()->sizeHint().height());
+  }
+  const QSize need(std::max(width(), extent.width()), std::max(height(), extent.height() + bar));
+  if (need != size()) resize(need);
 }
 
 void FormWindow::syncForm(Prop p) {
@@ -118,10 +134,8 @@ void FormWindow::syncForm(Prop p) {
     if (form_.width() > 0 && form_.height() > 0) {
       // A form's size counts its caption and borders, which this window's size does not, but
       // not the menu bar, which it does: the window grows where its controls would be cut off.
-      const QSize extent = controlsExtent();
-      const int bar = menuBar()->actions().isEmpty() ? 0 : menuBar()->sizeHint().height();
-      resize(std::max(twipsToPixels(form_.width()), extent.width()),
-             std::max(twipsToPixels(form_.height()), extent.height() + bar));
+      resize(twipsToPixels(form_.width()), twipsToPixels(form_.height()));
+      holdControls();
     }
     move(twipsToPixels(form_.left()), twipsToPixels(form_.top()));
   }
@@ -200,6 +214,7 @@ void FormWindow::sync(Control* c, Prop p) {
     w->setFocus(Qt::OtherFocusReason);
   a->sync(p);
   syncing_ = false;
+  if (p == Prop::Geometry || p == Prop::Visible || p == Prop::Container || p == Prop::Other) holdControls();
 }
 
 // --- menus ------------------------------------------------------------------------------------
@@ -348,6 +363,7 @@ void FormWindow::keyPressEvent(QKeyEvent* e) {
 
 void FormWindow::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
+  holdControls();
   keyOrder_->watch(windowHandle());
   // A focus the program gave a control before the window showed (its load or activation)
   // holds once it shows; else the keys go to the window's scrolling client, which takes none.
@@ -374,6 +390,12 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
 bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
   if (watched == menuBar() && e->type() == QEvent::Shortcut)
     return openMenuByKey(static_cast<QShortcutEvent*>(e)->key());
+  // A menu bar that grew (another font, or wrapped in a narrower window) pushes the controls
+  // down: the window follows once the resize is done.
+  if (watched == menuBar() && e->type() == QEvent::Resize) {
+    QTimer::singleShot(0, this, [this] { holdControls(); });
+    return false;
+  }
   if (watched == client_ && e->type() == QEvent::MouseMove) {
     // The pointer over the form itself, between the controls (twips from the client's corner).
     auto* me = static_cast<QMouseEvent*>(e);

@@ -72,6 +72,10 @@ class FormWindow : public QMainWindow {
   void syncCommon(forms::Control* c, QWidget* w, forms::Prop p);
   void syncMenu(forms::MenuItem* m);
   void syncForm(forms::Prop p);
+  // Grows the window where it would cut off a control or a status bar below the menu bar: the
+  // controls moved after the window took its size (a load that scales them), or the menu bar
+  // grew once shown (the desktop's menu font). Never shrinks it.
+  void holdControls();
   void listen(forms::Control* c);
   static void runShortcut(forms::MenuItem* item);
   void showPopup(forms::MenuItem* item);
@@ -87,6 +91,7 @@ class FormWindow : public QMainWindow {
   KeyOrder* keyOrder_ = nullptr;
   forms::MenuItem* openedByKey_ = nullptr;  // a menu whose Click ran before the menu bar opens it
   bool syncing_ = false;
+  bool built_ = false;
   // The control a mouse press tried to give the focus to while Validate kept it elsewhere: that
   // press, and the release that ends it, do nothing there.
   const ControlAdapter* refusedClick_ = nullptr;

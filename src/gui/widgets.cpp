@@ -295,7 +295,14 @@ bool GridDelegate::eventFilter(QObject* watched, QEvent* e) {
   return QStyledItemDelegate::eventFilter(watched, e);
 }
 
+namespace {
+constexpr const char* kReleasedEditor = "vmReleasedEditor";
+}
+
+bool EditorReleased(const QWidget* editor) { return editor && editor->property(kReleasedEditor).toBool(); }
+
 void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+  editor->setProperty(kReleasedEditor, true);
   if (editor == typingIn_) {
     // Released while it hands its own key to the grid (a message box took the focus, or the
     // handler moved on): deleting it now would pull it from under its key press. The view has

@@ -79,6 +79,10 @@ class GridModel : public QAbstractTableModel {
   ErrorBarrier& barrier_;
 };
 
+// Whether a grid's view has let the editor go (released it on a reload or closed it): it is
+// hidden then and deleted soon, whatever still asks to close it.
+bool EditorReleased(const QWidget* editor);
+
 // The view of a data grid. A handler of the typed key may write the cell or move on while the
 // view is still opening the editor for that key; the view then closes that editor but marks
 // itself as editing once the key is handled, and would open no editor for the next key.
@@ -108,6 +112,9 @@ class GridView : public QTableView {
       if (at.isValid()) selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
       return;
     }
+    // An editor the view let go of already: the close that Enter queued arrives after storing
+    // the cell reloaded the grid (a value the data file refused). Nothing is left to close.
+    if (EditorReleased(editor)) return;
     QTableView::closeEditor(editor, hint);
   }
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -102,6 +104,30 @@ TEST_F(Binding, ControlsSitAtTheirTwipsGeometry) {
   EXPECT_EQ(window->widgetFor(&f.Plot)->geometry(), QRect(8, 80, 300, 200));
   EXPECT_EQ(f.canvas.image().size(), QSize(300, 200));
   EXPECT_EQ(window->windowTitle(), "Velmora by Tolvane Labs - test");
+}
+
+// A control moved below or beside the window's edge after the window took its size (a load
+// that scales a form's controls to the screen does so): the window grows to show it whole,
+// with nothing to scroll; moving it back does not shrink the window.
+TEST_F(Binding, AControlMovedPastTheWindowsEdgeGrowsTheWindow) {
+  auto* scroll = qobject_cast<QScrollArea*>(window->centralWidget());
+  ASSERT_NE(scroll, nullptr);
+  const QSize before = window->size();
+  // 9000 x 6000 twips: 600 x 400 pixels; the button goes to 700 x 500 pixels.
+  f.Command1.move(9300, 6900, 1200, 600);
+  QApplication::processEvents();
+  QWidget* button = window->widgetFor(&f.Command1);
+  const QRect at(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+  EXPECT_EQ(at.bottomRight(), QPoint(699, 499));
+  EXPECT_TRUE(scroll->viewport()->rect().contains(at));
+  EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  const QSize grown = window->size();
+  EXPECT_GT(grown.height(), before.height());
+  EXPECT_GT(grown.width(), before.width());
+  f.Command1.move(2700, 600, 1200, 420);
+  QApplication::processEvents();
+  EXPECT_EQ(window->size(), grown);
 }
 
 TEST_F(Binding, FontsMapToAnInstalledFamily) {

@@ -24,6 +24,7 @@
 #include "support/main_window_widgets.h"
 #include "support/modal_steps.h"
 #include "support/qt_print.h"
+#include "support/qt_warnings.h"
 #include "support/table_dump.h"
 #include "support/widget_look.h"
 
@@ -129,6 +130,32 @@ TEST_F(GlassCatalogWindow, AWordTypedForAnIndexIsRefusedOnceByEnter) {
   EXPECT_EQ(stored(medium, "365"), before);
   EXPECT_FALSE(glass->DBGridDataGlass.editing());
   EXPECT_EQ(table->model()->index(2, 5).data().toString(), QString::number(before.number(), 'f', 5));
+}
+
+// The same word left by Tab or by a click on another cell: refused once, the editor closed
+// without Qt's warning of a close it cannot place.
+TEST_F(GlassCatalogWindow, AWordTypedForAnIndexIsRefusedOnceByTabOrAClick) {
+  QTest::mouseClick(window->widgetFor(&glass->cmdUnlock), Qt::LeftButton);
+  QApplication::processEvents();
+  const QString medium = glass->DBGridDataGlass.cellValue(2, 0).toString();
+  const Value before = stored(medium, "365");
+  for (const bool byClick : {false, true}) {
+    SCOPED_TRACE(byClick ? "a click" : "Tab");
+    w.dialogs.clear();
+    test::QtWarnings warnings;
+    clickCell(2, 5);
+    typeKeys("abc");
+    if (byClick) {
+      clickCell(3, 7);
+    } else {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    EXPECT_EQ(warnings.misuse(), QStringList());
+    EXPECT_EQ(w.dialogs.messages(), QStringList{"Please enter a number for 365.0 Cesium i."});
+    EXPECT_EQ(stored(medium, "365"), before);
+    EXPECT_FALSE(glass->DBGridDataGlass.editing());
+  }
 }
 
 TEST_F(GlassCatalogWindow, TheButtonsTheLockDisablesLookDisabled) {

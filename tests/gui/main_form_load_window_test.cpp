@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
 #include "app/main_form.h"
+#include "app/settings_state.h"
 #include "catalogue/catalogue_state.h"
 #include "gui/form_window.h"
 #include "platform/db/database.h"
@@ -148,6 +150,97 @@ TEST_F(LoadWindow, AWorkingCopyOfAFileThatIsGoneGivesWayToTheLinkedFilesOwn) {
   menuKeys(form->MenuTrace, "a");
   EXPECT_NEAR(state.app.ProgramDb->scalar("SELECT [Design FL] FROM Rx WHERE RxName = ?", {shownName()}).number(),
               designFL, 1e-3);
+}
+
+// An author who owns no prescription sees an empty list, and no prescription anywhere else: the
+// caption names none, the object, units and wavelength boxes are empty and take nothing, the
+// drawing is blank, the surface grid cannot be opened, and the commands that would act on the
+// hidden working copy stay off, also once File and View were opened (which set their items
+// afresh). File's commands that make or bring a prescription, Exit and View > Defaults (where the
+// author is set) stay on.
+TEST_F(LoadWindow, AnAuthorWhoOwnsNoPrescriptionSeesNoneAnywhere) {
+  Run(folder.programDb(), "UPDATE [Program Defaults] SET Author = 'Zed'");
+  ASSERT_EQ(db::Database::open(folder.dataFile())
+                ->scalar("SELECT count(*) FROM Rx WHERE Author IS NULL OR Author = '' OR Author = 'Zed'")
+                .number(),
+            0);
+  open();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(form->GridListing.rowCount(), 0);
+  EXPECT_EQ(window->windowTitle(), "Velmora");
+  for (forms::Control* box : std::initializer_list<forms::Control*>{
+           &form->TextObjectMedium, &form->TextObjectDistance, &form->TextObjectAngle, &form->TextObjectHeight,
+           &form->TextUnits, &form->ComboDesignNM, &form->CommandExpand, &form->GridDetail}) {
+    SCOPED_TRACE(box->displayName().toStdString());
+    QWidget* widget = window->widgetFor(box);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_FALSE(widget->isEnabled());
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+      EXPECT_EQ(edit->text(), "");
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+      EXPECT_EQ(combo->currentText(), "");
+    }
+  }
+  const QImage drawing = plot.image();
+  int inked = 0;
+  for (int y = 0; y < drawing.height(); ++y)
+    for (int x = 0; x < drawing.width(); ++x) inked += drawing.pixel(x, y) != drawing.pixel(0, 0);
+  EXPECT_EQ(inked, 0);
+
+  const auto enabled = [this](forms::MenuItem& item) { return window->actionFor(&item)->isEnabled(); };
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "as loaded" : "after File and View were opened");
+    if (pass == 1) {
+      menuKeys(form->MenuFile);
+      menuKeys(form->MenuView);
+    }
+    EXPECT_FALSE(menuEnabled(form->MenuEdit));
+    EXPECT_FALSE(menuEnabled(form->MenuTrace));
+    EXPECT_FALSE(menuEnabled(form->MenuPlot));
+    EXPECT_TRUE(menuEnabled(form->MenuFile));
+    EXPECT_TRUE(menuEnabled(form->MenuView));
+    for (forms::MenuItem* off : {&form->MenuFileSave, &form->MenuFileCopy, &form->MenuFileDelete, &form->MenuFilePrint,
+                                 &form->MenuFileExport, &form->MenuViewvlView, &form->MenuViewRefresh,
+                                 &form->MenuViewMove, &form->MenuViewZoomIn, &form->MenuViewZoomOut}) {
+      SCOPED_TRACE(off->name().toStdString());
+      EXPECT_FALSE(enabled(*off));
+    }
+    for (forms::MenuItem* on : {&form->MenuFileNewRx, &form->MenuFileImport, &form->MenuFileLink,
+                                &form->MenuFileExit, &form->MenuViewOptionsReset}) {
+      SCOPED_TRACE(on->name().toStdString());
+      EXPECT_TRUE(enabled(*on));
+    }
+  }
+  // The shortcuts of the commands that are off do nothing either.
+  for (const QKeySequence& keys : {QKeySequence("Ctrl+S"), QKeySequence("Ctrl+B"), QKeySequence("Ctrl+P"),
+                                   QKeySequence("Ctrl+D"), QKeySequence("F11")}) {
+    SCOPED_TRACE(keys.toString().toStdString());
+    QTest::keySequence(window.get(), keys);
+    QApplication::processEvents();
+    EXPECT_EQ(window->windowTitle(), "Velmora");
+  }
+  EXPECT_EQ(state.app.ProgramDb->scalar("SELECT count(*) FROM Rx").number(), 8);
+  const QImage after = plot.image();
+  EXPECT_EQ(after, drawing);
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+
+  // File > New Rx brings the author's own prescription into the list: the window shows it and
+  // takes its surfaces again.
+  state.settings.SuppressHints = -1;
+  dialogs.queueInputBox("Zed Lens");
+  menuKeys(form->MenuFile, "N");
+  ASSERT_EQ(form->GridListing.rowCount(), 1);
+  EXPECT_EQ(state.catalogue.CurRxName, "Zed Lens");
+  EXPECT_EQ(window->windowTitle(), "Velmora Zed Lens");
+  for (forms::Control* box : std::initializer_list<forms::Control*>{
+           &form->TextObjectMedium, &form->TextObjectDistance, &form->TextUnits, &form->ComboDesignNM,
+           &form->CommandExpand, &form->GridDetail}) {
+    SCOPED_TRACE(box->displayName().toStdString());
+    EXPECT_TRUE(window->widgetFor(box)->isEnabled());
+  }
+  EXPECT_TRUE(enabled(form->MenuFilePrint));
+  EXPECT_TRUE(enabled(form->MenuFileExport));
 }
 
 }  // namespace

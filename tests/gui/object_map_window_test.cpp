@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <cmath>
@@ -310,6 +312,70 @@ TEST_F(ObjectMapRealWindow, ALetterAndAConvertedPictureThroughTheTripletInThreeW
   menu(map.mView);
   menu(map.mViewObject);
   shoot("object_map_pcx_grid.png");
+}
+
+// The window as the program opens it: made before the form's load, which scales the map and
+// the status bars below it to the screen. Every control shows whole, with nothing to scroll.
+// Sets the menu bars' font as a window shows, as a desktop's theme gives menus their font.
+class MenuFontAsShown : public QObject {
+ public:
+  MenuFontAsShown(const QFont& font, QObject* parent) : QObject(parent), font_(font) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Show) QApplication::setFont(font_, "QMenuBar");
+    return false;
+  }
+
+ private:
+  QFont font_;
+};
+
+// With a desktop whose menu font is larger than the one the window is sized with before it
+// shows, the menu bar grows as the window shows and pushes the controls down: the window
+// grows with it.
+TEST(ObjectMapWindowSize, HoldsEveryControlTheLoadScaled) {
+  const struct {
+    const char* formSize;
+    bool largeMenuFont;
+  } cases[] = {{"Auto", false}, {"Medium", false}, {"Large", false}, {"Small", false},
+               {"Auto", true},  {"Medium", true},  {"Large", true},  {"Small", true}};
+  const QFont menuFont = QApplication::font("QMenuBar");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formSize);
+    SCOPED_TRACE(c.largeMenuFont ? "a large menu font" : "the plain menu font");
+    struct RestoreMenuFont {
+      QFont font;
+      ~RestoreMenuFont() { QApplication::setFont(font, "QMenuBar"); }
+    } restore{menuFont};
+    test::MainWindow w;
+    app::RunSQL(w.state, QStringLiteral("UPDATE [Program Defaults] SET FormSize = '%1'").arg(c.formSize));
+    FrmObjectMap map{w.state};
+    gui::ErrorBarrier barrier{w.dialogs};
+    gui::FormWindow window{map, barrier};
+    if (c.largeMenuFont) {
+      QFont large = menuFont;
+      large.setPixelSize(30);
+      window.installEventFilter(new MenuFontAsShown(large, &window));
+    }
+    map.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.isVisible());
+    auto* scroll = qobject_cast<QScrollArea*>(window.centralWidget());
+    ASSERT_NE(scroll, nullptr);
+    const QRect shown = scroll->viewport()->rect();
+    for (forms::StatusBar* bar : {&map.StatusBar1, &map.StatusBar2}) {
+      SCOPED_TRACE(bar->name().toStdString());
+      QWidget* widget = window.widgetFor(bar);
+      ASSERT_NE(widget, nullptr);
+      const QRect at(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+      EXPECT_TRUE(shown.contains(at)) << at.bottom() << " below " << shown.bottom();
+    }
+    const QSize extent = window.controlsExtent();
+    EXPECT_GE(shown.width(), extent.width());
+    EXPECT_GE(shown.height(), extent.height());
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    map.hide();
+  }
 }
 
 }  // namespace

@@ -11,21 +11,26 @@
 #include <QTableView>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 #include "app/app_state.h"
 #include "app/frm_splash.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
+#include "app/shell_open.h"
 #include "catalogue/catalogue_state.h"
 #include "display/drawing_state.h"
 #include "display/surface_drawing.h"
+#include "catalogue/glass_catalog.h"
 #include "gui/form_window.h"
+#include "gui/qt_form_host.h"
 #include "platform/canvas.h"
 #include "platform/screen_info.h"
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
 #include "support/main_window_widgets.h"
+#include "support/modal_steps.h"
 #include "support/qt_print.h"
 #include "support/table_dump.h"
 
@@ -183,6 +188,60 @@ TEST_F(SurfaceGridWindow, ANewRxIsTypedIntoTheGrid) {
   EXPECT_EQ(rs->value(1).toString(), "N-BK7");
   EXPECT_EQ(rs->value(2).number(), 25);
   save("surface_grid_new_rx.png");
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+// The Medium cell's double-click opens the glass catalogue as a picker, a modal window over the
+// main one, as the program shows it.
+class SurfaceGridPickerWindow : public SurfaceGridWindow {
+ protected:
+  void SetUp() override {
+    SurfaceGridWindow::SetUp();
+    state.shell.formHost = &host;
+  }
+  gui::QtFormHost host{barrier};
+};
+
+// Closed without handing a glass back, or handing back the glass the cell holds, the picker
+// leaves the cell as it was: no editor open on it (whose selected text the next key would
+// replace), the grid with the keys, the cell's value unchanged.
+TEST_F(SurfaceGridPickerWindow, APickerClosedWithoutANewGlassLeavesTheCellClosed) {
+  const struct {
+    const char* how;
+    std::function<void(gui::FormWindow&, catalogue::FrmGlassCatalog&)> close;
+  } cases[] = {
+      {"its close box", [](gui::FormWindow& w, catalogue::FrmGlassCatalog&) { w.close(); }},
+      {"Close on the glass the cell holds",
+       [](gui::FormWindow& w, catalogue::FrmGlassCatalog& g) {
+         QTest::mouseClick(w.widgetFor(&g.cmdClose), Qt::LeftButton);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    click(grid, 0, 3);
+    bool shown = false;
+    test::ModalSteps steps({[&](QWidget* modal) {
+      auto* catalogue = qobject_cast<gui::FormWindow*>(modal);
+      if (!catalogue || !catalogue->isVisible() || catalogue->windowTitle() != "Glass Catalog") return false;
+      shown = true;
+      c.close(*catalogue, static_cast<catalogue::FrmGlassCatalog&>(catalogue->form()));
+      return true;
+    }});
+    doubleClick(grid, 0, 3);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown) << dialogs.messages().join("|").toStdString();
+    EXPECT_EQ(form->GridDetail.col(), 3);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 3));
+    EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr);
+    EXPECT_FALSE(form->GridDetail.editing());
+    EXPECT_EQ(grid->model()->index(0, 3).data().toString(), "N-BK7");
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+  }
 }
 
 }  // namespace

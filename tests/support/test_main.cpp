@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 
+#include "support/qt_warnings.h"
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Test discovery runs the binary without the test environment: never need a display.
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     QApplication app(argc, argv);
+    vm::test::FailOnQtMisuse();
     result = RUN_ALL_TESTS();
   }
   if (!runtimeDir.isEmpty()) QDir(runtimeDir).removeRecursively();
