@@ -117,6 +117,18 @@ class GridView : public QTableView {
     if (EditorReleased(editor)) return;
     QTableView::closeEditor(editor, hint);
   }
+  // Tab moves from cell to cell, on into the next row; from the grid's last cell it leaves the
+  // grid for the next control, and Shift+Tab from the first cell for the previous one, rather
+  // than wrapping round to the other end and holding the focus for good.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    const QModelIndex at = currentIndex();
+    if (at.isValid() && model()) {
+      const int rows = model()->rowCount(rootIndex());
+      if (action == MoveNext && at.row() == rows - 1 && at.column() == lastShownColumn()) return {};
+      if (action == MovePrevious && at.row() == 0 && at.column() == firstShownColumn()) return {};
+    }
+    return QTableView::moveCursor(action, modifiers);
+  }
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
     // Nothing is opened, as asked: the input that wanted the cell open is done with.
     if (refusedAt_.isValid() && index == refusedAt_) return true;
@@ -124,6 +136,19 @@ class GridView : public QTableView {
   }
 
  private:
+  int firstShownColumn() const {
+    const int n = model() ? model()->columnCount(rootIndex()) : 0;
+    for (int c = 0; c < n; ++c)
+      if (!isColumnHidden(c)) return c;
+    return -1;
+  }
+  int lastShownColumn() const {
+    const int n = model() ? model()->columnCount(rootIndex()) : 0;
+    for (int c = n - 1; c >= 0; --c)
+      if (!isColumnHidden(c)) return c;
+    return -1;
+  }
+
   QPersistentModelIndex refusedAt_;
 };
 

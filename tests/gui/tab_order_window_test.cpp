@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "catalogue/catalogue_state.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"
 
@@ -78,6 +79,36 @@ TEST_F(TabOrderWindow, TheExpandedSurfaceGridIsReachedByTab) {
   ASSERT_EQ(focusedControl(), "TextThisY");
   press(Qt::Key_Tab);
   EXPECT_EQ(focusedControl(), "GridDetail");
+}
+
+// From the list's last cell Tab goes on to the next control, and Shift+Tab from its first cell
+// to the previous one: the cursor does not wrap round to the other end, which would choose
+// another prescription and never let the focus leave the list.
+TEST_F(TabOrderWindow, TheListIsLeftFromItsLastCellByTabAndFromItsFirstByShiftTab) {
+  open();
+  const int rows = list->model()->rowCount();
+  const int last = list->model()->columnCount() - 1;
+  ASSERT_GT(rows, 1);
+  struct Case {
+    const char* what;
+    int row, col;
+    Qt::Key key;
+  };
+  for (const Case& c : {Case{"Tab from the last cell", rows - 1, last - 1, Qt::Key_Tab},
+                        Case{"Shift+Tab from the first cell", 0, 1, Qt::Key_Backtab}}) {
+    SCOPED_TRACE(c.what);
+    const QString name = form->GridListing.cellValue(c.row, 0).toString();
+    chooseInList(name, c.col);
+    if (HasFatalFailure()) return;
+    dialogs.clear();
+    press(c.key);
+    ASSERT_EQ(list->currentIndex().column(), c.key == Qt::Key_Tab ? last : 0);
+    press(c.key);
+    EXPECT_NE(focusedControl(), "GridListing");
+    EXPECT_EQ(state.catalogue.CurRxName, name);
+    EXPECT_EQ(list->currentIndex().row(), c.row);
+    EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+  }
 }
 
 }  // namespace
