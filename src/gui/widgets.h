@@ -2,10 +2,12 @@
 // The widgets of the binding that need more than a stock Qt widget: the picture box showing
 // its Canvas, the line control, and the table model and editor delegate of a data grid.
 #include <QAbstractTableModel>
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QPersistentModelIndex>
 #include <QTableView>
 #include <QWidget>
+#include <cmath>
 #include <functional>
 
 #include "gui/error_barrier.h"
@@ -99,6 +101,11 @@ class GridView : public QTableView {
   // the input is done.
   void refuseEditAt(const QModelIndex& at) { refusedAt_ = at; }
   void forgetRefusedEdit() { refusedAt_ = QPersistentModelIndex(); }
+  // The height of the head and of every row, in pixels as the twips give it (not rounded).
+  void setLineHeight(double pixels) {
+    line_ = pixels;
+    fitLines();
+  }
 
  protected:
   // Tab or Shift+Tab out of a cell whose storing reloaded the grid (a new row stored): the
@@ -120,6 +127,10 @@ class GridView : public QTableView {
   // Tab moves from cell to cell, on into the next row; from the grid's last cell it leaves the
   // grid for the next control, and Shift+Tab from the first cell for the previous one, rather
   // than wrapping round to the other end and holding the focus for good.
+  void resizeEvent(QResizeEvent* e) override {
+    QTableView::resizeEvent(e);
+    fitLines();
+  }
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
     const QModelIndex at = currentIndex();
     if (at.isValid() && model()) {
@@ -136,6 +147,19 @@ class GridView : public QTableView {
   }
 
  private:
+  // A grid sized to a whole number of lines (the head and the rows it is to show) shows each of
+  // them whole: its frame and the rounding of the twips come out of the lines, a pixel or so
+  // each, rather than cutting off the last row behind a scroll bar.
+  void fitLines() {
+    if (line_ <= 0) return;
+    int px = std::max(8, static_cast<int>(std::lround(line_)));
+    const double lines = height() / line_;
+    const long whole = std::lround(lines);
+    if (whole >= 2 && std::abs(lines - static_cast<double>(whole)) < 0.1)
+      px = std::max(8, std::min(px, (height() - 2 * frameWidth()) / static_cast<int>(whole)));
+    if (verticalHeader()->defaultSectionSize() != px) verticalHeader()->setDefaultSectionSize(px);
+    if (horizontalHeader()->height() != px) horizontalHeader()->setFixedHeight(px);
+  }
   int firstShownColumn() const {
     const int n = model() ? model()->columnCount(rootIndex()) : 0;
     for (int c = 0; c < n; ++c)
@@ -150,6 +174,7 @@ class GridView : public QTableView {
   }
 
   QPersistentModelIndex refusedAt_;
+  double line_ = 0;
 };
 
 // The cell editor of a data grid: every keystroke goes to the model (KeyPress, Change) as the
