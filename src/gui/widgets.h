@@ -153,12 +153,19 @@ class GridView : public QTableView {
   void fitLines() {
     if (line_ <= 0) return;
     int px = std::max(8, static_cast<int>(std::lround(line_)));
+    int head = px;
     const double lines = height() / line_;
-    const long whole = std::lround(lines);
-    if (whole >= 2 && std::abs(lines - static_cast<double>(whole)) < 0.1)
-      px = std::max(8, std::min(px, (height() - 2 * frameWidth()) / static_cast<int>(whole)));
-    if (verticalHeader()->defaultSectionSize() != px) verticalHeader()->setDefaultSectionSize(px);
-    if (horizontalHeader()->height() != px) horizontalHeader()->setFixedHeight(px);
+    const int whole = static_cast<int>(std::lround(lines));
+    if (whole >= 2 && std::abs(lines - whole) < 0.1) {
+      // The pixels left over go to the head, so that no sliver of a further row shows.
+      const int room = height() - 2 * frameWidth();
+      px = std::max(8, std::min(px, room / whole));
+      head = std::max(px, room - (whole - 1) * px);
+    }
+    if (verticalHeader()->defaultSectionSize() == px && horizontalHeader()->height() == head) return;
+    verticalHeader()->setDefaultSectionSize(px);
+    horizontalHeader()->setFixedHeight(head);
+    updateGeometries();  // the viewport below the new head
   }
   int firstShownColumn() const {
     const int n = model() ? model()->columnCount(rootIndex()) : 0;

@@ -29,8 +29,9 @@ const char* const kPrescriptions[] = {"Cassegrain 200mm f/15", "Double Gauss f/3
 
 class LayoutGridsWindow : public MainWindowWidgets, public ::testing::TestWithParam<Layout> {
  protected:
-  // Every one of the first `rows` rows lies whole inside the grid's viewport; with all the
-  // working copy's rows among them, the grid has no vertical scroll bar.
+  // Every one of the first `mostShown` rows lies whole inside the grid's viewport and nothing
+  // of the next; with all the working copy's rows among them, the grid has no vertical scroll
+  // bar.
   void expectRowsShownWhole(int mostShown) {
     const int n = grid->model()->rowCount();
     const int rows = std::min(n, mostShown);
@@ -42,6 +43,9 @@ class LayoutGridsWindow : public MainWindowWidgets, public ::testing::TestWithPa
     }
     if (n <= mostShown) {
       EXPECT_FALSE(grid->verticalScrollBar()->isVisible()) << n << " rows";
+    } else {
+      // Nothing of the next row peeps out under the last one shown.
+      EXPECT_GE(grid->visualRect(grid->model()->index(rows, 2)).top(), height);
     }
   }
 };
