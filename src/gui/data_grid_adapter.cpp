@@ -149,8 +149,7 @@ class DataGridAdapter : public ControlAdapter {
     // the case that no editor is open (typing sent by code).
     if (p == Prop::Text) view->viewport()->update();
     if (all) {
-      view->verticalHeader()->setDefaultSectionSize(std::max(8, twipsToPixels(grid_.rowHeight())));
-      view->horizontalHeader()->setFixedHeight(std::max(8, twipsToPixels(grid_.rowHeight())));
+      view->setLineHeight(grid_.rowHeight() / kTwipsPerPixel);
     }
     // A reload forgets the view's current cell: the grid's is set again.
     if (reload || p == Prop::Row || p == Prop::Col) {

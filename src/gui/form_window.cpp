@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "gui/covered_widget.h"
 #include "gui/widgets.h"
 #include "platform/fonts.h"
 
@@ -56,6 +57,8 @@ QSize FormWindow::controlsExtent() const {
 void FormWindow::build() {
   auto* scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
+  // The scrolling frame is no stop of the Tab order: the focus there shows nowhere.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
   client_ = new QWidget;
   client_->setObjectName(QStringLiteral("client"));
@@ -372,6 +375,21 @@ void FormWindow::showEvent(QShowEvent* e) {
     if (QWidget* w = widgetFor(c); w && w->isVisible() && w->isEnabled() && (!focused || !client_->isAncestorOf(focused)))
       w->setFocus(Qt::OtherFocusReason);
   }
+}
+
+bool FormWindow::focusNextPrevChild(bool next) {
+  // Tab and Shift+Tab pass over a control that another lies over (the collapsed surface grid
+  // under the list), as over a hidden one. The walk ends where it started, at the latest.
+  QWidget* start = QApplication::focusWidget();
+  for (int k = 0; k < 2 * int(widgets_.size()) + 2; ++k) {
+    if (!QMainWindow::focusNextPrevChild(next)) return false;
+    QWidget* now = QApplication::focusWidget();
+    if (!now || now == start || !client_->isAncestorOf(now)) return true;
+    QWidget* control = now;
+    while (control->parentWidget() && control->parentWidget() != client_) control = control->parentWidget();
+    if (!CoveredBySiblings(control)) return true;
+  }
+  return true;
 }
 
 void FormWindow::closeEvent(QCloseEvent* e) {

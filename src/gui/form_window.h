@@ -59,6 +59,7 @@ class FormWindow : public QMainWindow {
   void keyPressEvent(QKeyEvent* e) override;
   void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   bool filterEvent(QObject* watched, QEvent* e);

@@ -2,10 +2,12 @@
 // The widgets of the binding that need more than a stock Qt widget: the picture box showing
 // its Canvas, the line control, and the table model and editor delegate of a data grid.
 #include <QAbstractTableModel>
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QPersistentModelIndex>
 #include <QTableView>
 #include <QWidget>
+#include <cmath>
 #include <functional>
 
 #include "gui/error_barrier.h"
@@ -99,6 +101,11 @@ class GridView : public QTableView {
   // the input is done.
   void refuseEditAt(const QModelIndex& at) { refusedAt_ = at; }
   void forgetRefusedEdit() { refusedAt_ = QPersistentModelIndex(); }
+  // The height of the head and of every row, in pixels as the twips give it (not rounded).
+  void setLineHeight(double pixels) {
+    line_ = pixels;
+    fitLines();
+  }
 
  protected:
   // Tab or Shift+Tab out of a cell whose storing reloaded the grid (a new row stored): the
@@ -117,6 +124,22 @@ class GridView : public QTableView {
     if (EditorReleased(editor)) return;
     QTableView::closeEditor(editor, hint);
   }
+  // Tab moves from cell to cell, on into the next row; from the grid's last cell it leaves the
+  // grid for the next control, and Shift+Tab from the first cell for the previous one, rather
+  // than wrapping round to the other end and holding the focus for good.
+  void resizeEvent(QResizeEvent* e) override {
+    QTableView::resizeEvent(e);
+    fitLines();
+  }
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    const QModelIndex at = currentIndex();
+    if (at.isValid() && model()) {
+      const int rows = model()->rowCount(rootIndex());
+      if (action == MoveNext && at.row() == rows - 1 && at.column() == lastShownColumn()) return {};
+      if (action == MovePrevious && at.row() == 0 && at.column() == firstShownColumn()) return {};
+    }
+    return QTableView::moveCursor(action, modifiers);
+  }
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
     // Nothing is opened, as asked: the input that wanted the cell open is done with.
     if (refusedAt_.isValid() && index == refusedAt_) return true;
@@ -124,7 +147,41 @@ class GridView : public QTableView {
   }
 
  private:
+  // A grid sized to a whole number of lines (the head and the rows it is to show) shows each of
+  // them whole: its frame and the rounding of the twips come out of the lines, a pixel or so
+  // each, rather than cutting off the last row behind a scroll bar.
+  void fitLines() {
+    if (line_ <= 0) return;
+    int px = std::max(8, static_cast<int>(std::lround(line_)));
+    int head = px;
+    const double lines = height() / line_;
+    const int whole = static_cast<int>(std::lround(lines));
+    if (whole >= 2 && std::abs(lines - whole) < 0.1) {
+      // The pixels left over go to the head, so that no sliver of a further row shows.
+      const int room = height() - 2 * frameWidth();
+      px = std::max(8, std::min(px, room / whole));
+      head = std::max(px, room - (whole - 1) * px);
+    }
+    if (verticalHeader()->defaultSectionSize() == px && horizontalHeader()->height() == head) return;
+    verticalHeader()->setDefaultSectionSize(px);
+    horizontalHeader()->setFixedHeight(head);
+    updateGeometries();  // the viewport below the new head
+  }
+  int firstShownColumn() const {
+    const int n = model() ? model()->columnCount(rootIndex()) : 0;
+    for (int c = 0; c < n; ++c)
+      if (!isColumnHidden(c)) return c;
+    return -1;
+  }
+  int lastShownColumn() const {
+    const int n = model() ? model()->columnCount(rootIndex()) : 0;
+    for (int c = n - 1; c >= 0; --c)
+      if (!isColumnHidden(c)) return c;
+    return -1;
+  }
+
   QPersistentModelIndex refusedAt_;
+  double line_ = 0;
 };
 
 // The cell editor of a data grid: every keystroke goes to the model (KeyPress, Change) as the

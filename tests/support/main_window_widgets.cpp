@@ -19,11 +19,17 @@
 
 namespace vm::test {
 
-std::unique_ptr<MainForm> LoadMainForm(AppState& state, Canvas& plot) {
-  state.app.screen = ScreenInfo::fromPixels(1920, 1080);
+std::unique_ptr<MainForm> LoadMainForm(AppState& state, Canvas& plot, app::LayoutSize layout) {
+  // A screen of each size the automatic choice gives that layout.
+  switch (layout) {
+    case app::LayoutSize::Small: state.app.screen = ScreenInfo::fromPixels(800, 600); break;
+    case app::LayoutSize::Medium: state.app.screen = ScreenInfo::fromPixels(1024, 768); break;
+    case app::LayoutSize::MediumWide: state.app.screen = ScreenInfo::fromPixels(1280, 1024); break;
+    case app::LayoutSize::Large: state.app.screen = ScreenInfo::fromPixels(1920, 1080); break;
+  }
   app::SetDataPaths(state);
   app::OpenProgramDb(state);
-  auto form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
+  auto form = std::make_unique<MainForm>(state, layout);
   state.app.mainForm = form.get();
   state.app.PlotAspect = form->preset.PlotAspect;
   form->Plot.setCanvas(&plot);
@@ -31,8 +37,8 @@ std::unique_ptr<MainForm> LoadMainForm(AppState& state, Canvas& plot) {
   return form;
 }
 
-void MainWindowWidgets::open() {
-  form = LoadMainForm(state, plot);
+void MainWindowWidgets::open(app::LayoutSize layout) {
+  form = LoadMainForm(state, plot, layout);
   ASSERT_FALSE(state.app.Ended) << dialogs.messages().join("|").toStdString();
   // As the start goes on once the window is up: the boxes, wavelengths and drawing of the
   // prescription the load left in the working copy.

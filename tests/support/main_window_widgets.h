@@ -8,6 +8,7 @@
 class QTableView;
 
 #include "app/app_state.h"
+#include "app/layout_choice.h"
 #include "app/main_form.h"
 #include "gui/error_barrier.h"
 #include "gui/form_window.h"
@@ -19,10 +20,12 @@ class QTableView;
 
 namespace vm::test {
 
-// The main window's Large layout loaded on the data folder VELMORA_DATA_PATH names, as the start
-// loads it on a 1920 x 1080 screen: the program database opened, the window model made current
-// and its drawing on `plot`. The load may have ended the program (state.app.Ended).
-std::unique_ptr<MainForm> LoadMainForm(AppState& state, Canvas& plot);
+// The main window's layout (Large unless asked) loaded on the data folder VELMORA_DATA_PATH
+// names, as the start loads it on a screen that picks that layout (1920 x 1080 for Large): the
+// program database opened, the window model made current and its drawing on `plot`. The load
+// may have ended the program (state.app.Ended).
+std::unique_ptr<MainForm> LoadMainForm(AppState& state, Canvas& plot,
+                                       app::LayoutSize layout = app::LayoutSize::Large);
 
 class MainWindowWidgets {
  public:
@@ -31,9 +34,10 @@ class MainWindowWidgets {
   MainWindowWidgets(const MainWindowWidgets&) = delete;
   MainWindowWidgets& operator=(const MainWindowWidgets&) = delete;
 
-  // Loads the window on a 1920 x 1080 screen, shows the current prescription as the start does
-  // and shows the window; a load that ended the program fails the test with its messages.
-  void open();
+  // Loads the window in `layout` on a screen that picks it, shows the current prescription as
+  // the start does and shows the window; a load that ended the program fails the test with its
+  // messages.
+  void open(app::LayoutSize layout = app::LayoutSize::Large);
 
   // Shows the surface grid with the expand button, as a user does; fails the test when the
   // window does not switch.
