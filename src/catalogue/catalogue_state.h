@@ -41,9 +41,10 @@ struct CatalogueState {
   // True while GridDetail_RowColChange runs: the moves of the surface grid it makes itself (the
   // cursor put back into a refused cell, Surf skipped) are not checked again.
   bool InDetailRowChange = false;
-  // True while a command's own Tab keys move the surface grid's cursor (TabTwice): the cells
-  // they pass were never left by the user, so the row change checks none of them.
-  bool InCommandTabs = false;
+  // True while a command moves the surface grid's cursor itself (its own Tab keys, TabTwice;
+  // the Trace menu's return to the current surface after it re-read the table): the cells it
+  // passes were never left by the user, so the row change checks none of them.
+  bool ProgramMovesCursor = false;
   // A surface's medium changed since the working copy's indices were computed.
   bool IndicesStale = false;
   // The window shows no prescription, its list none (app/no_prescription.h).
@@ -93,6 +94,19 @@ class DetailRowChangeGuard {
   ~DetailRowChangeGuard() { c_.InDetailRowChange = was_; }
   DetailRowChangeGuard(const DetailRowChangeGuard&) = delete;
   DetailRowChangeGuard& operator=(const DetailRowChangeGuard&) = delete;
+
+ private:
+  CatalogueState& c_;
+  bool was_;
+};
+
+// Marks the surface grid's moves made while it lives as the program's (ProgramMovesCursor).
+class ProgramCursorMove {
+ public:
+  explicit ProgramCursorMove(CatalogueState& c) : c_(c), was_(c.ProgramMovesCursor) { c_.ProgramMovesCursor = true; }
+  ~ProgramCursorMove() { c_.ProgramMovesCursor = was_; }
+  ProgramCursorMove(const ProgramCursorMove&) = delete;
+  ProgramCursorMove& operator=(const ProgramCursorMove&) = delete;
 
  private:
   CatalogueState& c_;

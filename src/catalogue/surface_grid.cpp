@@ -110,8 +110,8 @@ void MainForm::GridDetail_RowColChange(int LastRow, int LastCol) {
   });
 
   // After a re-read the row left belongs to the records before it: there is no cell to check;
-  // nor is there when a command's Tabs moved the cursor, not the user.
-  if (!reread && !c.InCommandTabs && LastRow >= 0 && LastRow < GridDetail.rowCount()) {
+  // nor is there when the program moved the cursor, not the user.
+  if (!reread && !c.ProgramMovesCursor && LastRow >= 0 && LastRow < GridDetail.rowCount()) {
     std::optional<Refusal> refusal;
     SkipFailedStep(s.skippedSteps, [&] { refusal = checkCellLeft(*this, LastRow, LastCol); });
     if (refusal) {
@@ -285,12 +285,7 @@ void RefreshStaleIndices(MainForm& f) {
 }
 
 void TabTwice(MainForm& f) {
-  struct Restore {
-    bool& flag;
-    const bool was;
-    ~Restore() { flag = was; }
-  } restore{f.state.catalogue.InCommandTabs, f.state.catalogue.InCommandTabs};
-  f.state.catalogue.InCommandTabs = true;
+  const ProgramCursorMove tabs(f.state.catalogue);
   TabToNextCell(f.GridDetail);
   TabToNextCell(f.GridDetail);
 }

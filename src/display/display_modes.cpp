@@ -212,10 +212,11 @@ void MainForm::MenuTrace_Click() {
     step([&] { optics::UpdateRxIndices(s); });
     step([&] { optics::ClearReadOutColours(s); });
   }
-  // The surface table back on the current surface.
+  // The surface table back on the current surface: the program's move, no cell left by the user.
   step([&] {
     const std::optional<double> surf = display::NumberInBox(s.catalogue.CurSurfText);
     if (!surf) return;
+    const catalogue::ProgramCursorMove back(s.catalogue);
     DataDetail.findFirst([&](const db::Recordset& rs) {
       bool ok = false;
       const double v = rs.value(QStringLiteral("Surf")).toDouble(&ok);

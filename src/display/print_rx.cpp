@@ -7,6 +7,7 @@
 #include "app/program_control.h"
 #include "display/drawing_state.h"
 #include "display/print_lens_copy.h"
+#include "imaging/imaging_state.h"
 #include "imaging/trace_spot.h"
 #include "optics/trace_state.h"
 #include "platform/canvas.h"
@@ -30,7 +31,11 @@ ScreenShows WhatScreenShows(const MainForm& form) {
 
 PlotRedraws MainWindowRedraws(AppState& state, MainForm& form) {
   PlotRedraws r;
-  r.spotDiagram = [&state, &form](const QString& plane) { imaging::TraceSpot(state, form, plane, 3); };
+  // A resolution test on the screen is traced again as the test, not as one star at the field
+  // angle; its plane is the one the test was traced at.
+  r.spotDiagram = [&state, &form](const QString& plane) {
+    imaging::TraceSpot(state, form, state.imaging.ResolutionTest ? QStringLiteral("S") : plane, 3);
+  };
   r.encircledEnergy = [&form] { form.MenuTraceSpotEncircled_Click(); };
   r.hTanU = [&form] { form.MenuPlotHTanU_Click(); };
   r.hL = [&form] { form.MenuPlotHL_Click(); };

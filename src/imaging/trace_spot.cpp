@@ -86,8 +86,11 @@ SpotPlanes PlanesFor(AppState& state, MainForm& form, const QString& mode, int16
 // field angle a of the first (the second is at -a). False when the user gave no separation.
 bool SetUpResolutionTest(AppState& state, MainForm& form, double& a) {
   ImagingState& st = state.imaging;
+  // A printed copy repeats the test on the screen: its separation is not asked again, and the
+  // plane's label stays for the page's header and the screen.
+  const bool repeat = state.trace.Printing == -1 && !st.ResolutionSep.isEmpty();
   ClearPlotToBlack(form);
-  form.HiYAxisLabel.setText(QString());
+  if (!repeat) form.HiYAxisLabel.setText(QString());
   form.LoYAxisLabel.setText(QString());
   if (form.MenuTraceSpotAutoscale.checked()) {
     form.HiXAxisLabel.setText(QString());
@@ -95,7 +98,7 @@ bool SetUpResolutionTest(AppState& state, MainForm& form, double& a) {
   }
   const QString limit =
       ResolutionLimitText(Val(form.ComboDesignNM.text()), state.trace.results().pupilDia, form.TextUnits.text());
-  const QString answer = state.dialogs->inputBox(
+  const QString answer = repeat ? st.ResolutionSep : state.dialogs->inputBox(
       QStringLiteral("Enter separation of point sources in seconds of arc.\r\n\r\nThe Resolution Diffraction Limit "
                      "value for a system of the given diameter at the specifed wavelength is ") +
           limit + QStringLiteral(" seconds of arc."),

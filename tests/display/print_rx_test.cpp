@@ -438,6 +438,60 @@ TEST_F(PrintRxPicturesTest, ThePrintedEncircledEnergyHoldsNoRaysOfTheLens) {
   EXPECT_TRUE(state_.skippedSteps.empty());
 }
 
+// A resolution test printed: the page holds the two stars of the test on the screen, with the
+// test's header lines, and the screen still shows the test afterwards; the separation on the
+// screen is used again, not asked again.
+TEST_F(PrintRxPicturesTest, AResolutionTestPrintsAsTheResolutionTest) {
+  w_.showStored("AC254-100-A Achromat");  // an object at infinity, 1 degree off the axis
+  form_.MenuTrace_Click();
+  form_.MenuTraceAxialOblique_Click();
+  form_.MenuTraceSpot_Click();
+  dialogs_.queueInputBox("10");
+  ASSERT_TRUE(form_.MenuTraceSpotDouble.choose());
+  ASSERT_TRUE(state_.imaging.ResolutionTest);
+  ASSERT_EQ(display::WhatScreenShows(form_), ScreenShows::SpotDiagram);
+
+  // The two stars' hits, each star's in grid order one after the other, their mean x apart.
+  auto check = [this](const char* when) {
+    SCOPED_TRACE(when);
+    const imaging::SpotHits& hits = state_.imaging.spotHits;
+    // 300 rays: grid half-size Int(10 / 1.5) = 6, 113 lattice points in a circle of radius 6
+    // for each star.
+    EXPECT_EQ(hits.IncidentRays, 2 * 113);
+    ASSERT_EQ(hits.SpotCount % 2, 0);
+    const int half = hits.SpotCount / 2;
+    double a = 0, b = 0;
+    for (int h = 0; h < half; ++h) {
+      a += hits.xAt(0, h);
+      b += hits.xAt(0, half + h);
+    }
+    // Stars 10 arc seconds apart, at the paraxial image plane 97.163561 mm behind the last
+    // vertex: an independent 3-D vector trace (Snell's law at each sphere, N-BK7 1.5168 and
+    // SF5 1.672697) of the same grids puts the two spots' centres 0.0052070 mm apart
+    // (f tan 10" = 0.00485 mm before the spherical aberration moves the centres).
+    EXPECT_NEAR(std::abs(a - b) / half, 0.0052070, 2e-6);
+  };
+  check("on the screen");
+  const int screenHits = state_.imaging.spotHits.SpotCount;
+
+  printer().clearDrawn();
+  PrintTo("ac254-resolution-test", vbPRORPortrait, 1);
+  EXPECT_EQ(dialogs_.calls(ScriptedDialogs::Kind::InputBox).size(), 1u);
+  EXPECT_EQ(CountTexts("AC254-100-A Achromat  Resolution Test"), 1);
+  EXPECT_EQ(CountTexts("Image Plane: Parax"), 1);
+  EXPECT_EQ(CountTexts("Point source separation = 10 arc-seconds"), 1);
+  EXPECT_EQ(CountTexts("Object Angle = 1 Deg"), 0);
+  int dots = 0;
+  for (const DrawnItem& it : printer().drawn())
+    if (it.kind == DrawnItem::Kind::Point && it.colour == vbBlack) ++dots;
+  EXPECT_EQ(dots, screenHits);
+  EXPECT_TRUE(state_.imaging.ResolutionTest);
+  EXPECT_EQ(form_.HiYAxisLabel.text(), "Parax");
+  EXPECT_EQ(display::WhatScreenShows(form_), ScreenShows::SpotDiagram);
+  check("after printing");
+  EXPECT_TRUE(dialogs_.messages().isEmpty()) << dialogs_.messages().join("|").toStdString();
+}
+
 // The pupil plots after Axial & Oblique, printed twice each: the 101 pupil rays traced again
 // and the plot drawn on the page per copy, each copy a document.
 TEST_F(PrintRxPicturesTest, PupilPlots) {

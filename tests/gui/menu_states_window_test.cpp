@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "app/main_form.h"
+#include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "gui/form_window.h"
 #include "platform/db/database.h"
@@ -99,6 +100,37 @@ TEST_F(MenuStatesWindow, TraceComesBackWhenFindRxLoadsAnotherPrescription) {
   EXPECT_EQ(state.catalogue.CurRxName, "Double Gauss f/3 100mm");
   EXPECT_TRUE(menuEnabled(form->MenuTrace));
   EXPECT_FALSE(window->actionFor(&form->MenuFileSave)->isEnabled());
+}
+
+// A trace with another surface current marks nothing modified: the Trace menu's return to the
+// current surface after its re-read of the surface table is the program's move, not the user
+// leaving a Type cell, so Save stays disabled and Trace (with its plots) enabled.
+TEST_F(MenuStatesWindow, ATraceWithAnotherSurfaceCurrentLeavesThePrescriptionUnmodified) {
+  chooseInList(QStringLiteral("Double Gauss f/3 100mm"));
+  menuKeys(form->MenuTrace, "a");
+  ASSERT_TRUE(menuEnabled(form->MenuPlot));
+  // A click on the surface number of surface 3 in the surface table.
+  QApplication::processEvents();
+  const QModelIndex surf3 = grid->model()->index(2, app::GridPosition(SurfaceField::Surf));
+  const QPoint at = grid->visualRect(surf3).center();
+  ASSERT_EQ(grid->indexAt(at).row(), 2);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+  QApplication::processEvents();
+  ASSERT_EQ(form->TextSurf.text(), "3");
+  const int modifiedBefore = state.catalogue.RxModified;
+  for (const char* letters : {"a", "sd"}) {  // Axial & Oblique, then a spot diagram at DLC
+    SCOPED_TRACE(letters);
+    window->activateWindow();
+    menuKeys(form->MenuTrace, letters);
+    EXPECT_EQ(form->TextSurf.text(), "3");
+    EXPECT_FALSE(window->actionFor(&form->MenuFileSave)->isEnabled());
+    EXPECT_EQ(state.catalogue.RxModified, modifiedBefore);
+    window->activateWindow();
+    menuKeys(form->MenuFile);  // File's opening disables Trace while Save is enabled
+    EXPECT_TRUE(menuEnabled(form->MenuTrace));
+  }
+  EXPECT_EQ(form->HiYAxisLabel.text(), "DLC");
+  EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
 }
 
 TEST_F(MenuStatesWindow, CancelOnTheSaveQuestionLeavesTheHighlightOnTheKeptPrescription) {
