@@ -14,6 +14,11 @@ namespace {
 
 const QString kPlainOrder = QStringLiteral("[RxName]");
 
+// A value typed into an object box is written into the list's current record when the list
+// leaves it; re-reading the records leaves it as well, so the value goes in first rather than
+// being replaced by the stored one.
+void keepTypedValues(MainForm& form) { form.DataListing.updateRecord(); }
+
 }  // namespace
 
 std::vector<SqlCondition> ShownFilters(const MainForm& form) {
@@ -44,6 +49,7 @@ void ShowListing(MainForm& form, const std::vector<SqlCondition>& filters, const
   const QString oldSource = form.DataListing.recordSource();
   const db::Params oldParams = form.DataListing.recordSourceParams();
   ListingRowChangeGuard quiet(c);
+  keepTypedValues(form);
   form.DataListing.setRecordSource(sql, where.params);
   form.DataListing.setRecordsetType(1);
   try {
@@ -62,6 +68,7 @@ void ShowPlainListing(MainForm& form) {
   AppState& s = form.state;
   CatalogueState& c = s.catalogue;
   ListingRowChangeGuard quiet(c);
+  keepTypedValues(form);
   form.DataListing.setRecordSource(s.settings.ListingSQL, s.settings.ListingParams);
   form.DataListing.setRecordsetType(1);
   form.DataListing.refresh();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -265,6 +266,55 @@ TEST_F(ObjectBoxesWindow, ExitKeepsAnAngleTypedIntoItsBox) {
   ASSERT_TRUE(state.app.Ended);
   auto file = db::Database::open(state.app.DataPath + "/Velmora_data.lgf");
   EXPECT_EQ(file->scalar("SELECT [Object Angle] FROM [Rx] WHERE RxName = ?", {kLens}).number(), 5);
+}
+
+// An angle typed and left with Tab stays in its box when the list's records are re-read around
+// the same prescription (sorted by a column head, filtered, the filter reset), and Save stores it.
+TEST_F(ObjectBoxesWindow, AnAngleTypedSurvivesTheListBeingSortedOrFiltered) {
+  enum class Reread { HeadClick, TypedFilter, FilterReset };
+  struct Case {
+    const char* name;
+    Reread how;
+    const char* angle;
+  };
+  const Case cases[] = {{"column head click", Reread::HeadClick, "5"},
+                        {"typed filter", Reread::TypedFilter, "6"},
+                        {"filter reset", Reread::FilterReset, "7"}};
+  auto* list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
+  ASSERT_NE(list, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.clear();
+    window->activateWindow();
+    QApplication::processEvents();
+    typeInto(form->TextObjectAngle, c.angle);
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
+    switch (c.how) {
+      case Reread::HeadClick: {
+        QHeaderView* head = list->horizontalHeader();
+        QTest::mouseClick(head->viewport(), Qt::LeftButton, {},
+                          QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
+        break;
+      }
+      case Reread::TypedFilter:
+        dialogs.queueInputBox("[RxName] like 'la1509'");
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        break;
+      case Reread::FilterReset:
+        dialogs.queueInputBox("Reset");
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        break;
+    }
+    for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
+    EXPECT_EQ(form->caption(), "Velmora " + kLens);
+    EXPECT_EQ(box(form->TextObjectAngle)->text(), QString(c.angle));
+    EXPECT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    EXPECT_EQ(stored("SELECT [Object Angle] FROM [Rx] WHERE RxName = ?").number(), QString(c.angle).toDouble());
+  }
 }
 
 }  // namespace
