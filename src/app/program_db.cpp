@@ -101,6 +101,12 @@ void OpenProgramDb(AppState& state) {
   // database while it runs: held exclusively, the reads and commits of every trace spare the
   // file's locks and the journal's making and deleting.
   db->holdExclusively();
+  // Damage inside a table's pages escapes the open's read of the schema and would surface later,
+  // in the middle of the load, as a bare engine error that names no file: the pages are looked
+  // at once here.
+  if (db->scalar(QStringLiteral("PRAGMA main.quick_check(1)")).toString() != QLatin1String("ok"))
+    throw db::DbError(db::kErrCorrupt, QStringLiteral("'%1' is not a Velmora database: database disk image is malformed")
+                                           .arg(state.app.DbFile));
   state.app.ProgramDb = std::move(db);
   // A file of an earlier version that cannot be brought up to date still works as it is.
   SkipFailedStep(state.skippedSteps, [&] { UpgradeProgramDb(*state.app.ProgramDb); });

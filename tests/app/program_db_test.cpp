@@ -273,6 +273,33 @@ TEST(ProgramDbFile, AProgramKilledInATransactionIsRolledBackAtTheNextOpen) {
   EXPECT_FALSE(QFileInfo::exists(folder.programDb() + "-journal"));
 }
 
+// Bytes overwritten in the middle of the file leave its first page, and so its schema, readable;
+// the open finds the damaged pages and names the file, and the file is left as it was.
+TEST(ProgramDbFile, DamageInsideTheProgramDatabaseIsReportedAtTheOpenWithTheFile) {
+  test::DataFolder folder;
+  const qint64 pageSize = db::Database::open(folder.programDb())->scalar("PRAGMA page_size").number();
+  {
+    QFile f(folder.programDb());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_GE(f.size(), 4 * pageSize);
+    ASSERT_TRUE(f.seek(3 * pageSize));
+    ASSERT_EQ(f.write(QByteArray(pageSize, char(0xA5))), pageSize);
+  }
+  const QByteArray damaged = Digest(folder.programDb());
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
+  SetDataPaths(state);
+  try {
+    OpenProgramDb(state);
+    ADD_FAILURE() << "opened a damaged program database";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(e.number(), db::kErrCorrupt);
+    EXPECT_EQ(e.message(), "'" + folder.programDb() + "' is not a Velmora database: database disk image is malformed");
+  }
+  EXPECT_EQ(state.app.ProgramDb, nullptr);
+  EXPECT_EQ(Digest(folder.programDb()), damaged);
+}
+
 TEST_F(ProgramDbTest, RunSqlBindsValuesAndLeavesErrorsToTheCaller) {
   EXPECT_EQ(RunSQL(state, "UPDATE [Program Defaults] SET Author = ?", {"O'Brien"}), 1);
   EXPECT_EQ(DLookup(state, "Author", "Program Defaults", "", ""), Value("O'Brien"));
