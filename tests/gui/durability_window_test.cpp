@@ -34,11 +34,7 @@ class DurabilityWindow : public ::testing::Test {
 
   void SetUp() override { w.open(); }
 
-  void trigger(forms::MenuItem& item) {
-    if (forms::MenuItem* parent = item.parentMenu()) emit w.window->menuFor(parent)->aboutToShow();
-    w.window->actionFor(&item)->trigger();
-    QApplication::processEvents();
-  }
+  void trigger(forms::MenuItem& item) { w.chooseFromMenu(item); }
   QString counted() const {
     QStringList out;
     for (const auto& [file, n] : syncs.byFile()) out << QStringLiteral("%1 %2").arg(file.section('/', -1)).arg(n);

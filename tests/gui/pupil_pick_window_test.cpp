@@ -38,9 +38,7 @@ TEST_F(PupilPickWindow, TheCookeTripletsRayFanNextYAndARadiusPickedWithTheMouse)
   gui::FormWindow& window = *this->window;
   chooseInList("Cooke Triplet f/4 50mm");
   if (HasFatalFailure()) return;
-  emit window.menuFor(&form->MenuTrace)->aboutToShow();
-  window.actionFor(&form->MenuTraceAxialOblique)->trigger();
-  QApplication::processEvents();
+  chooseFromMenu(form->MenuTraceAxialOblique);
   const QString f0 = form->TextD(5).text();
 
   // XY Plot > H' - Tan U': the ray fan.
@@ -60,10 +58,8 @@ TEST_F(PupilPickWindow, TheCookeTripletsRayFanNextYAndARadiusPickedWithTheMouse)
   // LA' against R(1), then Next Y to LZA' with F8's item.
   qobject_cast<QLineEdit*>(window.widgetFor(&form->TextSurf))->setFocus();
   form->TextSurf.setText("1");
-  emit window.menuFor(&form->MenuPlot)->aboutToShow();
   dialogs.queueMsgBox(vbNo);  // no constant element curvature
-  window.actionFor(&form->MenuPlotPlot)->trigger();
-  QApplication::processEvents();
+  chooseFromMenu(form->MenuPlotPlot);
   ASSERT_EQ(form->XAxisLabel.text(), "Radius R(1)");
   window.actionFor(&form->MenuPlotNextY)->trigger();
   QApplication::processEvents();

@@ -29,9 +29,7 @@ TEST_F(XYPlotWindow, LAPrimeAgainstTheFirstRadiusOfTheCookeTriplet) {
   if (HasFatalFailure()) return;
 
   EXPECT_FALSE(window.menuFor(&form->MenuPlot)->menuAction()->isEnabled());
-  emit window.menuFor(&form->MenuTrace)->aboutToShow();
-  window.actionFor(&form->MenuTraceAxialOblique)->trigger();
-  QApplication::processEvents();
+  chooseFromMenu(form->MenuTraceAxialOblique);
   ASSERT_TRUE(window.menuFor(&form->MenuPlot)->menuAction()->isEnabled());
 
   // Surface 1 current; R and 1 % are ticked at start. Glass lies behind surface 1, so the
@@ -78,14 +76,10 @@ TEST_F(XYPlotWindow, ATypedAxisLimitLeftWithTabKeepsItsText) {
   gui::FormWindow& window = *this->window;
   chooseInList("Cooke Triplet f/4 50mm");
   if (HasFatalFailure()) return;
-  emit window.menuFor(&form->MenuTrace)->aboutToShow();
-  window.actionFor(&form->MenuTraceAxialOblique)->trigger();
-  QApplication::processEvents();
+  chooseFromMenu(form->MenuTraceAxialOblique);
   form->TextSurf.setText("1");
-  emit window.menuFor(&form->MenuPlot)->aboutToShow();
   dialogs.queueMsgBox(vbNo);
-  window.actionFor(&form->MenuPlotPlot)->trigger();
-  QApplication::processEvents();
+  chooseFromMenu(form->MenuPlotPlot);
   ASSERT_EQ(form->YAxisLabel.text(), "LA'");
   // Y AutoScale off with its key, so the limit boxes take typing.
   QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
@@ -113,10 +107,8 @@ TEST_F(XYPlotWindow, ATypedAxisLimitLeftWithTabKeepsItsText) {
   }
   EXPECT_EQ(dialogs.messages(), QStringList{});
 
-  emit window.menuFor(&form->MenuPlot)->aboutToShow();
   dialogs.queueMsgBox(vbNo);
-  window.actionFor(&form->MenuPlotPlot)->trigger();
-  QApplication::processEvents();
+  chooseFromMenu(form->MenuPlotPlot);
   EXPECT_EQ(dialogs.messages(), QStringList{"Maintain constant element curvature for this plot?"});
   // The drawing took the typed limits and writes them back in its own short form.
   EXPECT_EQ(form->HiYAxisLabel.text(), "-.12");

@@ -88,6 +88,12 @@ void MainWindowWidgets::openOn(const QString& name, bool showGrid) {
   dialogs.clear();
 }
 
+void MainWindowWidgets::chooseFromMenu(forms::MenuItem& command) {
+  if (forms::MenuItem* parent = command.parentMenu()) emit window->menuFor(parent)->aboutToShow();
+  window->actionFor(&command)->trigger();
+  QApplication::processEvents();
+}
+
 void MainWindowWidgets::menuKeys(forms::MenuItem& top, const QString& letters, const char* picture) {
   QMenuBar* bar = window->menuBar();
   QMenu* menu = window->menuFor(&top);

@@ -56,6 +56,9 @@ class MainWindowWidgets {
   // letters the menu is opened and closed again with Escape.
   // With `picture`, the menu the last letter goes to is saved under that name first.
   void menuKeys(forms::MenuItem& top, const QString& letters = {}, const char* picture = nullptr);
+  // Runs a menu command as its menu delivers it: the menu's opening (its Click) first, then the
+  // command, then the events it posted.
+  void chooseFromMenu(forms::MenuItem& command);
   // Whether the top-level menu's title in the menu bar is enabled (what the user sees).
   bool menuEnabled(forms::MenuItem& top) const;
 
