@@ -156,7 +156,7 @@ QString XSpotMessage(const XSpotInputs& in, const XSpotResult& result);
 // the reader's message and no map.
 MapRead LoadXSpotMap(const QString& objectFile);
 
-// The status bar while the run goes: the plane's name, "   <Esc> to Cancel" and the part done
+// The status bar while the run goes: the plane's name, "   <Esc> to Cancel" and the share done
 // ("Parax   <Esc> to Cancel   37%").
 QString XSpotRunningText(ImagePlane plane, double fraction);
 

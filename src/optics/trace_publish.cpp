@@ -85,16 +85,9 @@ void WriteRayColumns(AppState& state, WorkingCopy& copy) {
       const engine::RowRayColumns& row = r.columns[static_cast<size_t>(wr.surf)];
       HeldRayColumns::Row& h = held.rows[static_cast<size_t>(wr.surf)];
       h.families |= wr.mask;
-      for (int f = 0; f < engine::kFamilyCount; ++f)
-        if (wr.mask & (1u << f))
-          for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
-            h.value[static_cast<size_t>(k)] = row.value[static_cast<size_t>(k)];
-      WorkingRow* w = rowOf[static_cast<size_t>(wr.surf)];
-      if (!w) continue;
-      for (int f = 0; f < engine::kFamilyCount; ++f)
-        if (wr.mask & (1u << f))
-          for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
-            w->ray[static_cast<size_t>(k)] = row.value[static_cast<size_t>(k)];
+      ForEachColumnOf(wr.mask, [&](size_t k) { h.value[k] = row.value[k]; });
+      if (WorkingRow* w = rowOf[static_cast<size_t>(wr.surf)])
+        ForEachColumnOf(wr.mask, [&](size_t k) { w->ray[k] = row.value[k]; });
     }
   }
   ts.tracer.clearColumnWrites();

@@ -116,10 +116,7 @@ unsigned SetHeldColumns(const HeldWrites& held, WorkingRow& row) {
       row.ray = r.value;
       return kAllFamilies;
     }
-    for (int f = 0; f < engine::kFamilyCount; ++f)
-      if (families & (1u << f))
-        for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
-          row.ray[static_cast<size_t>(k)] = r.value[static_cast<size_t>(k)];
+    ForEachColumnOf(families, [&](size_t k) { row.ray[k] = r.value[k]; });
     set |= families;
   }
   return set;
@@ -201,10 +198,7 @@ const QString& RowUpdateSql(unsigned mask) {
   QString& sql = texts[mask];
   if (sql.isEmpty()) {
     QStringList sets;
-    for (int f = 0; f < engine::kFamilyCount; ++f)
-      if (mask & (1u << f))
-        for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
-          sets << QStringLiteral("[%1] = ?").arg(app::kRayColumns[k]);
+    ForEachColumnOf(mask, [&](size_t k) { sets << QStringLiteral("[%1] = ?").arg(app::kRayColumns[k]); });
     sql = QStringLiteral("UPDATE [Rx Detail Temp] SET %1 WHERE [Surf] = ?").arg(sets.join(QStringLiteral(", ")));
   }
   return sql;
@@ -242,10 +236,7 @@ void HeldRayColumns::write(db::Database& db) {
     if (!row.families) continue;
     db::Statement st = db.prepare(RowUpdateSql(row.families), db::Reuse::Yes);
     int position = 0;
-    for (int f = 0; f < engine::kFamilyCount; ++f)
-      if (row.families & (1u << f))
-        for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k)
-          st.bindDouble(++position, row.value[static_cast<size_t>(k)]);
+    ForEachColumnOf(row.families, [&](size_t k) { st.bindDouble(++position, row.value[k]); });
     st.bindInteger(++position, s);
     st.run();
   }

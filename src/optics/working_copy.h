@@ -68,6 +68,14 @@ int SurfaceNumberOf(const WorkingRow& w);
 inline constexpr int kFamilyFirst[engine::kFamilyCount] = {0, 4, 8, 12, 16, 18, 20};
 inline constexpr int kFamilyWidth[engine::kFamilyCount] = {4, 4, 4, 4, 2, 2, 2};
 
+// Calls column(k) for each ray column k of the families whose bits are set, in column order.
+template <class Column>
+void ForEachColumnOf(unsigned families, Column&& column) {
+  for (int f = 0; f < engine::kFamilyCount; ++f)
+    if (families & (1u << f))
+      for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k) column(static_cast<size_t>(k));
+}
+
 // Reads every row in one statement (kept for reuse: it runs on every trace), with the ray
 // columns held back (HeldRayColumns) in place of the stored ones, which are not read.
 WorkingCopy ReadWorkingCopy(db::Database& db);

@@ -270,7 +270,7 @@ inline bool MeetAsphere(const SkewSurface& sf, const Lanes& r, double& t) {
     if ((p.ga > reach && p.gb > reach) || (p.ga < -reach && p.gb < -reach)) continue;
     const Residual at = ResidualAt(sf, r, m);
     if (std::fabs(at.dg) > K * w) {
-      // g' keeps its sign on the part.
+      // g' keeps its sign over this piece of the bracket.
       if (at.dg > 0 && p.ga <= 0 && p.gb >= 0) {
         t = RefineRoot(sf, r, p.a, p.b, m);
         return true;
