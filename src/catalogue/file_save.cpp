@@ -8,6 +8,8 @@
 //   enabled, RxModified -1), so that the edits are still offered for saving; the menus and
 //   controls are unlocked on both paths.
 // - A medium changed in the surface grid has its index before the redraw.
+// - A row still "New" is dropped as a deleted surface is: the rows behind are numbered on
+//   without a gap and keep their places, in the working copy and in what is stored.
 // - Everything is written under CurRxName, the prescription in the working copy, whatever row
 //   the list shows; the list is put back on that prescription first, so that its bound boxes
 //   hold that prescription's object values.
@@ -21,6 +23,7 @@
 #include "catalogue/object_fields.h"
 #include "catalogue/surface_grid.h"
 #include "optics/refractive_indices.h"
+#include "optics/working_copy_edits.h"
 #include "optics/working_copy_rows.h"
 #include "platform/vb.h"
 

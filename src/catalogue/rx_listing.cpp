@@ -8,6 +8,8 @@
 // - The handler does not handle the row changes raised by its own moves of the list (saving,
 //   repositioning, re-reading): it acts once on the row the list ends on, so a prescription is
 //   never loaded twice and the nesting cannot run away.
+// - A move armed by the row change itself (the inserted train's) leaves the File menu locked
+//   with the rest of the window until the move's click.
 // - Yes on the save prompt saves with the list back on the prescription being saved, so the
 //   bound object boxes hold its own values, not those of the row the user moved to.
 #include "catalogue/rx_listing.h"
@@ -23,6 +25,7 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
 #include "display/drawing_state.h"
+#include "editing/editing_state.h"
 #include "optics/optics_util.h"
 #include "optics/trace_state.h"
 #include "optics/wavelength_controls.h"
@@ -45,6 +48,11 @@ void backToCurrent(MainForm& f, int lastRow) {
     return;
   }
   catalogue::MoveListingTo(f, c.CurRxName);
+}
+
+bool MoveArmed(const AppState& s) {
+  const editing::EditingState& e = s.editing;
+  return e.MoveSurfArmed != 0 || e.MoveElementSurf != 0 || e.MoveTrainSurf != 0;
 }
 
 // The row change proper: the list's current row is the prescription to load.
@@ -86,7 +94,9 @@ void loadCurrentRow(MainForm& f) {
       }
     }
     f.MenuPlot.setEnabled(false);
-    f.MenuFile.setEnabled(true);
+    // A move armed here (the train of the prescription just inserted) keeps the window locked
+    // until its click or [ - ]: the File menu stays off with the rest.
+    if (!MoveArmed(s)) f.MenuFile.setEnabled(true);
   } catch (const RuntimeError& e) {
     // The error step: the row change ends without a message; what was done stays done.
     s.skippedSteps.record(e);

@@ -10,6 +10,8 @@
 //   name a cell the user never touched.
 // - A medium typed or picked brings the working copy's indices up to date before the next
 //   drawing: it would otherwise trace the surface with the index of the medium it had before.
+// - A type changed by a double-click marks the prescription modified as a typed change does, so
+//   that leaving it asks to save the change.
 // - The working copy holds numbers only in its number columns, so a cell is stored when it is
 //   left: a radius typed as a fraction ("1/4") becomes its value before it is stored, and text
 //   that is no number is refused with a message, the stored value staying.
@@ -143,6 +145,8 @@ void MainForm::GridDetail_RowColChange(int LastRow, int LastCol) {
   // The Trace menu is disabled after a change of the working copy: the redraw marks it modified.
   if (s.drawing.SkipRowRedraw == -1) {
     s.drawing.SkipRowRedraw = 0;
+    // Not redrawn, but the Current Surface box still names the row the grid highlights.
+    showCurrentSurface();
     return;
   }
   showCurrentSurface();
@@ -187,13 +191,17 @@ void MainForm::GridDetail_DblClick() {
     s.catalogue.PickGlassByIndex = -1;
     SkipFailedStep(s.skippedSteps, [&] { catalogue::OpenGlassCatalog(*this); });
   } else if (field == SurfaceField::Type) {
+    bool changed = false;
     SkipFailedStep(s.skippedSteps, [&] {
       const auto step = catalogue::NextInTypeCycle(detail(SurfaceField::Type).value().toString());
       if (!step) return;
       detail(SurfaceField::Type).setValue(Value(step->type));
+      changed = true;
       if (step->writes.rc) writeCell(detail(SurfaceField::RofC), *step->writes.rc);
       if (step->writes.ecc) writeCell(detail(SurfaceField::Ecc), *step->writes.ecc);
     });
+    // A step of the cycle is a cell change like a typed one: the prescription is modified.
+    if (changed) GridDetail_Change();
   }
 }
 

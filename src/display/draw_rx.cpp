@@ -52,6 +52,17 @@ void HoldListing(MainForm& form, RxField field, const Value& v) {
   SkipFailedStep(form.state.skippedSteps, [&] { form.listing(field).holdValue(v); });
 }
 
+// The Surf of the surface grid's current row; 1 without one.
+int16_t GridSurface(MainForm& form) {
+  int16_t surf = 1;
+  SkipFailedStep(form.state.skippedSteps, [&] {
+    if (!form.DataDetail.hasCurrentRecord()) return;
+    const Value v = form.DataDetail.field(QStringLiteral("Surf"));
+    if (v.isNumber() && v.number() >= 1 && v.number() <= kMaxDrawnSurf) surf = static_cast<int16_t>(v.number());
+  });
+  return surf;
+}
+
 int Message(AppState& state, const QString& text) {
   return state.dialogs ? state.dialogs->msgBox(text, vbOKOnly) : vbOK;
 }
@@ -126,9 +137,11 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   SkipFailedStep(state.skippedSteps, [&] { optics::TraceRxOn(state, *copy, controls, 0, 1); });
   if (ts.TraceStatus() == engine::kIndexMissing) return;
 
-  // The current surface: the one asked for, else surface 1.
+  // The current surface: the one asked for, else the one the surface grid highlights (surface 1
+  // when it has none), so that the Current Surface box and the grid never name two surfaces and
+  // the next command acts on the surface the user chose.
   ds.SkipRowRedraw = 0;
-  if (curSurf == 0) curSurf = 1;
+  if (curSurf == 0) curSurf = GridSurface(form);
   // While a library prescription waits to be inserted, the surface it goes after is current.
   if (state.catalogue.LibInsertAfter > 0) curSurf = state.catalogue.LibInsertAfter;
 

@@ -22,7 +22,8 @@ extern const QString kMsgSurfacesAfter99;
 // The restore-tilt hint for surfaces p = q - 1 and q and the angle's text.
 QString RestoreTiltHint(int q, const QString& angle);
 
-// curSurf: the surface to mark as current; 0 becomes 1, and while an Edit > Insert > Rx waits
+// curSurf: the surface to mark as current; 0 becomes the surface grid's current surface (1
+// when the grid has no current row), and while an Edit > Insert > Rx waits
 // for its pick (LibInsertAfter > 0) the surface the insert goes after takes its place. The
 // adjusted value is written back and shown in TextSurf. While state.trace.Printing is -1 the drawing goes to `page` as well,
 // by default the program's printer (AppState::app.printer), as the ray drawing's does.

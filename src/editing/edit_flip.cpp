@@ -9,10 +9,13 @@
 //   element's question asked before the save, as it was before the submenu opened.
 // - The indices follow the media to their new rows before the redraw (the rows kept the indices
 //   of the media they had, so the drawing traced the old glasses).
+// - The save before a flip drops the rows still "New" and numbers the rest on without a gap;
+//   a flip of a surface or element asked on such a row is refused before that save.
 // - Flip Rx turns every row of the working copy, however many the last drawing counted.
 #include "app/command_transaction.h"
 #include "app/main_form.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/surface_checks.h"
 #include "catalogue/surface_grid.h"
 #include "display/drawing_state.h"
 #include "editing/edit_commands.h"
@@ -42,11 +45,24 @@ void save(MainForm& f) {
 
 bool ask(AppState& s, const QString& question) { return s.dialogs->msgBox(question, vbYesNo | vbQuestion) == vbYes; }
 
+// A surface still "New" has no shape to flip, and the save a flip runs first drops it: the flip
+// is refused with the surface table's message before anything is saved.
+bool refusedOnNewRow(MainForm& f) {
+  const std::optional<Value> type = editing::CurrentCell(f, SurfaceField::Type);
+  if (!type || type->toString() != QLatin1String("New")) return false;
+  f.state.dialogs->msgBox(catalogue::kMsgSelectSurfaceType);
+  return true;
+}
+
 }  // namespace
 
 void MainForm::MenuEditFlipSurface_Click() {
   AppState& s = state;
-  editing::RxModifiedBeforeCommand(s);
+  const int16_t before = editing::RxModifiedBeforeCommand(s);
+  if (refusedOnNewRow(*this)) {
+    s.catalogue.RxModified = before;
+    return;
+  }
   const int n = editing::ShownSurface(*this);
   save(*this);
   if (!ask(s, QStringLiteral("Flip Surface # ") + QString::number(n) + QStringLiteral(" ?"))) return;
@@ -57,6 +73,10 @@ void MainForm::MenuEditFlipSurface_Click() {
 void MainForm::MenuEditFlipElement_Click() {
   AppState& s = state;
   const int16_t before = editing::RxModifiedBeforeCommand(s);
+  if (refusedOnNewRow(*this)) {
+    s.catalogue.RxModified = before;
+    return;
+  }
   const int n = editing::ShownSurface(*this);
   if (!ask(s, QStringLiteral("Flip Element Defined by Surface # ") + QString::number(n) + QStringLiteral(" ?"))) {
     s.catalogue.RxModified = before;

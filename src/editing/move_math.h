@@ -11,12 +11,15 @@ namespace vm::editing {
 inline constexpr double kVerticalAxisCos = 0.01;
 
 // The shift d of a surface (or element) move: x, y the clicked point relative to the vertex of
-// the surface before it, dist the moved surface's distance when the move was armed, c the cosine
-// of the axis direction after the surface before it. The surface's distance becomes dist + d.
-double SurfaceShift(double x, double y, double dist, double c);
+// the surface before it, dist the moved surface's distance when the move was armed, axis the
+// direction (radians) of the axis after the surface before it, along which the drawing lays a
+// distance out. The surface's distance becomes dist + d. On a vertical axis the new distance is
+// the clicked height along the axis, so the vertex lands at the click whether the axis runs up
+// or down.
+double SurfaceShift(double x, double y, double dist, double axis);
 
 // The new distance of the first surface of a moved train (same inputs).
-double TrainDistance(double x, double y, double dist, double c);
+double TrainDistance(double x, double y, double dist, double axis);
 
 // The text of the right-click measurement: the distance rounded to three decimals (halves to
 // even), without trailing zeros, then the unit: "Distance = 5 mm".

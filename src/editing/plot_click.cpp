@@ -53,10 +53,11 @@ bool CheckCurrentRow(AppState& s, MainForm& f) {
 // The clicked point as the pointer boxes show it (relative to the current surface's vertex).
 double PointerCoordinate(const forms::TextBox& box) { return Val(box.text()); }
 
-double AxisCos(AppState& s, int k) {
+// The direction of the axis after surface k (radians), as the last trace left it.
+double AxisAngle(AppState& s, int k) {
   const auto& axis = s.trace.results().axisAngle;
-  if (k < 0 || static_cast<size_t>(k) >= axis.size()) return 1;
-  return std::cos(axis[static_cast<size_t>(k)]);
+  if (k < 0 || static_cast<size_t>(k) >= axis.size()) return 0;
+  return axis[static_cast<size_t>(k)];
 }
 
 void UpdateIndices(AppState& s) { SkipFailedStep(s.skippedSteps, [&] { optics::UpdateRxIndices(s); }); }
@@ -90,7 +91,7 @@ void SurfaceMove(AppState& s, MainForm& f) {
       if (f.GridDetail.editing()) f.GridDetail.commitEdit();
       d = app::NzNum(CurrentDetail(f, SurfaceField::XDist));
     } else {
-      d = SurfaceShift(PointerCoordinate(f.TextThisX), PointerCoordinate(f.TextThisY), dist, AxisCos(s, n - 1));
+      d = SurfaceShift(PointerCoordinate(f.TextThisX), PointerCoordinate(f.TextThisY), dist, AxisAngle(s, n - 1));
     }
   });
   ApplyMove(s, [&](db::Database& db) {
@@ -123,7 +124,7 @@ void TrainMove(AppState& s, MainForm& f) {
   const int t = e.MoveTrainSurf;
   double v = 0;
   bool read = SkipFailedStep(s.skippedSteps, [&] {
-    v = TrainDistance(PointerCoordinate(f.TextThisX), PointerCoordinate(f.TextThisY), e.MoveSurfDist, AxisCos(s, t - 1));
+    v = TrainDistance(PointerCoordinate(f.TextThisX), PointerCoordinate(f.TextThisY), e.MoveSurfDist, AxisAngle(s, t - 1));
   });
   if (read)
     ApplyMove(s, [&](db::Database& db) {
@@ -140,7 +141,7 @@ void ElementMove(AppState& s, MainForm& f) {
   const int el = e.MoveElementSurf;
   double d = 0;
   SkipFailedStep(s.skippedSteps, [&] {
-    d = SurfaceShift(PointerCoordinate(f.TextThisX), PointerCoordinate(f.TextThisY), e.MoveSurfDist, AxisCos(s, el - 1));
+    d = SurfaceShift(PointerCoordinate(f.TextThisX), PointerCoordinate(f.TextThisY), e.MoveSurfDist, AxisAngle(s, el - 1));
   });
   ApplyMove(s, [&](db::Database& db) {
     optics::AddToDistance(db, el, d);

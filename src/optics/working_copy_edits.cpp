@@ -99,6 +99,24 @@ void DeleteSurface(db::Database& db, int n) {
   t.commit();
 }
 
+void DropNewRows(db::Database& db) {
+  db::Transaction t(db);
+  std::vector<int> rows;
+  {
+    auto rs = db.query(QStringLiteral("SELECT [Surf] FROM [Rx Detail Temp] WHERE [Type] = 'New' ORDER BY [Surf] DESC"));
+    if (!rs->eof())
+      for (rs->moveFirst(); !rs->eof(); rs->moveNext()) rows.push_back(static_cast<int>(rs->value(0).number()));
+  }
+  // From the last one back, so that the numbers of those still to go stay as read.
+  for (int n : rows) {
+    const std::optional<SurfaceRow> row = readSurface(db, n);
+    deleteRow(db, n);
+    carryDistance(db, n, row ? row->dist : 0.0);
+    closeGapAt(db, n);
+  }
+  t.commit();
+}
+
 void DeleteElement(db::Database& db, int n) {
   db::Transaction t(db);
   const std::optional<SurfaceRow> front = readSurface(db, n);

@@ -34,6 +34,11 @@ void DeleteSurface(db::Database& db, int n);
 // caller deletes it with DeleteSurface.)
 void DeleteElement(db::Database& db, int n);
 
+// Drops the rows of Type "New" (surfaces still being made) as DeleteSurface deletes a surface:
+// the next surface takes over a dropped row's distance and the rows behind are numbered on
+// without a gap, so that what is stored is a whole prescription numbered 1..n.
+void DropNewRows(db::Database& db);
+
 // Deletes surface n and every surface after it.
 void DeleteTrain(db::Database& db, int n);
 

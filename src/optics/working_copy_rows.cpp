@@ -36,8 +36,6 @@ void FillStagingRows(db::Database& db, const QString& rxName) { FillWithRxRows(d
 
 void EmptyWorkingCopy(db::Database& db) { db.execute(QStringLiteral("DELETE FROM [Rx Detail Temp]")); }
 
-void DropNewRows(db::Database& db) { db.execute(QStringLiteral("DELETE FROM [Rx Detail Temp] WHERE [Type] = 'New'")); }
-
 void RenameWorkingCopy(db::Database& db, const QString& rxName) {
   db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET RxName = ?"), {rxName});
 }

@@ -28,8 +28,6 @@ void FillWorkingCopy(db::Database& db, const QString& rxName);
 // The same for the staging table of Edit > Insert > Rx.
 void FillStagingRows(db::Database& db, const QString& rxName);
 void EmptyWorkingCopy(db::Database& db);
-// The rows of Type "New" (a surface still being made) are dropped.
-void DropNewRows(db::Database& db);
 // Every row takes the name rxName.
 void RenameWorkingCopy(db::Database& db, const QString& rxName);
 // Appends the rows to [Rx Detail] in surface order, each under rxName when given, else under

@@ -1,45 +1,63 @@
 // The arithmetic of the moves on the drawing, against cases worked by hand: a surface whose
 // distance D was 2 clicked 3 ahead of the vertex before it comes to distance 3 (d = 1); clicked
 // 1 behind it, the distance keeps its sign and grows by 3; a vertical axis takes the clicked
-// height.
+// height along the axis, up or down.
 #include <gtest/gtest.h>
+
+#include <numbers>
 
 #include "editing/move_math.h"
 
 namespace vm::editing {
 namespace {
 
+// The axis direction in degrees (0 runs right, 90 up, -90 down); the drawing lays a distance u
+// out from the vertex before as u (cos a, sin a).
 struct ShiftCase {
   const char* what;
-  double x, y, dist, c, expected;
+  double x, y, dist, axisDeg, expected;
 };
+
+double Radians(double deg) { return deg * std::numbers::pi / 180; }
 
 TEST(MoveMath, SurfaceShift) {
   const ShiftCase cases[] = {
-      {"ahead of the vertex", 3, 0, 2, 1, 1},
-      {"behind the vertex", -1, 0, 2, 1, 3},
-      {"no distance", 3, 0, 0, 1, 0},
-      {"no x on a slanted axis", 0, 1, 2, 0.5, 0},
+      {"ahead of the vertex", 3, 0, 2, 0, 1},
+      {"behind the vertex", -1, 0, 2, 0, 3},
+      {"no distance", 3, 0, 0, 0, 0},
+      {"no x on a slanted axis", 0, 1, 2, 60, 0},
       // x / c = 6, so the new distance is 6: d = 4.
-      {"slanted axis", 3, 0, 2, 0.5, 4},
+      {"slanted axis", 3, 0, 2, 60, 4},
       // Light running back (D < 0, c = -1): x = 5 is -5 along the axis, the new distance.
-      {"reversed axis", 5, 0, -2, -1, -3},
-      // |c| < 0.01: the distance becomes y x sgn(D) = 2.5.
-      {"vertical axis", 7, 2.5, 1, 0.005, 1.5},
-      {"vertical axis, no distance", 7, 2.5, 0, 0, 0},
+      {"reversed axis", 5, 0, -2, 180, -3},
+      // |c| < 0.01 (cos 89.8 deg = 0.0035): the distance becomes the height clicked, 2.5.
+      {"vertical axis up", 7, 2.5, 1, 89.8, 1.5},
+      {"vertical axis, no distance", 7, 2.5, 0, 90, 0},
+      // An axis running down (a 45-degree flat turns it): a click 149.751 below the vertex is
+      // 149.751 along the axis; the distance 200 becomes 149.751.
+      {"vertical axis down", 0.2, -149.751, 200, -90, 149.751 - 200},
+      // Up, with the distance negative: the vertex at -2 (below); clicked at -1.5, it lands at
+      // -1.5.
+      {"vertical axis up, negative distance", 0, -1.5, -2, 90, 0.5},
   };
-  for (const ShiftCase& k : cases) EXPECT_DOUBLE_EQ(SurfaceShift(k.x, k.y, k.dist, k.c), k.expected) << k.what;
+  for (const ShiftCase& k : cases)
+    EXPECT_NEAR(SurfaceShift(k.x, k.y, k.dist, Radians(k.axisDeg)), k.expected, 1e-12) << k.what;
 }
 
 TEST(MoveMath, TrainDistance) {
   const ShiftCase cases[] = {
-      {"after a mirror, clicked behind", -6, 0, -4, 1, -6},
-      {"after a mirror, clicked ahead", 6, 0, -4, 1, -6},
-      {"no distance, reversed slanted axis", 2, 0, 0, -0.5, 4},
-      {"forward, slanted axis", -3, 0, 5, 0.5, 6},
-      {"vertical axis", 9, -1.5, -2, 0.001, 1.5},
+      {"after a mirror, clicked behind", -6, 0, -4, 0, -6},
+      {"after a mirror, clicked ahead", 6, 0, -4, 0, -6},
+      {"no distance, reversed slanted axis", 2, 0, 0, 120, 4},
+      {"forward, slanted axis", -3, 0, 5, 60, 6},
+      // The clicked height along the axis, whichever way the axis runs and whatever sign the
+      // distance had: the train's first vertex lands at the click.
+      {"vertical axis up", 9, -1.5, -2, 89.95, -1.5},
+      {"vertical axis down", 9, -1.5, -2, -90, 1.5},
+      {"vertical axis down, positive distance", 0, -149.751, 200, -90, 149.751},
   };
-  for (const ShiftCase& k : cases) EXPECT_DOUBLE_EQ(TrainDistance(k.x, k.y, k.dist, k.c), k.expected) << k.what;
+  for (const ShiftCase& k : cases)
+    EXPECT_NEAR(TrainDistance(k.x, k.y, k.dist, Radians(k.axisDeg)), k.expected, 1e-12) << k.what;
 }
 
 TEST(MoveMath, MeasureTextRoundsHalvesToEvenWithoutTrailingZeros) {
