@@ -150,6 +150,40 @@ TEST_F(StructureEdits, DeletingASurfaceCarriesItsDistanceToTheNext) {
   }
 }
 
+// The rows still "New" go as deleted surfaces go: the rest numbered 1..n, each surface behind a
+// dropped row taking over its distance (so it keeps its place), surface 1 at 0.
+TEST_F(StructureEdits, DroppingTheNewRowsLeavesNoGap) {
+  const auto N = [](double x) {
+    Row row = S("", 0, x);
+    row.type = "New";
+    return row;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Row> before, after;
+  };
+  const std::vector<Case> cases = {
+      // Inserted after surface 1 and never placed: the lens as it was.
+      {"inserted, at 0", {S("N-BK7", 50, 0), N(0), S("AIR", -50, 5), S("AIR", 0, 90)},
+       {S("N-BK7", 50, 0), S("AIR", -50, 5), S("AIR", 0, 90)}},
+      // Placed 2 behind surface 1 (the next surface's distance cut from 5 to 3): back to 2 + 3.
+      {"inserted, placed", {S("N-BK7", 50, 0), N(2), S("AIR", -50, 3), S("AIR", 0, 90)},
+       {S("N-BK7", 50, 0), S("AIR", -50, 5), S("AIR", 0, 90)}},
+      // Built by clicks: 1, New, 3, New (the last one appended by the click): 1 and 2 stay.
+      {"built by clicks", {S("N-BK7", 50, 0), N(0), S("AIR", -50, 5), N(7)},
+       {S("N-BK7", 50, 0), S("AIR", -50, 5)}},
+      // A "New" first row: the next row is surface 1, at 0.
+      {"first", {N(0), S("N-BK7", 50, 4), S("AIR", -50, 5)}, {S("N-BK7", 50, 0), S("AIR", -50, 5)}},
+      {"none", {S("N-BK7", 50, 0), S("AIR", -50, 5)}, {S("N-BK7", 50, 0), S("AIR", -50, 5)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fill(c.before);
+    optics::DropNewRows(db());
+    expectRows(c.after);
+  }
+}
+
 TEST_F(StructureEdits, DeletingAMirrorUnfoldsThePathBehindIt) {
   // A mirror 100 behind surface 1; the next surface 50 back towards it (D -50), the one after
   // a further 20 back. Without the mirror the next surface lies at its mirror image, 100 + 50 =
