@@ -9,6 +9,7 @@
 #include "catalogue/listing_sql.h"
 #include "catalogue/object_fields.h"
 #include "platform/forms/form.h"
+#include "platform/value.h"
 
 namespace vm::catalogue {
 
@@ -53,6 +54,15 @@ struct CatalogueState {
   // rounded (catalogue/object_fields.h): Save stores these, not the rounded texts.
   KeptObjectValue KeptObjectDist;
   KeptObjectValue KeptObjectHeight;
+
+  // The values the drawing derived from the current prescription as stored (kept when it was
+  // loaded and at each save): when unsaved edits are dropped, the list's row gets them back in
+  // place of those a redraw of the edits wrote into it.
+  struct StoredListingValues {
+    QString rxName;
+    Value designFL, relF, relD, dia1;
+  };
+  StoredListingValues StoredListing;
 
   // ---- the list's sort and filters (catalogue/listing_commands.h) ----
   QString FilterRxName;       // the prescription the list stands on after a reset

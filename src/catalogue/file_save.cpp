@@ -21,6 +21,7 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
 #include "catalogue/object_fields.h"
+#include "catalogue/rx_listing.h"
 #include "catalogue/surface_grid.h"
 #include "optics/refractive_indices.h"
 #include "optics/working_copy_edits.h"
@@ -128,6 +129,7 @@ void MainForm::MenuFileSave_Click() {
     s.skippedSteps.record(e);
   }
   if (saved) {
+    catalogue::KeepStoredListing(*this);
     MenuFileSave.setEnabled(false);
     c.RxModified = 0;
   } else {

@@ -10,6 +10,8 @@
 //   never loaded twice and the nesting cannot run away.
 // - A move armed by the row change itself (the inserted train's) leaves the File menu locked
 //   with the rest of the window until the move's click.
+// - No on the save prompt drops the edits, and with them the focal length a redraw of the edits
+//   wrote into the list's row: the row shows again that of the stored surfaces.
 // - Yes on the save prompt saves with the list back on the prescription being saved, so the
 //   bound object boxes hold its own values, not those of the row the user moved to.
 #include "catalogue/rx_listing.h"
@@ -50,6 +52,23 @@ void backToCurrent(MainForm& f, int lastRow) {
   catalogue::MoveListingTo(f, c.CurRxName);
 }
 
+// The edits are dropped: the row of the prescription left shows again the focal length and
+// pupil of its stored surfaces, not those a redraw of the edits wrote; the list then stands on
+// the row the user chose, as before.
+void putBackStoredListing(MainForm& f) {
+  const catalogue::CatalogueState& c = f.state.catalogue;
+  const catalogue::CatalogueState::StoredListingValues& k = c.StoredListing;
+  if (k.rxName.isEmpty() || k.rxName != c.CurRxName) return;
+  if (!catalogue::MoveListingQuietlyTo(f, k.rxName)) return;
+  SkipFailedStep(f.state.skippedSteps, [&] {
+    f.listing(RxField::DesignFL).holdValue(k.designFL);
+    f.listing(RxField::RelF).holdValue(k.relF);
+    f.listing(RxField::RelD).holdValue(k.relD);
+    f.listing(RxField::Dia1).setValue(k.dia1);
+  });
+  catalogue::MoveListingQuietlyTo(f, c.TargetRxName);
+}
+
 bool MoveArmed(const AppState& s) {
   const editing::EditingState& e = s.editing;
   return e.MoveSurfArmed != 0 || e.MoveElementSurf != 0 || e.MoveTrainSurf != 0;
@@ -82,6 +101,7 @@ void loadCurrentRow(MainForm& f) {
         catalogue::CopyRxIntoWorkingCopy(s, c.CurRxName);
         catalogue::LoadRxDetail(s);
         f.setCaption(QStringLiteral("Velmora ") + c.CurRxName);
+        catalogue::KeepStoredListing(f);
         c.RxModified = 0;
         // Nothing is unsaved now: the Trace menu, kept from tracing unsaved edits while Save
         // was enabled, is usable again.
@@ -161,6 +181,7 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
         MenuEdit.setEnabled(false);
         return;
       } else if (answer == vbNo) {
+        SkipFailedStep(state.skippedSteps, [&] { putBackStoredListing(*this); });
         SkipFailedStep(state.skippedSteps, [&] {
           if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
         });
@@ -196,6 +217,19 @@ void MainForm::GridListing_MouseMove(int16_t /*Button*/, int16_t Shift, float /*
 }
 
 namespace catalogue {
+
+void KeepStoredListing(MainForm& form) {
+  CatalogueState::StoredListingValues& k = form.state.catalogue.StoredListing;
+  k = {};
+  SkipFailedStep(form.state.skippedSteps, [&] {
+    if (ListedName(form) != form.state.catalogue.CurRxName) return;
+    k.designFL = form.listing(RxField::DesignFL).value();
+    k.relF = form.listing(RxField::RelF).value();
+    k.relD = form.listing(RxField::RelD).value();
+    k.dia1 = form.listing(RxField::Dia1).value();
+    k.rxName = form.state.catalogue.CurRxName;
+  });
+}
 
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName) {
   db::Database& db = *state.app.ProgramDb;

@@ -18,6 +18,10 @@ void LoadRxDetail(AppState& state);
 // order, in one transaction: on failure the working copy stays as it was. Throws db::DbError.
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName);
 
+// Keeps what the list's current row shows of the drawing's derived values (Design FL, RelF,
+// RelD, Dia(1)) as those of the stored current prescription: called once it is loaded or saved.
+void KeepStoredListing(MainForm& form);
+
 // The list's row change while Edit > Insert > Rx waits for its pick: the list's current row is
 // the library prescription the user chose. Throws on a failing step; the row change then ends
 // the insert.

@@ -171,7 +171,8 @@ TEST_F(EditSurfaceChoiceWindow, NoSaveOrFlipStoresAGapForASurfaceStillNew) {
 
 // A double-click on the Type cell steps the type on (Sphere to Flat, Rc 0): that is a change of
 // the prescription like a typed one, so choosing another prescription asks to save it. Yes
-// stores the flat; No drops it and the stored mirror keeps its focal length of 1000.
+// stores the flat; No drops it, and the list's row shows the stored mirror's focal length of
+// 1000 again, not the none of the flat a redraw of the edit had written there.
 TEST_F(EditSurfaceChoiceWindow, ATypeChangedByDoubleClickIsOfferedForSaving) {
   for (int answer : {vbNo, vbYes}) {
     SCOPED_TRACE(answer == vbYes ? "Yes" : "No");
@@ -184,10 +185,15 @@ TEST_F(EditSurfaceChoiceWindow, ATypeChangedByDoubleClickIsOfferedForSaving) {
     QApplication::processEvents();
     ASSERT_EQ(form->GridDetail.cellValue(0, kType).toString(), "Flat");
     EXPECT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
+    // A click on the drawing redraws the flat mirror: no focal length in the list's row.
+    QWidget* picture = window->widgetFor(&form->Plot);
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(picture->width() / 2, picture->height() / 4));
+    QApplication::processEvents();
+    const int mirrorRow = listRowOf(kMirror);
+    EXPECT_NEAR(form->GridListing.cellValue(mirrorRow, 12).number(), 1e11, 1);
     save("edit_choice_type_double_clicked.png");
 
     dialogs.queueMsgBox(answer);
-    const int mirrorRow = listRowOf(kMirror);
     chooseInList(kCooke);
     if (HasFatalFailure()) return;
     EXPECT_EQ(dialogs.messages(), QStringList{kSaveQuestion});
