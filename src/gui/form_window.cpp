@@ -217,6 +217,7 @@ void FormWindow::sync(Control* c, Prop p) {
     w->setFocus(Qt::OtherFocusReason);
   a->sync(p);
   syncing_ = false;
+  if (p == Prop::Visible || p == Prop::Enabled || p == Prop::Other) passFocusOnFrom(c, w);
   if (p == Prop::Geometry || p == Prop::Visible || p == Prop::Container || p == Prop::Other) holdControls();
 }
 
@@ -374,6 +375,41 @@ void FormWindow::showEvent(QShowEvent* e) {
     QWidget* focused = QApplication::focusWidget();
     if (QWidget* w = widgetFor(c); w && w->isVisible() && w->isEnabled() && (!focused || !client_->isAncestorOf(focused)))
       w->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void FormWindow::passFocusOnFrom(Control* c, QWidget* w) {
+  if (w->isVisible() && w->isEnabled()) return;
+  // The window's own focus widget: while a menu is open (the Trace menu's opening hides the
+  // list) the application's is not the window's, and Qt's own move off a hidden widget may
+  // have left it where it was.
+  QWidget* focus = focusWidget();
+  if (focus && (focus == w || w->isAncestorOf(focus))) {
+    QWidget* to = nullptr;
+    // The next control in the Tab order that the user sees and can type into.
+    for (QWidget* next = w->nextInFocusChain(); next && next != w && !to; next = next->nextInFocusChain()) {
+      if (w->isAncestorOf(next) || !client_->isAncestorOf(next)) continue;
+      if ((next->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !next->isVisible() || !next->isEnabled()) continue;
+      QWidget* control = next;
+      while (control->parentWidget() && control->parentWidget() != client_) control = control->parentWidget();
+      if (!CoveredBySiblings(control)) to = next;
+    }
+    if (to) {
+      to->setFocus(Qt::TabFocusReason);
+    } else {
+      focus->clearFocus();  // the keys go to the window itself, never to the hidden control
+    }
+  }
+  // The form follows, also where Qt moved the focus by itself while the widget was being hidden
+  // (its focus events came while the window copied the model's properties, and were not passed
+  // on): the control that holds the window's focus is the active one.
+  if (form_.activeControl() != c) return;
+  ControlAdapter* holder = nullptr;
+  for (QWidget* x = focusWidget(); x && !holder; x = x->parentWidget()) holder = adapterAt_.value(x, nullptr);
+  if (holder && &holder->control() != c) {
+    holder->control().setFocus();
+  } else {
+    form_.moveFocus(nullptr);
   }
 }
 

@@ -63,6 +63,9 @@ class FormWindow : public QMainWindow {
 
  private:
   bool filterEvent(QObject* watched, QEvent* e);
+  // A control hidden or disabled never keeps the keyboard: the focus goes on to the next control
+  // in the Tab order that the user sees, and the form's active control follows.
+  void passFocusOnFrom(forms::Control* c, QWidget* w);
   bool openMenuByKey(const QKeySequence& key);
   void build();
   void buildMenus();
