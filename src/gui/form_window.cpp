@@ -485,10 +485,26 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
       }
       break;
     }
+    case QEvent::ShortcutOverride:
+      // Asked first for every key, a menu command's shortcut too, which then never arrives as a
+      // key press: Ctrl is no longer alone.
+      if (static_cast<QKeyEvent*>(e)->key() != Qt::Key_Control) ctrlAlone_ = nullptr;
+      break;
     case QEvent::KeyPress: {
-      if (part) break;
       auto* ke = static_cast<QKeyEvent*>(e);
+      if (ke->key() != Qt::Key_Control) ctrlAlone_ = nullptr;
+      if (part) break;
       int16_t code = vbKeyCode(ke);
+      if (ke->key() == Qt::Key_Control) {
+        // Ctrl begins the shortcuts of the menu commands: its KeyDown waits for its release and
+        // is raised only when no other key and no click came while it was held (Ctrl+S in a box
+        // whose handler takes Ctrl is Save, not that handler).
+        if (!ke->isAutoRepeat()) {
+          ctrlAlone_ = a;
+          ctrlShift_ = vbShiftState(ke->modifiers());
+        }
+        break;
+      }
       if (code != 0) {
         c->KeyDown.raise(code, vbShiftState(ke->modifiers()));
         if (code == 0) return true;  // the handler swallowed the key
@@ -503,12 +519,21 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
       if (part) break;
       auto* ke = static_cast<QKeyEvent*>(e);
       int16_t code = vbKeyCode(ke);
+      if (ke->key() == Qt::Key_Control && !ke->isAutoRepeat()) {
+        const bool alone = ctrlAlone_ == a;
+        ctrlAlone_ = nullptr;
+        if (alone) {
+          int16_t down = code;
+          c->KeyDown.raise(down, ctrlShift_);
+        }
+      }
       if (code != 0) c->KeyUp.raise(code, vbShiftState(ke->modifiers()));
       break;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
+      if (e->type() == QEvent::MouseButtonPress) ctrlAlone_ = nullptr;
       if (refusedClick_ == a && e->type() != QEvent::MouseMove) return true;
       if (!a->reportsMouse()) break;  // the widget sends its own (a picture box, in user units)
       auto* me = static_cast<QMouseEvent*>(e);
