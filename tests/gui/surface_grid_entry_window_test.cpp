@@ -199,7 +199,6 @@ TEST_F(SurfaceGridEntryWindow, TextInANumberCellIsRefusedOnceAndTheCursorAndKeys
                         Case{"a diameter that reads 0, Tab", 1, true, false},
                         Case{"a diameter that reads 0, a click", 5, true, true}}) {
     SCOPED_TRACE(c.what);
-    const double before = stored("Diameter", c.row + 1).number();
     test::ClickCell(grid, c.row, kDiameter);
     if (c.zeroFirst) {
       keys("0");
@@ -239,7 +238,6 @@ TEST_F(SurfaceGridEntryWindow, TextInANumberCellIsRefusedOnceAndTheCursorAndKeys
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
     EXPECT_EQ(stored("Diameter", c.row + 1).number(), 21);
     EXPECT_EQ(cursor(), QPoint(kDistance, c.row));
-    (void)before;
   }
 }
 
