@@ -14,7 +14,6 @@
 #include <QProcess>
 #include <QThread>
 
-#include "app/compaction.h"
 #include "app/frm_splash.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
@@ -117,7 +116,10 @@ TEST(SharedDataFile, ACompactionWaitsForTheOtherProgramOnTheFileAndKeepsTheReque
     Start start(options);
     EXPECT_TRUE(start.running());
     EXPECT_EQ(start.dialogs.messages(),
-              QStringList({kProceed, kProgramDone, CompactionBusyMessage("linked", shared)}));
+              QStringList({kProceed, kProgramDone,
+                           "The linked database could not be compacted at this time: '" + shared +
+                               "' is open in another program.\r\nThe request is kept: the compaction is tried "
+                               "again at the next start."}));
   }
   EXPECT_EQ(InodeOf(shared), before);  // the other program's file is still the one at the path
   EXPECT_TRUE(QFileInfo::exists(request));

@@ -16,6 +16,7 @@
 #include "app/frm_splash.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
+#include "catalogue/catalogue_state.h"
 #include "platform/db/database.h"
 #include "platform/services.h"
 #include "support/main_window_widgets.h"
