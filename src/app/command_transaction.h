@@ -8,13 +8,17 @@
 #include <optional>
 
 #include "app/app_state.h"
+#include "app/program_db.h"
 #include "platform/db/database.h"
 
 namespace vm::app {
 
 class CommandTransaction {
  public:
+  // A linked data file replaced under the program is opened again first, so that the command
+  // writes into the file now at its path (ReopenReplacedDataFile).
   explicit CommandTransaction(AppState& state) : state_(state) {
+    ReopenReplacedDataFile(state);
     if (state.app.ProgramDb) SkipFailedStep(state.skippedSteps, [&] { tx_.emplace(*state.app.ProgramDb); });
   }
   // Commits now (a failure is recorded as a skipped step); the destructor then does nothing.

@@ -7,11 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "app/app_state.h"
+#include "app/db_messages.h"
 #include "app/program_db.h"
 #include "platform/db/database.h"
+#include "platform/file_use_lock.h"
 
 namespace vm::app {
 
@@ -25,7 +29,8 @@ RuntimeError FileError(const QString& what) { return RuntimeError(75, what); }
 // The data file path of the request: its first line, without a line end.
 bool readFirstLine(const QString& file, QString* line) {
   QFile f(file);
-  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) throw FileError(QStringLiteral("cannot read the request"));
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    throw FileError(QStringLiteral("the request '%1' cannot be read").arg(file));
   QTextStream in(&f);
   if (in.atEnd()) return false;
   *line = in.readLine();
@@ -34,21 +39,13 @@ bool readFirstLine(const QString& file, QString* line) {
 
 void syncPath(const QString& path, int flags) {
   int fd = ::open(QFile::encodeName(path).constData(), flags);
-  if (fd < 0) throw FileError(QStringLiteral("cannot open ") + path);
-  int rc = ::fsync(fd);
-  ::close(fd);
-  if (rc != 0) throw FileError(QStringLiteral("cannot sync ") + path);
+  int rc = fd < 0 ? -1 : ::fsync(fd);
+  const int err = errno;
+  if (fd >= 0) ::close(fd);
+  if (rc != 0)
+    throw FileError(QStringLiteral("'%1' cannot be flushed to the disk (%2)")
+                        .arg(path, QString::fromLocal8Bit(std::strerror(err))));
 }
-
-bool samePath(const QString& a, const QString& b) {
-  if (a.isEmpty() || b.isEmpty()) return false;
-  QFileInfo fa(a), fb(b);
-  if (QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath())) return true;
-  return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
-}
-
-// A refused request. Its text is not shown: the user reads the one compaction message.
-RuntimeError CompactionFailed(const char* why) { return RuntimeError(0, QString::fromLatin1(why)); }
 
 // The scratch copy of an earlier compaction that did not finish (the program ended between the
 // copy and its rename, or during the copy), with the journal SQLite keeps beside it while it
@@ -90,8 +87,11 @@ bool DatabaseInUse(const QString& path) {
     db->execute(QStringLiteral("BEGIN EXCLUSIVE"));
     db->execute(QStringLiteral("ROLLBACK"));
     return false;
-  } catch (const db::DbError&) {
-    return true;
+  } catch (const db::DbError& e) {
+    // Only a lock of another connection is "in use"; a damaged or unreadable file is not, and
+    // its error goes on to say so.
+    if (db::KindOf(e.number()) == db::ErrorKind::InUse) return true;
+    throw;
   }
 }
 
@@ -99,7 +99,7 @@ void CompactInto(const QString& source, const QString& target) {
   // Never written over: a file there now is not this run's (CompactOnRequest clears what an
   // earlier compaction left before it starts).
   if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-    throw FileError(QStringLiteral("the compaction target already exists"));
+    throw FileError(QStringLiteral("its copy '%1' already exists").arg(target));
   try {
     auto db = db::Database::open(source);
     db->vacuumInto(target);
@@ -115,9 +115,22 @@ void CompactInto(const QString& source, const QString& target) {
 void ReplaceAtomically(const QString& target, const QString& file) {
   // Not "delete the original, then rename the copy": a crash between the two would leave no
   // file under the name at all. rename() replaces the old file in one step.
-  if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(file).constData()) != 0)
-    throw FileError(QStringLiteral("cannot rename ") + target);
+  if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(file).constData()) != 0) {
+    const int err = errno;
+    throw FileError(QStringLiteral("its copy '%1' cannot take its place (%2)")
+                        .arg(target, QString::fromLocal8Bit(std::strerror(err))));
+  }
   syncPath(QFileInfo(file).absolutePath(), O_RDONLY | O_DIRECTORY);
+}
+
+QString CompactionBusyMessage(const QString& which, const QString& file) {
+  return QStringLiteral("The %1 database could not be compacted at this time: '%2' is open in another program.")
+             .arg(which, file) +
+         kCrLf + QStringLiteral("The request is kept: the compaction is tried again at the next start.");
+}
+
+QString CompactionFailedMessage(const QString& file, const QString& reason) {
+  return QStringLiteral("The database file '%1' could not be compacted: %2.").arg(file, reason);
 }
 
 void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks& hooks) {
@@ -136,27 +149,42 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
   auto step = [&](CompactStep st) {
     if (hooks.atStep) hooks.atStep(st);
   };
-  const QString defaultData = s.app.DataPath + QStringLiteral("/Velmora_data.lgf");
+  QString current = request;  // the file being compacted, which a failure names
   try {
-    // The request names a file to delete and replace: act only on the data file the program
-    // itself links (or its default file), never on another path or through a symbolic link.
-    QString linked;
-    if (s.app.ProgramDb) {
-      Value v = s.app.ProgramDb->scalar(QStringLiteral("SELECT [LinkFilePath] FROM [Program Defaults]"));
-      linked = ResolveLinkPath(s.app.DataPath, v.toString());
-    }
     s.app.ProgramDb.reset();
 
     QString dataFile;
-    if (!readFirstLine(request, &dataFile) || dataFile.isEmpty())
-      throw CompactionFailed("the request names no file");
-    QFileInfo dataInfo(dataFile);
-    if (dataInfo.isSymLink()) throw CompactionFailed("the request names a symbolic link");
-    if (dataInfo.exists() && (!dataInfo.isFile() || !(samePath(dataFile, linked) || samePath(dataFile, defaultData))))
-      throw CompactionFailed("the request names a file that is not the linked data file");
+    if (!readFirstLine(request, &dataFile) || dataFile.isEmpty()) {
+      QFile::remove(request);
+      dialogs.msgBox(QStringLiteral("The compaction request '%1' names no file to compact.").arg(request));
+      return;
+    }
+    dataFile = ResolveLinkPath(s.app.DataPath, dataFile);
+    // The request compacts the file it names, linked now or not (File > Link may have chosen
+    // another since): the user's own program wrote it into the user's own temporary folder. As
+    // it names a file to be replaced, that must be a Velmora lens & glass data file, an ordinary
+    // file named without a symbolic link; a file that is not there leaves the program database
+    // to be compacted alone.
+    const QFileInfo dataInfo(dataFile);
+    const bool dataThere = dataInfo.exists() || dataInfo.isSymLink();
+    current = dataFile;
+    if (dataThere) {
+      if (dataInfo.isSymLink()) throw FileError(QStringLiteral("it is a symbolic link"));
+      if (!dataInfo.isFile()) throw FileError(QStringLiteral("it is not a file"));
+      const QString problem = DataFileProblem(dataFile);
+      if (problem == PlainDbReason(db::ErrorKind::InUse)) {
+        dialogs.msgBox(CompactionBusyMessage(QStringLiteral("linked"), dataFile));
+        return;
+      }
+      if (!problem.isEmpty()) throw FileError(problem);
+    }
 
     dialogs.msgBox(QStringLiteral("Application database compacting will proceed. . ."));
-    if (DatabaseInUse(s.app.DbFile)) throw CompactionFailed("the program database is in use");
+    current = s.app.DbFile;
+    if (DatabaseInUse(s.app.DbFile)) {
+      dialogs.msgBox(CompactionBusyMessage(QStringLiteral("application"), s.app.DbFile));
+      return;
+    }
     // VACUUM INTO has written and synced the whole copy when CompactInto returns.
     CompactInto(s.app.DbFile, target);
     step(CompactStep::ProgramCopied);
@@ -164,11 +192,22 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
     step(CompactStep::ProgramReplaced);
     dialogs.msgBox(QStringLiteral(
         "Compaction Complete! Compacting of the linked database file will now proceed. . ."));
-    QFile::remove(request);
 
-    if (dataInfo.exists() && dataInfo.isFile()) {
+    if (dataThere) {
+      current = dataFile;
+      // Every program that has the file open holds its use (db::Database::attach): the file is
+      // replaced only while no other program could be left with the old one.
+      FileUseLock use;
+      switch (use.tryTake(dataFile, FileUseLock::Mode::Exclusive)) {
+        case FileUseLock::Result::Taken: break;
+        case FileUseLock::Result::InUse:
+          dialogs.msgBox(CompactionBusyMessage(QStringLiteral("linked"), dataFile));
+          return;
+        case FileUseLock::Result::NoLockFile: throw FileError(use.failure());
+      }
+      // A program that takes no such lock (the sqlite3 shell) may still hold the file.
       if (DatabaseInUse(dataFile)) {
-        dialogs.msgBox(QStringLiteral("The linked database could not be compacted at this time."));
+        dialogs.msgBox(CompactionBusyMessage(QStringLiteral("linked"), dataFile));
         return;
       }
       CompactInto(dataFile, target);
@@ -177,15 +216,13 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
       step(CompactStep::DataReplaced);
       dialogs.msgBox(QStringLiteral("Compaction Complete!"));
     }
-  } catch (const RuntimeError&) {
-    // db::DbError, file-system failures and refused requests alike: drop the request so the
-    // next start does not try again, and tell the user.
+    QFile::remove(request);
+  } catch (const RuntimeError& e) {
+    // A file that cannot be compacted (damaged, not a data file, a folder that cannot be
+    // written): the request goes, since the next start would fail alike, and the user is told
+    // which file and why.
     if (QFileInfo::exists(request)) QFile::remove(request);
-    dialogs.msgBox(QStringLiteral("One or both Velmora database files could not be compacted. Make sure "
-                                  "that no other users have the application") +
-                   kCrLf +
-                   QStringLiteral("or the lens and glass data (.lgf) file open. Then select 'vl Maintenance' "
-                                  "from the application file menu again."));
+    dialogs.msgBox(CompactionFailedMessage(current, e.plainReason()));
   }
 }
 

@@ -19,6 +19,12 @@ struct CompactionHooks {
 // locked and the decimal separator checked). Closes and releases ProgramDb first when a request
 // is there; the caller opens it again. tempDir ends with its separator, as GetTempDir gives it.
 // Every message goes through s.dialogs.
+// The request's file is compacted whichever file is linked now, when it is a Velmora lens &
+// glass data file; it is replaced only while its use can be taken exclusively (FileUseLock: no
+// other program has it open) and no other connection holds it. When a file is open elsewhere
+// the request is kept for the next start (CompactionBusyMessage); a file that cannot be
+// compacted for another reason is named with the reason (CompactionFailedMessage) and the
+// request goes.
 // First, request or not, the scratch file "temp.tvl" that an interrupted compaction left in the
 // data folder is removed with kLeftoverRemoved; when it cannot be removed the user is told why
 // and a pending request is dropped.
@@ -27,8 +33,13 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
 // What the user reads after the scratch file of an interrupted compaction was removed.
 extern const QString kLeftoverRemoved;
 
+// What the user reads when a file is open in another program ("application" or "linked").
+QString CompactionBusyMessage(const QString& which, const QString& file);
+// What the user reads when a file cannot be compacted; reason ends a sentence.
+QString CompactionFailedMessage(const QString& file, const QString& reason);
+
 // Whether another connection holds the database file (we cannot take its write lock at once).
-// This stands in for the database engine's lock file beside an open database.
+// Any other error of the engine (a damaged file, one that cannot be opened) is thrown.
 bool DatabaseInUse(const QString& path);
 
 // Compacts source into target (which must not exist yet) and makes the copy durable, without

@@ -12,11 +12,13 @@ namespace vm::app {
 inline const QString kLockFileName = QStringLiteral("Velmora.lock");
 
 QString DataFolderInUseMessage(const QString& dataPath);
+QString DataFolderReadOnlyMessage(const QString& dataPath);
 
 // Takes the lock of s.app.DataPath for the life of the program (s.app.dataFolderLock). When
 // another running program holds it: shows DataFolderInUseMessage and returns false, leaving
-// everything untouched. A folder where no lock file can be made (missing, read-only) is not
-// refused here: the opening of its program database tells what is wrong.
+// everything untouched. A folder where no lock file can be made (read-only, or not the user's
+// to write in) shows DataFolderReadOnlyMessage and returns false; a missing one is not refused
+// here: the opening of its program database tells what is wrong.
 bool LockDataFolder(AppState& s);
 
 }  // namespace vm::app

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "app/db_messages.h"
 #include "app/main_form.h"
@@ -17,6 +18,7 @@
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_sql.h"
+#include "catalogue/listing_view.h"
 #include "catalogue/rx_listing.h"
 #include "editing/editing_state.h"
 #include "imaging/imaging_state.h"
@@ -81,6 +83,55 @@ QString linkedFile(db::Database& db) {
 }
 
 }  // namespace
+
+bool ReopenReplacedDataFile(AppState& s) {
+  if (!s.app.ProgramDb) return true;
+  db::Database& db = *s.app.ProgramDb;
+  if (db.inTransaction() || !db.isAttached(kDataFileAlias) || !db.fileMoved(kDataFileAlias)) return true;
+  const QString path = linkedFile(db);
+  try {
+    if (const QString problem = DataFileProblem(path, &db); !problem.isEmpty()) throw RuntimeError(0, problem);
+    AttachDataFile(db, path);
+  } catch (const RuntimeError& e) {
+    s.dialogs->msgBox(QStringLiteral("The lens and glass data file '%1' was replaced or removed by another program, "
+                                     "and the file now there cannot be opened: %2.")
+                              .arg(path, e.plainReason()) +
+                          kCrLf + QStringLiteral("Changes not saved yet stay in Velmora; they can be saved once "
+                                                 "the file is back or another one is linked."),
+                      vbOKOnly | vbExclamation);
+    return false;
+  }
+  if (MainForm* f = s.app.mainForm) {
+    // The list reads the new file and stays on the prescription it showed (the one the user has
+    // just chosen, when the list's row change runs this); nothing is loaded by it.
+    // The boxes bound to the list keep what they show, typed values not saved yet above all:
+    // the list's moves would load them from the file's record.
+    catalogue::ListingRowChangeGuard quiet(s.catalogue);
+    struct Shown {
+      forms::Control* box;
+      Value value;
+      bool changed;
+    };
+    std::vector<Shown> shown;
+    for (forms::Control* box : std::initializer_list<forms::Control*>{
+             &f->TextObjectMedium, &f->TextObjectDistance, &f->TextObjectAngle, &f->TextObjectHeight, &f->TextUnits})
+      shown.push_back({box, box->boundValue(), box->dataChanged()});
+    SkipFailedStep(s.skippedSteps, [&] {
+      const QString listed = f->DataListing.field(QStringLiteral("RxName")).toString().trimmed();
+      f->DataListing.refresh();
+      if (listed.isEmpty() || !catalogue::MoveListingTo(*f, listed)) catalogue::MoveListingTo(*f, s.catalogue.CurRxName);
+    });
+    for (const Shown& b : shown) {
+      b.box->loadBoundValue(b.value);
+      b.box->setDataChanged(b.changed);
+    }
+  }
+  s.dialogs->msgBox(QStringLiteral("The lens and glass data file '%1' was replaced by another program while Velmora "
+                                   "had it open; Velmora now uses the file in its place.")
+                        .arg(path),
+                    vbOKOnly | vbExclamation);
+  return true;
+}
 
 void MainForm::Form_Load() {
   AppState& s = state;

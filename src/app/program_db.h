@@ -48,6 +48,14 @@ void OpenProgramDb(AppState& state);
 // three tables; nothing is left attached then.
 void AttachDataFile(db::Database& db, const QString& path);
 
+// The linked data file replaced or deleted under the program since it was attached (another
+// program renamed a file over it, or removed it): the file now at its path is attached in its
+// place, the list is put back on the current prescription, and the user is told; when that
+// file cannot serve, the user is told why. The working copy is not touched, so an edit not
+// saved yet can be saved into the file now there. Does nothing inside a transaction, or when
+// the file attached is the one at its path. False when the file could not be opened again.
+bool ReopenReplacedDataFile(AppState& state);
+
 // Why a file cannot serve as the lens & glass data file, or "" when it can: an undamaged
 // database file holding [Rx], [Rx Detail] and [Glass Catalog], which no other program holds.
 // The reason ends a sentence ("the file does not exist"). programDb, when given, is the program

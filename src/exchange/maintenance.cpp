@@ -15,8 +15,8 @@ void MainForm::MenuFileMaintain_Click() {
                          QStringLiteral("This can occur when you restart the application") + lb +
                          QStringLiteral("and no other network users have the application open.");
   if (state.dialogs->msgBox(prompt, vbOKCancel) != vbOK) return;
-  // The request names the linked data file; the start-up compacts only that file (or the
-  // default one), so a request cannot be turned against another file.
+  // The request names the linked data file by its full path; the start-up compacts that file
+  // even when another is linked by then, but only a Velmora lens & glass data file.
   Value link = app::DLookup(state, QStringLiteral("LinkFilePath"), QStringLiteral("Program Defaults"), QString(),
                             QString());
   QFile request(GetTempDir() + QStringLiteral("compact.tmp"));

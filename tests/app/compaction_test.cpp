@@ -18,12 +18,11 @@ namespace {
 
 const QString kProceed = "Application database compacting will proceed. . .";
 const QString kProgramDone = "Compaction Complete! Compacting of the linked database file will now proceed. . .";
-const QString kLinkedBusy = "The linked database could not be compacted at this time.";
+QString linkedBusy(const QString& file) {
+  return "The linked database could not be compacted at this time: '" + file +
+         "' is open in another program.\r\nThe request is kept: the compaction is tried again at the next start.";
+}
 const QString kDone = "Compaction Complete!";
-const QString kError =
-    "One or both Velmora database files could not be compacted. Make sure that no other users have the "
-    "application\r\nor the lens and glass data (.lgf) file open. Then select 'vl Maintenance' from the "
-    "application file menu again.";
 
 struct Crash {};  // not an error the compaction handles: stands for the process dying
 
@@ -41,6 +40,11 @@ void makeBloated(const QString& path, const QString& table, const QString& extra
                             "INSERT INTO [%1] SELECT i, zeroblob(1000) FROM c;"
                             "DELETE FROM [%1] WHERE k > 200;")
                         .arg(table) + extraSql);
+}
+
+// A lens & glass data file (the three tables) with freed pages to compact away.
+void makeDataFile(const QString& path) {
+  makeBloated(path, "Rx", "CREATE TABLE [Rx Detail] (RxName TEXT); CREATE TABLE [Glass Catalog] (Medium TEXT);");
 }
 
 struct CompactionTest : ::testing::Test {
@@ -61,7 +65,7 @@ struct CompactionTest : ::testing::Test {
     makeBloated(s.app.DbFile, "Rx Detail Temp",
                 "CREATE TABLE [Program Defaults] (LinkFilePath TEXT);"
                 "INSERT INTO [Program Defaults] VALUES ('" + dataFile + "');");
-    makeBloated(dataFile, "Rx");
+    makeDataFile(dataFile);
     openProgramDb();
   }
   // Held as the program holds it (OpenProgramDb): the compaction must let go of it first.
@@ -121,7 +125,8 @@ TEST_F(CompactionTest, MissingDataFileCompactsOnlyTheProgramDatabase) {
   EXPECT_FALSE(QFileInfo::exists(target));
 }
 
-TEST_F(CompactionTest, DataFileInUseIsLeftAlone) {
+// A file another connection holds is left alone, and the request stays for the next start.
+TEST_F(CompactionTest, DataFileInUseIsLeftAloneAndTheRequestKept) {
   writeRequest(dataFile.toUtf8());
   auto other = db::Database::open(dataFile);  // another user, in the middle of a write
   other->execute("BEGIN IMMEDIATE");
@@ -129,13 +134,41 @@ TEST_F(CompactionTest, DataFileInUseIsLeftAlone) {
   QByteArray dataBefore = hashOf(dataFile);
   qint64 dbSize = QFileInfo(s.app.DbFile).size();
   CompactOnRequest(s, tempDir);
-  EXPECT_EQ(dialogs.messages(), QStringList({kProceed, kProgramDone, kLinkedBusy}));
+  EXPECT_EQ(dialogs.messages(), QStringList({kProceed, kProgramDone, linkedBusy(dataFile)}));
   EXPECT_LT(QFileInfo(s.app.DbFile).size(), dbSize / 4);
   EXPECT_EQ(hashOf(dataFile), dataBefore);
-  EXPECT_FALSE(QFileInfo::exists(request));
+  EXPECT_TRUE(QFileInfo::exists(request));
   EXPECT_FALSE(QFileInfo::exists(target));
   other->execute("COMMIT");
   EXPECT_EQ(rows(dataFile, "Rx"), 201);
+}
+
+// A program that has the file attached holds its use (a shared lock on the lock file beside it),
+// idle or not: the compaction leaves the file alone and keeps the request; once the program let
+// go, the kept request is carried out.
+TEST_F(CompactionTest, DataFileAttachedByAnotherProgramIsLeftAloneUntilItLetsGo) {
+  writeRequest(dataFile.toUtf8());
+  auto other = db::Database::open(dir.file("other.tvl"), true);
+  other->attach(dataFile, "lgf");  // idle: no transaction, no lock of the database engine
+  const QByteArray dataBefore = hashOf(dataFile);
+  CompactOnRequest(s, tempDir);
+  EXPECT_EQ(dialogs.messages(), QStringList({kProceed, kProgramDone, linkedBusy(dataFile)}));
+  EXPECT_EQ(hashOf(dataFile), dataBefore);
+  EXPECT_TRUE(QFileInfo::exists(request));
+  EXPECT_TRUE(QFileInfo::exists(dataFile + "-lock"));
+  // Its writes still reach the file at the path.
+  other->execute("INSERT INTO lgf.[Rx] (k) VALUES (5000)");
+  EXPECT_EQ(rows(dataFile, "Rx"), 201);
+
+  other->detach("lgf");
+  dialogs.clear();
+  openProgramDb();
+  const qint64 size = QFileInfo(dataFile).size();
+  CompactOnRequest(s, tempDir);
+  EXPECT_EQ(dialogs.messages(), QStringList({kProceed, kProgramDone, kDone}));
+  EXPECT_LT(QFileInfo(dataFile).size(), size / 4);
+  EXPECT_EQ(rows(dataFile, "Rx"), 201);
+  EXPECT_FALSE(QFileInfo::exists(request));
 }
 
 // What an interrupted compaction leaves (its scratch copy, and the journal SQLite keeps beside
@@ -201,17 +234,33 @@ TEST_F(CompactionTest, AScratchNameThatCannotBeClearedIsNamed) {
   EXPECT_EQ(hashOf(dataFile), dataBefore);
 }
 
-TEST_F(CompactionTest, RequestsThatNameNoUsableFileTakeTheErrorPath) {
+// A request that names no file, or a file that is no lens & glass data file, compacts nothing
+// and says which file and why; the request goes.
+TEST_F(CompactionTest, RequestsThatNameNoUsableFileAreRefusedWithTheReason) {
   QFile::link(dataFile, s.app.DataPath + "/link.lgf");
   QDir().mkpath(s.app.DataPath + "/folder.lgf");
   makeBloated(dir.file("stranger.db"), "Mine");
-  struct Case { const char* name; QByteArray text; };
+  const QString damaged = dir.file("damaged.lgf");
+  ASSERT_TRUE(QFile::copy(dataFile, damaged));
+  {
+    QFile f(damaged);  // the header overwritten: no longer a database
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(QByteArray(100, 'x'));
+  }
+  auto failed = [](const QString& file, const QString& reason) {
+    return "The database file '" + file + "' could not be compacted: " + reason + ".";
+  };
+  struct Case { const char* name; QByteArray text; QString message; };
   const Case cases[] = {
-      {"empty request", ""},
-      {"empty first line", "\n" + dataFile.toUtf8()},
-      {"a symbolic link to the linked file", (s.app.DataPath + "/link.lgf").toUtf8()},
-      {"a folder", (s.app.DataPath + "/folder.lgf").toUtf8()},
-      {"a database that is not the linked file", dir.file("stranger.db").toUtf8()},
+      {"empty request", "", "The compaction request '" + request + "' names no file to compact."},
+      {"empty first line", "\n" + dataFile.toUtf8(), "The compaction request '" + request + "' names no file to compact."},
+      {"a symbolic link to the linked file", (s.app.DataPath + "/link.lgf").toUtf8(),
+       failed(s.app.DataPath + "/link.lgf", "it is a symbolic link")},
+      {"a folder", (s.app.DataPath + "/folder.lgf").toUtf8(), failed(s.app.DataPath + "/folder.lgf", "it is not a file")},
+      {"a database that is no lens & glass data file", dir.file("stranger.db").toUtf8(),
+       failed(dir.file("stranger.db"), "it has no table [Rx]")},
+      {"a damaged data file", damaged.toUtf8(),
+       failed(damaged, "the file is damaged or is not a Velmora database")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,22 +268,39 @@ TEST_F(CompactionTest, RequestsThatNameNoUsableFileTakeTheErrorPath) {
     if (!s.app.ProgramDb) openProgramDb();
     s.app.ProgramDb.reset();
     QByteArray before = hashOf(s.app.DbFile), dataBefore = hashOf(dataFile),
-               strangerBefore = hashOf(dir.file("stranger.db"));
+               strangerBefore = hashOf(dir.file("stranger.db")), damagedBefore = hashOf(damaged);
     openProgramDb();
     writeRequest(c.text);
     CompactOnRequest(s, tempDir);
-    EXPECT_EQ(dialogs.messages(), QStringList({kError}));
+    EXPECT_EQ(dialogs.messages(), QStringList({c.message}));
     EXPECT_EQ(hashOf(s.app.DbFile), before);
     EXPECT_EQ(hashOf(dataFile), dataBefore);
     EXPECT_EQ(hashOf(dir.file("stranger.db")), strangerBefore);
+    EXPECT_EQ(hashOf(damaged), damagedBefore);
     EXPECT_FALSE(QFileInfo::exists(request));
     EXPECT_FALSE(QFileInfo::exists(target));
   }
 }
 
+// A request names the file it compacts: a data file that is not the one linked now (File > Link
+// chose another after the request) is compacted all the same.
+TEST_F(CompactionTest, ARequestCompactsTheDataFileItNamesAlsoWhenAnotherIsLinked) {
+  const QString library = dir.file("MyLibrary.lgf");
+  makeDataFile(library);
+  writeRequest(library.toUtf8() + "\n");
+  const qint64 size = QFileInfo(library).size();
+  const QByteArray dataBefore = hashOf(dataFile);
+  CompactOnRequest(s, tempDir);
+  EXPECT_EQ(dialogs.messages(), QStringList({kProceed, kProgramDone, kDone}));
+  EXPECT_LT(QFileInfo(library).size(), size / 4);
+  EXPECT_EQ(rows(library, "Rx"), 200);
+  EXPECT_EQ(hashOf(dataFile), dataBefore);
+  EXPECT_FALSE(QFileInfo::exists(request));
+}
+
 TEST_F(CompactionTest, LinkedFileElsewhereIsCompacted) {
   QString elsewhere = dir.file("My Lenses.lgf");
-  makeBloated(elsewhere, "Rx");
+  makeDataFile(elsewhere);
   s.app.ProgramDb->execute("UPDATE [Program Defaults] SET LinkFilePath = ?", {elsewhere});
   writeRequest(elsewhere.toUtf8());
   qint64 size = QFileInfo(elsewhere).size();
@@ -278,7 +344,7 @@ TEST_F(CompactionTest, CrashAtAnyStepLeavesBothFilesWhole) {
   }
 }
 
-TEST(DatabaseInUse, TellsAWriteLockOfAnotherConnection) {
+TEST(DatabaseInUse, TellsAWriteLockOfAnotherConnectionAndNothingElse) {
   test::TempFolder dir;
   QString file = dir.file("a.lgf");
   makeBloated(file, "Rx");
@@ -288,6 +354,17 @@ TEST(DatabaseInUse, TellsAWriteLockOfAnotherConnection) {
   EXPECT_TRUE(DatabaseInUse(file));
   other->execute("ROLLBACK");
   EXPECT_FALSE(DatabaseInUse(file));
+  // A damaged file is not "in use": its error says what it is.
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  f.write(QByteArray(100, 'x'));
+  f.close();
+  try {
+    DatabaseInUse(file);
+    ADD_FAILURE() << "no error";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(e.plainReason(), "the file is damaged or is not a Velmora database");
+  }
 }
 
 }  // namespace

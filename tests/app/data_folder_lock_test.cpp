@@ -9,6 +9,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/data_folder_lock.h"
 #include "app/frm_splash.h"
@@ -104,6 +109,64 @@ TEST_F(DataFolderLockTest, ALockLeftByAProgramThatDiedIsTakenOver) {
   Start after(options);
   EXPECT_TRUE(after.running()) << after.dialogs.messages().join("|").toStdString();
   EXPECT_TRUE(after.dialogs.messages().isEmpty());
+}
+
+// A folder that takes no new file while this lives: without write permission, or, for root,
+// whom permissions do not stop, marked immutable.
+class FolderTakingNoFile {
+ public:
+  explicit FolderTakingNoFile(const QString& path) : path_(QFile::encodeName(path)) {
+    if (::geteuid() != 0) {
+      ::chmod(path_.constData(), 0555);
+    } else {
+      flags(true);
+    }
+  }
+  ~FolderTakingNoFile() {
+    if (::geteuid() != 0) {
+      ::chmod(path_.constData(), 0755);
+    } else {
+      flags(false);
+    }
+  }
+  bool takesNoFile() const {
+    QFile probe(QString::fromLocal8Bit(path_) + "/probe");
+    if (!probe.open(QIODevice::WriteOnly)) return true;
+    probe.remove();
+    return false;
+  }
+
+ private:
+  void flags(bool immutable) {
+    const int fd = ::open(path_.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    int f = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &f) == 0) {
+      f = immutable ? (f | FS_IMMUTABLE_FL) : (f & ~FS_IMMUTABLE_FL);
+      ::ioctl(fd, FS_IOC_SETFLAGS, &f);
+    }
+    ::close(fd);
+  }
+  QByteArray path_;
+};
+
+// A data folder in which no file can be made (read-only) is named at start, and the program
+// ends before it changes anything: its program database could take no change.
+TEST_F(DataFolderLockTest, ADataFolderThatTakesNoFileIsNamedAtStart) {
+  const QByteArray programDb = digest(folder.programDb()), dataFile = digest(folder.dataFile());
+  {
+    FolderTakingNoFile readOnly(folder.path());
+    if (!readOnly.takesNoFile()) GTEST_SKIP() << "this file system lets every file be made";
+    Start start(options);
+    EXPECT_EQ(start.dialogs.messages(),
+              QStringList{"Velmora cannot write in its data folder '" + QDir::cleanPath(folder.path()) +
+                          "': the folder is read-only, or you may not write in it.\r\n\r\nThis application will "
+                          "terminate. . ."});
+    EXPECT_TRUE(start.s.app.Ended);
+    EXPECT_EQ(start.s.app.mainForm, nullptr);
+  }
+  EXPECT_EQ(digest(folder.programDb()), programDb);
+  EXPECT_EQ(digest(folder.dataFile()), dataFile);
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST_F(LinkTest, ALibraryFileIsLinkedLockedUnlockedAndLockedAgainByTheNextLink) 
   EXPECT_TRUE(s.skippedSteps.empty());
 }
 
-TEST_F(LinkTest, TheMaintenanceRequestNamesTheFileLinkedNowAndServesOnlyIt) {
+TEST_F(LinkTest, TheMaintenanceRequestNamesTheFileLinkedNowAndTheStartCompactsIt) {
   const QString lenses = libraryFile("Lenses.lgf");
   link(lenses);
   EXPECT_EQ(storedLink(), lenses);
@@ -130,18 +130,23 @@ TEST_F(LinkTest, TheMaintenanceRequestNamesTheFileLinkedNowAndServesOnlyIt) {
   ASSERT_TRUE(request.startsWith(other.path()));
   EXPECT_EQ(Bytes(request), (lenses + "\n").toUtf8());
 
-  // Linked back to the data folder's own file before the next start: the request names a file
-  // that is no longer linked, and the start compacts nothing.
+  // Linked back to the data folder's own file before the next start: the request still names
+  // the file it was made for, and the start compacts that one.
   link(folder.dataFile());
   EXPECT_EQ(storedLink(), "Velmora_data.lgf");
-  const QByteArray before = Bytes(lenses), programBefore = Bytes(folder.programDb());
+  const int prescriptions = static_cast<int>(db::Database::open(lenses)->scalar("SELECT count(*) FROM [Rx]").number());
   dialogs.clear();
   form.reset();
+  s.app.ProgramDb.reset();
+  app::OpenProgramDb(s);  // as the next start opens it: nothing attached
   app::CompactOnRequest(s, GetTempDir());
-  ASSERT_EQ(dialogs.messages().size(), 1);
-  EXPECT_TRUE(dialogs.messages()[0].startsWith("One or both Velmora database files could not be compacted."));
-  EXPECT_EQ(Bytes(lenses), before);
-  EXPECT_EQ(Bytes(folder.programDb()), programBefore);
+  EXPECT_EQ(dialogs.messages(),
+            QStringList({"Application database compacting will proceed. . .",
+                         "Compaction Complete! Compacting of the linked database file will now proceed. . .",
+                         "Compaction Complete!"}));
+  auto compacted = db::Database::open(lenses);
+  EXPECT_EQ(compacted->scalar("PRAGMA integrity_check").toString(), "ok");
+  EXPECT_EQ(compacted->scalar("SELECT count(*) FROM [Rx]").number(), prescriptions);
   EXPECT_FALSE(QFile::exists(request));
 }
 

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "platform/db/error_kind.h"
 #include "platform/db/footprint.h"
@@ -348,11 +350,35 @@ Value Database::scalar(const QString& sql, const Params& params) {
 }
 
 void Database::attach(const QString& file, const QString& alias) {
+  // The use is taken before the file is opened: a compaction holding it exclusively has put its
+  // copy in place by the time it lets go, so the file opened is the one at the path.
+  FileUseLock use;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    const FileUseLock::Result r = use.tryTake(file, FileUseLock::Mode::Shared);
+    if (r != FileUseLock::Result::InUse) break;
+    if (std::chrono::steady_clock::now() >= deadline)
+      throw DbError(SQLITE_BUSY, QStringLiteral("'%1' is being compacted by another program").arg(file));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   ++epoch_;
   execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteName(alias)), {file});
+  uses_.emplace_back(alias.toLower(), std::move(use));
+}
+
+bool Database::fileMoved(const QString& schema) {
+  int moved = 0;
+  if (sqlite3_file_control(db_, schema.toUtf8().constData(), SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
+  return moved != 0;
 }
 
 void Database::detach(const QString& alias) {
+  const QString schema = alias.toLower();
+  if (fileMoved(alias)) {
+    held_.erase(std::remove_if(held_.begin(), held_.end(),
+                               [&](const Held& h) { return h.writtenAt == 0 && h.schema == schema; }),
+                held_.end());
+  }
   // What is held back for the file is written into it before it goes.
   if (depth_ == 0 && !inTransaction()) {
     Transaction t(*this);
@@ -361,6 +387,8 @@ void Database::detach(const QString& alias) {
   }
   ++epoch_;
   execute(QStringLiteral("DETACH DATABASE %1").arg(quoteName(alias)));
+  uses_.erase(std::remove_if(uses_.begin(), uses_.end(), [&](const auto& u) { return u.first == schema; }),
+              uses_.end());
 }
 
 bool Database::isAttached(const QString& alias) {

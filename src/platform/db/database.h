@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/db/error_kind.h"
+#include "platform/file_use_lock.h"
 #include "platform/runtime_error.h"
 #include "platform/value.h"
 
@@ -94,9 +95,18 @@ class Database {
   // The first column of the first row, or Empty when there is no row.
   Value scalar(const QString& sql, const Params& params = {});
 
-  // Linked tables: another database file whose tables resolve by their plain names.
+  // Linked tables: another database file whose tables resolve by their plain names. While it
+  // is attached, the file is held in shared use (FileUseLock), so that no compaction replaces
+  // it under this connection; while another program compacts it, the attach waits a little and
+  // then fails as "in use". A file whose lock file cannot be made is attached all the same.
   void attach(const QString& file, const QString& alias);
+  // A file that was replaced or deleted under the connection (fileMoved) cannot take the writes
+  // held back for it: they are dropped (they are derived, and derived again).
   void detach(const QString& alias);
+  // Whether the file attached as schema (or "main") is no longer the file its path names: it was
+  // replaced by a rename or deleted since it was opened. SQLite refuses every write to such a
+  // file ("attempt to write a readonly database").
+  bool fileMoved(const QString& schema);
   bool isAttached(const QString& alias);
   QStringList tableNames(const QString& schema = "main");
   QStringList columnNames(const QString& table, const QString& schema = {});
@@ -204,6 +214,7 @@ class Database {
   QSet<QString> writtenSchemas_;   // what the open transaction wrote into
   std::vector<Held> held_;
   bool writingHeld_ = false;
+  std::vector<std::pair<QString, FileUseLock>> uses_;  // attached files held in use, by alias (lower case)
 };
 
 // Commits at commit(), rolls back when left otherwise: one clean-up path on every error.

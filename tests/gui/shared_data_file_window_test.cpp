@@ -1,0 +1,141 @@
+// The linked lens & glass data file in the real window, offscreen, when something outside the
+// program acts on it: a file put in its place by another program while the window is open (the
+// edit typed before is saved into the file now there, and the user is told), and a maintenance
+// request for a library file linked no longer, carried out at the next start.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <cstdio>
+
+#include "app/fake_clock.h"
+#include "app/frm_splash.h"
+#include "app/main_form.h"
+#include "app/program_control.h"
+#include "catalogue/catalogue_state.h"
+#include "platform/db/database.h"
+#include "platform/services.h"
+#include "support/main_window_widgets.h"
+#include "support/qt_print.h"
+#include "support/temp_folder.h"
+
+namespace vm {
+namespace {
+
+const QString kLens = "LA1509 Plano-Convex";
+
+class SharedDataFileWindow : public ::testing::Test, public test::MainWindowWidgets {
+ protected:
+  test::TempFolder other;
+  QByteArray oldTmp;
+  void SetUp() override {
+    // The request file goes to a temporary folder of this test's own.
+    oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", other.path().toUtf8());
+    openOn(kLens, false);
+  }
+  void TearDown() override { qputenv("TMPDIR", oldTmp); }
+  // A click into the box, everything in it selected, the text typed key by key, then Tab.
+  void typeInto(forms::Control& c, const QString& text) {
+    QWidget* w = window->widgetFor(&c);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) w = combo->lineEdit();
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
+    for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+  }
+  // Another program puts a copy in the file's place with one rename, as a compaction does.
+  static void replace(const QString& file) {
+    const QString copy = file + ".copy";
+    ASSERT_TRUE(QFile::copy(file, copy));
+    ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()), 0);
+  }
+};
+
+TEST_F(SharedDataFileWindow, AFileReplacedUnderTheWindowIsOpenedAgainAndTheEditIsSavedIntoIt) {
+  typeInto(form->TextObjectDistance, "250");
+  ASSERT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
+  ASSERT_TRUE(dialogs.calls().empty());
+  replace(folder.dataFile());
+
+  chooseFromMenu(form->MenuFileSave);
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{"The lens and glass data file '" + folder.dataFile() +
+                        "' was replaced by another program while Velmora had it open; Velmora now uses the file in "
+                        "its place."});
+  EXPECT_FALSE(window->actionFor(&form->MenuFileSave)->isEnabled());
+  EXPECT_EQ(state.catalogue.RxModified, 0);
+  auto file = db::Database::open(folder.dataFile());
+  EXPECT_EQ(file->scalar("SELECT [Object Dist] FROM [Rx] WHERE RxName = ?", {kLens}).toString(), "250");
+  EXPECT_EQ(file->scalar("PRAGMA integrity_check").toString(), "ok");
+  EXPECT_GE(listRowOf(kLens), 0);
+
+  // A second save finds the file it holds in place and says nothing.
+  dialogs.clear();
+  typeInto(form->TextObjectDistance, "300");
+  chooseFromMenu(form->MenuFileSave);
+  EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
+  EXPECT_EQ(file->scalar("SELECT [Object Dist] FROM [Rx] WHERE RxName = ?", {kLens}).toString(), "300");
+  EXPECT_TRUE(state.skippedSteps.empty());
+}
+
+// File > Link to a library file outside the data folder, File > vl Maintenance, File > Link back
+// to the folder's own file, File > Exit; the next start compacts the library file the request
+// names, though it is no longer linked.
+TEST_F(SharedDataFileWindow, AMaintenanceRequestForALibraryLinkedNoLongerIsCarriedOutAtTheNextStart) {
+  const QString library = other.file("MyLibrary.lgf");
+  ASSERT_TRUE(QFile::copy(folder.dataFile(), library));
+  db::Database::open(library)->executeScript(
+      "CREATE TABLE [Scratch] (v BLOB);"
+      "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c WHERE i < 2000) "
+      "INSERT INTO [Scratch] SELECT zeroblob(1000) FROM c; DROP TABLE [Scratch];");
+  const qint64 size = QFileInfo(library).size();
+  const double prescriptions = db::Database::open(library)->scalar("SELECT count(*) FROM [Rx]").number();
+
+  dialogs.queueMsgBox(vbOK);
+  dialogs.queueOpenFile(library);
+  chooseFromMenu(form->MenuFileLink);
+  dialogs.queueMsgBox(vbOK);
+  chooseFromMenu(form->MenuFileMaintain);
+  const QString request = GetTempDir() + "compact.tmp";
+  ASSERT_TRUE(QFile::exists(request));
+  dialogs.queueMsgBox(vbOK);
+  dialogs.queueOpenFile(folder.dataFile());
+  chooseFromMenu(form->MenuFileLink);
+  dialogs.queueMsgBox(vbYes);
+  chooseFromMenu(form->MenuFileExit);
+  ASSERT_TRUE(state.app.Ended);
+  ASSERT_EQ(dialogs.pendingAnswers(), 0);
+
+  ScriptedDialogs startDialogs;
+  test::FakeClock clock;
+  AppState next{startDialogs};
+  next.app.clock = &clock;
+  next.app.screen = ScreenInfo::fromPixels(1024, 768);
+  app::StartupOptions options;
+  options.numberFormat = QLocale::c();
+  options.tempDir = GetTempDir();
+  app::Main(next, options);
+  EXPECT_EQ(startDialogs.messages(),
+            QStringList({"Application database compacting will proceed. . .",
+                         "Compaction Complete! Compacting of the linked database file will now proceed. . .",
+                         "Compaction Complete!"}));
+  EXPECT_FALSE(next.app.Ended);
+  app::EndProgram(next);
+  EXPECT_FALSE(QFile::exists(request));
+  EXPECT_LT(QFileInfo(library).size(), size);
+  auto compacted = db::Database::open(library);
+  EXPECT_EQ(compacted->scalar("PRAGMA integrity_check").toString(), "ok");
+  EXPECT_EQ(compacted->scalar("SELECT count(*) FROM [Rx]").number(), prescriptions);
+}
+
+}  // namespace
+}  // namespace vm
