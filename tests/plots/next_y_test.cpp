@@ -108,11 +108,13 @@ TEST(NextY, AQuantityWithoutValidPointsIsReportedOnceAndSkipped) {
     w.state.trace.PlotData.at(p, 2) = 0;
     w.state.trace.PlotData.at(p, 3) = 0;
   }
+  const int16_t swept = w.state.trace.TraceStatus();  // how the sweep's last trace ended
   EXPECT_EQ(w.press(1), QStringList{"Chr'"});
   ASSERT_EQ(w.dialogs.messages().size(), 1);
   EXPECT_TRUE(w.dialogs.messages()[0].startsWith("There are no valid data points for the LZA' plot."));
+  // The plot keeps its flag to itself: the trace's status is as the sweep left it.
   EXPECT_FALSE(w.state.plots.NoValidPoint);
-  EXPECT_EQ(w.state.trace.TraceStatus(), 0);
+  EXPECT_EQ(w.state.trace.TraceStatus(), swept);
 }
 
 // The plot's "no valid point" belongs to the drawing it came from: after a plot of LA' without a

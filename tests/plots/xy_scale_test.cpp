@@ -4,6 +4,7 @@
 
 #include "display/drawing_state.h"
 #include "optics/trace_state.h"
+#include "plots/plot_state.h"
 #include "plots/plot_fixture.h"
 
 namespace vm::test {
