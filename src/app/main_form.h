@@ -110,7 +110,7 @@ class MainForm : public forms::Form {
   forms::MenuItem MenuFileLink{this, "MenuFileLink"};
   forms::MenuItem MenuFileExport{this, "MenuFileExport"};
   forms::MenuItem MenuFileUnlockLibrary{this, "MenuFileUnlockLibrary"};
-  forms::MenuItem NenuFileDiv3{this, "NenuFileDiv3"};
+  forms::MenuItem MenuFileDiv3{this, "MenuFileDiv3"};
   forms::MenuItem MenuFileMaintain{this, "MenuFileMaintain"};
   forms::MenuItem MenuFileExit{this, "MenuFileExit"};
   forms::MenuItem MenuEdit{this, "MenuEdit"};

@@ -28,7 +28,7 @@ const forms::MenuRow<MainForm> kMenus[] = {
     {&F::MenuFileLink, "&Link", "", &F::MenuFile, kPlain, &F::MenuFileLink_Click},
     {&F::MenuFileExport, "&Export", "", &F::MenuFile, kPlain, &F::MenuFileExport_Click},
     {&F::MenuFileUnlockLibrary, "&Unlock Library", "Ctrl+U", &F::MenuFile, kDisabled, &F::MenuFileUnlockLibrary_Click},
-    {&F::NenuFileDiv3, "-", "", &F::MenuFile, kPlain, nullptr},
+    {&F::MenuFileDiv3, "-", "", &F::MenuFile, kPlain, nullptr},
     {&F::MenuFileMaintain, "vl &Maintenance", "", &F::MenuFile, kPlain, &F::MenuFileMaintain_Click},
     {&F::MenuFileExit, "E&xit", "Ctrl+Q", &F::MenuFile, kPlain, &F::MenuFileExit_Click},
     {&F::MenuEdit, "   &Edit       ", "", nullptr, kPlain, &F::MenuEdit_Click},

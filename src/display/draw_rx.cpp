@@ -18,7 +18,6 @@
 
 namespace vm::display {
 
-static_assert(kMaxDrawnSurf == engine::kMaxSurf, "the drawing holds the surfaces a prescription can have");
 
 const QString kMsgObjectIndexMissing = QStringLiteral(
     "Glass Catalog index data for the Object Space Medium is not available or could not be "
@@ -234,7 +233,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
 
   // A prescription holds at most 99 surfaces: the rows beyond are deleted, and the user told.
   if (res.beyond99) {
-    SkipFailedStep(state.skippedSteps, [&] { optics::DeleteSurfacesAfter(app::ProgramDb(state), kMaxDrawnSurf); });
+    SkipFailedStep(state.skippedSteps, [&] { optics::DeleteSurfacesAfter(app::ProgramDb(state), engine::kMaxSurf); });
     copy = optics::CurrentWorkingCopy(state);
     SkipFailedStep(state.skippedSteps, [&] { form.DataDetail.refresh(); });
     Message(state, kMsgSurfacesAfter99);
@@ -276,7 +275,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   // A path turned by tilts that a later tilt could restore: the hint says which, once.
   if (res.restoreFlag && ds.TiltHintShown == 0) {
     const int q = res.n;
-    const Value& angle = ds.RestoreTiltDeg[static_cast<size_t>(std::clamp(q, 0, kMaxDrawnSurf))];
+    const Value& angle = ds.RestoreTiltDeg[static_cast<size_t>(std::clamp(q, 0, engine::kMaxSurf))];
     Message(state, RestoreTiltHint(q, angle.isNumber() ? CStr(angle.number()) : angle.toString()));
     ds.TiltHintShown = -1;
   }

@@ -7,12 +7,11 @@
 #include <array>
 #include <cstdint>
 
+#include "optics/engine/trace_status.h"
 #include "platform/colors.h"
 #include "platform/value.h"
 
 namespace vm::display {
-
-inline constexpr int kMaxDrawnSurf = 99;  // engine::kMaxSurf, which draw_rx.cpp checks
 
 struct DrawingState {
   // Height of the plot in prescription units (a Single): SFactor in an inch prescription,
@@ -20,13 +19,13 @@ struct DrawingState {
   float PlotSpan = 4.0f;
   // Vertex of surface s on the drawing, index = Surf; element 0 is the reference point (Xo, Yo).
   // Entries beyond the last surface drawn stay from earlier drawings.
-  std::array<double, kMaxDrawnSurf + 1> VertexX{}, VertexY{};
+  std::array<double, engine::kMaxSurf + 1> VertexX{}, VertexY{};
   // Number of the last surface drawn (a Variant holding an Integer; Empty before the first
   // drawing).
   Value SurfCount;
   // For surface s, the tilt in degrees that restores the axis behind the glass in front of it
   // (Empty where never computed).
-  std::array<Value, kMaxDrawnSurf + 1> RestoreTiltDeg{};
+  std::array<Value, engine::kMaxSurf + 1> RestoreTiltDeg{};
   // -1 once the restore-tilt hint was shown for the current prescription.
   int16_t TiltHintShown = 0;
   // The window of the plot on the screen (the XY plot, the spot diagram, the encircled energy),

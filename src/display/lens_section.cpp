@@ -78,7 +78,7 @@ QPointF FinalAxisEnd(double axisAngle, int direction, QPointF lastVertex, double
 }
 
 SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
-                          DrawingState& state, std::array<int16_t, kMaxDrawnSurf + 1>& direction,
+                          DrawingState& state, std::array<int16_t, engine::kMaxSurf + 1>& direction,
                           CurrentSurfaceValues& cur) {
   SectionResult res;
   const double span = in.plotSpan;
@@ -104,7 +104,7 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
       res.end = WalkEnd::NewRow;
       return res;
     }
-    if (sNum > kMaxDrawnSurf) {
+    if (sNum > engine::kMaxSurf) {
       res.beyond99 = true;
       break;
     }

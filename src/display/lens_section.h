@@ -58,7 +58,7 @@ struct CurrentSurfaceValues {
 struct SectionInput {
   std::vector<SectionRow> rows;  // in surface order
   // AxisAngle(s) after the trace of the codes 0 and 1 (radians), index = Surf.
-  std::array<double, kMaxDrawnSurf + 1> axisAngle{};
+  std::array<double, engine::kMaxSurf + 1> axisAngle{};
   double xo = 0, yo = 0;  // the reference point
   double objIndex = 1;
   double plotAspect = 1.42;
@@ -90,7 +90,7 @@ struct SectionResult {
 // plot (and on page, when given, y negated), and, when the rows ended, the final axis segment.
 // cur receives the current-surface values of each row read.
 SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
-                          DrawingState& state, std::array<int16_t, kMaxDrawnSurf + 1>& direction,
+                          DrawingState& state, std::array<int16_t, engine::kMaxSurf + 1>& direction,
                           CurrentSurfaceValues& cur);
 
 }  // namespace vm::display

@@ -37,7 +37,7 @@ std::optional<double> NumberIn(const QString& text) {
   return d;
 }
 
-int Clamp(int s) { return s < 0 ? 0 : (s > kMaxDrawnSurf ? kMaxDrawnSurf : s); }
+int Clamp(int s) { return s < 0 ? 0 : (s > engine::kMaxSurf ? engine::kMaxSurf : s); }
 
 // One ray of a family: its code, its column pair, its start slope and its rules.
 struct RaySpec {

@@ -68,7 +68,7 @@ void DrawSurface(Surface& plot, Surface* page, const SurfaceToDraw& surf, double
   }
 
   const int s = surf.s;
-  const bool inRange = s >= 1 && s <= kMaxDrawnSurf;
+  const bool inRange = s >= 1 && s <= engine::kMaxSurf;
   if (inRange) {
     rims.start[static_cast<size_t>(s)] = outline.start();
     rims.end[static_cast<size_t>(s)] = outline.end();

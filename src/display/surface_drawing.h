@@ -51,7 +51,7 @@ struct MarkerContext {
 // The rims of the outlines drawn so far in one drawing, for the element edges of the next
 // surface. A rim is kept only for an outline that reached both of its ends.
 struct OutlineRims {
-  std::array<std::optional<QPointF>, kMaxDrawnSurf + 1> start{}, end{};
+  std::array<std::optional<QPointF>, engine::kMaxSurf + 1> start{}, end{};
   void clear() { start.fill(std::nullopt); end.fill(std::nullopt); }
 };
 

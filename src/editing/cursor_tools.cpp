@@ -34,7 +34,7 @@ void MainForm::Plot_MouseMove(int16_t, int16_t, float X, float Y) {
   if (RelativeReadOuts(s, *this)) {
     bool ok = false;
     const int surf = TextSurf.text().trimmed().toInt(&ok);
-    if (!ok || surf < 0 || surf > display::kMaxDrawnSurf) return;
+    if (!ok || surf < 0 || surf > engine::kMaxSurf) return;
     const auto at = static_cast<size_t>(surf);
     TextThisX.setText(Format(X - s.drawing.VertexX[at], kReadOutFormat));
     TextThisY.setText(Format(Y - s.drawing.VertexY[at], kReadOutFormat));

@@ -175,7 +175,7 @@ void MainForm::MenuEditMoveVertex_Click() {
   editing::RxModifiedBeforeCommand(s);
   bool ok = false;
   const int surf = TextSurf.text().trimmed().toInt(&ok);
-  if (ok && surf >= 0 && surf <= display::kMaxDrawnSurf) {
+  if (ok && surf >= 0 && surf <= engine::kMaxSurf) {
     const auto at = static_cast<size_t>(surf);
     SkipFailedStep(s.skippedSteps, [&] {
       const double xo = app::NzNum(editing::ListingField(*this, RxField::Xo));

@@ -6,12 +6,12 @@
 #include "catalogue/object_fields.h"
 #include "catalogue/surface_checks.h"
 #include "optics/design_wavelength.h"
+#include "optics/engine/trace_status.h"
 
 namespace vm::exchange {
 
 namespace {
 
-constexpr int kMaxSurf = 99;
 constexpr int kShownTextLength = 40;  // a longer text is shown cut in the report
 
 // The value as the report names it: text in quotes (cut when long), a number in the program's
@@ -106,7 +106,7 @@ class Checker {
 
   // Checks every surface row, and their numbering.
   void checkSurfaces() {
-    std::vector<bool> numbered(kMaxSurf + 1, false);
+    std::vector<bool> numbered(engine::kMaxSurf + 1, false);
     int highest = 0;
     for (size_t k = 0; k < rx_.surfaces.size(); ++k) {
       const std::vector<Value>& row = *rx_.surfaces[k];
@@ -118,7 +118,7 @@ class Checker {
       double s = 0;
       if (surf) {
         s = Number(*surf);
-        if (s != std::floor(s) || s < 1 || s > kMaxSurf || numbered[static_cast<size_t>(s)]) {
+        if (s != std::floor(s) || s < 1 || s > engine::kMaxSurf || numbered[static_cast<size_t>(s)]) {
           refuse(rowName, app::kSurfaceColumns[1], at(1), kMsgSurfaceNumbers);
           s = 0;  // no place among the surfaces: the rules of surface 1 do not apply to it
         } else {

@@ -34,9 +34,6 @@
 
 namespace vm::exchange {
 
-// The most surfaces a prescription holds.
-inline constexpr int kZmxMaxRows = 99;
-
 // The mapping of the header and the surfaces. Media stay as the file gives them (see
 // ZmxFindMedia); diameters the file lacks and Dia(1) are left to FillZmxApertures.
 ZmxImport MapZmx(const ZmxFile& file, std::string_view fileStem);

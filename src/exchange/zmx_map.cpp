@@ -90,7 +90,7 @@ ZmxImport Mapper::run() {
   readObject(file_.surfaces.front());
   for (size_t k = 1; k + 1 < file_.surfaces.size(); ++k) readSurface(file_.surfaces[k]);
   const int count = static_cast<int>(out_.rows.size());
-  if (count > kZmxMaxRows)
+  if (count > engine::kMaxSurf)
     refuse(kZmxWholeFile, "The file holds " + std::to_string(count) +
                               " surfaces; a prescription holds at most 99.");
   for (int k = 0; k < count; ++k) out_.rows[k].surf = k + 1;

@@ -1,11 +1,12 @@
 #include "optics/refractive_indices.h"
 
 #include <cfloat>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "app/program_db.h"
 #include "optics/engine/conrady.h"
-#include "optics/engine/root_finder.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/optics_util.h"
 #include "optics/working_copy_rows.h"
@@ -22,6 +23,14 @@ namespace {
 std::optional<double> FitValue(const Value& v) {
   if (!v.isNumber() || v.number() == 0) return std::nullopt;
   return v.number();
+}
+
+// A Single turned into the Double its decimal text denotes (7 significant digits, what the text
+// of a Single holds): 587.6f becomes 587.6, not 587.599975585938.
+double SingleAsDecimal(float x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(x));
+  return std::strtod(text, nullptr);
 }
 
 }  // namespace
@@ -76,7 +85,7 @@ bool StoreCustomIndices(AppState& state, float nm) {
   if (current) return false;
 
   // Wavelength keeps the decimal value of the Single nm (587.6, not 587.599975585938).
-  const double stored = engine::SngToDbl(nm);
+  const double stored = SingleAsDecimal(nm);
   std::optional<db::Transaction> transaction;
   if (!db.inTransaction()) transaction.emplace(db);
   for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {

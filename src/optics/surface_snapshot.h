@@ -5,9 +5,11 @@
 #include <QString>
 #include <array>
 
+#include "optics/engine/trace_status.h"
+
 namespace vm::optics {
 
-inline constexpr int kSnapshotSurfaces = 100;  // entries 0 to 99
+inline constexpr int kSnapshotSurfaces = engine::kMaxSurf + 1;  // entries 0 to 99
 
 struct SurfaceSnapshot {
   template <typename T>

@@ -84,6 +84,10 @@ struct TraceState {
   engine::Tracer tracer;  // keeps TraceStatus, EFL, RayResults, FinalU, RayX, RayY, ...
   const engine::TraceResults& results() const { return tracer.results(); }
   int16_t TraceStatus() const { return tracer.results().traceStatus; }
+  // Forgets how the last trace ended (TraceStatus() is kTraceOk until the next trace): a new
+  // design wavelength does this before its redraw, so View > Refresh, which reads the status
+  // after that redraw, sees no stale failure where the redraw stopped before it traced.
+  void ForgetTraceStatus() { tracer.results().traceStatus = engine::kTraceOk; }
   // EFL as the program holds it: a number, or the text "INF".
   Value EFL() const {
     const auto& r = tracer.results();

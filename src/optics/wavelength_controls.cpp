@@ -48,7 +48,7 @@ void MainForm::ComboDesignNM_Click() {
   AppState& state = this->state;
   SkipFailedStep(state.skippedSteps, [&] { optics::UpdateRxIndices(state); });
   SkipFailedStep(state.skippedSteps, [&] { MenuTraceSpotAutoscale.setChecked(true); });
-  state.trace.tracer.results().traceStatus = engine::kTraceOk;
+  state.trace.ForgetTraceStatus();
   const QString axis = XAxisLabel.text();
   if (axis == QLatin1String("TAN U'")) {
     SkipFailedStep(state.skippedSteps, [&] { MenuPlotHTanU_Click(); });

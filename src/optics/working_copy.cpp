@@ -300,12 +300,6 @@ void RoundForMeridional(engine::SurfaceRow& row, bool unitsInch) {
 
 }  // namespace
 
-engine::SurfaceRow MeridionalRow(const WorkingRow& w, bool unitsInch) {
-  engine::SurfaceRow row = EngineRow(w);
-  RoundForMeridional(row, unitsInch);
-  return row;
-}
-
 bool IsCurrent(const AppState& state, const WorkingCopy& copy) {
   const WorkingCopyCache& cache = state.trace.workingCopy;
   const db::Database* db = state.app.ProgramDb.get();

@@ -89,9 +89,6 @@ void ReadWorkingCopyInto(db::Database& db, WorkingCopy& copy);
 engine::SurfaceRow EngineRow(const WorkingRow& row);
 // The same into an engine row that exists (every field is set; its medium's text is reused).
 void FillEngineRow(const WorkingRow& row, engine::SurfaceRow& out);
-// The meridional trace's row: EngineRow with R_of_C and Diameter rounded to a thousandth of a
-// millimetre in the prescription's unit (engine::MeridionalLength).
-engine::SurfaceRow MeridionalRow(const WorkingRow& row, bool unitsInch);
 
 // The snapshot kept in TraceState, with what tells whether it is still the working copy.
 struct WorkingCopyCache {

@@ -89,7 +89,6 @@ Surface::Surface() = default;
 Surface::~Surface() = default;
 
 double Surface::WidthPx() const { return deviceSize().width(); }
-double Surface::HeightPx() const { return deviceSize().height(); }
 
 double Surface::unitsPerTwip(bool vertical) const {
   switch (scaleMode_) {
@@ -176,12 +175,6 @@ void Surface::setBackColor(OleColor c) {
 
 QFont Surface::currentFont() const {
   return vbFont(fontName_, fontSize_, fontBold_, fontItalic_, pixelsPerInch());
-}
-
-void Surface::fillBackground(QPainter& p) {
-  p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.fillRect(QRectF(QPointF(0, 0), deviceSize()), toQColor(backColor_));
-  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void Surface::Cls() {

@@ -85,9 +85,9 @@ void MainForm::MenuPlotNextY_Click() {
       if (reported) continue;
       reported = true;
     }
+    s.plots.NoValidPoint = false;
     plots::Draw(s, *this);
-    if (s.trace.TraceStatus() != engine::kNoValidData) return;
-    s.trace.tracer.results().traceStatus = engine::kTraceOk;
+    if (!s.plots.NoValidPoint) return;
   }
 }
 

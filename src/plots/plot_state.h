@@ -12,6 +12,9 @@ struct PlotState {
   QString PlotYName;     // the Y quantity shown: "LA'", "LZA'", "OSC", "Chr'", ...
   int16_t YIndex = 1;    // its column of PlotData
   float YCurrent = 0;    // its value in the current design (the marker's Y)
+  // Set by the last drawing of the plot when its Y quantity had no valid point in the sweep (the
+  // message said so and nothing was drawn): Next Y then draws the next one in the cycle.
+  bool NoValidPoint = false;
 };
 
 }  // namespace vm::plots

@@ -9,6 +9,7 @@
 #include "imaging/spot_plot_common.h"
 #include "imaging/spot_scale.h"
 #include "optics/trace_state.h"
+#include "plots/plot_state.h"
 #include "plots/pointer_on_exit.h"
 #include "plots/xy_drawing.h"
 #include "platform/canvas.h"
@@ -145,7 +146,7 @@ void DrawXYPlot(AppState& state, MainForm& form, int16_t xCol, int16_t yCol, con
     for (forms::TextBox* box : {&form.HiYAxisLabel, &form.LoYAxisLabel, &form.XAxisLabel, &form.YAxisLabel})
       box->setText(QString());
     state.dialogs->msgBox(NoValidDataMessage(yName), vbOKOnly);
-    state.trace.tracer.results().traceStatus = engine::kNoValidData;
+    state.plots.NoValidPoint = true;
     return;
   }
 

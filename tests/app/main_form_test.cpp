@@ -312,7 +312,7 @@ TEST_P(EveryLayout, ReadoutBlockHasSevenColumnsOfSixRows) {
 // right edge of the drawing (the widest of the full-width regions: the bands and the grids end
 // there too) and, for the layouts that open at their design size (Small and Medium on a large
 // screen), above the form's bottom. Medium Wide and Large always fill the screen, whose height
-// the tables do not know. Controls inside the drawing are placed within it by their own Parts.
+// the tables do not know. Controls inside the drawing are placed within it by the plots that show them.
 TEST_P(EveryLayout, EveryControlLiesInsideItsForm) {
   const float right = form.Plot.left() + form.Plot.width();
   const bool designSize = GetParam() == LayoutSize::Small || GetParam() == LayoutSize::Medium;

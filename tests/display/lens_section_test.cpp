@@ -42,7 +42,7 @@ struct Plot {
 
 struct Walk {
   DrawingState state;
-  std::array<int16_t, kMaxDrawnSurf + 1> direction{};
+  std::array<int16_t, engine::kMaxSurf + 1> direction{};
   CurrentSurfaceValues cur;
   SectionResult result;
 };

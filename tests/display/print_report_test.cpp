@@ -94,6 +94,37 @@ TEST(ReportColumns, SurfaceCells) {
   }
 }
 
+// Each number format of the table over several values, so that a changed format is seen: the
+// lengths "#,##0.000" (grouped thousands, three places), the coefficients "0.000000E+00", the
+// tilt "##0.000" after three blanks. The expected texts are Python's '{:,.3f}', '%.6E' and
+// '%.3f' of the same numbers (none of them a tie in its last place).
+TEST(ReportColumns, EachNumberFormatOverSeveralValues) {
+  struct Case {
+    int column;
+    const char* t;
+    const char* type;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {4, "1234567.891", "Sphere", "1,234,567.891"},
+      {4, "0.5", "Sphere", "0.500"},
+      {5, "-98765.4321", "Sphere", "-98,765.432"},
+      {5, "25", "Sphere", "25.000"},
+      {11, "123.4564", "Sphere", "123.456"},
+      {11, "-0.25", "Sphere", "-0.250"},
+      {7, "123456", "General", "1.234560E+05"},
+      {8, "-0.001", "General", "-1.000000E-03"},
+      {9, "7.5E-09", "General", "7.500000E-09"},
+      {10, "123.4564", "Flat", "   123.456"},
+      {10, "89", "Flat", "   89.000"},
+      {10, "-0.25", "Flat", "   -0.250"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "column " << c.column << " t=" << c.t << " " << c.type);
+    EXPECT_EQ(SurfaceCellText(c.column, c.t, c.type), QString::fromLatin1(c.expected));
+  }
+}
+
 // A page with DrawRx's portrait scale for S = 2 (x from -3.6 to 3.6), in the program's printer
 // font.
 class PageFixture : public testing::Test {
@@ -392,6 +423,28 @@ TEST_F(PrintReportTest, ObjectLinesOfTheAberrationBlock) {
   for (const PrintedText& t : texts)
     if (t.text.startsWith("Object ")) lines.push_back(t.text);
   EXPECT_EQ(lines, (std::vector<QString>{"Object Distance: -INF", "Object Angle: 20"}));
+}
+
+// The printed object distance has the form "###.###": up to three places, no trailing zeros
+// and no leading zero. The expected texts are Python's '%.3f' of each distance with the trailing
+// zeros and a leading "0" taken off.
+TEST_F(PrintReportTest, TheObjectDistanceOverSeveralValues) {
+  const std::pair<double, const char*> cases[] = {
+      {100, "100."}, {123.4567, "123.457"}, {0.25, ".25"}, {1234.5, "1234.5"}, {12.0004, "12."}, {250.1, "250.1"},
+  };
+  for (const auto& [distance, expected] : cases) {
+    SCOPED_TRACE(distance);
+    w_.show(PrescriptionBuilder("Near object").sFactor(2.0).object(distance, 2.5)
+                .surface(Spherical("N-BK7", 20, 50, 0))
+                .surface(Plane("Flat", "AIR", 20, 4)));
+    TraceDisplay();
+    FillReadouts();
+    const auto texts = PrintCopy(vbPRORPortrait, LensOnly());
+    std::vector<QString> lines;
+    for (const PrintedText& t : texts)
+      if (t.text.startsWith("Object Distance")) lines.push_back(t.text);
+    EXPECT_EQ(lines, std::vector<QString>{QStringLiteral("Object Distance: ") + QString::fromLatin1(expected)});
+  }
 }
 
 TEST_F(PrintReportTest, AberrationValuesInTheirToleranceColours) {

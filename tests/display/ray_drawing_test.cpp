@@ -103,7 +103,7 @@ TEST_F(RayDrawingTest, ReferenceLensToPng) {
   in.xo = kX1;
   in.plotAspect = kAspect;
   in.plotSpan = kSpan;
-  std::array<int16_t, display::kMaxDrawnSurf + 1> direction{};
+  std::array<int16_t, engine::kMaxSurf + 1> direction{};
   display::CurrentSurfaceValues cur;
   display::DrawSection(canvas_, nullptr, in, state_.drawing, direction, cur);
   ASSERT_NEAR(state_.drawing.VertexX[2] - state_.drawing.VertexX[1], 5, 1e-9);

@@ -8,6 +8,7 @@
 #include "platform/vb.h"
 #include "plots/plot_fixture.h"
 #include "plots/plot_state.h"
+#include "plots/xy_plot.h"
 
 namespace vm::test {
 namespace {
@@ -107,10 +108,27 @@ TEST(NextY, AQuantityWithoutValidPointsIsReportedOnceAndSkipped) {
     w.state.trace.PlotData.at(p, 2) = 0;
     w.state.trace.PlotData.at(p, 3) = 0;
   }
+  const int16_t swept = w.state.trace.TraceStatus();  // how the sweep's last trace ended
   EXPECT_EQ(w.press(1), QStringList{"Chr'"});
   ASSERT_EQ(w.dialogs.messages().size(), 1);
   EXPECT_TRUE(w.dialogs.messages()[0].startsWith("There are no valid data points for the LZA' plot."));
-  EXPECT_EQ(w.state.trace.TraceStatus(), 0);
+  // The plot keeps its flag to itself: the trace's status is as the sweep left it.
+  EXPECT_FALSE(w.state.plots.NoValidPoint);
+  EXPECT_EQ(w.state.trace.TraceStatus(), swept);
+}
+
+// The plot's "no valid point" belongs to the drawing it came from: after a plot of LA' without a
+// valid point (the sweep's own drawing), Next Y draws LZA', the next quantity, and stops there.
+TEST(NextY, AfterAPlotWithoutValidPointTheNextQuantityIsDrawnAndKept) {
+  NextYWindow w;
+  for (int p = 1; p <= 101; ++p) w.state.trace.PlotData.at(p, 1) = 0;
+  plots::DrawXYPlot(w.state, w.form, 0, 1, w.state.plots.PlotXCaption, "LA'", w.state.trace.XCurrent,
+                    w.state.plots.YCurrent);
+  ASSERT_EQ(w.dialogs.messages().size(), 1);
+  ASSERT_TRUE(w.dialogs.messages()[0].startsWith("There are no valid data points for the LA' plot."));
+  EXPECT_EQ(w.press(1), QStringList{"LZA'"});
+  EXPECT_EQ(w.state.plots.PlotYName, "LZA'");
+  EXPECT_EQ(w.dialogs.messages().size(), 1);
 }
 
 TEST(NextY, WithNoValidPointAnywhereItStopsAfterOneCycleWithOneMessage) {

@@ -4,6 +4,7 @@
 
 #include "display/drawing_state.h"
 #include "optics/trace_state.h"
+#include "plots/plot_state.h"
 #include "plots/plot_fixture.h"
 
 namespace vm::test {
@@ -140,7 +141,9 @@ TEST(XYFailures, NoValidYEndsWithItsMessageAndStatus) {
   w.draw();
   EXPECT_EQ(w.dialogs.messages(), QStringList{kNoValid});
   EXPECT_EQ(w.dialogs.lastTitle(), "Velmora");
-  EXPECT_EQ(w.state.trace.TraceStatus(), -99);
+  // The plot says so in its own state; how the last trace ended is the trace's.
+  EXPECT_TRUE(w.state.plots.NoValidPoint);
+  EXPECT_EQ(w.state.trace.TraceStatus(), 0);
   for (auto* box : {&w.form.HiYAxisLabel, &w.form.LoYAxisLabel, &w.form.XAxisLabel, &w.form.YAxisLabel})
     EXPECT_EQ(box->text(), "");
   EXPECT_TRUE(w.plot.drawn().empty());
@@ -159,6 +162,7 @@ TEST(XYFailures, AnEmptyRangeEmptiesTheBoxesAndDrawsNothing) {
                     &w.form.HiXAxisLabel, &w.form.LoXAxisLabel})
     EXPECT_EQ(box->text(), "");
   EXPECT_TRUE(w.plot.drawn().empty());
+  EXPECT_FALSE(w.state.plots.NoValidPoint);
   EXPECT_EQ(w.state.trace.TraceStatus(), 0);
 }
 

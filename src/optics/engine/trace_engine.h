@@ -25,7 +25,6 @@ using Single = float;
 inline constexpr int kMinCode = -5;
 inline constexpr int kMaxCode = 13;
 inline constexpr int kCodeCount = kMaxCode - kMinCode + 1;
-inline constexpr int kMaxSurf = 99;     // Surf 1..99; index 0 is the object side
 inline constexpr int kMaxPoint = 101;   // point 0 = plain trace, 1..101 sweep/scan points
 inline constexpr int kLocalCodes = 16;  // RayLocalZ/Y: codes -5..10
 

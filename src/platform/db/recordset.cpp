@@ -58,14 +58,6 @@ void Recordset::findFirst(const std::function<bool(const Recordset&)>& test) {
   noMatch_ = true;
 }
 
-void Recordset::findNext(const std::function<bool(const Recordset&)>& test) {
-  int keep = pos_;
-  for (pos_ = keep + 1; pos_ < recordCount(); ++pos_)
-    if (test(*this)) { noMatch_ = false; return; }
-  pos_ = keep;
-  noMatch_ = true;
-}
-
 void Recordset::edit() {
   requireUpdatable();
   buffer_ = row();

@@ -49,7 +49,6 @@ class Recordset {
   // Moves to the first row that satisfies the test; NoMatch tells when none did (the
   // current row is then unchanged).
   void findFirst(const std::function<bool(const Recordset&)>& test);
-  void findNext(const std::function<bool(const Recordset&)>& test);
   bool noMatch() const { return noMatch_; }
 
   bool updatable() const { return db_ != nullptr; }

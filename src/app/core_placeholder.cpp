@@ -1,1 +1,0 @@
-namespace vm { int core_placeholder() { return 0; } }

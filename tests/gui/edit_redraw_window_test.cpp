@@ -1,0 +1,146 @@
+// Every edit command leaves on the screen the drawing of the rows it stored: after Edit > Insert,
+// Delete, Flip, Rescale, Undo and Move > Vertex of Current Surf to Center, in the real window
+// (offscreen), the picture and the list of what was drawn are those of a drawing made afresh
+// from the working copy as it now stands. A command that changed the rows and forgot to draw
+// them again leaves the old picture, which this comparison sees.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <algorithm>
+#include <vector>
+
+#include "app/main_form.h"
+#include "display/drawing_state.h"
+#include "platform/canvas.h"
+#include "platform/vb.h"
+#include "support/main_window_widgets.h"
+#include "support/table_dump.h"
+
+namespace vm {
+namespace {
+
+const QString kTriplet = "Cooke Triplet f/4 50mm";  // seven surfaces: three singlets and the stop
+
+// One drawn primitive as a line of text: every field that makes the picture.
+QString Described(const DrawnItem& d) {
+  return QStringLiteral("%1 (%2, %3)-(%4, %5) r %6 [%7, %8] a %9 c %10 w %11 s %12 m %13 f %14/%15 '%16'")
+      .arg(static_cast<int>(d.kind))
+      .arg(d.x1, 0, 'g', 17)
+      .arg(d.y1, 0, 'g', 17)
+      .arg(d.x2, 0, 'g', 17)
+      .arg(d.y2, 0, 'g', 17)
+      .arg(d.radius, 0, 'g', 17)
+      .arg(d.start ? QString::number(*d.start, 'g', 17) : QStringLiteral("-"))
+      .arg(d.end ? QString::number(*d.end, 'g', 17) : QStringLiteral("-"))
+      .arg(d.aspect, 0, 'g', 17)
+      .arg(d.colour)
+      .arg(d.width)
+      .arg(d.style)
+      .arg(d.drawMode)
+      .arg(d.fillStyle)
+      .arg(d.fillColour)
+      .arg(d.text);
+}
+
+std::vector<QString> DescribedAll(const Canvas& c) {
+  std::vector<QString> all;
+  for (const DrawnItem& d : c.drawn()) all.push_back(Described(d));
+  return all;
+}
+
+class EditRedrawWindow : public ::testing::Test, protected test::MainWindowWidgets {
+ protected:
+  void SetUp() override {
+    openOn(kTriplet, true);
+  }
+  // Makes surface n the current one with a click on its row of the surface grid.
+  void current(int n) {
+    test::ClickCell(grid, n - 1, 2);
+    ASSERT_EQ(form->TextSurf.text(), QString::number(n));
+  }
+  // What the screen shows now against a drawing made afresh from the stored rows, as the
+  // commands draw it (DrawRx(0)): the list of primitives and the pixels of the picture box.
+  void expectShownIsFresh(const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(state.skippedSteps.empty());
+    const std::vector<QString> shown = DescribedAll(plot);
+    const QImage shownImage = plot.image().copy();
+    form->DrawRx(0);
+    QApplication::processEvents();
+    const std::vector<QString> fresh = DescribedAll(plot);
+    ASSERT_FALSE(fresh.empty());
+    for (size_t i = 0; i < std::min(shown.size(), fresh.size()); ++i)
+      ASSERT_EQ(shown[i].toStdString(), fresh[i].toStdString()) << "primitive " << i;
+    ASSERT_EQ(shown.size(), fresh.size()) << "first primitive only on one: "
+                                          << (shown.size() > fresh.size() ? shown : fresh)[std::min(shown.size(), fresh.size())]
+                                                 .toStdString();
+    EXPECT_TRUE(shownImage == plot.image());
+  }
+  double vertexX(int s) { return state.drawing.VertexX[static_cast<size_t>(s)]; }
+  double working(const QString& sql) { return state.app.ProgramDb->scalar(sql).number(); }
+
+};
+
+// The commands of the Edit menu that change the rows at once: the current surface, the command,
+// what its input box is answered (its questions are answered Yes, its hints OK), and a stored
+// value the command changes, to show it did.
+struct MenuEdit {
+  const char* name;
+  int surf;
+  forms::MenuItem MainForm::*command;
+  const char* typed;
+  const char* changedSql;
+};
+
+TEST_F(EditRedrawWindow, EachEditCommandShowsTheDrawingOfItsStoredRows) {
+  const MenuEdit cases[] = {
+      {"insert surface", 3, &MainForm::MenuEditInsertSurface, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
+      {"delete surface", 4, &MainForm::MenuEditDeleteSurface, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
+      {"delete element", 5, &MainForm::MenuEditDeleteElement, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
+      {"delete train", 5, &MainForm::MenuEditDeleteTrain, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
+      {"flip surface", 2, &MainForm::MenuEditFlipSurface, nullptr, "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 2"},
+      {"flip element", 1, &MainForm::MenuEditFlipElement, nullptr, "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
+      {"flip rx", 1, &MainForm::MenuEditFlipRx, nullptr, "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
+      {"rescale diameter", 1, &MainForm::MenuEditRescaleDiameter, "40", "SELECT Diameter FROM [Rx Detail Temp] WHERE Surf = 1"},
+      {"rescale focal length", 1, &MainForm::MenuEditRescaleFL, "80", "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
+      {"rescale both", 1, &MainForm::MenuEditRescaleBoth, "2", "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
+  };
+  for (const MenuEdit& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each command from the stored triplet: the list chosen again discards the last edit.
+    form->MenuEditUndo_Click();
+    QApplication::processEvents();
+    dialogs.clear();
+    current(c.surf);
+    if (HasFatalFailure()) return;
+    const double before = working(c.changedSql);
+    if (c.typed) dialogs.queueInputBox(c.typed);
+    chooseFromMenu((*form).*c.command);
+    ASSERT_NE(working(c.changedSql), before) << "the command changed nothing";
+    expectShownIsFresh(c.name);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST_F(EditRedrawWindow, UndoShowsTheDrawingOfTheRowsItBroughtBack) {
+  dialogs.clear();
+  chooseFromMenu(form->MenuEditFlipRx);
+  const double flipped = working("SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1");
+  chooseFromMenu(form->MenuEditUndo);
+  ASSERT_NE(working("SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"), flipped);
+  expectShownIsFresh("undo");
+}
+
+TEST_F(EditRedrawWindow, TheVertexMovedToTheCentreShowsTheDrawingOfItsStoredRows) {
+  current(5);
+  if (HasFatalFailure()) return;
+  dialogs.clear();
+  const double x5 = vertexX(5);
+  chooseFromMenu(form->MenuEditMoveVertex);
+  ASSERT_NE(vertexX(5), x5);
+  expectShownIsFresh("vertex to centre");
+}
+
+}  // namespace
+}  // namespace vm
