@@ -57,7 +57,7 @@ int16_t GridSurface(MainForm& form) {
   SkipFailedStep(form.state.skippedSteps, [&] {
     if (!form.DataDetail.hasCurrentRecord()) return;
     const Value v = form.DataDetail.field(QStringLiteral("Surf"));
-    if (v.isNumber() && v.number() >= 1 && v.number() <= kMaxDrawnSurf) surf = static_cast<int16_t>(v.number());
+    if (v.isNumber() && v.number() >= 1 && v.number() <= engine::kMaxSurf) surf = static_cast<int16_t>(v.number());
   });
   return surf;
 }
