@@ -29,6 +29,8 @@
 #include "catalogue/rx_listing.h"
 #include "exchange/import_rx.h"
 #include "exchange/import_sources.h"
+#include "optics/engine/trace_status.h"
+#include "optics/trace_state.h"
 #include "platform/db/table_source.h"
 
 namespace vm {
@@ -186,6 +188,13 @@ void ShowImported(MainForm& f, const QString& name) {
     f.MenuTrace.setEnabled(true);
   }
   f.ComboDesignNM.setText(f.listing(RxField::DesignNm).text());
+  // When loading it has said that an index is missing, the redraw of the same rows does not
+  // say it a second time.
+  struct Said {
+    bool& flag;
+    ~Said() { flag = false; }
+  } said{s.trace.MissingIndexSaid};
+  said.flag = s.trace.TraceStatus() == engine::kIndexMissing;
   f.MenuViewRefresh_Click();
 }
 

@@ -63,6 +63,9 @@ struct TraceState {
   int16_t TiltedRefractor = 0;  // -1 when DrawRx found a tilted refracting surface
   // The missing-index message is shown once per prescription; loading another one clears it.
   int16_t HintShown = 0;
+  // Set while a command redraws a prescription whose missing index it has reported already:
+  // the redraw does not say it again.
+  bool MissingIndexSaid = false;
 
   // ---- Sweep inputs (XY plot) ----
   QString PlotXParam;  // "R", "E", "B", "C", "D", "T", "Z", "I" or "O"

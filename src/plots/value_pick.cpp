@@ -16,6 +16,7 @@
 #include "plots/plot_state.h"
 #include "plots/value_pick.h"
 #include "plots/xy_plot.h"
+#include "platform/format.h"
 #include "platform/vb.h"
 
 namespace vm::plots {
@@ -23,6 +24,8 @@ namespace vm::plots {
 namespace {
 
 constexpr int16_t kRightButton = 2;
+// The X-Val box's format: the value asked about and written is the one the box shows.
+const QString kPointerFormat = QStringLiteral("####0.000");
 const QString kAccessError = QStringLiteral("An unspecified data access error has occurred!");
 
 bool AskYesNo(AppState& s, const QString& question) { return s.dialogs->msgBox(question, vbYesNo) == vbYes; }
@@ -78,15 +81,18 @@ std::optional<double> NumberIn(const QString& text) {
 }
 
 // The offer to scale the prescription back to its former focal length f0 after a surface pick;
-// none for an afocal design before or after (a focal length that is no number).
-void OfferFocalLengthRestore(AppState& s, MainForm& f, const QString& f0Text) {
+// none for an afocal design before or after (a focal length that is no number). True when the
+// prescription was scaled.
+bool OfferFocalLengthRestore(AppState& s, MainForm& f, const QString& f0Text) {
   const std::optional<double> f1 = NumberIn(s.trace.readOuts.text(ReadOut::FocalLength));
   const std::optional<double> f0 = NumberIn(f0Text);
-  if (!f1 || !f0 || *f1 == 0 || *f0 == 0) return;
+  if (!f1 || !f0 || *f1 == 0 || *f0 == 0) return false;
+  bool scaled = false;
   if (*f0 * *f1 > 0) {
     if (AskYesNo(s, QStringLiteral("The original system focal length may have changed. Would you like to restore it?"))) {
       const double k = std::fabs(*f0 / *f1);
       optics::ScaleToFocalLength(app::ProgramDb(s), k);
+      scaled = true;
     }
     f.DataDetail.refresh();
   } else {
@@ -94,6 +100,7 @@ void OfferFocalLengthRestore(AppState& s, MainForm& f, const QString& f0Text) {
                           "has resulted in a sign change in the system focal length.",
                       vbOKOnly);
   }
+  return scaled;
 }
 
 // A surface value: false when it was refused.
@@ -114,16 +121,19 @@ bool PickSurfaceValue(AppState& s, MainForm& f, const QString& code, float point
   s.catalogue.RxModified = -1;
   const QString f0 = s.trace.readOuts.text(ReadOut::FocalLength);
   WritePick(s, code, PickedSurface(s), x, eccType);
-  // From here the working copy holds the pick: it is traced again however the rest ends.
+  // From here the working copy holds the pick: it is traced again however the rest ends. The
+  // trace after the offer runs only when the prescription was scaled: tracing the same rows
+  // again would only repeat the first trace's messages.
+  bool scaled = false;
   try {
     f.DataDetail.refresh();
     f.MenuTraceAxialOblique_Click();
-    OfferFocalLengthRestore(s, f, f0);
+    scaled = OfferFocalLengthRestore(s, f, f0);
   } catch (const RuntimeError&) {
     f.MenuTraceAxialOblique_Click();
     throw;
   }
-  f.MenuTraceAxialOblique_Click();
+  if (scaled) f.MenuTraceAxialOblique_Click();
   return true;
 }
 
@@ -164,7 +174,7 @@ QString EccentricityType(double ecc) {
   return QStringLiteral("Hyperbola");
 }
 
-QString PickText(float x) { return Str(x).trimmed(); }
+QString PickText(float x) { return Format(x, kPointerFormat); }
 
 bool SweepPlotShown(AppState& state, MainForm& form) {
   const QString& code = state.trace.PlotXParam;

@@ -11,7 +11,7 @@ namespace vm::plots {
 QString EccentricityType(double ecc);
 
 // The picked value as the questions show it and as it is written: the pointer's plot coordinate
-// at the single precision of the plot, without blanks.
+// as the X-Val box shows it, to three decimals.
 QString PickText(float x);
 
 // The plot of the last sweep is on the screen: its axis captions are those of the sweep (not a
