@@ -5,6 +5,7 @@
 #include "optics/engine/trace_engine.h"
 #include "optics/trace_publish.h"
 #include "optics/trace_rx.h"
+#include "optics/trace_state.h"
 #include "platform/vb.h"
 
 namespace vm::display {
@@ -171,6 +172,10 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
 
 namespace vm {
 
-void MainForm::MenuTraceAxialOblique_Click() { display::AxialObliqueTrace(state, *this); }
+void MainForm::MenuTraceAxialOblique_Click() {
+  // The redraw, the pupil scan and the full trace say a missing index once.
+  const optics::OneMissingIndexMessage once(state.trace);
+  display::AxialObliqueTrace(state, *this);
+}
 
 }  // namespace vm

@@ -29,7 +29,6 @@
 #include "catalogue/rx_listing.h"
 #include "exchange/import_rx.h"
 #include "exchange/import_sources.h"
-#include "optics/engine/trace_status.h"
 #include "optics/trace_state.h"
 #include "platform/db/table_source.h"
 
@@ -177,6 +176,8 @@ QString FirstStored(AppState& s, const std::vector<exchange::ImportedRx>& rows) 
 // The prescription to show loaded through the list, as choosing it there loads it.
 void ShowImported(MainForm& f, const QString& name) {
   AppState& s = f.state;
+  // Loading and redrawing the same rows say a missing index once.
+  const optics::OneMissingIndexMessage once(s.trace);
   if (!name.isEmpty() && catalogue::MoveListingQuietlyTo(f, name)) {
     f.GridListing_RowColChange(-1, app::Position(RxField::RxName));
   } else {
@@ -188,13 +189,6 @@ void ShowImported(MainForm& f, const QString& name) {
     f.MenuTrace.setEnabled(true);
   }
   f.ComboDesignNM.setText(f.listing(RxField::DesignNm).text());
-  // When loading it has said that an index is missing, the redraw of the same rows does not
-  // say it a second time.
-  struct Said {
-    bool& flag;
-    ~Said() { flag = false; }
-  } said{s.trace.MissingIndexSaid};
-  said.flag = s.trace.TraceStatus() == engine::kIndexMissing;
   f.MenuViewRefresh_Click();
 }
 

@@ -27,7 +27,11 @@ class DialogSink : public engine::TraceSink {
   DialogSink(AppState& state, WorkingCopy& copy) : state_(state), copy_(copy) {}
   void message(const engine::TraceMessage& m) override {
     if (!state_.dialogs) return;
-    if (state_.trace.MissingIndexSaid && IsMissingIndex(m)) return;
+    TraceState& ts = state_.trace;
+    if (ts.MissingIndexScopes > 0 && IsMissingIndex(m)) {
+      if (ts.MissingIndexSaid) return;
+      ts.MissingIndexSaid = true;
+    }
     const QString text = QString::fromUtf8(m.text.c_str());
     if (m.title.empty())
       state_.dialogs->msgBox(text, vbOKOnly);

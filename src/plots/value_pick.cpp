@@ -199,6 +199,8 @@ void MainForm::Plot_MouseUp(int16_t Button, int16_t, float X, float) {
   const display::DrawingState& lim = s.drawing;
   if (!(X >= lim.PlotXLo && X <= lim.PlotXHi)) return;
   bool completed = true;
+  // The pick's traces say a missing index once.
+  const optics::OneMissingIndexMessage once(s.trace);
   if (plots::SweepPlotShown(s, *this)) {
     try {
       completed = plots::ApplyPick(s, *this, X);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 
@@ -76,9 +77,15 @@ TEST_P(MediumIndexWindowCases, AMediumTheCatalogueLacksHasNoIndexFromTheMomentIt
   // The drawing of the new current surface says so, once.
   EXPECT_EQ(dialogs.messages(), QStringList{MissingIndex("FOO")});
 
-  // Trace > Axial & Oblique says so again and computes nothing.
+  // Opening the Trace menu redraws the lens on the trace display and says so; Axial & Oblique
+  // says so once more (its redraw, pupil scan and trace together) and computes nothing.
   dialogs.clear();
-  chooseFromMenu(form->MenuTraceAxialOblique);
+  emit window->menuFor(&form->MenuTrace)->aboutToShow();
+  QApplication::processEvents();
+  EXPECT_EQ(dialogs.messages(), QStringList{MissingIndex("FOO")});
+  dialogs.clear();
+  window->actionFor(&form->MenuTraceAxialOblique)->trigger();
+  QApplication::processEvents();
   EXPECT_EQ(dialogs.messages(), QStringList{MissingIndex("FOO")});
   for (int box : {1, 5, 6}) EXPECT_EQ(form->TextD(box).text(), "") << box;
   EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/medium_not_in_catalogue_" +
