@@ -59,6 +59,8 @@ int PupilScan(const std::function<int16_t(int16_t point)>& traceAt) {
 
 AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
   optics::TraceState& ts = s.trace;
+  // The redraw, the pupil scan and the full trace say a missing index once.
+  const optics::OneMissingIndexMessage once(ts);
   AxialObliqueRun run;
   auto step = [&s](auto&& body) { SkipFailedStep(s.skippedSteps, body); };
   auto angle = [&f] { return NumberInBox(f.TextObjectAngle.text()); };
@@ -172,10 +174,6 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
 
 namespace vm {
 
-void MainForm::MenuTraceAxialOblique_Click() {
-  // The redraw, the pupil scan and the full trace say a missing index once.
-  const optics::OneMissingIndexMessage once(state.trace);
-  display::AxialObliqueTrace(state, *this);
-}
+void MainForm::MenuTraceAxialOblique_Click() { display::AxialObliqueTrace(state, *this); }
 
 }  // namespace vm

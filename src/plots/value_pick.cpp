@@ -105,7 +105,7 @@ bool OfferFocalLengthRestore(AppState& s, MainForm& f, const QString& f0Text) {
 
 // A surface value: false when it was refused.
 bool PickSurfaceValue(AppState& s, MainForm& f, const QString& code, float pointerX) {
-  const QString text = PickText(pointerX);
+  const QString text = PickText(pointerX, s.trace.PlotXParam);
   if (!AskYesNo(s, "Reset " + f.XAxisLabel.text() + " = " + text + " ?")) return true;
   const double x = Val(text);
   QString eccType;
@@ -138,7 +138,7 @@ bool PickSurfaceValue(AppState& s, MainForm& f, const QString& code, float point
 }
 
 void PickObjectDistance(AppState& s, MainForm& f, float pointerX) {
-  const QString text = PickText(pointerX);
+  const QString text = PickText(pointerX, s.trace.PlotXParam);
   if (!AskYesNo(s, "Reset Object Distance for this Rx to " + text + " ?")) return;
   f.TextObjectDistance.setText(text);
   f.MenuTraceAxialOblique_Click();
@@ -146,7 +146,7 @@ void PickObjectDistance(AppState& s, MainForm& f, float pointerX) {
 
 void PickMedium(AppState& s, MainForm& f, float pointerX) {
   const QString nm = Str(Val(f.ComboDesignNM.text())).trimmed();
-  if (!AskYesNo(s, "Do you wish to pick a medium with Index = " + PickText(pointerX) + " for " + nm + " nm?"))
+  if (!AskYesNo(s, "Do you wish to pick a medium with Index = " + PickText(pointerX, s.trace.PlotXParam) + " for " + nm + " nm?"))
     return;
   // The picker writes into the surface grid's current row: the swept surface's.
   const int surf = PickedSurface(s);
@@ -174,7 +174,11 @@ QString EccentricityType(double ecc) {
   return QStringLiteral("Hyperbola");
 }
 
-QString PickText(float x) { return Format(x, kPointerFormat); }
+QString PickText(float x, const QString& code) {
+  // An aspheric coefficient is far below the box's three decimals: it keeps the plot's precision.
+  if (code == QLatin1String("B") || code == QLatin1String("C") || code == QLatin1String("D")) return Str(x).trimmed();
+  return Format(x, kPointerFormat);
+}
 
 bool SweepPlotShown(AppState& state, MainForm& form) {
   const QString& code = state.trace.PlotXParam;
