@@ -8,6 +8,8 @@
 //   another row, the check still judges (and corrects) that cell, and a refused value brings the
 //   cursor back to it: checking the row arrived at instead would let a wrong value through and
 //   name a cell the user never touched.
+// - Leaving the Type cell enables Save only when the type check corrected Rc or Ecc: a click
+//   that changes nothing leaves nothing to save (and the Trace menu usable).
 // - A medium typed or picked brings the working copy's indices up to date before the next
 //   drawing: it would otherwise trace the surface with the index of the medium it had before.
 // - A type changed by a double-click marks the prescription modified as a typed change does, so
@@ -49,11 +51,12 @@ void onRow(MainForm& f, int row, Fn fn) {
   f.DataDetail.setBookmark(now);
 }
 
-// Writes v into a cell of the current row when it holds another value.
-void writeCell(GridColumn& cell, double v) {
+// Writes v into a cell of the current row when it holds another value; true when it wrote.
+bool writeCell(GridColumn& cell, double v) {
   const Value now = cell.value();
-  if (now.isNumber() && now.number() == v) return;
+  if (now.isNumber() && now.number() == v) return false;
   cell.setValue(Value(v));
+  return true;
 }
 
 // The check of the cell (row, col) just left. Returns the message of a refusal, with what it
@@ -77,11 +80,13 @@ std::optional<Refusal> checkCellLeft(MainForm& f, int row, int col) {
     case SurfaceField::Type: {
       if (isNew(at(SurfaceField::Type))) return Refusal{catalogue::kMsgSelectSurfaceType, {}};
       const catalogue::SurfaceWrites w = catalogue::TypeRule(type, app::NzNum(at(SurfaceField::Ecc)));
+      bool wrote = false;
       onRow(f, row, [&] {
-        if (w.rc) writeCell(f.detail(SurfaceField::RofC), *w.rc);
-        if (w.ecc) writeCell(f.detail(SurfaceField::Ecc), *w.ecc);
+        if (w.rc) wrote = writeCell(f.detail(SurfaceField::RofC), *w.rc) || wrote;
+        if (w.ecc) wrote = writeCell(f.detail(SurfaceField::Ecc), *w.ecc) || wrote;
       });
-      f.MenuFileSave.setEnabled(true);
+      // A type check that corrects nothing leaves the prescription as it was: nothing to save.
+      if (wrote) f.MenuFileSave.setEnabled(true);
       return std::nullopt;
     }
     case SurfaceField::Medium: return refused(catalogue::MediumRefusal(at(SurfaceField::Medium).toString(), type));

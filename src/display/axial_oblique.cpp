@@ -5,6 +5,7 @@
 #include "optics/engine/trace_engine.h"
 #include "optics/trace_publish.h"
 #include "optics/trace_rx.h"
+#include "optics/trace_state.h"
 #include "platform/vb.h"
 
 namespace vm::display {
@@ -58,6 +59,8 @@ int PupilScan(const std::function<int16_t(int16_t point)>& traceAt) {
 
 AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
   optics::TraceState& ts = s.trace;
+  // The redraw, the pupil scan and the full trace say a missing index once.
+  const optics::OneMissingIndexMessage once(ts);
   AxialObliqueRun run;
   auto step = [&s](auto&& body) { SkipFailedStep(s.skippedSteps, body); };
   auto angle = [&f] { return NumberInBox(f.TextObjectAngle.text()); };

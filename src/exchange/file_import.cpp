@@ -29,6 +29,7 @@
 #include "catalogue/rx_listing.h"
 #include "exchange/import_rx.h"
 #include "exchange/import_sources.h"
+#include "optics/trace_state.h"
 #include "platform/db/table_source.h"
 
 namespace vm {
@@ -175,6 +176,8 @@ QString FirstStored(AppState& s, const std::vector<exchange::ImportedRx>& rows) 
 // The prescription to show loaded through the list, as choosing it there loads it.
 void ShowImported(MainForm& f, const QString& name) {
   AppState& s = f.state;
+  // Loading and redrawing the same rows say a missing index once.
+  const optics::OneMissingIndexMessage once(s.trace);
   if (!name.isEmpty() && catalogue::MoveListingQuietlyTo(f, name)) {
     f.GridListing_RowColChange(-1, app::Position(RxField::RxName));
   } else {

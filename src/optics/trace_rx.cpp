@@ -12,12 +12,26 @@ namespace {
 
 using engine::ObjectDistance;
 
+// The missing-index message, whatever medium it names.
+bool IsMissingIndex(const engine::TraceMessage& m) {
+  static const std::string lead = [] {
+    const std::string text = engine::MissingIndexMessage("").text;
+    return text.substr(0, text.find('\''));
+  }();
+  return m.title.empty() && m.text.compare(0, lead.size(), lead) == 0;
+}
+
 // Messages through the program's dialogs; each reduced pass is published.
 class DialogSink : public engine::TraceSink {
  public:
   DialogSink(AppState& state, WorkingCopy& copy) : state_(state), copy_(copy) {}
   void message(const engine::TraceMessage& m) override {
     if (!state_.dialogs) return;
+    TraceState& ts = state_.trace;
+    if (ts.MissingIndexScopes > 0 && IsMissingIndex(m)) {
+      if (ts.MissingIndexSaid) return;
+      ts.MissingIndexSaid = true;
+    }
     const QString text = QString::fromUtf8(m.text.c_str());
     if (m.title.empty())
       state_.dialogs->msgBox(text, vbOKOnly);

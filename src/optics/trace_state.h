@@ -63,6 +63,10 @@ struct TraceState {
   int16_t TiltedRefractor = 0;  // -1 when DrawRx found a tilted refracting surface
   // The missing-index message is shown once per prescription; loading another one clears it.
   int16_t HintShown = 0;
+  // One missing-index message per command: while a OneMissingIndexMessage scope is open, the
+  // traces after the first that says it do not say it again.
+  int MissingIndexScopes = 0;
+  bool MissingIndexSaid = false;
 
   // ---- Sweep inputs (XY plot) ----
   QString PlotXParam;  // "R", "E", "B", "C", "D", "T", "Z", "I" or "O"
@@ -126,6 +130,23 @@ struct TraceState {
   // What the end of a plain trace's pass hands on for drawing: the rays over the snapshot that
   // was traced. The display registers it (display::DrawRays); without it nothing is drawn.
   std::function<void(AppState&, const WorkingCopy&)> drawRays;
+};
+
+// Opened by a command that draws or traces the same rows more than once (Trace > Axial &
+// Oblique, File > Import, a value pick): the missing-index message comes once for the command.
+class OneMissingIndexMessage {
+ public:
+  explicit OneMissingIndexMessage(TraceState& ts) : ts_(ts) {
+    if (ts_.MissingIndexScopes++ == 0) ts_.MissingIndexSaid = false;
+  }
+  ~OneMissingIndexMessage() {
+    if (--ts_.MissingIndexScopes == 0) ts_.MissingIndexSaid = false;
+  }
+  OneMissingIndexMessage(const OneMissingIndexMessage&) = delete;
+  OneMissingIndexMessage& operator=(const OneMissingIndexMessage&) = delete;
+
+ private:
+  TraceState& ts_;
 };
 
 }  // namespace vm::optics

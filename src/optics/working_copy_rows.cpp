@@ -134,7 +134,7 @@ void WriteObjectIndex(db::Database& db, const Value& no) {
 void WriteCatalogueIndex(db::Database& db, const QString& target, const QString& catalogueColumn) {
   db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET %1 = "
                             "(SELECT g.%2 FROM [Glass Catalog] AS g WHERE g.[Medium] = [Rx Detail Temp].[Medium]) "
-                            "WHERE [Medium] IN (SELECT [Medium] FROM [Glass Catalog]) AND %1 IS NOT "
+                            "WHERE %1 IS NOT "
                             "(SELECT g.%2 FROM [Glass Catalog] AS g WHERE g.[Medium] = [Rx Detail Temp].[Medium])")
                  .arg(db::quoteName(target), db::quoteName(catalogueColumn)));
 }

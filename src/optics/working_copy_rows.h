@@ -80,9 +80,10 @@ void ConvertStoredSurfaceUnits(db::Database& db, const QString& rxName, const Su
 // No of every row set to no (rows that hold it already are left alone: an unchanged
 // prescription's redraw changes no row).
 void WriteObjectIndex(db::Database& db, const Value& no);
-// target (N, Nred or Nblue) of every row whose medium the glass catalogue holds, from the
-// catalogue's column for a line or for the custom wavelength; rows that hold it already are left
-// alone.
+// target (N, Nred or Nblue) of every row from the glass catalogue's column for a line or for the
+// custom wavelength, empty (Null) for a medium the catalogue does not hold or has no value for:
+// a medium typed over a glass never keeps that glass's index. Rows that hold it already are
+// left alone.
 void WriteCatalogueIndex(db::Database& db, const QString& target, const QString& catalogueColumn);
 // target of every row without one set to -2, the mark of a missing index.
 void MarkMissingIndex(db::Database& db, const QString& target);

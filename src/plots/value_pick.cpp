@@ -16,6 +16,7 @@
 #include "plots/plot_state.h"
 #include "plots/value_pick.h"
 #include "plots/xy_plot.h"
+#include "platform/format.h"
 #include "platform/vb.h"
 
 namespace vm::plots {
@@ -23,6 +24,8 @@ namespace vm::plots {
 namespace {
 
 constexpr int16_t kRightButton = 2;
+// The X-Val box's format: the value asked about and written is the one the box shows.
+const QString kPointerFormat = QStringLiteral("####0.000");
 const QString kAccessError = QStringLiteral("An unspecified data access error has occurred!");
 
 bool AskYesNo(AppState& s, const QString& question) { return s.dialogs->msgBox(question, vbYesNo) == vbYes; }
@@ -78,15 +81,18 @@ std::optional<double> NumberIn(const QString& text) {
 }
 
 // The offer to scale the prescription back to its former focal length f0 after a surface pick;
-// none for an afocal design before or after (a focal length that is no number).
-void OfferFocalLengthRestore(AppState& s, MainForm& f, const QString& f0Text) {
+// none for an afocal design before or after (a focal length that is no number). True when the
+// prescription was scaled.
+bool OfferFocalLengthRestore(AppState& s, MainForm& f, const QString& f0Text) {
   const std::optional<double> f1 = NumberIn(s.trace.readOuts.text(ReadOut::FocalLength));
   const std::optional<double> f0 = NumberIn(f0Text);
-  if (!f1 || !f0 || *f1 == 0 || *f0 == 0) return;
+  if (!f1 || !f0 || *f1 == 0 || *f0 == 0) return false;
+  bool scaled = false;
   if (*f0 * *f1 > 0) {
     if (AskYesNo(s, QStringLiteral("The original system focal length may have changed. Would you like to restore it?"))) {
       const double k = std::fabs(*f0 / *f1);
       optics::ScaleToFocalLength(app::ProgramDb(s), k);
+      scaled = true;
     }
     f.DataDetail.refresh();
   } else {
@@ -94,11 +100,12 @@ void OfferFocalLengthRestore(AppState& s, MainForm& f, const QString& f0Text) {
                           "has resulted in a sign change in the system focal length.",
                       vbOKOnly);
   }
+  return scaled;
 }
 
 // A surface value: false when it was refused.
 bool PickSurfaceValue(AppState& s, MainForm& f, const QString& code, float pointerX) {
-  const QString text = PickText(pointerX);
+  const QString text = PickText(pointerX, s.trace.PlotXParam);
   if (!AskYesNo(s, "Reset " + f.XAxisLabel.text() + " = " + text + " ?")) return true;
   const double x = Val(text);
   QString eccType;
@@ -114,21 +121,24 @@ bool PickSurfaceValue(AppState& s, MainForm& f, const QString& code, float point
   s.catalogue.RxModified = -1;
   const QString f0 = s.trace.readOuts.text(ReadOut::FocalLength);
   WritePick(s, code, PickedSurface(s), x, eccType);
-  // From here the working copy holds the pick: it is traced again however the rest ends.
+  // From here the working copy holds the pick: it is traced again however the rest ends. The
+  // trace after the offer runs only when the prescription was scaled: tracing the same rows
+  // again would only repeat the first trace's messages.
+  bool scaled = false;
   try {
     f.DataDetail.refresh();
     f.MenuTraceAxialOblique_Click();
-    OfferFocalLengthRestore(s, f, f0);
+    scaled = OfferFocalLengthRestore(s, f, f0);
   } catch (const RuntimeError&) {
     f.MenuTraceAxialOblique_Click();
     throw;
   }
-  f.MenuTraceAxialOblique_Click();
+  if (scaled) f.MenuTraceAxialOblique_Click();
   return true;
 }
 
 void PickObjectDistance(AppState& s, MainForm& f, float pointerX) {
-  const QString text = PickText(pointerX);
+  const QString text = PickText(pointerX, s.trace.PlotXParam);
   if (!AskYesNo(s, "Reset Object Distance for this Rx to " + text + " ?")) return;
   f.TextObjectDistance.setText(text);
   f.MenuTraceAxialOblique_Click();
@@ -136,7 +146,7 @@ void PickObjectDistance(AppState& s, MainForm& f, float pointerX) {
 
 void PickMedium(AppState& s, MainForm& f, float pointerX) {
   const QString nm = Str(Val(f.ComboDesignNM.text())).trimmed();
-  if (!AskYesNo(s, "Do you wish to pick a medium with Index = " + PickText(pointerX) + " for " + nm + " nm?"))
+  if (!AskYesNo(s, "Do you wish to pick a medium with Index = " + PickText(pointerX, s.trace.PlotXParam) + " for " + nm + " nm?"))
     return;
   // The picker writes into the surface grid's current row: the swept surface's.
   const int surf = PickedSurface(s);
@@ -164,7 +174,11 @@ QString EccentricityType(double ecc) {
   return QStringLiteral("Hyperbola");
 }
 
-QString PickText(float x) { return Str(x).trimmed(); }
+QString PickText(float x, const QString& code) {
+  // An aspheric coefficient is far below the box's three decimals: it keeps the plot's precision.
+  if (code == QLatin1String("B") || code == QLatin1String("C") || code == QLatin1String("D")) return Str(x).trimmed();
+  return Format(x, kPointerFormat);
+}
 
 bool SweepPlotShown(AppState& state, MainForm& form) {
   const QString& code = state.trace.PlotXParam;
@@ -189,6 +203,8 @@ void MainForm::Plot_MouseUp(int16_t Button, int16_t, float X, float) {
   const display::DrawingState& lim = s.drawing;
   if (!(X >= lim.PlotXLo && X <= lim.PlotXHi)) return;
   bool completed = true;
+  // The pick's traces say a missing index once.
+  const optics::OneMissingIndexMessage once(s.trace);
   if (plots::SweepPlotShown(s, *this)) {
     try {
       completed = plots::ApplyPick(s, *this, X);

@@ -11,8 +11,9 @@ namespace vm::plots {
 QString EccentricityType(double ecc);
 
 // The picked value as the questions show it and as it is written: the pointer's plot coordinate
-// at the single precision of the plot, without blanks.
-QString PickText(float x);
+// as the X-Val box shows it, to three decimals; a B, C or D coefficient (code) at the plot's
+// single precision, without blanks.
+QString PickText(float x, const QString& code);
 
 // The plot of the last sweep is on the screen: its axis captions are those of the sweep (not a
 // pupil plot, a spot diagram or an encircled-energy plot that share the picture box).

@@ -104,7 +104,9 @@ TEST_P(LeavingTheTypeCell, WritesTheEccentricityTheTypeAdmits) {
   grid_.userMove(1, kMedium);
   EXPECT_DOUBLE_EQ(stored(2, "Ecc").number(), c.wantEcc);
   EXPECT_DOUBLE_EQ(stored(2, "R_of_C").number(), c.wantRc);
-  EXPECT_TRUE(form_.MenuFileSave.enabled());
+  // Save is enabled when the check corrected a value; a type left as it was leaves nothing to save.
+  const bool corrected = c.wantEcc != c.ecc || c.wantRc != -200;
+  EXPECT_EQ(form_.MenuFileSave.enabled(), corrected);
   EXPECT_TRUE(dialogs_.calls().empty());
 }
 

@@ -481,10 +481,10 @@ TEST_F(FileImport, WhatAZemaxFileHoldsBeyondTheModelIsReportedBySurface) {
   EXPECT_EQ(m[1],
             "Their were problems identifying glass media in the imported design that may \r\nimpact proper display of "
             "this Rx. Be sure to review media shown for each surface.");
-  // Then the load and the redraw of the prescription say that the index is missing, as for any
+  // Then loading and drawing the prescription say once that the index is missing, as for any
   // prescription without it.
-  for (qsizetype i = 2; i + 1 < m.size(); ++i)
-    EXPECT_TRUE(m[i].startsWith("Glass Catalog index data for 'N-SF99' is not available")) << m[i].toStdString();
+  ASSERT_EQ(m.size(), 4) << m.join("\n").toStdString();
+  EXPECT_TRUE(m[2].startsWith("Glass Catalog index data for 'N-SF99' is not available")) << m[2].toStdString();
   EXPECT_EQ(m.last(), kComplete);
 }
 

@@ -106,5 +106,19 @@ TEST_F(ExchangeWindow, LinkingALibraryLocksEditingUntilUnlockLibrary) {
   EXPECT_TRUE(state.skippedSteps.empty());
 }
 
+// File > Import of a Zemax file whose glass the catalogue does not have (N-SF99 on surface 1):
+// loading and drawing the imported prescription say once that its index is missing.
+TEST_F(ExchangeWindow, AZemaxImportWithAnUnknownGlassSaysOnceThatItsIndexIsMissing) {
+  dialogs.clear();
+  dialogs.queueOpenFile(QString(VELMORA_TESTS_DIR) + "/exchange/zmx/unknown_glass.zmx");
+  chooseFromMenu(form->MenuFileImport);
+  const QString missing =
+      "Glass Catalog index data for 'N-SF99' is not available or could not be calculated for the design "
+      "wavelength.\r\n\r\nSelect or Enter a different design wavelength.";
+  EXPECT_EQ(dialogs.messages().count(missing), 1) << dialogs.messages().join("\n|").toStdString();
+  EXPECT_EQ(dialogs.messages().last(), "Import Operation Complete!");
+  EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/zmx_import_unknown_glass.png"));
+}
+
 }  // namespace
 }  // namespace vm

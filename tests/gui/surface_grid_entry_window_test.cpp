@@ -17,6 +17,7 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
+#include "catalogue/catalogue_state.h"
 #include "support/main_window_widgets.h"
 #include "support/qt_print.h"
 #include "support/table_dump.h"
@@ -403,6 +404,21 @@ TEST_F(SurfaceGridEntryWindow, TheRowAClickAppendsTakesTheDiameterBeforeItExactl
     dialogs.clear();
     form->MenuFileSave_Click();
   }
+}
+
+// A click into the Type cell and out of it again changes nothing: Save stays disabled, and
+// opening the File menu leaves the Trace menu usable (it greys Trace only while Save is enabled).
+// A Sphere's Ecc 0 is what its type check would write, so there is nothing to correct.
+TEST_F(SurfaceGridEntryWindow, LeavingAnUnchangedTypeCellLeavesNothingToSave) {
+  ASSERT_FALSE(form->MenuFileSave.enabled());
+  test::ClickCell(grid, 0, kType);
+  test::ClickCell(grid, 0, kMedium);
+  EXPECT_EQ(cursor(), QPoint(kMedium, 0));
+  EXPECT_FALSE(form->MenuFileSave.enabled());
+  menuKeys(form->MenuFile);
+  EXPECT_TRUE(menuEnabled(form->MenuTrace));
+  EXPECT_EQ(state.catalogue.RxModified, 0);
+  EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "optics/trace_state.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"
 #include "support/temp_folder.h"
@@ -113,6 +114,48 @@ TEST_F(XYPlotWindow, ATypedAxisLimitLeftWithTabKeepsItsText) {
   // The drawing took the typed limits and writes them back in its own short form.
   EXPECT_EQ(form->HiYAxisLabel.text(), "-.12");
   EXPECT_EQ(form->LoYAxisLabel.text(), "-.16");
+}
+
+// A sweep point whose marginal ray the stop vignettes at the full pupil lowers its start height
+// as a plain trace of the same value does, so the curve runs over the whole range: R(1) of the
+// Cooke triplet +/-10 %, 21.342 to 26.084. Past R(1) of about 24.65 the full-height ray misses
+// the Iris (diameter 9.52); a trace at those radii passes at 99 % or 98 % of the height.
+// Expected LA' from an independent meridional trace of the stored rows (vector Snell's law,
+// the height lowered in steps of 1 % of Dia(1) until the ray passes every aperture,
+// /tmp/optics/sweep_points.py in the work notes): point 76 (R 24.899) passes at 99 %, LA'
+// 0.131083; point 90 (R 25.563) at 98 %, 0.294690; point 101 (R 26.084) at 98 %, 0.442654.
+TEST_F(XYPlotWindow, AVignettedSweepPointLowersItsStartHeightAsATraceOfItsValueDoes) {
+  chooseInList("Cooke Triplet f/4 50mm");
+  if (HasFatalFailure()) return;
+  chooseFromMenu(form->MenuTraceAxialOblique);
+  qobject_cast<QLineEdit*>(window->widgetFor(&form->TextSurf))->setFocus();
+  form->TextSurf.setText("1");
+  chooseFromMenu(form->MenuPlotRange10);
+  dialogs.clear();
+  dialogs.queueMsgBox(vbNo);  // no constant element curvature
+  chooseFromMenu(form->MenuPlotPlot);
+  // The sweep shows none of the trace's ray messages.
+  EXPECT_EQ(dialogs.messages(), QStringList{"Maintain constant element curvature for this plot?"});
+  ASSERT_EQ(form->XAxisLabel.text(), "Radius R(1)");
+
+  struct Point {
+    int p;
+    double r, la;
+  };
+  for (const Point& pt : {Point{76, 24.8986, 0.131083}, Point{90, 25.5626, 0.294690}, Point{101, 26.0843, 0.442654}}) {
+    SCOPED_TRACE(pt.p);
+    EXPECT_NEAR(state.trace.PlotData.get(pt.p, 0), pt.r, 1e-3);
+    EXPECT_NEAR(state.trace.PlotData.get(pt.p, 1), pt.la, 1e-3);
+  }
+  // On the screen: the red curve reaches the right end of the range.
+  const QImage picture = plot.image();
+  int rightmost = -1;
+  for (int x = 0; x < picture.width(); ++x)
+    for (int y = 0; y < picture.height(); ++y)
+      if (picture.pixel(x, y) == qRgb(255, 0, 0)) rightmost = x;
+  ASSERT_GE(rightmost, 0);
+  EXPECT_GT(plot.fromDeviceX(rightmost), 26.0);
+  EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/xy_plot_cooke_vignetted_points.png"));
 }
 
 }  // namespace

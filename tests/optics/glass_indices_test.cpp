@@ -216,13 +216,14 @@ TEST_F(GlassIndices, RedAndBlueIndicesWithMinusTwoForMissingData) {
   AddSurface(1, "GAP");
   AddSurface(2, "NO SUCH GLASS");
   AddSurface(3, "MIRROR");
-  db().execute("UPDATE [Rx Detail Temp] SET Nred = 7 WHERE Surf = 2");  // kept: no catalogue row
+  // A medium without a catalogue row never keeps an index it had before (a glass typed over).
+  db().execute("UPDATE [Rx Detail Temp] SET Nred = 7 WHERE Surf = 2");
   WriteLineIndex(state, "Nblue", 5);
   WriteLineIndex(state, "Nred", 9);
   EXPECT_EQ(Cell("Nblue", 1).number(), -2);
   EXPECT_DOUBLE_EQ(Cell("Nred", 1).number(), gap[9]);
   EXPECT_EQ(Cell("Nblue", 2).number(), -2);
-  EXPECT_EQ(Cell("Nred", 2).number(), 7);
+  EXPECT_EQ(Cell("Nred", 2).number(), -2);
   EXPECT_EQ(Cell("Nblue", 3).number(), -1);
   EXPECT_EQ(Cell("Nred", 3).number(), -1);
 }

@@ -494,6 +494,9 @@ TEST(TraceSweep, SweepPointsShowNoMessagesAndKeepTheSavedPupil) {
   t.trace(rows, InfiniteAxial(), call, sink);
   EXPECT_TRUE(sink.messages.empty());
   EXPECT_DOUBLE_EQ(t.results().y(2, 1), saved / 2);
+  // The point's own reduced pupil is not kept: the next pupil scan starts from the saved one.
+  EXPECT_EQ(t.results().savedPupilDia, saved);
+  EXPECT_EQ(t.results().pupilDia, saved);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST(ValuePick, ARadiusPickWritesTheRadiusAndTheSurfaceThatKeepsTheElementCurvat
   w.dialogs.queueMsgBox(vbNo);   // no focal-length restore
   w.click(52.5f);
   EXPECT_EQ(w.dialogs.messages(),
-            (QStringList{"Reset Radius R(1) = 52.5 ?",
+            (QStringList{"Reset Radius R(1) = 52.500 ?",
                          "The original system focal length may have changed. Would you like to restore it?"}));
   EXPECT_DOUBLE_EQ(w.field(1, "R_of_C"), 52.5);
   // c1 - c2 stays 1/50 + 1/50.
@@ -142,7 +142,7 @@ TEST(ValuePick, AnAfocalDesignGetsNoRestoreOfferAndIsTracedAgain) {
   test::ShowReadOut(w.state, ReadOut::FocalLength, "INF");  // the read-out of an afocal design
   w.dialogs.queueMsgBox(vbYes);
   w.click(52.5f);
-  EXPECT_EQ(w.dialogs.messages(), QStringList{"Reset Radius R(1) = 52.5 ?"});
+  EXPECT_EQ(w.dialogs.messages(), QStringList{"Reset Radius R(1) = 52.500 ?"});
   EXPECT_DOUBLE_EQ(w.field(1, "R_of_C"), 52.5);
   EXPECT_NEAR(w.focal(), ThickLensF(52.5, -50), 1e-3);
 }
@@ -157,7 +157,7 @@ TEST(ValuePick, AFocalLengthThatChangesSignIsNotedAndNotRestored) {
   // between the question and the note.
   const QStringList m = w.dialogs.messages();
   ASSERT_FALSE(m.isEmpty());
-  EXPECT_EQ(m.first(), "Reset Radius R(1) = -40 ?");
+  EXPECT_EQ(m.first(), "Reset Radius R(1) = -40.000 ?");
   EXPECT_EQ(m.count("Note that resetting Radius R(1)has resulted in a sign change in the system focal length."), 1);
   EXPECT_FALSE(m.join("|").contains("restore"));
   EXPECT_DOUBLE_EQ(w.field(1, "R_of_C"), -40);
@@ -183,7 +183,7 @@ TEST(ValuePick, ANegativeEccentricityIsRefusedAndNothingIsWritten) {
   w.state.catalogue.LibInsertAfter = 2;
   w.dialogs.queueMsgBox(vbYes);
   w.click(-0.1f);
-  EXPECT_EQ(w.dialogs.messages(), (QStringList{"Reset Eccentricity(1) = -.1 ?", "The selected value is not admissible."}));
+  EXPECT_EQ(w.dialogs.messages(), (QStringList{"Reset Eccentricity(1) = -0.100 ?", "The selected value is not admissible."}));
   EXPECT_DOUBLE_EQ(w.field(1, "Ecc"), 0.5);
   EXPECT_EQ(w.text(1, "Type"), "Ellipse");
   EXPECT_EQ(w.state.catalogue.LibInsertAfter, 2);
@@ -206,7 +206,7 @@ TEST(ValuePick, APickWhoseCoupledRowFailsWritesNothing) {
   w.dialogs.queueMsgBox(vbYes);
   w.click(52.5f);
   EXPECT_EQ(w.dialogs.messages(),
-            (QStringList{"Reset Radius R(1) = 52.5 ?", "An unspecified data access error has occurred!"}));
+            (QStringList{"Reset Radius R(1) = 52.500 ?", "An unspecified data access error has occurred!"}));
   EXPECT_DOUBLE_EQ(w.field(1, "R_of_C"), 50);
   EXPECT_EQ(w.state.catalogue.LibInsertAfter, 2);
 }
@@ -243,8 +243,8 @@ TEST(ValuePick, AnObjectDistancePickSetsTheObjectBoxAndTracesAgain) {
   ASSERT_EQ(w.form.XAxisLabel.text(), "Object Distance");
   w.dialogs.queueMsgBox(vbYes);
   w.click(-250.5f);
-  EXPECT_EQ(w.dialogs.messages(), QStringList{"Reset Object Distance for this Rx to -250.5 ?"});
-  EXPECT_EQ(w.form.TextObjectDistance.text(), "-250.5");
+  EXPECT_EQ(w.dialogs.messages(), QStringList{"Reset Object Distance for this Rx to -250.500 ?"});
+  EXPECT_EQ(w.form.TextObjectDistance.text(), "-250.500");
   EXPECT_TRUE(w.form.MenuFileSave.enabled());
   // Traced at the new distance: the paraxial image by a y-nu trace of the two surfaces.
   double y = 1, nu = 1 / 250.5;
@@ -262,7 +262,7 @@ TEST(ValuePick, AnIndexPickOpensTheGlassCatalogueForTheSweptSurface) {
   ASSERT_EQ(w.form.XAxisLabel.text(), "Index(1)");
   w.dialogs.queueMsgBox(vbYes);
   w.click(1.62f);
-  EXPECT_EQ(w.dialogs.messages(), QStringList{"Do you wish to pick a medium with Index = 1.62 for 587.6 nm?"});
+  EXPECT_EQ(w.dialogs.messages(), QStringList{"Do you wish to pick a medium with Index = 1.620 for 587.6 nm?"});
   catalogue::FrmGlassCatalog& cat = catalogue::GlassCatalogWindow(w.state);
   ASSERT_TRUE(cat.visible());
   EXPECT_EQ(w.state.catalogue.PickGlassByIndex, -1);

@@ -118,8 +118,8 @@ TEST(XYSweep, RelativeRangeOfRadiusOneOfTheCookeTriplet) {
   EXPECT_EQ(w.state.trace.PlotXParam, "R");
   EXPECT_FLOAT_EQ(w.state.trace.XCurrent, 23.713f);
   // X = (1 - 0.1 (51 - p) / 50) R: 0.9 R at point 1, R at 51, 1.1 R at 101, in equal steps.
-  // (Past about 24 the marginal ray no longer passes the stop at the full pupil, and a sweep
-  // point does not lower the start height as a plain trace does: those points are gaps.)
+  // (Past about 24.65 the marginal ray no longer passes the stop at the full pupil; those
+  // points lower the start height as a plain trace does.)
   for (int p : {1, 26, 51}) EXPECT_NEAR(w.X(p), (1 - 0.1 * (51 - p) / 50.0) * 23.713, 2e-5) << p;
   // Point 51 is the design itself: its LA' is the read-out of the full trace.
   EXPECT_NEAR(w.col(51, 1), Val(w.form.TextD(6).text()), 1e-4);

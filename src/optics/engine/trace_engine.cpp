@@ -18,6 +18,9 @@
 //    and bottom rays of a pair start on the same surface.
 //  - A swept object distance ("O") reaches the start rays whatever the current surface, as a
 //    swept zone does; otherwise only a sweep with surface 1 current would move the object.
+//  - A sweep point whose marginal ray is blocked lowers its start height by 1 % of Dia(1) per
+//    retry, as the plain trace of the same value does, instead of retrying the same ray until
+//    the point is dropped: a sweep point agrees with a trace at its value.
 #include <algorithm>
 #include <bit>
 #include <cfloat>
@@ -176,6 +179,16 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
     return;
   }
   prepareRows(rows, in, call);
+  // A sweep point's reduced pupil is its own: the next pupil scan takes the saved one, as after
+  // any sweep.
+  const bool sweepPoint = call.pointIdx > 0 && call.xParam != Sweep::HTanU;
+  struct PupilRestore {
+    TraceResults& r;
+    bool on;
+    ~PupilRestore() {
+      if (on) r.pupilDia = r.savedPupilDia;
+    }
+  } pupilRestore{r, sweepPoint};
 
   for (;;) {
     startPass(rows, in, call);
@@ -199,7 +212,12 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
           r.pupilDia = in.dia1 * (100 - r.marginalRetries) / 100;
           r.savedPupilDia = r.pupilDia;
         }
-        if (call.xParam != Sweep::HTanU) r.pupilDia = r.savedPupilDia;
+        if (sweepPoint) {
+          // A sweep point lowers its own start height as the plain trace of its value would.
+          r.pupilDia = (in.rxFound ? in.dia1 : r.savedPupilDia) * (100 - r.marginalRetries) / 100;
+        } else if (call.xParam != Sweep::HTanU) {
+          r.pupilDia = r.savedPupilDia;
+        }
         r.direction[0] = 1;
         imageDefined_ = false;
         int lastRowSurf = 0;
