@@ -16,6 +16,7 @@
 #include "app/settings_state.h"
 #include "app/shell_open.h"
 #include "catalogue/catalogue_state.h"
+#include "app/table_columns.h"
 #include "catalogue/glass_catalog.h"
 #include "catalogue/listing_commands.h"
 #include "gui/form_window.h"
@@ -179,6 +180,17 @@ TEST_F(GlassCatalogWindow, TheButtonsTheLockDisablesLookDisabled) {
 // A wavelength cut at either end reads as another one ("34.1 UVA" for "334.1 UVA").
 TEST_F(GlassCatalogWindow, EveryColumnHeadShowsItsWholeCaption) {
   EXPECT_EQ(test::HeadsCutOff(table), QStringList());
+}
+
+// The maker's name (or the index formula's source), the cost class and the Abbe number read
+// whole in every row.
+TEST_F(GlassCatalogWindow, TheMakerCostAndAbbeColumnsShowEveryEntryWhole) {
+  for (const char* head : {"Mfg", "Cost", "Vd"}) {
+    SCOPED_TRACE(head);
+    const int col = static_cast<int>(app::kGlassColumns.indexOf(QString::fromLatin1(head)));
+    ASSERT_GE(col, 0);
+    EXPECT_EQ(test::CellsCutOff(table, col), QStringList());
+  }
 }
 
 TEST_F(GlassCatalogWindow, AShiftClickOnAColumnHeadSortsItDescending) {

@@ -318,8 +318,6 @@ TEST_F(EncircledEnergyPlotTest, PrintedPage) {
   for (const DrawnItem& it : Of(page, Kind::Text)) {
     if (it.text == "---- DLC") {
       EXPECT_EQ(it.colour, RGB(0, 128, 0));
-      EXPECT_NEAR(it.x1, 0.85 * R, 1e-9);
-      EXPECT_NEAR(it.y1, -23, 1e-9);
     }
     if (it.text == "PC") {
       EXPECT_EQ(it.colour, QBColor(0));
@@ -337,6 +335,32 @@ TEST_F(EncircledEnergyPlotTest, PrintedPage) {
   ASSERT_EQ(grey.size(), 2u);
   EXPECT_EQ(grey[0].y2, -50);
   EXPECT_EQ(grey[1].y2, -40);
+
+  // Each printed legend stands inside the frame where no curve, tick, mark or other text is.
+  for (const DrawnItem& legend : Of(page, Kind::Text)) {
+    if (!legend.text.startsWith("----")) continue;
+    SCOPED_TRACE(legend.text.toStdString());
+    const double left = legend.x1, top = legend.y1;
+    const double right = left + page.TextWidth(legend.text), bottom = top + page.TextHeight();
+    EXPECT_GT(left, 0);
+    EXPECT_LT(right, R);
+    EXPECT_GT(top, -100);
+    EXPECT_LT(bottom, 0);
+    for (const DrawnItem& line : Of(page, Kind::Line)) {
+      // A line crosses the box where it has points on both sides of an edge inside the box, or
+      // an end in it: sampled finely along the line.
+      for (int k = 0; k <= 200; ++k) {
+        const double x = line.x1 + (line.x2 - line.x1) * k / 200, y = line.y1 + (line.y2 - line.y1) * k / 200;
+        ASSERT_FALSE(x > left && x < right && y > top && y < bottom)
+            << "line " << line.x1 << "," << line.y1 << " .. " << line.x2 << "," << line.y2;
+      }
+    }
+    for (const DrawnItem& other : Of(page, Kind::Text)) {
+      if (other.text == legend.text || other.text.isEmpty()) continue;
+      const double oRight = other.x1 + page.TextWidth(other.text), oBottom = other.y1 + page.TextHeight();
+      EXPECT_FALSE(other.x1 < right && left < oRight && other.y1 < bottom && top < oBottom) << other.text.toStdString();
+    }
+  }
   EXPECT_TRUE(state_.skippedSteps.empty());
 }
 
