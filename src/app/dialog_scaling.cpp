@@ -1,6 +1,7 @@
 #include "app/dialog_scaling.h"
 
 #include "platform/forms/control.h"
+#include "platform/forms/data_grid.h"
 #include "platform/canvas.h"
 #include "platform/forms/form.h"
 #include "platform/vb.h"
@@ -28,6 +29,11 @@ void ScaleFormControls(float xFactor, float yFactor, forms::Form& frm, int16_t i
         break;
     }
     c->setFontSize(fontFactor * c->font().size);
+    // A grid's columns grow with its font, so that what fitted them before still does.
+    if (c->kind() == ControlKind::DataGrid) {
+      auto* grid = static_cast<forms::DataGrid*>(c);
+      for (int k = 0; k < grid->columnCount(); ++k) grid->column(k).setWidth(fontFactor * grid->column(k).width());
+    }
   }
   if (initialScaling != 0)
     frm.move(xFactor * frm.left(), yFactor * frm.top(), xFactor * frm.width(), yFactor * frm.height());

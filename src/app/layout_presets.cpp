@@ -1,4 +1,5 @@
 // The tables of the four main-window layouts, in twips.
+#include <algorithm>
 #include <cmath>
 
 #include "app/layout_preset.h"
@@ -27,12 +28,13 @@ const Region kRegions[] = {
     {"TextZone", {{7656, 4380, 675, 360}, {9645, 5712, 975, 360}, {11925, 5700, 1455, 375}, {13353, 6555, 1935, 405}}},
     {"TextSurf", {{8422, 4380, 855, 360}, {10680, 5712, 1575, 360}, {13470, 5700, 1935, 375}, {15376, 6555, 1935, 405}}},
     {"TextThisX", {{9368, 4380, 1095, 360}, {12360, 5712, 1230, 360}, {15510, 5700, 1590, 375}, {17399, 6555, 1950, 405}}},
-    // Y-Val ends where the drawing and the band above it end (it would hang 12 and 15 twips
-    // over them in Medium and Large, cut off at the band's edge).
-    {"TextThisY", {{10560, 4380, 1110, 360}, {13680, 5712, 1320, 360}, {17160, 5700, 1575, 375}, {19440, 6540, 1935, 405}}},
+    // Y-Val's width is set from the band below (it ends the row inside the band).
+    {"TextThisY", {{10560, 4380, 1110, 360}, {13680, 5712, 1332, 360}, {17160, 5700, 1575, 375}, {19440, 6540, 1950, 405}}},
     {"GridDetail", {{120, 4813, 11550, 1185}, {240, 6120, 14756, 1905}, {360, 6120, 18345, 1905}, {360, 7035, 21015, 2250}}},
     {"GridListing", {{120, 5400, 11550, 615}, {240, 6840, 14760, 1095}, {360, 8400, 18345, 1095}, {360, 8040, 21015, 855}}},
-    {"LabelHeader", {{120, 6225, 11550, 270}, {240, 8070, 14756, 330}, {360, 8070, 18360, 330}, {360, 9600, 21015, 330}}},
+    // Medium Wide's read-out heads as wide as the list that lies over them (15 twips more
+    // would show a pixel beside it).
+    {"LabelHeader", {{120, 6225, 11550, 270}, {240, 8070, 14756, 330}, {360, 8070, 18345, 330}, {360, 9600, 21015, 330}}},
 };
 
 // Each caption of the object row stands in the grey band above its box.
@@ -52,9 +54,9 @@ struct Readouts {
   float boxHeight, middleBoxHeight;   // TextD(6..11) may be taller
 };
 const Readouts kReadouts[4] = {
-    // Small's first captions start at the form's left edge (not 60 twips before it, cut off),
-    // ending where they did.
-    {{0, 3120, 8280}, {1065, 1800, 1650}, {1230, 5160, 6720, 10080}, {1350, 1350, 975, 1500}, 6510, 7650, 195, 229},
+    // Small's first captions start at the list's left edge (not before it, where they would
+    // show beside the list that covers the read-outs), ending where they did.
+    {{120, 3120, 8280}, {945, 1800, 1650}, {1230, 5160, 6720, 10080}, {1350, 1350, 975, 1500}, 6510, 7650, 195, 229},
     {{765, 4560, 10665}, {1275, 2715, 1995}, {2310, 7320, 8880, 12960}, {2055, 1500, 1200, 1755}, 8430, 9810, 330, 330},
     {{1260, 6720, 13785}, {1635, 2715, 2100}, {2910, 9840, 11640, 16080}, {2055, 1500, 1200, 1755}, 8430, 9810, 330, 330},
     {{2445, 7920, 14985}, {1635, 2715, 2100}, {4260, 11040, 12840, 17280}, {1980, 1500, 1320, 1755}, 10110, 11850, 330, 330},
@@ -114,7 +116,11 @@ LayoutPreset build(app::LayoutSize size) {
   p.maximisedBelowHeightPx = c == S ? 601 : c == M ? 769 : 0;
   static const float listing[4][2] = {{4800, 3125}, {6120, 3976}, {6120, 3976}, {7035, 5130}};
   p.listingTopCollapsed = listing[c][0];
-  p.listingHeightCollapsed = listing[c][1];
+  // The list covers the read-out block to its last row: one that ends above it leaves the
+  // lowest boxes and the separators peeping out a few pixels under it.
+  const Readouts& block = kReadouts[c];
+  p.listingHeightCollapsed =
+      std::max(listing[c][1], block.lastTop + std::max(block.boxHeight, block.middleBoxHeight) - listing[c][0]);
   static const int rows[4] = {5, 6, 6, 8};
   static const float expandedRowHeight[4] = {240.675f, 284, 284, 285};
   static const float traceRowHeight[4] = {240.675f, 280, 280, 285};
@@ -127,6 +133,13 @@ LayoutPreset build(app::LayoutSize size) {
   for (const Region& r : kRegions)
     p.places.push_back({r.name, -1, r.v[c][0], r.v[c][1], r.v[c][2], r.v[c][3]});
   const Region& band = kRegions[1];
+  // The last box of the object row, Y-Val, and its right-aligned caption end as far inside the
+  // band as Y-Val stands from X-Val: flush with the band's end (or over it) they read as cut off.
+  {
+    const ControlPlace x = *p.place(QStringLiteral("TextThisX"));
+    for (ControlPlace& y : p.places)
+      if (qstrcmp(y.name, "TextThisY") == 0) y.width = band.v[c][0] + band.v[c][2] - (y.left - x.left - x.width) - y.left;
+  }
   for (const auto& [label, box] : kCaptionOver) {
     const ControlPlace* b = p.place(QString::fromLatin1(box));
     p.places.push_back({label, -1, b->left, band.v[c][1], b->width, band.v[c][3]});

@@ -202,7 +202,8 @@ void MainForm::applyLayout() {
   // The lines part the columns of read-outs: the image distances, the aberrations with their
   // tolerances, and the field quantities.
   const TextBox& lastOfFirst = readOutBox(ReadOut::FocalLength);
-  const float bottom = lastOfFirst.top() + lastOfFirst.height();
+  // A line is drawn to its end pixel inclusive: it ends on the boxes' last pixel row.
+  const float bottom = lastOfFirst.top() + lastOfFirst.height() - 15;
   const TextBox& first = readOutBox(ReadOut::ParaxialL);
   const TextBox& tolerance = readOutBox(ReadOut::MarginalSphericalTolerance);
   const float x1 = (first.left() + first.width() + readOutCaption(ReadOut::MarginalSpherical).left()) / 2;

@@ -19,8 +19,9 @@ using namespace forms;
 
 namespace {
 
-// Widths of the catalogue grid's 21 columns (twips), in table order.
-constexpr float kGlassColumnWidths[] = {1350, 405, 450, 600,  900,  1155, 1305, 1305, 1365, 1395, 1305,
+// Widths of the catalogue grid's 21 columns (twips), in table order. Mfg holds a maker or, for
+// a crystal, the source of its formula ("Malitson 1962 (ordinary ray)"); Vd up to six places.
+constexpr float kGlassColumnWidths[] = {1350, 2700, 600, 1395, 900,  1155, 1305, 1305, 1365, 1395, 1305,
                                         1200, 1395, 1425, 1110, 1200, 1305, 1395, 1455, 855,  945};
 static_assert(std::size(kGlassColumnWidths) == static_cast<size_t>(app::Position(app::GlassField::Wavelength) + 1));
 

@@ -34,6 +34,12 @@ QFont widgetFont(const forms::Font& f) {
   return font;
 }
 
+void CloseButtonOnly(QWidget& window) {
+  const Qt::WindowFlags buttons = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                  Qt::WindowCloseButtonHint;
+  window.setWindowFlags((window.windowFlags() & ~Qt::WindowMinMaxButtonsHint) | buttons);
+}
+
 FormWindow::FormWindow(forms::Form& form, ErrorBarrier& barrier, QWidget* parent)
     : QMainWindow(parent), form_(form), barrier_(barrier), keyOrder_(new KeyOrder(this)) {
   setObjectName(form.name());

@@ -32,6 +32,10 @@ int twipsToPixels(double twips);
 // The widget font of a model font: the mapped family sized in pixels at 96 ppi.
 QFont widgetFont(const forms::Font& font);
 
+// A top-level window's title bar with its close button alone, no minimise or maximise button
+// (a message box, an input box, a fixed dialog), as the window manager is told at the next show.
+void CloseButtonOnly(QWidget& window);
+
 class FormWindow : public QMainWindow {
   Q_OBJECT
 

@@ -5,12 +5,15 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QShortcutEvent>
 #include <QPrinter>
 #include <QPushButton>
 #include <vector>
 
+#include "gui/form_window.h"
 #include "gui/one_file_dialog.h"
 #include "gui/qt_printer_dialog.h"
 
@@ -97,8 +100,18 @@ class AnswerAtOnce : public QObject {
 
 }  // namespace
 
+int WidthForTitle(const QString& title) {
+  // The window manager draws the title in its own font, commonly a bold one of the desktop's
+  // size, between the window's icon on the left and its buttons on the right.
+  QFont font = QApplication::font();
+  font.setBold(true);
+  constexpr int kIconAndButtonsPx = 140;
+  return QFontMetrics(font).horizontalAdvance(title) + kIconAndButtonsPx;
+}
+
 QMessageBox* makeMessageBox(const QString& prompt, int flags, const QString& title, QWidget* parent) {
   auto* box = new QMessageBox(parent);
+  CloseButtonOnly(*box);
   box->setWindowTitle(title.isEmpty() ? kAppTitle : title);
   box->setText(plainLines(prompt));
   switch (flags & 0x70) {
@@ -166,6 +179,28 @@ class ActiveWindowAfterBox {
 
 }  // namespace
 
+namespace {
+
+// The input box as the user meets it, run to its answer (empty when cancelled).
+QString runInputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText,
+                    QLineEdit::EchoMode mode) {
+  QInputDialog box(parent);
+  CloseButtonOnly(box);
+  box.setWindowTitle(title.isEmpty() ? kAppTitle : title);
+  box.setLabelText(inputLabel(prompt));
+  box.setTextEchoMode(mode);
+  box.setTextValue(defaultText);
+  // The dialog's layout sets its own least and most size from its contents: the text field is
+  // made wide enough for the title bar (less the layout's margins).
+  if (auto* field = box.findChild<QLineEdit*>()) {
+    const QMargins m = box.layout() ? box.layout()->contentsMargins() : QMargins();
+    field->setMinimumWidth(WidthForTitle(box.windowTitle()) - m.left() - m.right());
+  }
+  return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+}
+
+}  // namespace
+
 int QtDialogs::msgBox(const QString& prompt, int flags, const QString& title) {
   ActiveWindowAfterBox active(parent_);
   QMessageBox* box = makeMessageBox(prompt, flags, title, parent_);
@@ -182,18 +217,12 @@ int QtDialogs::msgBox(const QString& prompt, int flags, const QString& title) {
 
 QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
   ActiveWindowAfterBox active(parent_);
-  bool ok = false;
-  const QString text = QInputDialog::getText(parent_, title.isEmpty() ? kAppTitle : title, inputLabel(prompt),
-                                             QLineEdit::Normal, defaultText, &ok);
-  return ok ? text : QString();
+  return runInputBox(parent_, prompt, title, defaultText, QLineEdit::Normal);
 }
 
 QString QtDialogs::passwordBox(const QString& prompt, const QString& title) {
   ActiveWindowAfterBox active(parent_);
-  bool ok = false;
-  const QString text = QInputDialog::getText(parent_, title.isEmpty() ? kAppTitle : title, inputLabel(prompt),
-                                             QLineEdit::Password, QString(), &ok);
-  return ok ? text : QString();
+  return runInputBox(parent_, prompt, title, QString(), QLineEdit::Password);
 }
 
 QString QtDialogs::openFile(const QString& title, const QString& filter, const QString& dir) {

@@ -19,6 +19,9 @@ namespace vm::gui {
 // every file, which Qt writes "*". A filter without "|" is passed on as it is.
 QString qtFileFilter(const QString& vbFilter);
 
+// The least width of a dialog whose title bar shows `title` whole, in pixels.
+int WidthForTitle(const QString& title);
+
 // The message box msgBox shows, not yet run: its buttons, icon, default and escape buttons
 // follow the VB flags. The answer of a button is its MsgBoxResult, kept in the button's
 // "vbResult" property.

@@ -1,7 +1,11 @@
 #include "imaging/draw_encircled_energy.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/main_form.h"
@@ -68,6 +72,94 @@ void RadiusMark(Surface& s, double r, double top, double gap, OleColor line, Ole
 
 QString RadiusCaption(const QString& what, double r, const QString& units) {
   return what + QStringLiteral(" Radius = ") + Format(r, QStringLiteral("0.#####")) + QStringLiteral(" ") + units;
+}
+
+// A rectangle of the plot's scale, y upwards.
+struct Box {
+  double left, bottom, right, top;
+};
+
+bool Overlap(const Box& a, const Box& b) {
+  return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+}
+
+// Whether the segment from (x0, y0) to (x1, y1) passes through the box (clipped parametrically).
+bool SegmentMeets(const Box& b, double x0, double y0, double x1, double y1) {
+  double t0 = 0, t1 = 1;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - b.left, b.right - x0, y0 - b.bottom, b.top - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+  }
+  return true;
+}
+
+// How many pieces of the curves (each from the origin through its points) and marks the box
+// meets.
+int Crossings(const Box& b, const std::vector<Curve>& curves, const std::vector<Box>& marks) {
+  int n = 0;
+  for (const Curve& c : curves) {
+    double x = 0, y = 0;
+    for (const CurveStep& step : c) {
+      if (SegmentMeets(b, x, y, step.x, step.y)) ++n;
+      x = step.x;
+      y = step.y;
+    }
+  }
+  for (const Box& m : marks)
+    if (Overlap(b, m)) ++n;
+  return n;
+}
+
+// The place of a block of legends `width` x `height` (in the plot's scale) inside the frame,
+// clear of its sides and ticks: the one nearest the lower right corner that no curve and no
+// mark crosses (the curves climb from the lower left, so that corner is free first); where
+// every place is crossed, the one crossed least.
+Box LegendPlace(const PlotWindow& w, double width, double height, const std::vector<Curve>& curves,
+                const std::vector<Box>& marks) {
+  const double sideX = 0.03 * w.xSpan, sideY = 0.02 * w.ySpan, tickY = 0.06 * w.ySpan;
+  const double stepX = w.xSpan / 50, stepY = w.ySpan / 50;
+  Box best{w.xHi - sideX - width, w.yHi - sideY - height, w.xHi - sideX, w.yHi - sideY};
+  int fewest = -1;
+  for (double bottom = w.yLo + tickY; bottom + height <= w.yHi - sideY; bottom += stepY)
+    for (double right = w.xHi - sideX; right - width >= w.xLo + sideX; right -= stepX) {
+      const Box b{right - width, bottom, right, bottom + height};
+      const int n = Crossings(b, curves, marks);
+      if (n == 0) return b;
+      if (fewest < 0 || n < fewest) {
+        fewest = n;
+        best = b;
+      }
+    }
+  return best;
+}
+
+// The Airy marks as they will be drawn on the surface (lines and captions, in the plot's y
+// upwards), so that the legends keep clear of them.
+std::vector<Box> MarkBoxes(Surface& s, const EnergyLook& look, double airy, double ring, const QString& airyText,
+                           const QString& ringText) {
+  std::vector<Box> out;
+  const double saved = s.FontSize();
+  if (look.markFontSize > 0) s.setFontSize(look.markFontSize);
+  const double h = std::abs(s.TextHeight());
+  for (const auto& [r, top, text] : {std::tuple{airy, look.airyTop, airyText}, std::tuple{ring, look.ringTop, ringText}}) {
+    out.push_back({r, 0, r, top});
+    out.push_back({r, top + 5 - h, r + std::abs(s.TextWidth(text)), top + 5});
+  }
+  s.setFontSize(saved);
+  return out;
 }
 
 }  // namespace
@@ -151,24 +243,77 @@ void DrawEncircledEnergy(AppState& state, MainForm& form, const SpotHits& hits, 
   if (on.screen) FrameTicks(*on.screen, window, kScreen.frame);
 
   forms::TextBox* legends[kMaxSpotPlanes] = {&form.LegendParaxial, &form.LegendDLC, &form.LegendMidPoint};
+  std::vector<Curve> curves;
   for (int p = 0; p < planes; ++p) {
-    const PlaneStyle& style = kPlaneStyles[p];
-    ds.PlotColor = style.colour;
-    legends[p]->setVisible(true);
-    if (on.page) {
-      on.page->setForeColor(ds.PlotColor);
-      PrintAt(*on.page, 0.85 * xHi, kPage.frame.ySign * yHi * style.legendHeight, legends[p]->text());
-    }
     const std::array<float, 101> entry = EncircledEnergyTable(hits, p, ds.PlotXHi, baseCount);
     Curve curve;
     curve.reserve(entry.size());
     for (size_t m = 0; m < entry.size(); ++m)
       curve.push_back({CurveStep::Kind::Line, static_cast<double>(m + 1) * xHi / 100, entry[m]});
+    curves.push_back(std::move(curve));
+  }
+
+  // The Airy disk's and the first bright ring's radii at the design wavelength, when asked for
+  // and the f/number is known.
+  std::optional<std::pair<QString, QString>> airyCaptions;
+  if (form.MenuTraceSpotAiry.checked()) {
+    const QString fText = state.trace.readOuts.text(ReadOut::FNumber);
+    if (auto fNumber = fText.isEmpty() ? std::nullopt : NumberInBox(fText)) {
+      st.AiryRadius = AiryDiskRadius(Val(form.ComboDesignNM.text()), *fNumber, units);
+      st.FirstMaxRadius = FirstMaxRadius(st.AiryRadius);
+      airyCaptions = {RadiusCaption(QStringLiteral("Airy Disk"), st.AiryRadius, units),
+                      RadiusCaption(QStringLiteral("First Max"), st.FirstMaxRadius, units)};
+    }
+  }
+  auto marksOn = [&](Surface& s, const EnergyLook& look) {
+    if (!airyCaptions) return std::vector<Box>{};
+    return MarkBoxes(s, look, st.AiryRadius, st.FirstMaxRadius, airyCaptions->first, airyCaptions->second);
+  };
+
+  // The legends stand where no curve, mark or side of the frame lies under them.
+  for (int p = 0; p < planes; ++p) legends[p]->setVisible(true);
+  if (on.screen) {
+    Surface& s = *on.screen;
+    const double perTwipX = s.ScaleWidth() / (s.WidthPx() * s.twipsPerPixel());
+    const double perTwipY = s.ScaleHeight() / (s.HeightPx() * s.twipsPerPixel());
+    float widest = 0, rowHeight = 0;
+    int rows = 0;
+    for (forms::TextBox* legend : legends)
+      if (legend->visible()) {
+        widest = std::max(widest, legend->width());
+        rowHeight = std::max(rowHeight, legend->height());
+        ++rows;
+      }
+    const Box place = LegendPlace(window, widest * std::abs(perTwipX), rows * rowHeight * std::abs(perTwipY), curves,
+                                  marksOn(s, kScreen));
+    const auto left = static_cast<float>((place.left - s.ScaleLeft()) / perTwipX);
+    const auto top = static_cast<float>((place.top - s.ScaleTop()) / perTwipY);
+    int row = 0;
+    for (forms::TextBox* legend : legends)
+      if (legend->visible()) legend->move(left, top + static_cast<float>(row++) * rowHeight, widest, legend->height());
+  }
+  Box pagePlace{};
+  double pageRow = 0;
+  if (on.page) {
+    Printer& page = *on.page;
+    double widest = 0;
+    for (int p = 0; p < planes; ++p) widest = std::max(widest, std::abs(page.TextWidth(legends[p]->text())));
+    pageRow = std::abs(page.TextHeight());
+    pagePlace = LegendPlace(window, widest, planes * pageRow, curves, marksOn(page, kPage));
+  }
+
+  for (int p = 0; p < planes; ++p) {
+    const PlaneStyle& style = kPlaneStyles[p];
+    ds.PlotColor = style.colour;
+    if (on.page) {
+      on.page->setForeColor(ds.PlotColor);
+      PrintAt(*on.page, pagePlace.left, kPage.frame.ySign * (pagePlace.top - p * pageRow), legends[p]->text());
+    }
     // The curve from the origin, where a point in the foreground colour puts the pen.
     on.each(kScreen, kPage, [&](Surface& s, const EnergyLook& look) {
       s.PSet(0, 0);
       if (look.curveWidth > 0) s.setDrawWidth(look.curveWidth);
-      DrawCurve(s, curve, ds.PlotColor, look.frame.ySign);
+      DrawCurve(s, curves[static_cast<size_t>(p)], ds.PlotColor, look.frame.ySign);
     });
   }
 
@@ -193,25 +338,16 @@ void DrawEncircledEnergy(AppState& state, MainForm& form, const SpotHits& hits, 
     page.Print(PlotCredit(QDate::currentDate()));
   }
 
-  // The Airy disk's and the first bright ring's radii at the design wavelength.
-  if (form.MenuTraceSpotAiry.checked()) {
-    const QString fText = state.trace.readOuts.text(ReadOut::FNumber);
-    if (!fText.isEmpty()) {
-      if (auto fNumber = NumberInBox(fText)) {
-        st.AiryRadius = AiryDiskRadius(Val(form.ComboDesignNM.text()), *fNumber, units);
-        st.FirstMaxRadius = FirstMaxRadius(st.AiryRadius);
-        const QString airy = RadiusCaption(QStringLiteral("Airy Disk"), st.AiryRadius, units);
-        const QString ring = RadiusCaption(QStringLiteral("First Max"), st.FirstMaxRadius, units);
-        on.each(kScreen, kPage, [&](Surface& s, const EnergyLook& look) {
-          const double sign = look.frame.ySign;
-          if (look.markFontSize > 0) s.setFontSize(look.markFontSize);
-          RadiusMark(s, st.AiryRadius, sign * look.airyTop, sign * 5, look.airyLine, look.airyText, airy);
-          RadiusMark(s, st.FirstMaxRadius, sign * look.ringTop, sign * 5, look.ringLine, look.ringText, ring);
-        });
-      }
-    } else {
-      ShowFNumberHint(state);
-    }
+  if (airyCaptions) {
+    const auto& [airy, ring] = *airyCaptions;
+    on.each(kScreen, kPage, [&](Surface& s, const EnergyLook& look) {
+      const double sign = look.frame.ySign;
+      if (look.markFontSize > 0) s.setFontSize(look.markFontSize);
+      RadiusMark(s, st.AiryRadius, sign * look.airyTop, sign * 5, look.airyLine, look.airyText, airy);
+      RadiusMark(s, st.FirstMaxRadius, sign * look.ringTop, sign * 5, look.ringLine, look.ringText, ring);
+    });
+  } else if (form.MenuTraceSpotAiry.checked() && state.trace.readOuts.text(ReadOut::FNumber).isEmpty()) {
+    ShowFNumberHint(state);
   }
 }
 

@@ -109,7 +109,7 @@ TEST_F(LoadTest, FreshStartSeedsTheWorkingCopyAndListsEveryPrescription) {
   EXPECT_TRUE(f.GridDetail.enabled());
   EXPECT_FALSE(f.MenuFileUnlockLibrary.enabled());
   EXPECT_FLOAT_EQ(f.GridListing.top(), 6120);
-  EXPECT_FLOAT_EQ(f.GridListing.height(), 3976);
+  EXPECT_FLOAT_EQ(f.GridListing.height(), 4020);  // down to the read-outs' last row, 9810 + 330
   EXPECT_EQ(f.scaleMode(), vbTwips);
   EXPECT_EQ(s.app.MousePointer, 1);
   EXPECT_EQ(f.GridListing.column(3).numberFormat(), "#######0.000");
@@ -601,13 +601,13 @@ TEST_F(LockTest, ExpandAndCollapseTheSurfaceGrid) {
   const float h = static_cast<float>(std::min<double>(rows, 8) + 1) * 285;
   EXPECT_FLOAT_EQ(f.GridDetail.height(), h);
   EXPECT_FLOAT_EQ(f.GridListing.top(), 7035 + h);
-  EXPECT_FLOAT_EQ(f.GridListing.height(), 5130 - h);
+  EXPECT_FLOAT_EQ(f.GridListing.height(), 5145 - h);
   s.editing.MoveSurfArmed = -1;
   f.CommandExpand_Click();  // "-": collapses and unlocks
   EXPECT_EQ(f.CommandExpand.caption(), "+");
   EXPECT_EQ(s.editing.MoveSurfArmed, 0);
   EXPECT_FLOAT_EQ(f.GridListing.top(), 7035);
-  EXPECT_FLOAT_EQ(f.GridListing.height(), 5130);
+  EXPECT_FLOAT_EQ(f.GridListing.height(), 5145);
   EXPECT_TRUE(f.GridListing.enabled());
   // On the black trace display the button does nothing.
   f.Plot.setBackColor(vbBlack);

@@ -359,9 +359,9 @@ struct LayoutRow {
 };
 const LayoutRow kLayouts[] = {
     {LayoutSize::Small, "StartFormSmall", "Velmora by Tolvane Labs - Form S", 11760, 7980, 1.451f, 1.88f, 4800, 3125, 5, 240.675f, 5, 240.675f},
-    {LayoutSize::Medium, "StartFormMedium", "Velmora by Tolvane Labs - Form M", 15150, 10200, 1.42f, 1.88f, 6120, 3976, 6, 284, 6, 280},
-    {LayoutSize::MediumWide, "StartFormMediumW", "Velmora by Tolvane Labs - Form MW", 15240, 10515, 1.77f, 1.88f, 6120, 3976, 6, 284, 6, 280},
-    {LayoutSize::Large, "StartFormLarge", "Velmora by Tolvane Labs - Form L", 15240, 10500, 1.764f, 1.96f, 7035, 5130, 8, 285, 8, 285},
+    {LayoutSize::Medium, "StartFormMedium", "Velmora by Tolvane Labs - Form M", 15150, 10200, 1.42f, 1.88f, 6120, 4020, 6, 284, 6, 280},
+    {LayoutSize::MediumWide, "StartFormMediumW", "Velmora by Tolvane Labs - Form MW", 15240, 10515, 1.77f, 1.88f, 6120, 4020, 6, 284, 6, 280},
+    {LayoutSize::Large, "StartFormLarge", "Velmora by Tolvane Labs - Form L", 15240, 10500, 1.764f, 1.96f, 7035, 5145, 8, 285, 8, 285},
 };
 
 TEST(MainFormLayouts, WindowAndConstantsOfEachLayout) {
@@ -451,8 +451,9 @@ TEST(MainFormLayouts, PlacesOfTheRegions) {
       {LayoutSize::Small, "TextObjectDistance", 1906, 4380, 855, 360},
       {LayoutSize::Medium, "ComboDesignNM", 7680, 5712, 1935, 360},
       {LayoutSize::MediumWide, "TextZone", 11925, 5700, 1455, 375},
-      {LayoutSize::Large, "TextThisY", 19440, 6540, 1935, 405},  // ends with the drawing
-      {LayoutSize::Medium, "TextThisY", 13680, 5712, 1320, 360},
+      // Y-Val ends inside the band as far as it stands from X-Val: 21375 - 91 and 14996 - 90.
+      {LayoutSize::Large, "TextThisY", 19440, 6540, 1844, 405},
+      {LayoutSize::Medium, "TextThisY", 13680, 5712, 1226, 360},
       {LayoutSize::Small, "GridDetail", 120, 4813, 11550, 1185},
       {LayoutSize::Large, "GridListing", 360, 8040, 21015, 855},
       {LayoutSize::Medium, "LabelHeader", 240, 8070, 14756, 330},
@@ -480,7 +481,7 @@ TEST(MainFormLayouts, ReadoutPlaces) {
     int index;
     float l, t, w, h;
   } rows[] = {
-      {LayoutSize::Small, "LabelD", 0, 0, 6510, 1065, 195},  // from the form's left edge
+      {LayoutSize::Small, "LabelD", 0, 120, 6510, 945, 195},  // from the list's left edge
       {LayoutSize::Small, "LabelD", 9, 2880, 7194, 2040, 195},  // the longest caption
       {LayoutSize::Small, "TextD", 6, 5160, 6510, 1350, 229},
       {LayoutSize::Small, "TextD", 23, 10080, 7650, 1500, 195},

@@ -362,20 +362,21 @@ TEST_P(ExpandButton, SizesTheGridAndTheListFromThePreset) {
 }
 
 // Grid: (1 + rows) x row height; list top: offset + grid; list height: preset height - grid.
-// Small 5 rows of 240.675, offset 4800, list 3125; Medium and Medium Wide 6 of 284, 6120, 3976;
-// Large 8 of 285, 7035, 5130. A new prescription shows 3 rows.
+// Small 5 rows of 240.675, offset 4800, list 3125; Medium and Medium Wide 6 of 284, 6120, 4020;
+// Large 8 of 285, 7035, 5145 (the lists reach the read-outs' last row: 9810 + 330 - 6120 and
+// 11850 + 330 - 7035). A new prescription shows 3 rows.
 INSTANTIATE_TEST_SUITE_P(
     Presets, ExpandButton,
     ::testing::Values(ExpandCase{app::LayoutSize::Small, 12, false, 1444.05, 6244.05, 1680.95},
                       ExpandCase{app::LayoutSize::Small, 2, false, 722.025, 5522.025, 2402.975},
                       ExpandCase{app::LayoutSize::Small, 1, true, 962.7, 5762.7, 2162.3},
-                      ExpandCase{app::LayoutSize::Medium, 12, false, 1988, 8108, 1988},
-                      ExpandCase{app::LayoutSize::Medium, 2, false, 852, 6972, 3124},
-                      ExpandCase{app::LayoutSize::MediumWide, 7, false, 1988, 8108, 1988},
-                      ExpandCase{app::LayoutSize::MediumWide, 1, true, 1136, 7256, 2840},
-                      ExpandCase{app::LayoutSize::Large, 12, false, 2565, 9600, 2565},
-                      ExpandCase{app::LayoutSize::Large, 2, false, 855, 7890, 4275},
-                      ExpandCase{app::LayoutSize::Large, 1, true, 1140, 8175, 3990}));
+                      ExpandCase{app::LayoutSize::Medium, 12, false, 1988, 8108, 2032},
+                      ExpandCase{app::LayoutSize::Medium, 2, false, 852, 6972, 3168},
+                      ExpandCase{app::LayoutSize::MediumWide, 7, false, 1988, 8108, 2032},
+                      ExpandCase{app::LayoutSize::MediumWide, 1, true, 1136, 7256, 2884},
+                      ExpandCase{app::LayoutSize::Large, 12, false, 2565, 9600, 2580},
+                      ExpandCase{app::LayoutSize::Large, 2, false, 855, 7890, 4290},
+                      ExpandCase{app::LayoutSize::Large, 1, true, 1140, 8175, 4005}));
 
 }  // namespace
 }  // namespace vm

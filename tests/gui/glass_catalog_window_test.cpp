@@ -16,10 +16,12 @@
 #include "app/settings_state.h"
 #include "app/shell_open.h"
 #include "catalogue/catalogue_state.h"
+#include "app/table_columns.h"
 #include "catalogue/glass_catalog.h"
 #include "catalogue/listing_commands.h"
 #include "gui/form_window.h"
 #include "gui/qt_form_host.h"
+#include "platform/screen_info.h"
 #include "support/main_window.h"
 #include "support/main_window_widgets.h"
 #include "support/modal_steps.h"
@@ -179,6 +181,40 @@ TEST_F(GlassCatalogWindow, TheButtonsTheLockDisablesLookDisabled) {
 // A wavelength cut at either end reads as another one ("34.1 UVA" for "334.1 UVA").
 TEST_F(GlassCatalogWindow, EveryColumnHeadShowsItsWholeCaption) {
   EXPECT_EQ(test::HeadsCutOff(table), QStringList());
+}
+
+// The maker's name (or the index formula's source), the cost class and the Abbe number read
+// whole in every row.
+TEST_F(GlassCatalogWindow, TheMakerCostAndAbbeColumnsShowEveryEntryWhole) {
+  for (const char* head : {"Mfg", "Cost", "Vd"}) {
+    SCOPED_TRACE(head);
+    const int col = static_cast<int>(app::kGlassColumns.indexOf(QString::fromLatin1(head)));
+    ASSERT_GE(col, 0);
+    EXPECT_EQ(test::CellsCutOff(table, col), QStringList());
+  }
+}
+
+// On a screen wider than 1000 pixels the catalogue opens scaled by 1.28, its font with it: the
+// columns grow as much, and every head, glass name, maker, cost and Abbe number still reads whole.
+TEST(GlassCatalogScaled, EveryHeadAndEntryReadsWholeOnAWideScreen) {
+  test::MainWindow w;
+  w.state.app.screen = ScreenInfo::fromPixels(1920, 1080);
+  gui::ErrorBarrier barrier{w.dialogs};
+  auto* glass = &catalogue::GlassCatalogWindow(w.state);
+  glass->show();
+  gui::FormWindow window(*glass, barrier);
+  window.show();
+  QApplication::processEvents();
+  auto* table = qobject_cast<QTableView*>(window.widgetFor(&glass->DBGridDataGlass));
+  ASSERT_NE(table, nullptr);
+  EXPECT_GT(table->font().pointSizeF() + table->font().pixelSize(), 0);
+  EXPECT_EQ(test::HeadsCutOff(table), QStringList());
+  for (const char* head : {"Medium", "Mfg", "Cost", "Vd"}) {
+    SCOPED_TRACE(head);
+    EXPECT_EQ(test::CellsCutOff(table, static_cast<int>(app::kGlassColumns.indexOf(QString::fromLatin1(head)))),
+              QStringList());
+  }
+  glass->hide();
 }
 
 TEST_F(GlassCatalogWindow, AShiftClickOnAColumnHeadSortsItDescending) {

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,6 +23,7 @@
 #include "gui/form_window.h"
 #include "gui/one_file_dialog.h"
 #include "gui/qt_dialogs.h"
+#include "gui/qt_form_host.h"
 #include "imaging/frm_object_map.h"
 #include "imaging/map_file.h"
 #include "imaging/object_map_grid.h"
@@ -376,6 +378,61 @@ TEST(ObjectMapWindowSize, HoldsEveryControlTheLoadScaled) {
     EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
     map.hide();
   }
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+// What a window manager is told of a window's title bar: its close button alone, no minimise
+// or maximise button (the flags become the window's Motif hints).
+void ExpectCloseButtonOnly(const QWidget* window) {
+  const Qt::WindowFlags f = window->windowFlags();
+  EXPECT_TRUE(f.testFlag(Qt::CustomizeWindowHint)) << std::hex << f.toInt();
+  EXPECT_TRUE(f.testFlag(Qt::WindowTitleHint)) << std::hex << f.toInt();
+  EXPECT_TRUE(f.testFlag(Qt::WindowCloseButtonHint)) << std::hex << f.toInt();
+  EXPECT_FALSE(f.testFlag(Qt::WindowMinimizeButtonHint)) << std::hex << f.toInt();
+  EXPECT_FALSE(f.testFlag(Qt::WindowMaximizeButtonHint)) << std::hex << f.toInt();
+}
+
+// Trace > Extended Objects shows the window as the program does, modally over the main window;
+// a message it gives is the program's message box.
+TEST(ObjectMapTitleBar, TheWindowAndItsMessagesHaveNoMinimiseOrMaximiseButton) {
+  test::MainWindow w;
+  gui::ErrorBarrier barrier{w.dialogs};
+  gui::QtFormHost host{barrier};
+  FrmObjectMap map{w.state};
+  bool looked = false;
+  {
+    test::ModalSteps steps({[&](QWidget* modal) {
+      auto* window = qobject_cast<gui::FormWindow*>(modal);
+      if (!window || !window->isVisible()) return false;
+      EXPECT_EQ(window->windowTitle(), map.caption());
+      ExpectCloseButtonOnly(window);
+      looked = true;
+      map.hide();
+      return true;
+    }});
+    host.showModal(map, &w.form);
+  }
+  EXPECT_TRUE(looked);
+
+  gui::QtDialogs real;
+  QString text;
+  bool boxLooked = false;
+  {
+    test::ModalSteps steps({[&](QWidget* modal) {
+      if (!qobject_cast<QMessageBox*>(modal) || !modal->isVisible()) return false;
+      ExpectCloseButtonOnly(modal);
+      boxLooked = true;
+      return test::ReadMessage(&text)(modal);
+    }});
+    real.msgBox("Error reading the map file.", vbOKOnly, "Image Plane");
+  }
+  EXPECT_TRUE(boxLooked);
+  EXPECT_EQ(text, "Error reading the map file.");
 }
 
 }  // namespace

@@ -227,5 +227,37 @@ TEST(QtInputBox, ThePromptIsShownAsWritten) {
   EXPECT_EQ(shown, "Zones >\n\nThen select 'Trace > Axial && Oblique'.");
 }
 
+// A window manager draws the title in a bold font of about the desktop's size between the
+// window's icon and its buttons (openbox: icon, then iconify, maximise and close, some 20 pixels
+// each with the frame): an input box narrower than that cuts its title ("Resca… ength"). The
+// bar offers the close button alone, as a message box's.
+TEST(QtInputBox, TheTitleShowsWholeWithTheCloseButtonAlone) {
+  QtDialogs dialogs;
+  for (const QString& title : {QStringLiteral("Rescale Focal Length"), QStringLiteral("Rescale Diameter")}) {
+    SCOPED_TRACE(title.toStdString());
+    int width = 0;
+    Qt::WindowFlags flags;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      width = box->width();
+      flags = box->windowFlags();
+      box->reject();
+    });
+    EXPECT_EQ(dialogs.inputBox("Enter New Focal Length.", title, "50.001"), "");
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 4 * 24);
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  }
+  std::unique_ptr<QMessageBox> box(makeMessageBox("Delete?", vbYesNo, "Delete Current Rx", nullptr));
+  EXPECT_TRUE(box->windowFlags().testFlag(Qt::CustomizeWindowHint));
+  EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
 }  // namespace
 }  // namespace vm::gui

@@ -28,17 +28,15 @@
 namespace vm {
 namespace {
 
-class SpotWindow : public ::testing::Test, protected test::MainWindowWidgets {
- protected:
-  void SetUp() override {
-    open();
-    if (HasFatalFailure()) return;
-  }
+// The main window in a layout, with the Spot Diagram menu driven by its keys.
+class SpotWindowIn : public test::MainWindowWidgets {
+ public:
+  explicit SpotWindowIn(app::LayoutSize size) { open(size); }
 
   // A click on the prescription's name in the list loads and draws it.
   void Choose(const QString& name) {
     chooseInList(name, 0);
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
     // Trace > Axial & Oblique, which makes the Spot Diagram submenu available.
     TraceKeys("A");
     ASSERT_TRUE(form->MenuTraceSpot.enabled());
@@ -64,7 +62,11 @@ class SpotWindow : public ::testing::Test, protected test::MainWindowWidgets {
     EXPECT_TRUE(plot.image().save(test::outputDir() + "/" + file + "-plot.png"));
     EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/" + file + ".png"));
   }
+};
 
+class SpotWindow : public ::testing::Test, protected SpotWindowIn {
+ protected:
+  SpotWindow() : SpotWindowIn(app::LayoutSize::Large) {}
 };
 
 TEST_F(SpotWindow, CookeTripletPolychromaticSpot) {
@@ -154,6 +156,59 @@ TEST_F(SpotWindow, LabelsOfATypedPlaneAndTheEncircledEnergyAreShownWhole) {
   EXPECT_NEAR(title->geometry().center().x(), plotView->width() / 2, 2);
   EXPECT_TRUE(state.skippedSteps.empty());
   Save("spot_cooke_triplet_encircled_at_49_5");
+}
+
+// What the drawing holds under a box that stands on it: the points of the plot's picture under
+// the box that are not the black background (a curve, the frame, a mark), as "x,y" texts.
+QStringList DrawnUnder(const QImage& picture, const QWidget* box) {
+  QStringList drawn;
+  const QRect r = box->geometry().intersected(picture.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if ((picture.pixel(x, y) & 0xFFFFFF) != 0 && drawn.size() < 5) drawn << QStringLiteral("%1,%2").arg(x).arg(y);
+  return drawn;
+}
+
+// The legends of the encircled-energy plot cover nothing of it: not the frame's corner, not
+// the curves' ends along the top, not the Airy marks; on a sharp image (the Newtonian's, up at
+// once) and a spread one (the triplet at a plane off focus, climbing slowly), in each layout.
+TEST(EncircledEnergyLegends, StandWhereTheyCoverNothingOfThePlot) {
+  const struct {
+    const char* layout;
+    app::LayoutSize size;
+  } layouts[] = {{"S", app::LayoutSize::Small}, {"M", app::LayoutSize::Medium},
+                 {"MW", app::LayoutSize::MediumWide}, {"L", app::LayoutSize::Large}};
+  const struct {
+    const char* rx;
+    bool airy;          // Show Airy Disk and First Maximum checked first
+    const char* plane;  // the Spot Diagram's plane item before Encircled Energy
+    const char* typed;  // the plane typed for Other, or none
+  } plots[] = {{"Newtonian 150mm f/8", true, "P", nullptr}, {"Cooke Triplet f/4 50mm", true, "O", "49.5"},
+               {"Cooke Triplet f/4 50mm", false, "M", nullptr}};
+  for (const auto& l : layouts)
+    for (const auto& p : plots) {
+      SCOPED_TRACE(std::string(l.layout) + " " + p.rx + " " + p.plane);
+      SpotWindowIn w(l.size);
+      if (::testing::Test::HasFatalFailure()) return;
+      w.Choose(p.rx);
+      if (::testing::Test::HasFatalFailure()) return;
+      if (p.airy) w.Keys("Y");
+      if (p.typed) w.dialogs.queueInputBox(p.typed);
+      w.Keys(p.plane);
+      w.Keys("E");
+      ASSERT_EQ(w.form->YAxisLabel.text(), "% of E");
+      int shown = 0;
+      for (forms::TextBox* legend : {&w.form->LegendParaxial, &w.form->LegendDLC, &w.form->LegendMidPoint}) {
+        QWidget* box = w.window->widgetFor(legend);
+        if (!box->isVisible()) continue;
+        ++shown;
+        SCOPED_TRACE(legend->text().toStdString());
+        EXPECT_EQ(DrawnUnder(w.plot.image(), box), QStringList());
+        EXPECT_TRUE(ShowsWholeText(box, legend->text()));
+      }
+      EXPECT_EQ(shown, p.typed ? 1 : 3);
+      w.Save((std::string("encircled_legends_") + l.layout + "_" + p.plane).c_str());
+    }
 }
 
 }  // namespace

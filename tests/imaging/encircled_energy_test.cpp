@@ -79,6 +79,41 @@ TEST(EncircledEnergyTable, LostRaysAndTheStrictRadius) {
 
 class EncircledEnergyPlotTest : public SpotPlotTest {
  protected:
+  // Each printed legend stands inside the frame (0 to R across, -100 to 0 down the page) where no
+  // curve, tick, mark or other text is.
+  static void ExpectPrintedLegendsClear(const Printer& page, double R) {
+    int legends = 0;
+    for (const DrawnItem& legend : Of(page, Kind::Text)) {
+      if (!legend.text.startsWith("----")) continue;
+      SCOPED_TRACE(legend.text.toStdString());
+      ++legends;
+      const double left = legend.x1, top = legend.y1;
+      const double right = left + page.TextWidth(legend.text), bottom = top + page.TextHeight();
+      EXPECT_GT(left, 0);
+      EXPECT_LT(right, R);
+      EXPECT_GT(top, -100);
+      EXPECT_LT(bottom, 0);
+      for (const DrawnItem& line : Of(page, Kind::Line)) {
+        // A line crosses the box where it has points on both sides of an edge inside the box, or
+        // an end in it: sampled finely along the line.
+        for (int k = 0; k <= 200; ++k) {
+          const double x = line.x1 + (line.x2 - line.x1) * k / 200, y = line.y1 + (line.y2 - line.y1) * k / 200;
+          ASSERT_FALSE(x > left && x < right && y > top && y < bottom)
+              << "line " << line.x1 << "," << line.y1 << " .. " << line.x2 << "," << line.y2;
+        }
+      }
+      for (const DrawnItem& other : Of(page, Kind::Text)) {
+        if (other.text == legend.text || other.text.isEmpty()) continue;
+        const double oRight = other.x1 + page.TextWidth(other.text), oBottom = other.y1 + page.TextHeight();
+        // Lines one under the other touch: overlapping means by more than a rounding.
+        const double eps = 1e-9 * page.TextHeight();
+        EXPECT_FALSE(other.x1 < right - eps && left < oRight - eps && other.y1 < bottom - eps && top < oBottom - eps)
+            << other.text.toStdString();
+      }
+    }
+    EXPECT_GT(legends, 0);
+  }
+ protected:
   // Hits on three planes: the largest radius 0.0234 on the midpoint plane.
   void ThreePlanes() {
     hits_.reserve(4);
@@ -318,8 +353,6 @@ TEST_F(EncircledEnergyPlotTest, PrintedPage) {
   for (const DrawnItem& it : Of(page, Kind::Text)) {
     if (it.text == "---- DLC") {
       EXPECT_EQ(it.colour, RGB(0, 128, 0));
-      EXPECT_NEAR(it.x1, 0.85 * R, 1e-9);
-      EXPECT_NEAR(it.y1, -23, 1e-9);
     }
     if (it.text == "PC") {
       EXPECT_EQ(it.colour, QBColor(0));
@@ -337,7 +370,23 @@ TEST_F(EncircledEnergyPlotTest, PrintedPage) {
   ASSERT_EQ(grey.size(), 2u);
   EXPECT_EQ(grey[0].y2, -50);
   EXPECT_EQ(grey[1].y2, -40);
+
+  ExpectPrintedLegendsClear(page, R);
   EXPECT_TRUE(state_.skippedSteps.empty());
+}
+
+// A ring of hits at 0.9 of the range: the curve runs along the axis and climbs at once near the
+// right edge, through the lower right corner where the legends stood. Printed, they go where the
+// curve leaves room.
+TEST_F(EncircledEnergyPlotTest, PrintedLegendsKeepClearOfACurveClimbingAtTheRight) {
+  Printer& page = StartPrinting();
+  std::vector<std::array<double, 2>> ring;
+  for (int i = 0; i < 72; ++i) ring.push_back({0.027 * std::cos(i * 0.0872664626), 0.027 * std::sin(i * 0.0872664626)});
+  SetHits(ring, 3);
+  state_.imaging.SpotFocus = "Parax";
+  DrawEncircledEnergy(state_, form_, hits_, 5, hits_.IncidentRays);
+  ASSERT_NEAR(state_.drawing.PlotXHi, 0.03, 1e-6);
+  ExpectPrintedLegendsClear(page, state_.drawing.PlotXHi);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/widget_look.h"
 
 #include <QFontMetrics>
+#include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QImage>
 #include <QPixmap>
@@ -28,6 +29,18 @@ QStringList HeadsCutOff(QTableView* table) {
     if (head->isSectionHidden(k)) continue;
     const QString caption = table->model()->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString();
     if (head->sectionSize(k) < metrics.horizontalAdvance(caption) + 2 * margin) cut << caption;
+  }
+  return cut;
+}
+
+QStringList CellsCutOff(QTableView* table, int col) {
+  QStringList cut;
+  const QFontMetrics metrics(table->font());
+  const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+  const int width = table->horizontalHeader()->sectionSize(col);
+  for (int r = 0; r < table->model()->rowCount(); ++r) {
+    const QString text = table->model()->index(r, col).data(Qt::DisplayRole).toString();
+    if (width < metrics.horizontalAdvance(text) + 2 * margin) cut << text;
   }
   return cut;
 }

@@ -15,4 +15,8 @@ int DarkestGrey(QWidget* w);
 // head's font, with the style's margin on either side: what a person sees cut off.
 QStringList HeadsCutOff(QTableView* table);
 
+// The texts of the table's cells in column `col` that their column is too narrow for, in the
+// table's font with the item's text margin on either side.
+QStringList CellsCutOff(QTableView* table, int col);
+
 }  // namespace vm::test

@@ -1,0 +1,168 @@
+// The main window of each layout shown at the size of a screen that picks it (800 x 600 for
+// Small up to 1920 x 1080 for Large), checked as the user sees it: every control's rectangle
+// lies whole inside its parent and inside what the window shows, every caption's text fits its
+// label, the object row's captions and boxes stand inside their grey band with a margin at its
+// end, and where the prescription list lies over the read-out block nothing of a read-out peeps
+// out beside or under it.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <cmath>
+
+#include "app/layout_preset.h"
+#include "support/main_window_widgets.h"
+
+namespace vm::test {
+namespace {
+
+struct Screen {
+  const char* code;
+  app::LayoutSize size;
+  int width, height;
+};
+
+const Screen kScreens[] = {{"S", app::LayoutSize::Small, 800, 600},
+                           {"M", app::LayoutSize::Medium, 1024, 768},
+                           {"MW", app::LayoutSize::MediumWide, 1280, 800},
+                           {"L", app::LayoutSize::Large, 1920, 1080}};
+
+// Less than this between a caption's text or a box and the end of the band it stands in reads
+// as cut off there.
+constexpr int kBandMarginPx = 3;
+
+std::string Describe(const QRect& r) {
+  return std::to_string(r.left()) + "," + std::to_string(r.top()) + " .. " + std::to_string(r.right()) + "," +
+         std::to_string(r.bottom());
+}
+
+class LayoutScreenWindow : public MainWindowWidgets, public ::testing::TestWithParam<Screen> {
+ protected:
+  void SetUp() override {
+    open(GetParam().size);
+    if (HasFatalFailure()) return;
+    // The window as the screen holds it (the layout opens maximised there).
+    window->setGeometry(0, 0, GetParam().width, GetParam().height);
+    QApplication::processEvents();
+  }
+
+  QWidget* widgetOf(const forms::Control& c) const { return window->widgetFor(&c); }
+
+  // The rectangle of `w` in the client's coordinates.
+  QRect inClient(const QWidget* w) const {
+    return QRect(w->mapTo(window->clientArea(), QPoint(0, 0)), w->size());
+  }
+
+  // The rectangle of the text a label draws, in the client's coordinates.
+  QRect textOf(const QLabel* label) const {
+    const QFontMetrics fm(label->font());
+    const QRect inside = label->contentsRect();
+    const QRect text = QStyle::alignedRect(Qt::LeftToRight, label->alignment(),
+                                           QSize(fm.horizontalAdvance(label->text()), fm.height()), inside);
+    return text.translated(label->mapTo(window->clientArea(), QPoint(0, 0)));
+  }
+
+  // Every control shown lies whole inside its parent and inside the part of the client the
+  // window shows; every caption's text fits its label.
+  void expectEverythingShownWhole() {
+    const QWidget* client = window->clientArea();
+    auto* scroll = qobject_cast<QAbstractScrollArea*>(window->centralWidget());
+    ASSERT_NE(scroll, nullptr);
+    const QRect shown(client->mapFrom(scroll->viewport(), QPoint(0, 0)), scroll->viewport()->size());
+    for (forms::Control* c : form->controls()) {
+      QWidget* w = window->widgetFor(c);
+      if (!w || !w->isVisible()) continue;
+      SCOPED_TRACE(c->displayName().toStdString());
+      const QWidget* parent = w->parentWidget();
+      EXPECT_TRUE(QRect(QPoint(0, 0), parent->size()).contains(w->geometry()))
+          << Describe(w->geometry()) << " in " << parent->width() << " x " << parent->height();
+      EXPECT_TRUE(shown.contains(inClient(w))) << Describe(inClient(w)) << " shown " << Describe(shown);
+      if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty() && !label->wordWrap()) {
+        const QRect text = textOf(label);
+        EXPECT_TRUE(inClient(label).contains(text)) << "text " << Describe(text) << " in " << Describe(inClient(label));
+      }
+    }
+  }
+};
+
+TEST_P(LayoutScreenWindow, EveryControlShowsWholeOnTheScreen) {
+  {
+    SCOPED_TRACE("the list");
+    expectEverythingShownWhole();
+  }
+  expandSurfaceGrid();
+  if (HasFatalFailure()) return;
+  {
+    SCOPED_TRACE("the surface grid");
+    expectEverythingShownWhole();
+  }
+  menuKeys(form->MenuTrace, "A");
+  if (HasFatalFailure()) return;
+  SCOPED_TRACE("the trace display");
+  expectEverythingShownWhole();
+}
+
+TEST_P(LayoutScreenWindow, TheObjectRowStandsInsideItsBand) {
+  const QRect band = inClient(widgetOf(form->LabelTopHeader));
+  const forms::Label* captions[] = {&form->LabelObjectMedium, &form->LabelObjDist, &form->LabelObjAng,
+                                    &form->LabelObjHt,        &form->LabelUnits,   &form->LabelDesignNM,
+                                    &form->LabelCurSurf,      &form->LabelXVal,    &form->LabelYVal};
+  for (const forms::Label* c : captions) {
+    SCOPED_TRACE(c->displayName().toStdString());
+    auto* label = qobject_cast<QLabel*>(widgetOf(*c));
+    ASSERT_NE(label, nullptr);
+    const QRect text = textOf(label);
+    EXPECT_GE(text.left(), band.left() + kBandMarginPx) << Describe(text) << " band " << Describe(band);
+    EXPECT_LE(text.right(), band.right() - kBandMarginPx) << Describe(text) << " band " << Describe(band);
+  }
+  const forms::Control* boxes[] = {&form->TextObjectMedium, &form->TextObjectDistance, &form->TextObjectAngle,
+                                   &form->TextObjectHeight, &form->TextUnits,          &form->ComboDesignNM,
+                                   &form->TextSurf,         &form->TextThisX,          &form->TextThisY};
+  for (const forms::Control* c : boxes) {
+    SCOPED_TRACE(c->displayName().toStdString());
+    const QRect box = inClient(widgetOf(*c));
+    EXPECT_LE(box.right(), band.right() - kBandMarginPx) << Describe(box) << " band " << Describe(band);
+  }
+}
+
+// vlView: the list lies over the read-out block. A read-out caption or box it covers in part
+// would show a strip beside or under it.
+TEST_P(LayoutScreenWindow, NothingOfTheReadOutsPeepsOutFromUnderTheList) {
+  ASSERT_TRUE(list->isVisible());
+  const QRect over = inClient(list);
+  auto expectWholeOrClear = [&](const forms::Control& c) {
+    QWidget* w = widgetOf(c);
+    if (!w || !w->isVisible()) return;
+    const QRect r = inClient(w);
+    if (!r.intersects(over)) return;
+    EXPECT_TRUE(over.contains(r)) << c.displayName().toStdString() << " at " << Describe(r) << " list "
+                                  << Describe(over);
+  };
+  // A line shows from its one end's pixel to the other's, both drawn.
+  auto expectLineWholeOrClear = [&](const forms::Line& line) {
+    const QRect drawn = QRect(QPoint(static_cast<int>(std::lround(line.x1() / 15.0)),
+                                     static_cast<int>(std::lround(line.y1() / 15.0))),
+                              QPoint(static_cast<int>(std::lround(line.x2() / 15.0)),
+                                     static_cast<int>(std::lround(line.y2() / 15.0))))
+                            .normalized();
+    if (!drawn.intersects(over)) return;
+    EXPECT_TRUE(over.contains(drawn)) << line.displayName().toStdString() << " at " << Describe(drawn) << " list "
+                                      << Describe(over);
+  };
+  for (int i = 0; i < 18; ++i) expectWholeOrClear(form->LabelD[i]);
+  for (int i = 0; i < 24; ++i) expectWholeOrClear(form->TextD[i]);
+  expectWholeOrClear(form->LabelHeader);
+  expectLineWholeOrClear(form->Line1);
+  expectLineWholeOrClear(form->Line2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutScreenWindow, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.code); });
+
+}  // namespace
+}  // namespace vm::test
