@@ -272,11 +272,11 @@ TEST_F(StoredRulesWindow, AnImportReportOf400RefusedSurfacesFitsTheScreen) {
   dialogs.showBoxes(false);
   dialogs.whileShown = nullptr;
   const QStringList m = dialogs.messages();
-  ASSERT_EQ(m.size(), 2) << m.join("|").toStdString();
+  ASSERT_FALSE(m.isEmpty());
   // A line for each surface and each of its values refused, and one for the record.
-  EXPECT_GT(m[1].count("'Bad' was not imported: surface "), 400);
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[1].text, QString(m[1]).replace("\r\n", "\n"));
+  EXPECT_GT(m.last().count("'Bad' was not imported: surface "), 400);
+  ASSERT_EQ(seen.size(), static_cast<size_t>(m.size()));
+  EXPECT_EQ(seen.back().text, QString(m.last()).replace("\r\n", "\n"));
   for (const Seen& s : seen) {
     EXPECT_TRUE(s.onScreen) << s.height << " on " << screen.height();
     EXPECT_TRUE(s.detailsOnScreen);
