@@ -25,7 +25,6 @@
 #include "catalogue/stored_rx_rules.h"
 #include "display/drawing_state.h"
 #include "optics/design_wavelength.h"
-#include "optics/engine/conrady.h"
 #include "optics/optics_util.h"
 #include "optics/trace_state.h"
 #include "optics/wavelength_controls.h"
@@ -269,12 +268,11 @@ void LoadRxDetail(AppState& state) {
   checkMatching(f->MenuViewOptionsHydrogenRed, RxField::RedNm, engine::kDefaultRedItem, engine::kRedFirstLine);
 
   const bool objectGiven = !f->TextObjectDistance.text().isEmpty();
-  // A stored design wavelength is a number from 200 to 2000 nm (every listed line lies there).
   bool designUsable = true;
   SkipFailedStep(state.skippedSteps, [&] {
     if (!objectGiven) return;
     const Value stored = f->listing(RxField::DesignNm).value();
-    designUsable = stored.isNumber() && stored.number() >= engine::kCustomMinNm && stored.number() <= engine::kCustomMaxNm;
+    designUsable = StoredDesignNmUsable(stored);
     if (!designUsable)
       unusable << QStringLiteral("Design nm %1: %2. %3 is used.")
                       .arg(stored.isNumber() ? stored.toString() : QStringLiteral("(empty)"), optics::kCustomRangeMessage,

@@ -2,6 +2,7 @@
 
 #include "catalogue/object_fields.h"
 #include "catalogue/surface_checks.h"
+#include "optics/engine/conrady.h"
 #include "optics/engine/trace_engine.h"
 #include "platform/db/statement.h"
 
@@ -62,6 +63,10 @@ QString StoredRxRuleBroken(db::Database& db, const QString& rxName) {
     while (q.step()) rows.push_back({q.column(kSurf), q.column(kType)});
   }
   return StoredRxRuleBroken(units, count, rows);
+}
+
+bool StoredDesignNmUsable(const Value& designNm) {
+  return designNm.isNumber() && designNm.number() >= engine::kCustomMinNm && designNm.number() <= engine::kCustomMaxNm;
 }
 
 QString NotLoadableMessage(const QString& rxName, const QString& rule) {

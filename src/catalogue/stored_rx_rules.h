@@ -34,6 +34,10 @@ QString NotLoadableMessage(const QString& rxName, const QString& rule);
 // being built.
 bool IsStoredSurfaceType(const QString& type);
 
+// Whether a stored design wavelength can be used: a number from 200 to 2000 nm (every listed line
+// lies there). One that cannot is shown as the 587.6 nm line, and kept in the file.
+bool StoredDesignNmUsable(const Value& designNm);
+
 // The rule of the surface numbers, as the import and the load say it.
 extern const QString kMsgSurfaceNumbers;
 

@@ -27,8 +27,10 @@
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_view.h"
 #include "catalogue/rx_listing.h"
+#include "catalogue/stored_rx_rules.h"
 #include "exchange/import_rx.h"
 #include "exchange/import_sources.h"
+#include "optics/refractive_indices.h"
 #include "platform/db/table_source.h"
 
 namespace vm {
@@ -193,7 +195,12 @@ void ShowImported(MainForm& f, const QString& name) {
     f.MenuFileSave.setEnabled(false);
     f.MenuTrace.setEnabled(true);
   }
-  f.ComboDesignNM.setText(f.listing(RxField::DesignNm).text());
+  // A stored wavelength the window cannot use stays out of the box, which keeps the line the
+  // load used instead; the rows read again get their indices for it.
+  if (catalogue::StoredDesignNmUsable(f.listing(RxField::DesignNm).value()))
+    f.ComboDesignNM.setText(f.listing(RxField::DesignNm).text());
+  else
+    optics::UpdateRxIndices(s);
   f.MenuViewRefresh_Click();
 }
 

@@ -75,6 +75,22 @@ bool Inked(const Canvas& plot) {
   return false;
 }
 
+// A lens export file made from the folder's template, holding one prescription 'Bad' whose
+// `surfaces` surfaces are all refused by the import (type 'Toroid').
+QString RefusedImportFile(const test::DataFolder& folder, const test::TempFolder& out, int surfaces) {
+  const QString source = out.file("bad.lxf");
+  EXPECT_TRUE(QFile::copy(folder.file("Velmora_structure.lxf"), source));
+  QFile(source).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  auto file = db::Database::open(source);
+  file->execute("INSERT INTO Rx (RxName, Units, [Design nm], [Object Dist], [Object Medium], [Dia(1)], ReadOnly) "
+                "VALUES ('Bad', 'mm', 587.6, '-INF', 'AIR', 10, 0)");
+  file->execute("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < ?) "
+                "INSERT INTO [Rx Detail] (RxName, Surf, Type, Medium, Diameter, XDist) "
+                "SELECT 'Bad', k, 'Toroid', 'AIR', 10, k > 1 FROM n",
+                {surfaces});
+  return source;
+}
+
 class StoredRulesWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override {
@@ -167,6 +183,14 @@ TEST_F(StoredRulesWindow, StoredWavelengthsThatCannotBeUsedAreToldOnceAndKept) {
   dialogs.clear();
   chooseFromMenu(form->MenuViewRefresh);
   EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+  // An import that imports nothing shows it again as it is shown: the stored wavelength stays out
+  // of the box, and nothing else is said.
+  test::TempFolder out;
+  dialogs.queueOpenFile(RefusedImportFile(folder, out, 1));
+  chooseFromMenu(form->MenuFileImport);
+  ASSERT_EQ(dialogs.messages().size(), 2) << dialogs.messages().join("|").toStdString();
+  EXPECT_TRUE(dialogs.messages()[1].startsWith("No prescription was imported."));
+  EXPECT_EQ(form->ComboDesignNM.text(), " 587.6 Helium d");
   EXPECT_EQ(lensFile(), stored);
 }
 
@@ -220,17 +244,7 @@ TEST_F(StoredRulesWindow, LinkShowsTheFirstPrescriptionThatCanBeLoaded) {
 // head shown and the whole text in its details, which scroll.
 TEST_F(StoredRulesWindow, AnImportReportOf400RefusedSurfacesFitsTheScreen) {
   test::TempFolder out;
-  const QString source = out.file("many.lxf");
-  ASSERT_TRUE(QFile::copy(folder.file("Velmora_structure.lxf"), source));
-  QFile(source).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  {
-    auto file = db::Database::open(source);
-    file->execute("INSERT INTO Rx (RxName, Units, [Design nm], [Object Dist], [Object Medium], [Dia(1)], ReadOnly) "
-                  "VALUES ('Bad', 'mm', 587.6, '-INF', 'AIR', 10, 0)");
-    file->execute("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 400) "
-                  "INSERT INTO [Rx Detail] (RxName, Surf, Type, Medium, Diameter, XDist) "
-                  "SELECT 'Bad', k, 'Toroid', 'AIR', 10, k > 1 FROM n");
-  }
+  const QString source = RefusedImportFile(folder, out, 400);
   const QStringList stored = lensFile();
   QRect screen;
   struct Seen {
