@@ -42,6 +42,20 @@ class DataGridAdapter : public ControlAdapter {
     GridView* view = view_;
     model_ = new GridModel(grid, context.barrier, view);
     view->setModel(model_);
+    // A value the grid could not store keeps the cursor in its cell, with the keyboard: the
+    // message that said so was the answer to this input, and the move that the input goes on to
+    // make would check the cell left by its old value (a second message) and leave the user
+    // typing elsewhere.
+    model_->storeRefused = [view](const QModelIndex& at) {
+      view->holdCursorAt(at);
+      QTimer::singleShot(0, view, [view] {
+        view->releaseCursor();
+        QWidget* focused = QApplication::focusWidget();
+        if (view->isVisible() && view->isEnabled() && focused != view && !view->isAncestorOf(focused) &&
+            (!focused || focused->window() == view->window()))
+          view->setFocus(Qt::OtherFocusReason);
+      });
+    };
     auto* delegate = new GridDelegate(grid, context.barrier, view);
     view->setItemDelegate(delegate);
     // The cell editor's keys and mouse are the grid's: Enter and the right button reach the
@@ -83,7 +97,7 @@ class DataGridAdapter : public ControlAdapter {
     connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             context.barrier.guard([&syncing, g, view](const QModelIndex& now, const QModelIndex&) {
               if (syncing || !now.isValid()) return;
-              g->userMove(now.row(), now.column());
+              if (!view->cursorHeldAt(now)) g->userMove(now.row(), now.column());
               // A move the grid refused or turned back (Cancel on the save question): the
               // click that made it selects its cell once this returns, so the grid's own cell
               // is highlighted again after that.

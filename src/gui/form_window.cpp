@@ -217,6 +217,7 @@ void FormWindow::sync(Control* c, Prop p) {
     w->setFocus(Qt::OtherFocusReason);
   a->sync(p);
   syncing_ = false;
+  if (p == Prop::Visible || p == Prop::Enabled || p == Prop::Other) passFocusOnFrom(c, w);
   if (p == Prop::Geometry || p == Prop::Visible || p == Prop::Container || p == Prop::Other) holdControls();
 }
 
@@ -377,6 +378,41 @@ void FormWindow::showEvent(QShowEvent* e) {
   }
 }
 
+void FormWindow::passFocusOnFrom(Control* c, QWidget* w) {
+  if (w->isVisible() && w->isEnabled()) return;
+  // The window's own focus widget: while a menu is open (the Trace menu's opening hides the
+  // list) the application's is not the window's, and Qt's own move off a hidden widget may
+  // have left it where it was.
+  QWidget* focus = focusWidget();
+  if (focus && (focus == w || w->isAncestorOf(focus))) {
+    QWidget* to = nullptr;
+    // The next control in the Tab order that the user sees and can type into.
+    for (QWidget* next = w->nextInFocusChain(); next && next != w && !to; next = next->nextInFocusChain()) {
+      if (w->isAncestorOf(next) || !client_->isAncestorOf(next)) continue;
+      if ((next->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !next->isVisible() || !next->isEnabled()) continue;
+      QWidget* control = next;
+      while (control->parentWidget() && control->parentWidget() != client_) control = control->parentWidget();
+      if (!CoveredBySiblings(control)) to = next;
+    }
+    if (to) {
+      to->setFocus(Qt::TabFocusReason);
+    } else {
+      focus->clearFocus();  // the keys go to the window itself, never to the hidden control
+    }
+  }
+  // The form follows, also where Qt moved the focus by itself while the widget was being hidden
+  // (its focus events came while the window copied the model's properties, and were not passed
+  // on): the control that holds the window's focus is the active one.
+  if (form_.activeControl() != c) return;
+  ControlAdapter* holder = nullptr;
+  for (QWidget* x = focusWidget(); x && !holder; x = x->parentWidget()) holder = adapterAt_.value(x, nullptr);
+  if (holder && &holder->control() != c) {
+    holder->control().setFocus();
+  } else {
+    form_.moveFocus(nullptr);
+  }
+}
+
 bool FormWindow::focusNextPrevChild(bool next) {
   // Tab and Shift+Tab pass over a control that another lies over (the collapsed surface grid
   // under the list), as over a hidden one. The walk ends where it started, at the latest.
@@ -449,10 +485,26 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
       }
       break;
     }
+    case QEvent::ShortcutOverride:
+      // Asked first for every key, a menu command's shortcut too, which then never arrives as a
+      // key press: Ctrl is no longer alone.
+      if (static_cast<QKeyEvent*>(e)->key() != Qt::Key_Control) ctrlAlone_ = nullptr;
+      break;
     case QEvent::KeyPress: {
-      if (part) break;
       auto* ke = static_cast<QKeyEvent*>(e);
+      if (ke->key() != Qt::Key_Control) ctrlAlone_ = nullptr;
+      if (part) break;
       int16_t code = vbKeyCode(ke);
+      if (ke->key() == Qt::Key_Control) {
+        // Ctrl begins the shortcuts of the menu commands: its KeyDown waits for its release and
+        // is raised only when no other key and no click came while it was held (Ctrl+S in a box
+        // whose handler takes Ctrl is Save, not that handler).
+        if (!ke->isAutoRepeat()) {
+          ctrlAlone_ = a;
+          ctrlShift_ = vbShiftState(ke->modifiers());
+        }
+        break;
+      }
       if (code != 0) {
         c->KeyDown.raise(code, vbShiftState(ke->modifiers()));
         if (code == 0) return true;  // the handler swallowed the key
@@ -467,12 +519,21 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
       if (part) break;
       auto* ke = static_cast<QKeyEvent*>(e);
       int16_t code = vbKeyCode(ke);
+      if (ke->key() == Qt::Key_Control && !ke->isAutoRepeat()) {
+        const bool alone = ctrlAlone_ == a;
+        ctrlAlone_ = nullptr;
+        if (alone) {
+          int16_t down = code;
+          c->KeyDown.raise(down, ctrlShift_);
+        }
+      }
       if (code != 0) c->KeyUp.raise(code, vbShiftState(ke->modifiers()));
       break;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
+      if (e->type() == QEvent::MouseButtonPress) ctrlAlone_ = nullptr;
       if (refusedClick_ == a && e->type() != QEvent::MouseMove) return true;
       if (!a->reportsMouse()) break;  // the widget sends its own (a picture box, in user units)
       auto* me = static_cast<QMouseEvent*>(e);

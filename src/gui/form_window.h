@@ -63,6 +63,9 @@ class FormWindow : public QMainWindow {
 
  private:
   bool filterEvent(QObject* watched, QEvent* e);
+  // A control hidden or disabled never keeps the keyboard: the focus goes on to the next control
+  // in the Tab order that the user sees, and the form's active control follows.
+  void passFocusOnFrom(forms::Control* c, QWidget* w);
   bool openMenuByKey(const QKeySequence& key);
   void build();
   void buildMenus();
@@ -96,6 +99,10 @@ class FormWindow : public QMainWindow {
   // The control a mouse press tried to give the focus to while Validate kept it elsewhere: that
   // press, and the release that ends it, do nothing there.
   const ControlAdapter* refusedClick_ = nullptr;
+  // The control where the Ctrl key went down while no other key or click came with it yet, and
+  // the shift state then (its KeyDown is raised when it is released alone).
+  const ControlAdapter* ctrlAlone_ = nullptr;
+  int16_t ctrlShift_ = 0;
   // Last, so taken down first: the adapters (which read syncing_) go before the window's
   // widgets, and the widgets' signals stop reaching them.
   QHash<const forms::Control*, ControlAdapter*> adapterOf_;

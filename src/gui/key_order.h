@@ -7,6 +7,11 @@
 // arrives while one is still being handled waits, then follows it to whatever widget has the
 // window's focus by then. Keys of other windows (a message box or dialog a handler opened)
 // pass at once.
+//
+// A key whose handling opened a modal window (a message refusing the key, a question) takes the
+// keys typed behind it with it: they were typed before the user could see the message, and
+// would otherwise land wherever the refusal left the cursor (the next cell, with an editor open
+// on them). The window system drops the keys typed while the modal window is up in the same way.
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
@@ -31,6 +36,7 @@ class KeyOrder : public QObject {
 
   QPointer<QWindow> window_;
   bool busy_ = false;
+  bool blocked_ = false;     // a modal window opened while the key was handled
   QEvent* passing_ = nullptr;  // the key being handed on, seen again on its way
   std::deque<std::unique_ptr<QEvent>> waiting_;
 };

@@ -236,7 +236,10 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         if (index.row() != grid_.row() || index.column() != grid_.col()) grid_.userMove(index.row(), index.column());
         const QString text = value.toString();
         if (text != grid_.text() && !grid_.userEdit(text)) return false;
-        return grid_.commitEdit();
+        const bool editing = grid_.editing();
+        if (grid_.commitEdit()) return true;
+        if (editing && storeRefused) storeRefused(index);
+        return false;
       },
       false);
 }

@@ -75,6 +75,9 @@ class GridModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   void reload();
+  // Told when storing a cell the editor let go of was refused (text in a number column): the
+  // move that the same input makes next (Tab, a click on another cell) is not made.
+  std::function<void(const QModelIndex&)> storeRefused;
 
  private:
   forms::DataGrid& grid_;
@@ -101,6 +104,11 @@ class GridView : public QTableView {
   // the input is done.
   void refuseEditAt(const QModelIndex& at) { refusedAt_ = at; }
   void forgetRefusedEdit() { refusedAt_ = QPersistentModelIndex(); }
+  // The cell whose value could not be stored as the input being handled left it: the cursor
+  // stays there until that input is done (the move it goes on to make is turned back).
+  void holdCursorAt(const QModelIndex& at) { heldAt_ = at; }
+  void releaseCursor() { heldAt_ = QPersistentModelIndex(); }
+  bool cursorHeldAt(const QModelIndex& at) const { return heldAt_.isValid() && heldAt_ != at; }
   // The height of the head and of every row, in pixels as the twips give it (not rounded).
   void setLineHeight(double pixels) {
     line_ = pixels;
@@ -181,6 +189,7 @@ class GridView : public QTableView {
   }
 
   QPersistentModelIndex refusedAt_;
+  QPersistentModelIndex heldAt_;
   double line_ = 0;
 };
 

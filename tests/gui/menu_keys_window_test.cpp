@@ -15,6 +15,8 @@
 #include "platform/vb.h"
 #include "support/main_window_widgets.h"
 #include "support/qt_print.h"
+#include "support/table_dump.h"
+#include "app/program_db.h"
 
 namespace vm {
 namespace {
@@ -67,6 +69,56 @@ TEST_F(MenuKeysWindow, AltTSwitchesToTheTraceDisplayAndTheTraceMenuStaysOpenForA
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   EXPECT_NEAR(Val(shown(form->TextD(5))), 50.0, 0.01);  // f = 50 mm (the design's source, Sasian 2019)
   EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+}
+
+// The Y read-out takes the Ctrl key for the vertical shift of the current surface, but only the
+// Ctrl key alone: Ctrl with a letter is that letter's menu command, as everywhere in the window.
+// Ctrl+Z and Ctrl+S there used to ask for a shift distance instead of undoing or saving.
+TEST_F(MenuKeysWindow, CtrlWithALetterInTheYReadOutRunsItsCommandAndCtrlAloneAsksForTheShift) {
+  expandSurfaceGrid();
+  const auto working = [&] {
+    return state.app.ProgramDb->scalar("SELECT [YDist] FROM [Rx Detail Temp] WHERE Surf = 3").toString();
+  };
+  const auto saved = [&] {
+    return state.app.ProgramDb->scalar("SELECT [YDist] FROM [Rx Detail] WHERE RxName = ? AND Surf = 3", {kLens})
+        .toString();
+  };
+  const QString storedShift = saved();
+  QWidget* yVal = window->widgetFor(&form->TextThisY);
+  // Ctrl alone, surface 3 current: the shift is asked for and made.
+  const auto shiftBy = [&](const QString& answer) {
+    test::ClickCell(grid, 2, 2);
+    QTest::mouseClick(yVal, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), yVal);
+    dialogs.clear();
+    dialogs.queueInputBox(answer);
+    QTest::keyClick(yVal, Qt::Key_Control);
+    QApplication::processEvents();
+    const auto asked = dialogs.calls(ScriptedDialogs::Kind::InputBox);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, "Enter Shift Distance");
+    EXPECT_EQ(working().toDouble(), answer.toDouble());
+    QTest::mouseClick(yVal, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), yVal);
+    dialogs.clear();
+  };
+
+  shiftBy("1.5");
+  if (HasFatalFailure()) return;
+  // Ctrl+Z: Edit > Undo takes the working copy back to the stored prescription.
+  QTest::keyClick(yVal, Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialogs.calls(ScriptedDialogs::Kind::InputBox).empty());
+  EXPECT_EQ(working(), storedShift);
+
+  shiftBy("2");
+  if (HasFatalFailure()) return;
+  // Ctrl+S: File > Save stores the shift.
+  QTest::keyClick(yVal, Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialogs.calls(ScriptedDialogs::Kind::InputBox).empty());
+  EXPECT_EQ(saved().toDouble(), 2.0);
+  EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
 }
 
 // A window the program shows is the active one at once: without a window manager nothing else

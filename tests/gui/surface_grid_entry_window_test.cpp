@@ -181,6 +181,99 @@ TEST_F(SurfaceGridEntryWindow, AValueRefusedOnLeavingItsCellShowsOneMessageAndKe
   }
 }
 
+// Text in a number cell is refused as the cell is left, by Tab or by a click on another cell:
+// one message, in a real modal box, also where the stored value left behind (0) fails the
+// cell's own check; once the box is answered the cursor is in the refused cell and the keyboard
+// is the grid's, so the number typed next lands there. The cursor used to move on to Distance
+// with the focus on the expand button, and a diameter of 0 brought a second message.
+TEST_F(SurfaceGridEntryWindow, TextInANumberCellIsRefusedOnceAndTheCursorAndKeysStayInTheCell) {
+  const QString notANumber = "Please enter a number for Diameter.";
+  const QString mustEnter = "You must enter a diameter for this surface!";
+  struct Case {
+    const char* what;
+    int row;
+    bool zeroFirst;  // the cell reads 0 before the text is typed
+    bool byClick;    // left by a click on the row's Rc cell instead of Tab
+  };
+  for (const Case& c : {Case{"a diameter, Tab", 2, false, false}, Case{"a diameter, a click", 4, false, true},
+                        Case{"a diameter that reads 0, Tab", 1, true, false},
+                        Case{"a diameter that reads 0, a click", 5, true, true}}) {
+    SCOPED_TRACE(c.what);
+    test::ClickCell(grid, c.row, kDiameter);
+    if (c.zeroFirst) {
+      keys("0");
+      key(Qt::Key_Tab);
+      ASSERT_EQ(dialogs.messages(), QStringList{mustEnter});
+      ASSERT_EQ(cursor(), QPoint(kDiameter, c.row));
+      ASSERT_EQ(stored("Diameter", c.row + 1).number(), 0);
+    }
+    const double shownBefore = stored("Diameter", c.row + 1).number();
+    keys("abc");
+    dialogs.clear();
+    dialogs.showBoxes(true);
+    if (c.byClick) {
+      test::ClickCell(grid, c.row, kRc);
+    } else {
+      key(Qt::Key_Tab);
+    }
+    for (int k = 0; k < 10; ++k) {
+      QApplication::processEvents();
+      QTest::qWait(20);
+    }
+    dialogs.showBoxes(false);
+    EXPECT_EQ(dialogs.messages(), QStringList{notANumber});
+    EXPECT_EQ(dialogs.mostBoxesAtOnce(), 1);
+    EXPECT_EQ(stored("Diameter", c.row + 1).number(), shownBefore);
+    EXPECT_EQ(cursor(), QPoint(kDiameter, c.row));
+    EXPECT_EQ(form->GridDetail.col(), kDiameter);
+    EXPECT_EQ(form->GridDetail.row(), c.row);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(QApplication::focusWidget() == grid || grid->isAncestorOf(QApplication::focusWidget()))
+        << QApplication::focusWidget()->objectName().toStdString();
+    if (c.row == 2) save("surface_grid_refused_text.png");
+    // The keys typed now are the cell's.
+    dialogs.clear();
+    keys("21");
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
+    EXPECT_EQ(stored("Diameter", c.row + 1).number(), 21);
+    EXPECT_EQ(cursor(), QPoint(kDistance, c.row));
+  }
+}
+
+// A key refused with a message while more keys were typed behind it: the keys that follow it
+// are discarded with it, and no editor waits in the next cell with them. "123" typed at once
+// into the Rc cell of the Iris used to leave "23" open in its Ecc cell.
+TEST_F(SurfaceGridEntryWindow, KeysTypedBehindARefusedKeyAreDiscardedWithIt) {
+  struct Case {
+    const char* what;
+    int row, col;
+    const char* typed;
+    QString message;
+    const char* nextColumn;  // the column the refusal moves on to
+  };
+  for (const Case& c : {Case{"Rc of the Iris", 2, kRc, "123", kFlatIrisRc, "Ecc"},
+                        Case{"Distance of surface 1", 0, kDistance, "45.5", kDistance1, "R_of_C"}}) {
+    SCOPED_TRACE(c.what);
+    const Value next = stored(c.nextColumn, c.row + 1);
+    test::ClickCell(grid, c.row, c.col);
+    dialogs.clear();
+    dialogs.showBoxes(true);
+    typeAhead(c.typed);
+    dialogs.showBoxes(false);
+    EXPECT_EQ(dialogs.messages(), QStringList{c.message});
+    EXPECT_EQ(cursor(), QPoint(c.col + 1, c.row));
+    EXPECT_FALSE(form->GridDetail.editing());
+    QLineEdit* open = editor();
+    EXPECT_FALSE(open && open->isVisible()) << open->text().toStdString();
+    EXPECT_EQ(form->GridDetail.text(), grid->model()->index(c.row, c.col + 1).data().toString());
+    // Leaving the cell stores nothing into it.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(stored(c.nextColumn, c.row + 1).toString(), next.toString());
+    EXPECT_EQ(dialogs.messages(), QStringList{c.message});
+  }
+}
+
 // Keys typed ahead, all queued before the first is handled: the key that opens a cell is its
 // first character, and the others follow in order, whatever the handlers of the first let run.
 TEST_F(SurfaceGridEntryWindow, KeysTypedAheadAllLandInOrder) {
