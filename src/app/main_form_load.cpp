@@ -20,6 +20,7 @@
 #include "catalogue/listing_sql.h"
 #include "catalogue/listing_view.h"
 #include "catalogue/rx_listing.h"
+#include "catalogue/stored_rx_rules.h"
 #include "editing/editing_state.h"
 #include "imaging/imaging_state.h"
 #include "optics/trace_state.h"
@@ -45,6 +46,21 @@ constexpr int kSeedAttempts = 3;
 QString textOf(const Value& v) {
   if (v.isNull()) throw VbError(94, QStringLiteral("Invalid use of Null"));
   return v.toString();
+}
+
+// Whether the linked file's prescription rxName keeps the lens file's rules, so that it can be
+// loaded into the working copy.
+bool Loadable(db::Database& pdb, const QString& rxName) { return catalogue::StoredRxRuleBroken(pdb, rxName).isEmpty(); }
+
+// The first prescription of the linked file, in the order its surfaces were stored, that can be
+// loaded; empty when none can.
+QString FirstLoadableRx(db::Database& pdb) {
+  auto names = pdb.query(QStringLiteral("SELECT [RxName] FROM [Rx Detail] GROUP BY [RxName] ORDER BY min(rowid)"));
+  for (names->moveFirst(); !names->eof(); names->moveNext()) {
+    const Value name = names->value(0);
+    if (name.isText() && Loadable(pdb, name.toString())) return name.toString();
+  }
+  return {};
 }
 
 }  // namespace
@@ -227,35 +243,40 @@ void MainForm::Form_Load() {
     app::AttachDataFile(pdb, link);
     app::DoEvents(s);
 
-    // Seed the working copy with a prescription when it holds none.
+    // Seed the working copy with a prescription when it holds none: the first that can be loaded.
     for (int attempt = 0;; ++attempt) {
       if (optics::WorkingCopyRowCount(pdb) > 0) break;
-      auto first = pdb.query(QStringLiteral("SELECT [RxName] FROM [Rx Detail] LIMIT 1"));
-      if (first->recordCount() == 0 || attempt >= kSeedAttempts) {
-        // No prescription at all, or copies that add nothing (a first row without a name).
+      const QString first = FirstLoadableRx(pdb);
+      if (first.isEmpty() || attempt >= kSeedAttempts) {
+        // No prescription that can be loaded, or copies that add nothing.
         dialogs.msgBox(QStringLiteral("Please restart Velmora."));
         app::EndProgram(s);
         return;
       }
-      first->moveFirst();
-      catalogue::CopyRxIntoWorkingCopy(s, first->value(0).toString());
+      catalogue::CopyRxIntoWorkingCopy(s, first);
     }
 
     s.catalogue.CurRxName = textOf(optics::WorkingCopyRxName(pdb));
 
     // The linked file must know the working copy's prescription; otherwise its first one is taken.
-    Value known = app::DLookup(s, QStringLiteral("RxName"), QStringLiteral("Rx Detail"), QStringLiteral("[RxName] = ?"),
-                               QStringLiteral("NO FILE"), {s.catalogue.CurRxName});
-    if (known.isText() && known.toString() == QLatin1String("NO FILE")) {
-      Value replacement =
-          app::DLookup(s, QStringLiteral("RxName"), QStringLiteral("Rx Detail"), QString(), QString());
-      catalogue::CopyRxIntoWorkingCopy(s, replacement.toString());
-      // The listing is positioned on the name below: let it find the prescription now shown.
-      s.catalogue.CurRxName = replacement.toString();
-    } else if (!app::SamePathNoCase(workingCopyFile, link)) {
-      // A working copy taken from another file (the link was replaced, or File > Link chose
-      // another file): the same name may stand for another prescription here, whose row its
-      // results must not reach. The linked file's own rows of that name replace it.
+    const Value found = app::DLookup(s, QStringLiteral("RxName"), QStringLiteral("Rx Detail"),
+                                     QStringLiteral("[RxName] = ?"), QStringLiteral("NO FILE"), {s.catalogue.CurRxName});
+    const bool known = !(found.isText() && found.toString() == QLatin1String("NO FILE"));
+    // A working copy taken from another file (the link was replaced, or File > Link chose
+    // another file): the same name may stand for another prescription here, whose row its
+    // results must not reach. The linked file's own rows of that name replace it, when they
+    // can be loaded.
+    const bool otherFile = !app::SamePathNoCase(workingCopyFile, link);
+    if (!known || (otherFile && !Loadable(pdb, s.catalogue.CurRxName))) {
+      // The file's first prescription that can be loaded; none: the working copy stays, shown
+      // by nothing (the list's check below).
+      const QString replacement = FirstLoadableRx(pdb);
+      if (!replacement.isEmpty()) {
+        catalogue::CopyRxIntoWorkingCopy(s, replacement);
+        // The listing is positioned on the name below: let it find the prescription now shown.
+        s.catalogue.CurRxName = replacement;
+      }
+    } else if (otherFile) {
       catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName);
     }
 
@@ -289,6 +310,7 @@ void MainForm::Form_Load() {
   });
 
   // ---- Phase C: the listing, the per-run state and the window ----
+  bool noneLoadable = false;  // the list shows no prescription that can be loaded
   // The list's row change would load each row the list passes over here, replacing the working
   // copy just seeded; the load only positions the list on the current prescription.
   try {
@@ -371,12 +393,22 @@ void MainForm::Form_Load() {
     if (!listed && DataListing.recordCount() > 0) {
       // The list does not show the working copy's prescription (another author's, for one): an
       // edit and a save would reach a prescription the user cannot see. The list's first
-      // prescription is taken instead, as choosing it there would load it.
-      DataListing.moveFirst();
-      s.catalogue.CurRxName = DataListing.field(QStringLiteral("RxName")).toString();
-      catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName);
-      catalogue::DetailRowChangeGuard notYet(s.catalogue);
-      DataDetail.refresh();
+      // prescription that can be loaded is taken instead, as choosing it there would load it;
+      // when none can, the list stays on its first and the window shows none (below).
+      int row = 0;
+      for (; row < DataListing.recordCount(); ++row) {
+        DataListing.setBookmark(row);
+        if (Loadable(*s.app.ProgramDb, DataListing.field(QStringLiteral("RxName")).toString())) break;
+      }
+      if (row == DataListing.recordCount()) {
+        DataListing.moveFirst();
+        noneLoadable = true;
+      } else {
+        s.catalogue.CurRxName = DataListing.field(QStringLiteral("RxName")).toString();
+        catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName);
+        catalogue::DetailRowChangeGuard notYet(s.catalogue);
+        DataDetail.refresh();
+      }
     }
     setCaption(QStringLiteral("Velmora ") + s.catalogue.CurRxName);
 
@@ -403,7 +435,7 @@ void MainForm::Form_Load() {
 
   // A list that shows no prescription (none visible to this author) leaves the program running,
   // so that the author can be changed, but shows none: not the working copy it keeps hidden.
-  if (app::ListingShowsNone(*this)) {
+  if (app::ListingShowsNone(*this) || noneLoadable) {
     app::ShowNoPrescription(*this);
   } else {
     app::ShowPrescriptionsAgain(*this);

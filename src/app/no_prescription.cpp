@@ -8,6 +8,10 @@ namespace vm::app {
 
 bool ListingShowsNone(const MainForm& form) { return form.DataListing.recordCount() == 0; }
 
+bool ShowsNoPrescription(const MainForm& form) {
+  return ListingShowsNone(form) || form.state.catalogue.ShowingNoRx;
+}
+
 void ShowNoPrescription(MainForm& form) {
   form.state.catalogue.ShowingNoRx = true;
   form.setCaption(QStringLiteral("Velmora"));

@@ -1,6 +1,6 @@
 #pragma once
 // The main window while its list shows no prescription (the author owns none and none is
-// shared): the working copy still holds one, as the load requires, but nothing shows it and
+// shared), or while the list stands on a prescription that cannot be loaded: the working copy still holds one, as the load requires, but nothing shows it and
 // nothing acts on it. New Rx, Import and Link bring a prescription into the list; View >
 // Defaults changes the author; both stay.
 #include "app/app_state_fwd.h"
@@ -9,6 +9,10 @@ namespace vm::app {
 
 // Whether the list shows no prescription.
 bool ListingShowsNone(const MainForm& form);
+
+// Whether the window shows no prescription (ShowNoPrescription): the list shows none, or the
+// prescription of its current row could not be loaded.
+bool ShowsNoPrescription(const MainForm& form);
 
 // Shows no prescription: the caption names none, the drawing is blank, the design-wavelength,
 // units and object boxes, the surface grid and its expand button are off, and so are the

@@ -48,7 +48,8 @@ struct CatalogueState {
   bool ProgramMovesCursor = false;
   // A surface's medium changed since the working copy's indices were computed.
   bool IndicesStale = false;
-  // The window shows no prescription, its list none (app/no_prescription.h).
+  // The window shows no prescription: its list shows none, or the prescription of the list's
+  // row cannot be loaded (app/no_prescription.h).
   bool ShowingNoRx = false;
   // The object distance and height a unit conversion computed, while their boxes show them
   // rounded (catalogue/object_fields.h): Save stores these, not the rounded texts.
@@ -77,6 +78,22 @@ struct CatalogueState {
   // True while GridListing_RowColChange runs: the row changes its own moves of the list raise
   // are not handled again (each would load a prescription, or ask again).
   bool InListingRowChange = false;
+  // True while LoadRxDetail puts the loaded prescription's design wavelength into its box: the
+  // box's Click then leaves the list's Design nm as it is stored.
+  bool LoadingDesignNm = false;
+};
+
+// LoadingDesignNm while it lives.
+class LoadingRxDetailGuard {
+ public:
+  explicit LoadingRxDetailGuard(CatalogueState& c) : c_(c), was_(c.LoadingDesignNm) { c_.LoadingDesignNm = true; }
+  ~LoadingRxDetailGuard() { c_.LoadingDesignNm = was_; }
+  LoadingRxDetailGuard(const LoadingRxDetailGuard&) = delete;
+  LoadingRxDetailGuard& operator=(const LoadingRxDetailGuard&) = delete;
+
+ private:
+  CatalogueState& c_;
+  bool was_;
 };
 
 // Keeps the list's row change from handling the moves of the list made while it lives (the row

@@ -20,6 +20,7 @@
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_view.h"
 #include "catalogue/rx_listing.h"
+#include "catalogue/stored_rx_rules.h"
 #include "catalogue/surface_grid.h"
 #include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
@@ -87,7 +88,7 @@ void MainForm::MenuFile_Click() {
   }
   // Tracing what is not saved would trace the stored prescription's rays over the edited one.
   MenuTrace.setEnabled(!MenuFileSave.enabled());
-  if (app::ListingShowsNone(*this)) app::WithholdRxCommands(*this);
+  if (app::ShowsNoPrescription(*this)) app::WithholdRxCommands(*this);
 }
 
 void MainForm::MenuFileNewRx_Click() {
@@ -254,7 +255,8 @@ void MainForm::MenuFileDelete_Click() {
     db::Database& db = *s.app.ProgramDb;
     db::Transaction t(db);
     db.execute(QStringLiteral("DELETE FROM [Rx] WHERE RxName = ?"), {c.CurRxName});  // its surfaces go with it
-    optics::FillWorkingCopy(db, next);
+    // A next prescription that cannot be loaded is refused by the list's row change below.
+    if (catalogue::StoredRxRuleBroken(db, next).isEmpty()) optics::FillWorkingCopy(db, next);
     t.commit();
   } catch (const db::DbError& e) {
     s.dialogs->msgBox(QStringLiteral("'") + c.CurRxName + QStringLiteral("' could not be deleted: ") +

@@ -13,6 +13,7 @@
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_view.h"
 #include "catalogue/rx_listing.h"
+#include "catalogue/stored_rx_rules.h"
 #include "optics/engine/trace_engine.h"
 #include "optics/refractive_indices.h"
 #include "optics/trace_state.h"
@@ -82,6 +83,18 @@ void CompleteLibraryInsert(MainForm& f) {
       static_cast<int>(db.scalar(QStringLiteral("SELECT count(*) FROM [Rx Detail] WHERE RxName = ?"), {picked}).number());
   if (rows == 0) {
     DropLibraryInsert(f, QStringLiteral("'") + picked + QStringLiteral("' has no surfaces to insert."));
+    return;
+  }
+  // The library prescription keeps the lens file's rules, and the prescription it goes into
+  // keeps the limit of 99 surfaces.
+  if (const QString rule = StoredRxRuleBroken(db, picked); !rule.isEmpty()) {
+    DropLibraryInsert(f, QStringLiteral("'%1' cannot be inserted: %2").arg(picked, rule));
+    return;
+  }
+  if (const int total = optics::WorkingCopyRowCount(db) + rows; total > engine::kMaxSurf) {
+    DropLibraryInsert(f, QStringLiteral("'%1' cannot be inserted: with its %2 surfaces '%3' would have %4. A "
+                                        "prescription has 1 to 99 surfaces.")
+                             .arg(picked, QString::number(rows), c.CurRxName, QString::number(total)));
     return;
   }
 

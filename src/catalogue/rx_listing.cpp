@@ -26,8 +26,10 @@
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
+#include "catalogue/stored_rx_rules.h"
 #include "display/drawing_state.h"
 #include "editing/editing_state.h"
+#include "optics/design_wavelength.h"
 #include "optics/optics_util.h"
 #include "optics/trace_state.h"
 #include "optics/wavelength_controls.h"
@@ -97,6 +99,13 @@ void loadCurrentRow(MainForm& f) {
       s.drawing.TiltHintShown = 0;
       c.LoadedRxUnits = f.TextUnits.text();
       if (c.LibInsertAfter == 0) {
+        // A prescription that breaks the lens file's rules is not loaded: the working copy keeps
+        // what it holds, and the window shows that nothing is loaded.
+        if (const QString refusal = catalogue::LoadRefusal(s, name); !refusal.isEmpty()) {
+          catalogue::RefuseLoad(f, refusal);
+          f.MenuFile.setEnabled(true);
+          return;
+        }
         c.CurRxName = name;
         catalogue::CopyRxIntoWorkingCopy(s, c.CurRxName);
         catalogue::LoadRxDetail(s);
@@ -231,11 +240,28 @@ void KeepStoredListing(MainForm& form) {
   });
 }
 
+QString LoadRefusal(AppState& state, const QString& rxName) {
+  const QString rule = StoredRxRuleBroken(*state.app.ProgramDb, rxName);
+  return rule.isEmpty() ? QString() : NotLoadableMessage(rxName, rule);
+}
+
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName) {
   db::Database& db = *state.app.ProgramDb;
   db::Transaction t(db);
+  // Checked in the transaction that reads the rows: what is checked is what is copied.
+  if (const QString rule = StoredRxRuleBroken(db, rxName); !rule.isEmpty())
+    throw RuntimeError(0, NotLoadableMessage(rxName, rule));
   optics::FillWorkingCopy(db, rxName);
   t.commit();
+}
+
+void RefuseLoad(MainForm& form, const QString& message) {
+  AppState& s = form.state;
+  s.dialogs->msgBox(message, vbOKOnly | vbExclamation);
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (form.CommandExpand.caption() == QLatin1String("-")) form.CommandExpand_Click();
+  });
+  app::ShowNoPrescription(form);
 }
 
 void LoadRxDetail(AppState& state) {
@@ -264,16 +290,55 @@ void LoadRxDetail(AppState& state) {
     f->TextObjectAngle.setEnabled(infinite);
   });
 
-  // The checked red and blue items show the prescription's Red nm and Blue nm.
-  const auto checkMatching = [&](ControlArray<MenuItem>& items, RxField field) {
-    SkipFailedStep(state.skippedSteps, [&] { optics::CheckItemOfValue(items, 13, f->listing(field).text()); });
-  };
-  checkMatching(f->MenuViewOptionsCadmiumBlue, RxField::BlueNm);
-  checkMatching(f->MenuViewOptionsHydrogenRed, RxField::RedNm);
+  // Values the window cannot use are not used, and not changed in the file either: the user is
+  // told once what is used instead. An empty red or blue line is no such value: the index update
+  // stores the default line, as for a new prescription.
+  QStringList unusable;
 
-  if (f->TextObjectDistance.text().isEmpty()) return;
+  // The checked red and blue items show the prescription's Red nm and Blue nm.
+  const auto checkMatching = [&](ControlArray<MenuItem>& items, RxField field, int defaultItem, int firstLine) {
+    SkipFailedStep(state.skippedSteps, [&] {
+      const QString stored = f->listing(field).text();
+      optics::CheckItemOfValue(items, 13, stored);
+      if (stored.isEmpty()) return;
+      for (int k = 0; k < 13; ++k)
+        if (items[k].checked()) return;
+      items[defaultItem].setChecked(true);
+      unusable << QStringLiteral("%1 '%2' is none of the lines of Trace > Options: %3 is used.")
+                      .arg(app::FieldName(field), stored, optics::LineNumberText(defaultItem + firstLine));
+    });
+  };
+  checkMatching(f->MenuViewOptionsCadmiumBlue, RxField::BlueNm, engine::kDefaultBlueItem, 0);
+  checkMatching(f->MenuViewOptionsHydrogenRed, RxField::RedNm, engine::kDefaultRedItem, engine::kRedFirstLine);
+
+  const bool objectGiven = !f->TextObjectDistance.text().isEmpty();
+  bool designUsable = true;
+  SkipFailedStep(state.skippedSteps, [&] {
+    if (!objectGiven) return;
+    const Value stored = f->listing(RxField::DesignNm).value();
+    designUsable = StoredDesignNmUsable(stored);
+    if (!designUsable)
+      unusable << QStringLiteral("Design nm %1: %2. %3 is used.")
+                      .arg(stored.isNumber() ? stored.toString() : QStringLiteral("(empty)"), optics::kCustomRangeMessage,
+                           optics::LineNumberText(engine::kDesignFallbackLine));
+  });
+  if (!unusable.isEmpty() && state.dialogs)
+    state.dialogs->msgBox(QStringLiteral("Some values of '%1' cannot be used. The file keeps them as they are; these "
+                                         "are used instead:")
+                                  .arg(state.catalogue.CurRxName) +
+                              QStringLiteral("\r\n\r\n") + unusable.join(QStringLiteral("\r\n")),
+                          vbOKOnly | vbExclamation);
+
+  if (!objectGiven) return;
 
   SkipFailedStep(state.skippedSteps, [&] {
+    // The design wavelength's Click below stores the box's number in the list only when the user
+    // chooses it, not while the prescription is loaded.
+    LoadingRxDetailGuard loading(state.catalogue);
+    if (!designUsable) {
+      f->ComboDesignNM.setListIndex(engine::kDesignFallbackLine);
+      return;
+    }
     const QString nmText = f->listing(RxField::DesignNm).text();
     f->ComboDesignNM.setText(nmText);
     bool ok = false;

@@ -15,12 +15,23 @@ namespace vm::catalogue {
 void LoadRxDetail(AppState& state);
 
 // Empties the working copy and fills it with the [Rx Detail] rows of rxName, in ascending Surf
-// order, in one transaction: on failure the working copy stays as it was. Throws db::DbError.
+// order, in one transaction: on failure the working copy stays as it was. Throws db::DbError,
+// and a RuntimeError whose message names the rule for a prescription that
+// breaks the rules of the lens file (catalogue/stored_rx_rules.h).
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName);
 
 // Keeps what the list's current row shows of the drawing's derived values (Design FL, RelF,
 // RelD, Dia(1)) as those of the stored current prescription: called once it is loaded or saved.
 void KeepStoredListing(MainForm& form);
+
+// The message that rxName, as the linked file stores it now, cannot be loaded, naming the rule it
+// breaks; empty when it can be loaded. Throws db::DbError.
+QString LoadRefusal(AppState& state, const QString& rxName);
+
+// Shows that the list's current prescription cannot be loaded: the message once, the surface
+// grid collapsed, and the window showing no prescription (app/no_prescription.h) until one is
+// loaded. The working copy and the file stay as they are.
+void RefuseLoad(MainForm& form, const QString& message);
 
 // The list's row change while Edit > Insert > Rx waits for its pick: the list's current row is
 // the library prescription the user chose. Throws on a failing step; the row change then ends

@@ -107,7 +107,7 @@ void MainForm::MenuView_Click() {
     MenuViewMove.setEnabled(false);
   });
   step([&] {
-    if (app::ListingShowsNone(*this)) app::WithholdRxCommands(*this);
+    if (app::ShowsNoPrescription(*this)) app::WithholdRxCommands(*this);
   });
 }
 

@@ -85,6 +85,14 @@ void MainForm::MenuEditRescaleDiameter_Click() {
 
 void MainForm::MenuEditUndo_Click() {
   AppState& s = state;
+  // Stored rows that another program made unloadable since they were loaded are not read: the
+  // edits stay, still unsaved.
+  QString refusal;
+  SkipFailedStep(s.skippedSteps, [&] { refusal = catalogue::LoadRefusal(s, s.catalogue.CurRxName); });
+  if (!refusal.isEmpty()) {
+    s.dialogs->msgBox(refusal, vbOKOnly | vbExclamation);
+    return;
+  }
   SkipFailedStep(s.skippedSteps, [&] { catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName); });
   SkipFailedStep(s.skippedSteps, [&] { optics::UpdateRxIndices(s); });
   SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });

@@ -27,8 +27,10 @@
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_view.h"
 #include "catalogue/rx_listing.h"
+#include "catalogue/stored_rx_rules.h"
 #include "exchange/import_rx.h"
 #include "exchange/import_sources.h"
+#include "optics/refractive_indices.h"
 #include "optics/trace_state.h"
 #include "platform/db/table_source.h"
 
@@ -88,11 +90,15 @@ bool ConvertZemaxFile(MainForm& f, const QString& chosen, const QString& scratch
   }
   QFile(scratch).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   const int16_t r = f.zmxImport(chosen);
-  if (r == 1 || r == 2) {
+  if (r == 1) {
     app::SetMousePointer(s, app::vbArrow);
-    s.dialogs->msgBox(r == 1 ? QStringLiteral("Velmora was unable to parse the surface information in the selected "
-                                              ".zmx file") + kCancelled
-                             : QStringLiteral("An unspecified file handling error has occurred.") + kCancelled);
+    s.dialogs->msgBox(QStringLiteral("Velmora was unable to parse the surface information in the selected .zmx file") +
+                      kCancelled);
+    return false;
+  }
+  if (r == 2) {
+    // zmxImport has said why and that nothing is imported: one refusal, one message.
+    app::SetMousePointer(s, app::vbArrow);
     return false;
   }
   if (r > 2 && f.zmxFindMedia(r))
@@ -181,14 +187,23 @@ void ShowImported(MainForm& f, const QString& name) {
   if (!name.isEmpty() && catalogue::MoveListingQuietlyTo(f, name)) {
     f.GridListing_RowColChange(-1, app::Position(RxField::RxName));
   } else {
-    // Not in the list as filtered: the working copy follows its own prescription's stored rows.
-    catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName);
+    // Not in the list as filtered: the working copy follows its own prescription's stored rows,
+    // unless another program has left them unloadable (the working copy then stays).
+    if (catalogue::LoadRefusal(s, s.catalogue.CurRxName).isEmpty())
+      catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName);
+    // The list back on it, so that the design wavelength below is its own, not the last row's.
+    catalogue::MoveListingQuietlyTo(f, s.catalogue.CurRxName);
     f.DataDetail.refresh();
     // The stored rows again: nothing is left to save, and the Trace menu is usable again.
     f.MenuFileSave.setEnabled(false);
     f.MenuTrace.setEnabled(true);
   }
-  f.ComboDesignNM.setText(f.listing(RxField::DesignNm).text());
+  // A stored wavelength the window cannot use stays out of the box, which keeps the line the
+  // load used instead; the rows read again get their indices for it.
+  if (catalogue::StoredDesignNmUsable(f.listing(RxField::DesignNm).value()))
+    f.ComboDesignNM.setText(f.listing(RxField::DesignNm).text());
+  else
+    optics::UpdateRxIndices(s);
   f.MenuViewRefresh_Click();
 }
 

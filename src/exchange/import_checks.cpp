@@ -4,6 +4,7 @@
 
 #include "app/table_columns.h"
 #include "catalogue/object_fields.h"
+#include "catalogue/stored_rx_rules.h"
 #include "catalogue/surface_checks.h"
 #include "optics/design_wavelength.h"
 #include "optics/engine/trace_status.h"
@@ -31,9 +32,6 @@ QString CannotHold(const QString& field, const Value& v, const ColumnRule& rule)
   if (rule.number) return QStringLiteral("%1 takes a number.").arg(field);
   return QStringLiteral("%1 holds at most %2 characters.").arg(field).arg(rule.maxLength);
 }
-
-const QString kMsgSurfaceNumbers =
-    QStringLiteral("Surfaces are numbered 1, 2, 3, ... up to 99, each number once and none left out.");
 
 const QString kMsgNameBlanks = QStringLiteral("A name does not begin or end with a blank.");
 
@@ -119,7 +117,7 @@ class Checker {
       if (surf) {
         s = Number(*surf);
         if (s != std::floor(s) || s < 1 || s > engine::kMaxSurf || numbered[static_cast<size_t>(s)]) {
-          refuse(rowName, app::kSurfaceColumns[1], at(1), kMsgSurfaceNumbers);
+          refuse(rowName, app::kSurfaceColumns[1], at(1), catalogue::kMsgSurfaceNumbers);
           s = 0;  // no place among the surfaces: the rules of surface 1 do not apply to it
         } else {
           numbered[static_cast<size_t>(s)] = true;
@@ -147,7 +145,7 @@ class Checker {
     for (int s = 1; s < highest; ++s) {
       if (numbered[static_cast<size_t>(s)]) continue;
       lines_ << QStringLiteral("'%1' was not imported: it has no surface %2. %3")
-                    .arg(rx_.name, QString::number(s), kMsgSurfaceNumbers);
+                    .arg(rx_.name, QString::number(s), catalogue::kMsgSurfaceNumbers);
       break;
     }
   }

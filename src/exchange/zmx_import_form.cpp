@@ -21,6 +21,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kImportError = QStringLiteral("An unspecified import error has occurred.");
+// Every refusal of the file ends with this: the import says nothing more.
+const QString kCancelled = kCrLf + kCrLf + QStringLiteral("Import operation cancelled.");
 constexpr qint64 kMaxZmxBytes = 16LL << 20;
 
 QString ScratchPath(const AppState& s) { return s.app.DataPath + QStringLiteral("/") + exchange::kScratchFileName; }
@@ -38,11 +40,12 @@ int16_t MainForm::zmxImport(const QString& path) {
   const QString fileName = QFileInfo(path).fileName();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + QStringLiteral("'%1' cannot be read: %2").arg(path, file.errorString()));
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + QStringLiteral("'%1' cannot be read: %2").arg(path, file.errorString()) +
+                      kCancelled);
     return 2;
   }
   if (file.size() > kMaxZmxBytes) {
-    s.dialogs->msgBox(QStringLiteral("'%1' is too large to be a lens file.").arg(fileName));
+    s.dialogs->msgBox(QStringLiteral("'%1' is too large to be a lens file.").arg(fileName) + kCancelled);
     return 2;
   }
   const QByteArray bytes = file.read(kMaxZmxBytes + 1);
@@ -53,14 +56,14 @@ int16_t MainForm::zmxImport(const QString& path) {
     r = exchange::ReadZmx(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
                           QFileInfo(path).completeBaseName().toStdString(), catalogue);
     if (r.outcome == exchange::ZmxOutcome::Refused) {
-      s.dialogs->msgBox(QStringLiteral("'%1' cannot be imported:").arg(fileName) + kCrLf + kCrLf + Report(r),
+      s.dialogs->msgBox(QStringLiteral("'%1' cannot be imported:").arg(fileName) + kCrLf + kCrLf + Report(r) + kCancelled,
                         vbOKOnly | vbExclamation);
       return 2;
     }
     if (r.outcome == exchange::ZmxOutcome::NoSurface) return 1;
     exchange::WriteZmxPrescription(ScratchPath(s), r);
   } catch (const RuntimeError& e) {
-    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + e.message());
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + e.message() + kCancelled);
     return 2;
   }
 

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLayout>
@@ -11,6 +14,7 @@
 #include <QShortcutEvent>
 #include <QPrinter>
 #include <QPushButton>
+#include <algorithm>
 #include <vector>
 
 #include "gui/form_window.h"
@@ -109,11 +113,59 @@ int WidthForTitle(const QString& title) {
   return QFontMetrics(font).horizontalAdvance(title) + kIconAndButtonsPx;
 }
 
+namespace {
+
+// The height the box's decoration, margins, button row and opened details area take besides
+// its text, at most (pixels).
+constexpr int kBoxFrameHeight = 240;
+constexpr int kDetailsHeight = 120;
+
+// A text as the box shows it on the screen of parent: whole when it fits, else the lines from
+// its start that fit, with the whole text in the box's details, which scroll. Every button then
+// stays on the screen, the smallest of 800 x 600 included.
+void SetFittingText(QMessageBox* box, const QString& text, QWidget* parent) {
+  const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+  if (!screen) {
+    box->setText(text);
+    return;
+  }
+  const QRect room = screen->availableGeometry();
+  const QFontMetrics metrics(box->font());
+  // A line wider than the box wraps; the box is at most about half as wide as the screen.
+  const int wrapWidth = std::max(200, room.width() / 2);
+  const auto linesOf = [&](const QString& line) {
+    return std::max(1, (metrics.horizontalAdvance(line) + wrapWidth - 1) / wrapWidth);
+  };
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  int total = 0;
+  for (const QString& line : lines) total += linesOf(line);
+  const int fitting = (room.height() - kBoxFrameHeight) / metrics.lineSpacing();
+  if (total <= fitting) {
+    box->setText(text);
+    return;
+  }
+  // The head of the text, then the note of what follows, within the room the details leave.
+  const int budget = std::max(1, (room.height() - kBoxFrameHeight - kDetailsHeight) / metrics.lineSpacing() - 2);
+  QStringList head;
+  int used = 0;
+  for (const QString& line : lines) {
+    if (used + linesOf(line) > budget) break;
+    head << line;
+    used += linesOf(line);
+  }
+  const int left = static_cast<int>(lines.size() - head.size());
+  head << QString() << QStringLiteral("... and %1 more lines: Show Details... lists the whole text.").arg(left);
+  box->setText(head.join(QLatin1Char('\n')));
+  box->setDetailedText(text);
+}
+
+}  // namespace
+
 QMessageBox* makeMessageBox(const QString& prompt, int flags, const QString& title, QWidget* parent) {
   auto* box = new QMessageBox(parent);
   CloseButtonOnly(*box);
   box->setWindowTitle(title.isEmpty() ? kAppTitle : title);
-  box->setText(plainLines(prompt));
+  SetFittingText(box, plainLines(prompt), parent);
   switch (flags & 0x70) {
     case vbCritical: box->setIcon(QMessageBox::Critical); break;
     case vbQuestion: box->setIcon(QMessageBox::Question); break;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/main_form.h"
+#include "catalogue/catalogue_state.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/optics_util.h"
 #include "optics/refractive_indices.h"
@@ -64,6 +65,9 @@ void MainForm::ComboDesignNM_Click() {
     SkipFailedStep(state.skippedSteps, [&] { MenuTraceAxialOblique_Click(); });
     return;
   }
+  // Loading a prescription shows its stored wavelength, or one used instead of a stored one
+  // that cannot be used: neither is a choice of the user, and nothing is stored.
+  if (state.catalogue.LoadingDesignNm) return;
   SkipFailedStep(state.skippedSteps, [&] { listing(RxField::DesignNm).setValue(Value(Val(design))); });
 }
 

@@ -161,15 +161,19 @@ TEST_F(RxListing, AFiniteObjectEnablesTheHeightBox) {
   EXPECT_FALSE(f().TextObjectAngle.enabled());
 }
 
-TEST_F(RxListing, APrescriptionWithoutSurfacesLoadsWithSurfaceOne) {
+// A prescription has at least one surface: one without any is not loaded, and the working copy
+// keeps the prescription loaded before.
+TEST_F(RxListing, APrescriptionWithoutSurfacesIsNotLoaded) {
   addRx("Bare", 0);
   openList();
-  f().TextSurf.setText("5");
   click("Cooke Triplet f/4 50mm");
+  const std::vector<int> before = workingSurfs();
   click("Bare");
-  EXPECT_TRUE(workingSurfs().empty());
-  EXPECT_EQ(f().TextSurf.text(), "1");
-  EXPECT_EQ(cat().CurRxName, "Bare");
+  EXPECT_EQ(workingSurfs(), before);
+  EXPECT_EQ(cat().CurRxName, "Cooke Triplet f/4 50mm");
+  EXPECT_EQ(f().caption(), "Velmora");
+  EXPECT_TRUE(cat().ShowingNoRx);
+  EXPECT_EQ(dialogs_.messages().last(), "'Bare' cannot be loaded: it has no surfaces. A prescription has 1 to 99 surfaces.");
 }
 
 TEST_F(RxListing, AnApostropheInTheNameIsJustAName) {

@@ -181,6 +181,28 @@ TEST_F(LibraryInsert, AnInsertThatCannotBeDoneSaysSo) {
                         "BEGIN SELECT RAISE(ABORT, 'injected'); END");
        },
        "The change could not be made: the value does not suit this field. The surfaces are as they were."},
+      // Rows another program wrote into the lens file: the lens file's rules hold for an insert
+      // as for a load.
+      {"surfaces numbered with gaps",
+       [this] {
+         PrescriptionBuilder("Empty")
+             .surface(Spherical("N-BK7", 10, 20, 0))
+             .surface(Spherical("AIR", 10, -20, 2))
+             .surface(Spherical("AIR", 10, 0, 5))
+             .insert(state_);
+         db().execute("UPDATE [Rx Detail] SET Surf = CASE Surf WHEN 1 THEN 0 WHEN 2 THEN 1.5 ELSE 3 END "
+                      "WHERE RxName = 'Empty'");
+       },
+       "'Empty' cannot be inserted: its surfaces are numbered 0, 1.5, 3. Surfaces are numbered 1, 2, 3, ... up to "
+       "99, each number once and none left out."},
+      {"more than 99 surfaces in all",
+       [this] {
+         PrescriptionBuilder many("Empty");
+         for (int k = 0; k < 96; ++k) many.surface(Spherical(k % 2 ? "AIR" : "N-BK7", 10, 0, k ? 1 : 0));
+         many.insert(state_);
+       },
+       "'Empty' cannot be inserted: with its 96 surfaces 'Folded' would have 100. A prescription has 1 to 99 "
+       "surfaces."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

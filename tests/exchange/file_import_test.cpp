@@ -488,7 +488,12 @@ TEST_F(FileImport, WhatAZemaxFileHoldsBeyondTheModelIsReportedBySurface) {
   EXPECT_EQ(m.last(), kComplete);
 }
 
+// One refusal, one message: the reason and that nothing was imported, in one box.
 TEST_F(FileImport, AZemaxFileThatCannotBeImportedWritesNothing) {
+  // A file larger than any lens file (16 MiB, the reader's limit, and one byte more): lines of
+  // a note, which a Zemax file may hold.
+  QByteArray huge = "NAME H\nUNIT MM\n";
+  while (huge.size() <= (16 << 20)) huge += "NOTE 0 " + QByteArray(120, 'x') + "\n";
   struct Case {
     const char* name;
     QByteArray text;
@@ -497,8 +502,9 @@ TEST_F(FileImport, AZemaxFileThatCannotBeImportedWritesNothing) {
       {"toroid.zmx",
        "NAME T\nUNIT MM\nWAVM 1 0.5875618 1\nPWAV 1\nSURF 0\n DISZ INFINITY\nSURF 1\n TYPE TOROIDAL\n CURV 0.01\n"
        " DISZ 2\n GLAS N-BK7\n DIAM 5\nSURF 2\n CURV -0.01\n DISZ 50\n DIAM 5\nSURF 3\n",
-       {"'toroid.zmx' cannot be imported:\r\n\r\nSURF 1: The surface type TOROIDAL cannot be imported.",
-        "An unspecified file handling error has occurred.\r\n\r\nImport operation cancelled."}},
+       {"'toroid.zmx' cannot be imported:\r\n\r\nSURF 1: The surface type TOROIDAL cannot be imported.\r\n\r\n"
+        "Import operation cancelled."}},
+      {"huge.zmx", huge, {"'huge.zmx' is too large to be a lens file.\r\n\r\nImport operation cancelled."}},
       {"nosurf.zmx", "NAME N\nUNIT MM\nSURF 0\n DISZ INFINITY\nSURF 1\n",
        {"Velmora was unable to parse the surface information in the selected .zmx file\r\n\r\nImport operation "
         "cancelled."}},

@@ -73,7 +73,7 @@ ModalStep ReadMessage(QString* text) {
   return [text](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
     if (!box || !box->isVisible()) return false;
-    *text = box->text();
+    *text = box->detailedText().isEmpty() ? box->text() : box->detailedText();
     QTest::keyClick(box, Qt::Key_Return);
     return true;
   };

@@ -1,0 +1,56 @@
+// The rules a stored prescription keeps before it is loaded, on rows as another program may have
+// left them.
+#include <gtest/gtest.h>
+
+#include "catalogue/stored_rx_rules.h"
+
+namespace vm::catalogue {
+namespace {
+
+std::vector<StoredSurface> Rows(std::initializer_list<Value> surfs, const QString& type = "Sphere") {
+  std::vector<StoredSurface> rows;
+  for (const Value& s : surfs) rows.push_back({s, Value(type)});
+  return rows;
+}
+
+TEST(StoredRxRules, EachRuleIsNamed) {
+  const QString numbers = "Surfaces are numbered 1, 2, 3, ... up to 99, each number once and none left out.";
+  const QString types = "The types are Sphere, Flat, Iris, Ellipse, Parabola, Hyperbola and General.";
+  const struct {
+    const char* what;
+    Value units;
+    int count;
+    std::vector<StoredSurface> rows;
+    QString rule;
+  } cases[] = {
+      {"kept", Value("mm"), 3, Rows({1, 2, 3}), ""},
+      {"inches, one surface", Value("in"), 1, Rows({1}), ""},
+      {"a row being built", Value("mm"), 1, Rows({1}, "New"), ""},
+      {"99 surfaces", Value("mm"), 99, {}, ""},  // rows below
+      {"unknown units", Value("furlongs"), 1, Rows({1}), "Units 'furlongs' is refused. Units must be set to either 'in' or 'mm'."},
+      {"units in capitals", Value("MM"), 1, Rows({1}), "Units 'MM' is refused. Units must be set to either 'in' or 'mm'."},
+      {"no units", Value::null(), 1, Rows({1}), "Units (empty) is refused. Units must be set to either 'in' or 'mm'."},
+      {"no surfaces", Value("mm"), 0, {}, "it has no surfaces. A prescription has 1 to 99 surfaces."},
+      {"100 surfaces", Value("mm"), 100, {}, "it has 100 surfaces. A prescription has 1 to 99 surfaces."},
+      {"a gap", Value("mm"), 2, Rows({1, 3}), "its surfaces are numbered 1, 3. " + numbers},
+      {"from 0", Value("mm"), 3, Rows({0, 1.5, 3}), "its surfaces are numbered 0, 1.5, 3. " + numbers},
+      {"twice", Value("mm"), 2, Rows({1, 1}), "its surfaces are numbered 1, 1. " + numbers},
+      {"a text", Value("mm"), 1, Rows({Value("1")}), "its surfaces are numbered '1'. " + numbers},
+      {"a type in small letters", Value("mm"), 1, Rows({1}, "sphere"), "surface 1 has the type 'sphere'. " + types},
+      {"no type", Value("mm"), 1, {{Value(1), Value::null()}}, "surface 1 has the type (empty). " + types},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<StoredSurface> rows = c.rows;
+    if (c.count == 99)
+      for (int k = 1; k <= 99; ++k) rows.push_back({Value(k), Value("Flat")});
+    EXPECT_EQ(StoredRxRuleBroken(c.units, c.count, rows), c.rule);
+  }
+}
+
+TEST(StoredRxRules, TheMessageNamesThePrescription) {
+  EXPECT_EQ(NotLoadableMessage("It's 100%", "it has no surfaces."), "'It's 100%' cannot be loaded: it has no surfaces.");
+}
+
+}  // namespace
+}  // namespace vm::catalogue
