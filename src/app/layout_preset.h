@@ -60,7 +60,14 @@ struct LayoutPreset {
   int16_t labelObjectMediumAlignment;
   int16_t labelXYAlignment;       // LabelXVal, LabelYVal
   QString listingHead3, listingHead7;
-  QString labelHeaderCaption;     // the column heads of the read-outs
+  // The column heads of the read-outs: each word and the left edge of its column, and the left
+  // edge of the band that shows them (ReadOutHeadsCaption spaces them), in twips.
+  struct ColumnHead {
+    const char* word;
+    float left;
+  };
+  std::array<ColumnHead, 6> readOutHeads;
+  float readOutHeadsLeft;
 
   // GridDetail column widths, columns 0 to 13; 0 marks a hidden column.
   std::array<float, 14> detailColumnWidths;
@@ -72,5 +79,9 @@ struct LayoutPreset {
 };
 
 const LayoutPreset& layoutPreset(app::LayoutSize size);
+
+// The caption of the band over the read-outs: the words of `readOutHeads`, each started by blanks
+// over its column as the band's font draws them on the screen. Needs a QGuiApplication.
+QString ReadOutHeadsCaption(const LayoutPreset& p);
 
 }  // namespace vm::app

@@ -1,8 +1,10 @@
 // The tables of the four main-window layouts, in twips.
+#include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 
 #include "app/layout_preset.h"
+#include "platform/fonts.h"
 
 namespace vm::app {
 
@@ -61,31 +63,6 @@ const Readouts kReadouts[4] = {
     {{1260, 6720, 13785}, {1635, 2715, 2100}, {2910, 9840, 11640, 16080}, {2055, 1500, 1200, 1755}, 8430, 9810, 330, 330},
     {{2445, 7920, 14985}, {1635, 2715, 2100}, {4260, 11040, 12840, 17280}, {1980, 1500, 1320, 1755}, 10110, 11850, 330, 330},
 };
-
-// The column heads of the read-outs, each word started over its column. The blank and letter
-// widths are the mean widths of the band's bold sans-serif font, in ems, as measured on the
-// drawn window.
-QString columnHeads(const Readouts& r, float bandLeft, float points) {
-  const float em = points * 20.0f;  // twips
-  const float blank = 0.35f * em, letter = 0.64f * em;
-  const struct {
-    const char* word;
-    float x;
-  } words[] = {
-      {"Image Distance", r.labelLeft[0]}, {"Aberration", r.labelLeft[1]}, {"Value", r.textLeft[1]},
-      {"Tolerance", r.textLeft[2]},       {"Other", r.labelLeft[2]},      {"Value", r.textLeft[3]},
-  };
-  QString out;
-  float x = bandLeft;
-  for (const auto& w : words) {
-    int n = static_cast<int>(std::lround((w.x - x) / blank));
-    if (n < 1 && !out.isEmpty()) n = 1;
-    if (n < 0) n = 0;
-    out += QString(n, ' ') + QString::fromLatin1(w.word);
-    x += n * blank + static_cast<float>(qstrlen(w.word)) * letter;
-  }
-  return out;
-}
 
 forms::Font font(const char* name, float size, bool bold = false) {
   forms::Font f;
@@ -189,7 +166,13 @@ LayoutPreset build(app::LayoutSize size) {
   p.labelXYAlignment = c == S || c == M ? forms::kAlignCenter : forms::kAlignRight;
   p.listingHead3 = c == M ? "FL" : "Design FL";
   p.listingHead7 = c == M ? "Obj Dist" : "Object Dist";
-  p.labelHeaderCaption = columnHeads(r, kRegions[15].v[c][0], p.legendFont.size);
+  p.readOutHeadsLeft = kRegions[15].v[c][0];
+  p.readOutHeads = {{{"Image Distance", r.labelLeft[0]},
+                     {"Aberration", r.labelLeft[1]},
+                     {"Value", r.textLeft[1]},
+                     {"Tolerance", r.textLeft[2]},
+                     {"Other", r.labelLeft[2]},
+                     {"Value", r.textLeft[3]}}};
 
   static const float detailWidths[4][14] = {
       {0, 450, 1005, 1200, 945, 945, 1050, 1125, 1125, 1125, 1125, 915, 0, 0},
@@ -218,6 +201,24 @@ const LayoutPreset& layoutPreset(app::LayoutSize size) {
   static const LayoutPreset presets[4] = {build(app::LayoutSize::Small), build(app::LayoutSize::Medium),
                                           build(app::LayoutSize::MediumWide), build(app::LayoutSize::Large)};
   return presets[static_cast<int>(size)];
+}
+
+// The blanks before each word are as many as bring it nearest its column's left edge in the
+// band's own font on the screen.
+QString ReadOutHeadsCaption(const LayoutPreset& p) {
+  const forms::Font& f = p.legendFont;
+  const QFontMetricsF fm(vbFont(f.name, f.size, f.bold, f.italic, 96.0));
+  constexpr double kTwipsPerPixel = 15;
+  const double blank = fm.horizontalAdvance(QLatin1Char(' ')) * kTwipsPerPixel;
+  QString out;
+  for (const LayoutPreset::ColumnHead& h : p.readOutHeads) {
+    const double end = p.readOutHeadsLeft + fm.horizontalAdvance(out) * kTwipsPerPixel;
+    int n = static_cast<int>(std::lround((h.left - end) / blank));
+    if (n < 1 && !out.isEmpty()) n = 1;
+    if (n < 0) n = 0;
+    out += QString(n, QLatin1Char(' ')) + QString::fromLatin1(h.word);
+  }
+  return out;
 }
 
 }  // namespace vm::app

@@ -166,7 +166,7 @@ void MainForm::setDesignProperties() {
   }
 
   LabelHeader.setBackColor(kGrey);
-  LabelHeader.setCaption(preset.labelHeaderCaption);
+  LabelHeader.setCaption(ReadOutHeadsCaption(preset));
   for (int i = 0; i < 18; ++i) {
     LabelD[i].setCaption(kReadoutCaptions[i]);
     LabelD[i].setBackStyle(0);
