@@ -89,6 +89,7 @@ Surface::Surface() = default;
 Surface::~Surface() = default;
 
 double Surface::WidthPx() const { return deviceSize().width(); }
+double Surface::HeightPx() const { return deviceSize().height(); }
 
 double Surface::unitsPerTwip(bool vertical) const {
   switch (scaleMode_) {

@@ -5,7 +5,7 @@
 // and Line, Circle, PSet, Print, Cls. Every primitive is also kept in a list of what was drawn,
 // in user coordinates, so that tests can check a drawing without reading pixels.
 //
-// Coordinates: a surface is its device's pixels (WidthPx() across). The user scale maps x from
+// Coordinates: a surface is WidthPx x HeightPx device pixels. The user scale maps x from
 // ScaleLeft to ScaleLeft + ScaleWidth across the device and y from ScaleTop to
 // ScaleTop + ScaleHeight down it; either extent may be negative (y upwards). The fixed scale
 // modes (twips, points, pixels, inches...) put the origin at the top-left corner.
@@ -98,6 +98,7 @@ class Surface {
   void Scale();
   // Device pixels and the size of a device pixel in twips (15 on a 96 ppi screen).
   double WidthPx() const;
+  double HeightPx() const;
   virtual double twipsPerPixel() const = 0;
 
   // --- pen, fill, colours, font ---------------------------------------------------------
