@@ -158,10 +158,15 @@ TEST_F(EditSurfaceChoiceWindow, NoSaveOrFlipStoresAGapForASurfaceStillNew) {
       EXPECT_DOUBLE_EQ(working("R_of_C", 2), 7331.288);
     }
 
-    // Undo brings back what is stored: the triplet of focal length 50.
-    chooseFromMenu(form->MenuEditUndo);
-    EXPECT_EQ(workingSurfs(), seven);
-    EXPECT_NEAR(form->GridListing.column(3).value().number(), designFL, 1e-3);
+    // Undo brings back what is stored: the triplet of focal length 50. A refused flip leaves the
+    // untouched "New" row, and with nothing typed there is nothing to save or undo yet.
+    if (c.workingAfter == seven) {
+      chooseFromMenu(form->MenuEditUndo);
+      EXPECT_EQ(workingSurfs(), seven);
+      EXPECT_NEAR(form->GridListing.column(3).value().number(), designFL, 1e-3);
+    } else {
+      EXPECT_FALSE(form->MenuFileSave.enabled());
+    }
     EXPECT_EQ(dialogs.pendingAnswers(), 0);
     // The next case starts from another prescription.
     chooseInList(kLens);
