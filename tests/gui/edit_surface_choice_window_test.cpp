@@ -80,17 +80,6 @@ class EditSurfaceChoiceWindow : public ::testing::Test, protected test::MainWind
   }
   QString shownSurface() { return qobject_cast<QLineEdit*>(window->widgetFor(&form->TextSurf))->text(); }
   int gridRow() { return grid->currentIndex().row(); }
-  void key(QChar ch) {
-    QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-    QApplication::processEvents();
-  }
-  void key(Qt::Key k) {
-    QTest::keyClick(QApplication::focusWidget(), k);
-    QApplication::processEvents();
-  }
-  void keys(const QString& text) {
-    for (QChar ch : text) key(ch);
-  }
   // Grey solid lines of the current-surface marker, all at the vertex of surface s.
   int markerLinesAt(int s) {
     const double x = state.drawing.VertexX[static_cast<size_t>(s)], span = state.drawing.PlotSpan;

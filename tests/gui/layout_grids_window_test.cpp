@@ -9,25 +9,16 @@
 #include <QTest>
 
 #include "app/layout_preset.h"
+#include "support/layout_cases.h"
 #include "support/main_window_widgets.h"
 
 namespace vm::test {
 namespace {
 
-struct Layout {
-  const char* code;
-  app::LayoutSize size;
-};
-
-const Layout kLayouts[] = {{"S", app::LayoutSize::Small},
-                           {"M", app::LayoutSize::Medium},
-                           {"MW", app::LayoutSize::MediumWide},
-                           {"L", app::LayoutSize::Large}};
-
 // Two surfaces, and more than any layout shows at once.
 const char* const kPrescriptions[] = {"Cassegrain 200mm f/15", "Double Gauss f/3 100mm"};
 
-class LayoutGridsWindow : public MainWindowWidgets, public ::testing::TestWithParam<Layout> {
+class LayoutGridsWindow : public MainWindowWidgets, public ::testing::TestWithParam<LayoutCase> {
  protected:
   // Every one of the first `mostShown` rows lies whole inside the grid's viewport and nothing
   // of the next; with all the working copy's rows among them, the grid has no vertical scroll
@@ -79,8 +70,8 @@ TEST_P(LayoutGridsWindow, TheSurfaceGridShowsItsRowsWhole) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, LayoutGridsWindow, ::testing::ValuesIn(kLayouts),
-                         [](const ::testing::TestParamInfo<Layout>& info) {
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutGridsWindow, ::testing::ValuesIn(kLayoutCases),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
                            return std::string(info.param.code);
                          });
 

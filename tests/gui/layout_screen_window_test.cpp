@@ -67,7 +67,7 @@ class LayoutScreenWindow : public MainWindowWidgets, public ::testing::TestWithP
     return text.translated(label->mapTo(window->clientArea(), QPoint(0, 0)));
   }
 
-  // Every control shown lies whole inside its parent and inside the part of the client the
+  // Every control shown lies whole inside its parent and inside the area of the client the
   // window shows; every caption's text fits its label.
   void expectEverythingShownWhole() {
     const QWidget* client = window->clientArea();

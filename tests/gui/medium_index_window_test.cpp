@@ -28,14 +28,6 @@ QString MissingIndex(const QString& medium) {
 
 class MediumIndexWindow : public ::testing::Test, public test::MainWindowWidgets {
  protected:
-  void key(QChar ch) {
-    QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-    QApplication::processEvents();
-  }
-  void key(Qt::Key k) {
-    QTest::keyClick(QApplication::focusWidget(), k);
-    QApplication::processEvents();
-  }
   // The medium typed into the Medium cell of grid row `row`, then Tab and Down, as a user leaves it.
   void typeMedium(int row, const QString& typed) {
     test::ClickCell(grid, row, kMedium);

@@ -9,6 +9,7 @@
 
 #include "app/layout_preset.h"
 #include "optics/read_outs.h"
+#include "support/layout_cases.h"
 #include "support/main_window_widgets.h"
 
 namespace vm::test {
@@ -16,17 +17,7 @@ namespace {
 
 using optics::ReadOut;
 
-struct Layout {
-  const char* code;
-  app::LayoutSize size;
-};
-
-const Layout kLayouts[] = {{"S", app::LayoutSize::Small},
-                           {"M", app::LayoutSize::Medium},
-                           {"MW", app::LayoutSize::MediumWide},
-                           {"L", app::LayoutSize::Large}};
-
-class ReadOutHeadsWindow : public MainWindowWidgets, public ::testing::TestWithParam<Layout> {};
+class ReadOutHeadsWindow : public MainWindowWidgets, public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(ReadOutHeadsWindow, EachHeadStandsOverItsColumn) {
   open(GetParam().size);
@@ -73,7 +64,7 @@ TEST_P(ReadOutHeadsWindow, EachHeadStandsOverItsColumn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, ReadOutHeadsWindow, ::testing::ValuesIn(kLayouts),
+INSTANTIATE_TEST_SUITE_P(Layouts, ReadOutHeadsWindow, ::testing::ValuesIn(kLayoutCases),
                          [](const auto& info) { return std::string(info.param.code); });
 
 }  // namespace

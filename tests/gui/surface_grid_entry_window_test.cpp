@@ -41,17 +41,6 @@ class SurfaceGridEntryWindow : public ::testing::Test, protected test::MainWindo
     state.settings.SuppressHints = -1;
   }
   // One key as the keyboard sends it, to the widget that has the focus.
-  void key(QChar ch) {
-    QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-    QApplication::processEvents();
-  }
-  void key(Qt::Key k) {
-    QTest::keyClick(QApplication::focusWidget(), k);
-    QApplication::processEvents();
-  }
-  void keys(const QString& text) {
-    for (QChar ch : text) key(ch);
-  }
   // Keys typed faster than the program takes them: all of them wait in the window system's
   // queue (here the window's own queue) before the first is handled.
   void typeAhead(const QString& text) {

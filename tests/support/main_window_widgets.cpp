@@ -94,6 +94,20 @@ void MainWindowWidgets::chooseFromMenu(forms::MenuItem& command) {
   QApplication::processEvents();
 }
 
+void MainWindowWidgets::key(QChar ch) {
+  QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+  QApplication::processEvents();
+}
+
+void MainWindowWidgets::key(Qt::Key k) {
+  QTest::keyClick(QApplication::focusWidget(), k);
+  QApplication::processEvents();
+}
+
+void MainWindowWidgets::keys(const QString& text) {
+  for (QChar ch : text) key(ch);
+}
+
 void MainWindowWidgets::menuKeys(forms::MenuItem& top, const QString& letters, const char* picture) {
   QMenuBar* bar = window->menuBar();
   QMenu* menu = window->menuFor(&top);

@@ -61,6 +61,11 @@ class MainWindowWidgets {
   void chooseFromMenu(forms::MenuItem& command);
   // Whether the top-level menu's title in the menu bar is enabled (what the user sees).
   bool menuEnabled(forms::MenuItem& top) const;
+  // A key typed into the widget that has the focus, and the events it causes run; `keys` types
+  // each character of a text so.
+  void key(QChar ch);
+  void key(Qt::Key k);
+  void keys(const QString& text);
 
   DataFolder folder;
   ShownDialogs dialogs;  // scripted; showBoxes(true) shows real modal boxes too
