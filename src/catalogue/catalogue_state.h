@@ -9,6 +9,7 @@
 #include "catalogue/listing_sql.h"
 #include "catalogue/object_fields.h"
 #include "platform/forms/form.h"
+#include "platform/scoped_flag.h"
 #include "platform/value.h"
 
 namespace vm::catalogue {
@@ -84,60 +85,26 @@ struct CatalogueState {
 };
 
 // LoadingDesignNm while it lives.
-class LoadingRxDetailGuard {
- public:
-  explicit LoadingRxDetailGuard(CatalogueState& c) : c_(c), was_(c.LoadingDesignNm) { c_.LoadingDesignNm = true; }
-  ~LoadingRxDetailGuard() { c_.LoadingDesignNm = was_; }
-  LoadingRxDetailGuard(const LoadingRxDetailGuard&) = delete;
-  LoadingRxDetailGuard& operator=(const LoadingRxDetailGuard&) = delete;
-
- private:
-  CatalogueState& c_;
-  bool was_;
+struct LoadingRxDetailGuard : ScopedFlag {
+  explicit LoadingRxDetailGuard(CatalogueState& c) : ScopedFlag(c.LoadingDesignNm) {}
 };
 
 // Keeps the list's row change from handling the moves of the list made while it lives (the row
 // change's own moves, the main window's load positioning the list), whatever way it ends.
-class ListingRowChangeGuard {
- public:
-  explicit ListingRowChangeGuard(CatalogueState& c) : c_(c), was_(c.InListingRowChange) {
-    c_.InListingRowChange = true;
-  }
-  ~ListingRowChangeGuard() { c_.InListingRowChange = was_; }
-  ListingRowChangeGuard(const ListingRowChangeGuard&) = delete;
-  ListingRowChangeGuard& operator=(const ListingRowChangeGuard&) = delete;
-
- private:
-  CatalogueState& c_;
-  bool was_;
+struct ListingRowChangeGuard : ScopedFlag {
+  explicit ListingRowChangeGuard(CatalogueState& c) : ScopedFlag(c.InListingRowChange) {}
 };
 
 // Keeps the surface grid's row change from handling the grid's moves made while it lives (the
 // row change's own moves; the main window's load reading the working copy before its indices
 // exist, which would draw it too early).
-class DetailRowChangeGuard {
- public:
-  explicit DetailRowChangeGuard(CatalogueState& c) : c_(c), was_(c.InDetailRowChange) { c_.InDetailRowChange = true; }
-  ~DetailRowChangeGuard() { c_.InDetailRowChange = was_; }
-  DetailRowChangeGuard(const DetailRowChangeGuard&) = delete;
-  DetailRowChangeGuard& operator=(const DetailRowChangeGuard&) = delete;
-
- private:
-  CatalogueState& c_;
-  bool was_;
+struct DetailRowChangeGuard : ScopedFlag {
+  explicit DetailRowChangeGuard(CatalogueState& c) : ScopedFlag(c.InDetailRowChange) {}
 };
 
 // Marks the surface grid's moves made while it lives as the program's (ProgramMovesCursor).
-class ProgramCursorMove {
- public:
-  explicit ProgramCursorMove(CatalogueState& c) : c_(c), was_(c.ProgramMovesCursor) { c_.ProgramMovesCursor = true; }
-  ~ProgramCursorMove() { c_.ProgramMovesCursor = was_; }
-  ProgramCursorMove(const ProgramCursorMove&) = delete;
-  ProgramCursorMove& operator=(const ProgramCursorMove&) = delete;
-
- private:
-  CatalogueState& c_;
-  bool was_;
+struct ProgramCursorMove : ScopedFlag {
+  explicit ProgramCursorMove(CatalogueState& c) : ScopedFlag(c.ProgramMovesCursor) {}
 };
 
 }  // namespace vm::catalogue
