@@ -74,6 +74,22 @@ class SurfaceGridEntryWindow : public ::testing::Test, protected test::MainWindo
   }
   QLineEdit* editor() { return qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex())); }
   QPoint cursor() { return QPoint(grid->currentIndex().column(), grid->currentIndex().row()); }
+  // Leaves the cell being typed into by Tab, or by a click on cell (row, clickCol), with the
+  // messages shown as real modal boxes, and lets the boxes come and be answered.
+  void leaveShowingBoxes(bool byClick, int row, int clickCol) {
+    dialogs.clear();
+    dialogs.showBoxes(true);
+    if (byClick) {
+      test::ClickCell(grid, row, clickCol);
+    } else {
+      key(Qt::Key_Tab);
+    }
+    for (int k = 0; k < 10; ++k) {
+      QApplication::processEvents();
+      QTest::qWait(20);
+    }
+    dialogs.showBoxes(false);
+  }
   void save(const char* name) { EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/" + name)); }
 };
 
@@ -145,18 +161,7 @@ TEST_F(SurfaceGridEntryWindow, AValueRefusedOnLeavingItsCellShowsOneMessageAndKe
     SCOPED_TRACE(c.what);
     test::ClickCell(grid, c.row, c.col);
     keys(c.typed);
-    dialogs.clear();
-    dialogs.showBoxes(true);
-    if (c.byClick) {
-      test::ClickCell(grid, c.row, kDiameter);
-    } else {
-      key(Qt::Key_Tab);
-    }
-    for (int k = 0; k < 10; ++k) {
-      QApplication::processEvents();
-      QTest::qWait(20);
-    }
-    dialogs.showBoxes(false);
+    leaveShowingBoxes(c.byClick, c.row, kDiameter);
     EXPECT_EQ(dialogs.messages(), QStringList{c.message});
     EXPECT_EQ(dialogs.mostBoxesAtOnce(), 1);
     EXPECT_EQ(cursor(), QPoint(c.col, c.row));
@@ -199,18 +204,7 @@ TEST_F(SurfaceGridEntryWindow, TextInANumberCellIsRefusedOnceAndTheCursorAndKeys
     }
     const double shownBefore = stored("Diameter", c.row + 1).number();
     keys("abc");
-    dialogs.clear();
-    dialogs.showBoxes(true);
-    if (c.byClick) {
-      test::ClickCell(grid, c.row, kRc);
-    } else {
-      key(Qt::Key_Tab);
-    }
-    for (int k = 0; k < 10; ++k) {
-      QApplication::processEvents();
-      QTest::qWait(20);
-    }
-    dialogs.showBoxes(false);
+    leaveShowingBoxes(c.byClick, c.row, kRc);
     EXPECT_EQ(dialogs.messages(), QStringList{notANumber});
     EXPECT_EQ(dialogs.mostBoxesAtOnce(), 1);
     EXPECT_EQ(stored("Diameter", c.row + 1).number(), shownBefore);
