@@ -149,6 +149,285 @@ bool ReopenReplacedDataFile(AppState& s) {
   return true;
 }
 
+namespace {
+
+// Phase A, step 1: the data controls on the program database, and the window placed and sized
+// as the layout wants it.
+void PlaceWindow(MainForm& form, AppState& s) {
+  for (DataControl* dc : {&form.DataDetail, &form.DataListing}) {
+    dc->setDatabase(s.app.ProgramDb.get());
+    dc->setDatabaseName(s.app.DbFile);
+  }
+  const ScreenInfo& screen = s.app.screen;
+  if (form.windowState() == vbNormal) {
+    // A little above the vertical centre.
+    const float top = static_cast<float>(screen.heightTwips) / 2.0f - form.height() / form.preset.centringDivisor;
+    const float left = static_cast<float>(screen.widthTwips) / 2.0f - form.width() / 2.0f;
+    form.move(left, top, form.width(), form.height());
+  }
+  form.setWindowState(form.preset.maximisedAtLoad(static_cast<float>(screen.widthTwips / screen.twipsPerPixelX),
+                                                  static_cast<float>(screen.heightTwips / screen.twipsPerPixelY))
+                          ? vbMaximized
+                          : vbNormal);
+}
+
+// The data file linked by the load, and the one the working copy was taken from: the one linked
+// until now when File > Link runs the load again, else the one the settings name (the file the
+// last run linked).
+struct LinkedFiles {
+  QString link;
+  QString workingCopyFile;
+};
+
+// Phase A, step 2: links the data file the settings name, or the one in use (or the default
+// file) when it cannot serve, and makes the settings name the file linked. False when the
+// program has ended (nothing to fall back on).
+bool LinkDataFile(AppState& s, db::Database& pdb, db::Recordset& defaults, LinkedFiles& files) {
+  Dialogs& dialogs = *s.dialogs;
+  QString& link = files.link;
+  const QString stored = textOf(defaults.value(QStringLiteral("LinkFilePath")));
+  link = app::ResolveLinkPath(s.app.DataPath, stored);
+  files.workingCopyFile = [&] {
+    const QString attached = linkedFile(pdb);
+    return attached.isEmpty() ? link : attached;
+  }();
+  const QString defaultFile = s.app.DataPath + QLatin1Char('/') + app::kDataFileName;
+  auto storeLink = [&](const QString& path) {
+    defaults.edit();
+    defaults.setValue(QStringLiteral("LinkFilePath"), app::LinkPathToStore(s.app.DataPath, path));
+    defaults.update();
+    link = app::ResolveLinkPath(s.app.DataPath, textOf(defaults.value(QStringLiteral("LinkFilePath"))));
+  };
+  if (!FileExists(link)) {
+    storeLink(defaultFile);
+  } else if (app::LinkPathToStore(s.app.DataPath, link) != stored) {
+    // An absolute record of a file inside the data folder, from before such files were
+    // recorded relative to it: recorded anew, so that a copy of the folder links its own file.
+    // A program database that cannot be written keeps the old record.
+    try {
+      storeLink(link);
+    } catch (const db::DbError&) {
+      defaults.cancelUpdate();
+    }
+  }
+
+  // The new file is checked before the old link is given up: a file that cannot serve would
+  // otherwise leave the program without data, unable to start again. The link in use (or the
+  // default file) stays, and the setting is made to name it.
+  if (QString problem = DataFileProblem(link, &pdb); !problem.isEmpty()) {
+    QString current = linkedFile(pdb);
+    QString fallback = (!current.isEmpty() && DataFileProblem(current, &pdb).isEmpty()) ? current : defaultFile;
+    if (app::SamePathNoCase(fallback, link) || !DataFileProblem(fallback, &pdb).isEmpty()) {
+      // Nothing to fall back on: the program cannot go on without its data; say why, once.
+      app::SetMousePointer(s, app::vbArrow);
+      dialogs.msgBox(QStringLiteral("The lens and glass data file '%1' cannot be opened: %2.").arg(link, problem) +
+                         kCrLf + kCrLf + QStringLiteral("This application will terminate. . ."),
+                     vbOKOnly | vbExclamation);
+      app::EndProgram(s);
+      return false;
+    }
+    dialogs.msgBox(QStringLiteral("The lens and glass data file '%1' cannot be linked: %2.").arg(link, problem) +
+                       kCrLf + kCrLf + QStringLiteral("Velmora links '%1' instead.").arg(fallback),
+                   vbOKOnly | vbExclamation);
+    storeLink(fallback);
+  }
+  app::DoEvents(s);
+  app::AttachDataFile(pdb, link);
+  app::DoEvents(s);
+  return true;
+}
+
+// Phase A, step 3: seeds the working copy with a prescription when it holds none: the first that
+// can be loaded. False when the program has ended (none can, or copies that add nothing).
+bool SeedWorkingCopy(AppState& s, db::Database& pdb) {
+  for (int attempt = 0;; ++attempt) {
+    if (optics::WorkingCopyRowCount(pdb) > 0) return true;
+    const QString first = FirstLoadableRx(pdb);
+    if (first.isEmpty() || attempt >= kSeedAttempts) {
+      // No prescription that can be loaded, or copies that add nothing.
+      s.dialogs->msgBox(QStringLiteral("Please restart Velmora."));
+      app::EndProgram(s);
+      return false;
+    }
+    catalogue::CopyRxIntoWorkingCopy(s, first);
+  }
+}
+
+// Phase A, step 4: the working copy's prescription becomes the current one. The linked file must
+// know it; otherwise its first one is taken.
+void TakeWorkingCopyRx(AppState& s, db::Database& pdb, const LinkedFiles& files) {
+  s.catalogue.CurRxName = textOf(optics::WorkingCopyRxName(pdb));
+
+  const Value found = app::DLookup(s, QStringLiteral("RxName"), QStringLiteral("Rx Detail"),
+                                   QStringLiteral("[RxName] = ?"), QStringLiteral("NO FILE"), {s.catalogue.CurRxName});
+  const bool known = !(found.isText() && found.toString() == QLatin1String("NO FILE"));
+  // A working copy taken from another file (the link was replaced, or File > Link chose
+  // another file): the same name may stand for another prescription here, whose row its
+  // results must not reach. The linked file's own rows of that name replace it, when they
+  // can be loaded.
+  const bool otherFile = !app::SamePathNoCase(files.workingCopyFile, files.link);
+  if (!known || (otherFile && !Loadable(pdb, s.catalogue.CurRxName))) {
+    // The file's first prescription that can be loaded; none: the working copy stays, shown
+    // by nothing (the list's check in the load).
+    const QString replacement = FirstLoadableRx(pdb);
+    if (!replacement.isEmpty()) {
+      catalogue::CopyRxIntoWorkingCopy(s, replacement);
+      // The listing is positioned on the name below: let it find the prescription now shown.
+      s.catalogue.CurRxName = replacement;
+    }
+  } else if (otherFile) {
+    catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName);
+  }
+}
+
+// Phase A, step 5: the author, the hints and the number of spot points from the settings.
+void ReadSettings(MainForm& form, AppState& s, db::Recordset& defaults) {
+  s.settings.CurAuthor = textOf(defaults.value(QStringLiteral("Author")));
+  Value hints = defaults.value(QStringLiteral("Suppress Hints"));
+  if (hints.isNull()) throw VbError(94, QStringLiteral("Invalid use of Null"));
+  s.settings.SuppressHints = hints.number() != 0 ? -1 : 0;
+  Value spot = defaults.value(QStringLiteral("SpotPts"));
+  if (spot.isNumber()) {
+    const double n = spot.number();
+    if (n == 300) form.MenuTraceSpotNumber300_Click();
+    else if (n == 700) form.MenuTraceSpotNumber700_Click();
+    else if (n == 1250) form.MenuTraceSpotNumber1250_Click();
+    else if (n == 2000) form.MenuTraceSpotNumber2000_Click();
+  }
+}
+
+// Phase B: the printer font. Printing goes to PDF, so there is no printer driver to miss; a font
+// that is not installed is replaced by an installed family, and a missing size keeps the
+// printer's own.
+void SetPrinterFont(AppState& s, db::Recordset& defaults) {
+  if (!s.app.printer) s.app.printer = std::make_unique<Printer>();
+  Value fontName = defaults.value(QStringLiteral("FontName"));
+  Value fontSize = defaults.value(QStringLiteral("FontSize"));
+  s.app.printer->setFontName(installedFontFamily(fontName.isNull() ? QString() : fontName.toString()));
+  if (fontSize.isNumber()) s.app.printer->setFontSize(static_cast<float>(fontSize.number()));
+  s.app.printer->setFillStyle(vbFSTransparent);
+}
+
+// Phase C, step 1: the list of this author's prescriptions, and the surface grid on the working
+// copy as seeded (it is drawn once its indices are computed).
+void OpenListing(MainForm& form, AppState& s) {
+  // The author is a bound value, never part of the statement's text.
+  const catalogue::SqlCondition own = catalogue::AllOf({catalogue::ListingAuthorCondition(s.settings.CurAuthor)});
+  s.settings.ListingSQL = catalogue::SelectRx(own, QStringLiteral("[RxName]"));
+  s.settings.ListingParams = own.params;
+  form.DataListing.setRecordSource(s.settings.ListingSQL, s.settings.ListingParams);
+  form.DataListing.setRecordsetType(1);
+  form.DataListing.refresh();
+  {
+    catalogue::DetailRowChangeGuard notYet(s.catalogue);
+    form.DataDetail.refresh();
+  }
+}
+
+// Phase C, step 2: the per-run state, the list's collapsed place and the drawing's scale from the
+// first listed prescription's Dia(1).
+void ResetRunState(MainForm& form, AppState& s) {
+  s.imaging.BlankMapRow = QStringLiteral("0   ").repeated(41);
+  s.settings.AirName = QStringLiteral("AIR");
+  s.settings.MirrorName = QStringLiteral("MIRROR");
+  s.settings.TirName = QStringLiteral("TIR");
+  s.editing.MeasurePending = 0;
+  s.catalogue.RxModified = 0;
+  form.TextZone.setText(Format(0.707, QStringLiteral("0.##0")));
+
+  form.GridListing.move(form.GridListing.left(), form.preset.listingTopCollapsed, form.GridListing.width(),
+                        form.preset.listingHeightCollapsed);
+  app::DoEvents(s);
+  form.GridListing.refresh();
+  s.editing.InsertedSurf = 0;
+  form.setScaleMode(vbTwips);
+
+  double d = app::NzNum(form.DataListing.field(FieldName(RxField::Dia1)));
+  if (d == 0) d = 1;
+  if (Canvas* canvas = form.Plot.canvas()) {
+    const double aspect = s.app.PlotAspect;
+    canvas->Scale(-2 * aspect * d, d, 2 * aspect * d, -d);
+  }
+  s.catalogue.SortOrder.clear();
+}
+
+// Phase C, step 3: the grids' number formats and alignments.
+void FormatGridColumns(MainForm& form) {
+  struct ColumnFormat {
+    DataGrid* grid;
+    int column;
+    const char* format;  // "" keeps the designed format
+    int16_t alignment;   // -1 keeps the designed alignment
+  };
+  const ColumnFormat formats[] = {
+      {&form.GridDetail, 1, "", dbgCenter},
+      {&form.GridDetail, 4, "#####0.000", dbgRight},
+      {&form.GridDetail, 5, "#####0.000", dbgRight},
+      {&form.GridDetail, 6, "#####0.000", dbgRight},
+      {&form.GridDetail, 7, "#0.00000000", dbgRight},
+      {&form.GridDetail, 8, "0.000000E+00", -1},
+      {&form.GridDetail, 9, "0.000000E+00", -1},
+      {&form.GridDetail, 10, "0.000000E+00", -1},
+      {&form.GridDetail, 11, "#####0.000", -1},
+      {&form.GridListing, 3, "#######0.000", dbgRight},
+      {&form.GridListing, 4, "#####0.000", dbgRight},
+      {&form.GridListing, 5, "", dbgCenter},
+      {&form.GridListing, 6, "#####0.0", dbgCenter},
+      {&form.GridListing, 7, "#######0.00", dbgCenter},
+  };
+  for (const ColumnFormat& f : formats) {
+    GridColumn& col = f.grid->column(f.column);
+    if (*f.format) col.setNumberFormat(QString::fromLatin1(f.format));
+    if (f.alignment >= 0) col.setAlignment(f.alignment);
+  }
+}
+
+// Phase C, step 4: the list on the working copy's prescription. An empty listing (no
+// prescription visible to this author) is shown empty rather than ending the program. True when
+// the list shows no prescription that can be loaded.
+bool PositionListing(MainForm& form, AppState& s) {
+  DataControl& listing = form.DataListing;
+  listing.moveLast();
+  form.GridListing.setToolTipText(QString::number(listing.recordCount()) + QStringLiteral(" Rx Record(s)"));
+  const QString current = s.catalogue.CurRxName;
+  const bool listed = listing.findFirst([&current](const db::Recordset& rs) {
+    return rs.value(QStringLiteral("RxName")).toString().compare(current, Qt::CaseInsensitive) == 0;
+  });
+  if (!listed && listing.recordCount() > 0) {
+    // The list does not show the working copy's prescription (another author's, for one): an
+    // edit and a save would reach a prescription the user cannot see. The list's first
+    // prescription that can be loaded is taken instead, as choosing it there would load it;
+    // when none can, the list stays on its first and the window shows none (in the load).
+    int row = 0;
+    for (; row < listing.recordCount(); ++row) {
+      listing.setBookmark(row);
+      if (Loadable(*s.app.ProgramDb, listing.field(QStringLiteral("RxName")).toString())) break;
+    }
+    if (row == listing.recordCount()) {
+      listing.moveFirst();
+      return true;
+    }
+    s.catalogue.CurRxName = listing.field(QStringLiteral("RxName")).toString();
+    catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName);
+    catalogue::DetailRowChangeGuard notYet(s.catalogue);
+    form.DataDetail.refresh();
+  }
+  return false;
+}
+
+// A library (a linked file whose path says so) is locked: Edit, File > Delete Rx and the surface
+// grid are off, File > Unlock Library on.
+void ApplyLibraryLock(MainForm& form, AppState& s, const QString& link) {
+  const bool library = link.toUpper().contains(QLatin1String("LIBRARY"));
+  s.settings.LibraryLocked = library ? -1 : 0;
+  form.MenuFileUnlockLibrary.setEnabled(library);
+  form.MenuEdit.setEnabled(!library);
+  form.MenuFileDelete.setEnabled(!library);
+  form.GridDetail.setEnabled(!library);
+}
+
+}  // namespace
+
 void MainForm::Form_Load() {
   AppState& s = state;
   Dialogs& dialogs = *s.dialogs;
@@ -162,24 +441,9 @@ void MainForm::Form_Load() {
 
   // ---- Phase A: the data file, the working copy and the settings ----
   std::unique_ptr<db::Recordset> defaults;
-  QString link;
+  LinkedFiles files;
   try {
-    for (DataControl* dc : {&DataDetail, &DataListing}) {
-      dc->setDatabase(s.app.ProgramDb.get());
-      dc->setDatabaseName(s.app.DbFile);
-    }
-    const ScreenInfo& screen = s.app.screen;
-    if (windowState() == vbNormal) {
-      // A little above the vertical centre.
-      const float top = static_cast<float>(screen.heightTwips) / 2.0f - height() / preset.centringDivisor;
-      const float left = static_cast<float>(screen.widthTwips) / 2.0f - width() / 2.0f;
-      move(left, top, width(), height());
-    }
-    setWindowState(preset.maximisedAtLoad(static_cast<float>(screen.widthTwips / screen.twipsPerPixelX),
-                                           static_cast<float>(screen.heightTwips / screen.twipsPerPixelY))
-                        ? vbMaximized
-                        : vbNormal);
-
+    PlaceWindow(*this, s);
     if (!FileExists(s.app.DbFile) || !s.app.ProgramDb) {
       dialogs.msgBox(QStringLiteral("Application could not find the database file 'Velmora.tvl' in the $ProgramData "
                                     "folder.") +
@@ -188,126 +452,19 @@ void MainForm::Form_Load() {
       return;
     }
     db::Database& pdb = *s.app.ProgramDb;
-
     defaults = pdb.openTable(QStringLiteral("Program Defaults"));
     defaults->moveFirst();
-    const QString stored = textOf(defaults->value(QStringLiteral("LinkFilePath")));
-    link = app::ResolveLinkPath(s.app.DataPath, stored);
-    // The file the working copy was taken from: the one linked until now when File > Link runs
-    // the load again, else the one the settings name (the file the last run linked).
-    const QString workingCopyFile = [&] {
-      const QString attached = linkedFile(pdb);
-      return attached.isEmpty() ? link : attached;
-    }();
-    const QString defaultFile = s.app.DataPath + QLatin1Char('/') + app::kDataFileName;
-    auto storeLink = [&](const QString& path) {
-      defaults->edit();
-      defaults->setValue(QStringLiteral("LinkFilePath"), app::LinkPathToStore(s.app.DataPath, path));
-      defaults->update();
-      link = app::ResolveLinkPath(s.app.DataPath, textOf(defaults->value(QStringLiteral("LinkFilePath"))));
-    };
-    if (!FileExists(link)) {
-      storeLink(defaultFile);
-    } else if (app::LinkPathToStore(s.app.DataPath, link) != stored) {
-      // An absolute record of a file inside the data folder, from before such files were
-      // recorded relative to it: recorded anew, so that a copy of the folder links its own file.
-      // A program database that cannot be written keeps the old record.
-      try {
-        storeLink(link);
-      } catch (const db::DbError&) {
-        defaults->cancelUpdate();
-      }
-    }
-
-    // The new file is checked before the old link is given up: a file that cannot serve would
-    // otherwise leave the program without data, unable to start again. The link in use (or the
-    // default file) stays, and the setting is made to name it.
-    if (QString problem = DataFileProblem(link, &pdb); !problem.isEmpty()) {
-      QString current = linkedFile(pdb);
-      QString fallback = (!current.isEmpty() && DataFileProblem(current, &pdb).isEmpty()) ? current : defaultFile;
-      if (app::SamePathNoCase(fallback, link) || !DataFileProblem(fallback, &pdb).isEmpty()) {
-        // Nothing to fall back on: the program cannot go on without its data; say why, once.
-        app::SetMousePointer(s, app::vbArrow);
-        dialogs.msgBox(QStringLiteral("The lens and glass data file '%1' cannot be opened: %2.").arg(link, problem) +
-                           kCrLf + kCrLf + QStringLiteral("This application will terminate. . ."),
-                       vbOKOnly | vbExclamation);
-        app::EndProgram(s);
-        return;
-      }
-      dialogs.msgBox(QStringLiteral("The lens and glass data file '%1' cannot be linked: %2.").arg(link, problem) +
-                         kCrLf + kCrLf + QStringLiteral("Velmora links '%1' instead.").arg(fallback),
-                     vbOKOnly | vbExclamation);
-      storeLink(fallback);
-    }
-    app::DoEvents(s);
-    app::AttachDataFile(pdb, link);
-    app::DoEvents(s);
-
-    // Seed the working copy with a prescription when it holds none: the first that can be loaded.
-    for (int attempt = 0;; ++attempt) {
-      if (optics::WorkingCopyRowCount(pdb) > 0) break;
-      const QString first = FirstLoadableRx(pdb);
-      if (first.isEmpty() || attempt >= kSeedAttempts) {
-        // No prescription that can be loaded, or copies that add nothing.
-        dialogs.msgBox(QStringLiteral("Please restart Velmora."));
-        app::EndProgram(s);
-        return;
-      }
-      catalogue::CopyRxIntoWorkingCopy(s, first);
-    }
-
-    s.catalogue.CurRxName = textOf(optics::WorkingCopyRxName(pdb));
-
-    // The linked file must know the working copy's prescription; otherwise its first one is taken.
-    const Value found = app::DLookup(s, QStringLiteral("RxName"), QStringLiteral("Rx Detail"),
-                                     QStringLiteral("[RxName] = ?"), QStringLiteral("NO FILE"), {s.catalogue.CurRxName});
-    const bool known = !(found.isText() && found.toString() == QLatin1String("NO FILE"));
-    // A working copy taken from another file (the link was replaced, or File > Link chose
-    // another file): the same name may stand for another prescription here, whose row its
-    // results must not reach. The linked file's own rows of that name replace it, when they
-    // can be loaded.
-    const bool otherFile = !app::SamePathNoCase(workingCopyFile, link);
-    if (!known || (otherFile && !Loadable(pdb, s.catalogue.CurRxName))) {
-      // The file's first prescription that can be loaded; none: the working copy stays, shown
-      // by nothing (the list's check below).
-      const QString replacement = FirstLoadableRx(pdb);
-      if (!replacement.isEmpty()) {
-        catalogue::CopyRxIntoWorkingCopy(s, replacement);
-        // The listing is positioned on the name below: let it find the prescription now shown.
-        s.catalogue.CurRxName = replacement;
-      }
-    } else if (otherFile) {
-      catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName);
-    }
-
-    s.settings.CurAuthor = textOf(defaults->value(QStringLiteral("Author")));
-    Value hints = defaults->value(QStringLiteral("Suppress Hints"));
-    if (hints.isNull()) throw VbError(94, QStringLiteral("Invalid use of Null"));
-    s.settings.SuppressHints = hints.number() != 0 ? -1 : 0;
-    Value spot = defaults->value(QStringLiteral("SpotPts"));
-    if (spot.isNumber()) {
-      const double n = spot.number();
-      if (n == 300) MenuTraceSpotNumber300_Click();
-      else if (n == 700) MenuTraceSpotNumber700_Click();
-      else if (n == 1250) MenuTraceSpotNumber1250_Click();
-      else if (n == 2000) MenuTraceSpotNumber2000_Click();
-    }
+    if (!LinkDataFile(s, pdb, *defaults, files)) return;
+    if (!SeedWorkingCopy(s, pdb)) return;
+    TakeWorkingCopyRx(s, pdb, files);
+    ReadSettings(*this, s, *defaults);
   } catch (const RuntimeError& e) {
     fatal(e);
     return;
   }
 
   // ---- Phase B: the printer font ----
-  // Printing goes to PDF, so there is no printer driver to miss; a font that is not installed
-  // is replaced by an installed family, and a missing size keeps the printer's own.
-  SkipFailedStep(s.skippedSteps, [&] {
-    if (!s.app.printer) s.app.printer = std::make_unique<Printer>();
-    Value fontName = defaults->value(QStringLiteral("FontName"));
-    Value fontSize = defaults->value(QStringLiteral("FontSize"));
-    s.app.printer->setFontName(installedFontFamily(fontName.isNull() ? QString() : fontName.toString()));
-    if (fontSize.isNumber()) s.app.printer->setFontSize(static_cast<float>(fontSize.number()));
-    s.app.printer->setFillStyle(vbFSTransparent);
-  });
+  SkipFailedStep(s.skippedSteps, [&] { SetPrinterFont(s, *defaults); });
 
   // ---- Phase C: the listing, the per-run state and the window ----
   bool noneLoadable = false;  // the list shows no prescription that can be loaded
@@ -316,100 +473,11 @@ void MainForm::Form_Load() {
   try {
     catalogue::ListingRowChangeGuard quiet(s.catalogue);
     defaults.reset();
-    // The author is a bound value, never part of the statement's text.
-    const catalogue::SqlCondition own = catalogue::AllOf({catalogue::ListingAuthorCondition(s.settings.CurAuthor)});
-    s.settings.ListingSQL = catalogue::SelectRx(own, QStringLiteral("[RxName]"));
-    s.settings.ListingParams = own.params;
-    DataListing.setRecordSource(s.settings.ListingSQL, s.settings.ListingParams);
-    DataListing.setRecordsetType(1);
-    DataListing.refresh();
-    {
-      // The working copy as seeded above; it is drawn once its indices are computed.
-      catalogue::DetailRowChangeGuard notYet(s.catalogue);
-      DataDetail.refresh();
-    }
-
-    s.imaging.BlankMapRow = QStringLiteral("0   ").repeated(41);
-    s.settings.AirName = QStringLiteral("AIR");
-    s.settings.MirrorName = QStringLiteral("MIRROR");
-    s.settings.TirName = QStringLiteral("TIR");
-    s.editing.MeasurePending = 0;
-    s.catalogue.RxModified = 0;
-    TextZone.setText(Format(0.707, QStringLiteral("0.##0")));
-
-    GridListing.move(GridListing.left(), preset.listingTopCollapsed, GridListing.width(),
-                     preset.listingHeightCollapsed);
+    OpenListing(*this, s);
+    ResetRunState(*this, s);
+    FormatGridColumns(*this);
     app::DoEvents(s);
-    GridListing.refresh();
-    s.editing.InsertedSurf = 0;
-    setScaleMode(vbTwips);
-
-    // The drawing's scale from the first listed prescription's Dia(1).
-    double d = app::NzNum(DataListing.field(FieldName(RxField::Dia1)));
-    if (d == 0) d = 1;
-    if (Canvas* canvas = Plot.canvas()) {
-      const double aspect = s.app.PlotAspect;
-      canvas->Scale(-2 * aspect * d, d, 2 * aspect * d, -d);
-    }
-    s.catalogue.SortOrder.clear();
-
-    struct ColumnFormat {
-      DataGrid* grid;
-      int column;
-      const char* format;  // "" keeps the designed format
-      int16_t alignment;   // -1 keeps the designed alignment
-    };
-    const ColumnFormat formats[] = {
-        {&GridDetail, 1, "", dbgCenter},
-        {&GridDetail, 4, "#####0.000", dbgRight},
-        {&GridDetail, 5, "#####0.000", dbgRight},
-        {&GridDetail, 6, "#####0.000", dbgRight},
-        {&GridDetail, 7, "#0.00000000", dbgRight},
-        {&GridDetail, 8, "0.000000E+00", -1},
-        {&GridDetail, 9, "0.000000E+00", -1},
-        {&GridDetail, 10, "0.000000E+00", -1},
-        {&GridDetail, 11, "#####0.000", -1},
-        {&GridListing, 3, "#######0.000", dbgRight},
-        {&GridListing, 4, "#####0.000", dbgRight},
-        {&GridListing, 5, "", dbgCenter},
-        {&GridListing, 6, "#####0.0", dbgCenter},
-        {&GridListing, 7, "#######0.00", dbgCenter},
-    };
-    for (const ColumnFormat& f : formats) {
-      GridColumn& col = f.grid->column(f.column);
-      if (*f.format) col.setNumberFormat(QString::fromLatin1(f.format));
-      if (f.alignment >= 0) col.setAlignment(f.alignment);
-    }
-    app::DoEvents(s);
-
-    // An empty listing (no prescription visible to this author) is shown empty rather than
-    // ending the program.
-    DataListing.moveLast();
-    GridListing.setToolTipText(QString::number(DataListing.recordCount()) + QStringLiteral(" Rx Record(s)"));
-    const QString current = s.catalogue.CurRxName;
-    const bool listed = DataListing.findFirst([&current](const db::Recordset& rs) {
-      return rs.value(QStringLiteral("RxName")).toString().compare(current, Qt::CaseInsensitive) == 0;
-    });
-    if (!listed && DataListing.recordCount() > 0) {
-      // The list does not show the working copy's prescription (another author's, for one): an
-      // edit and a save would reach a prescription the user cannot see. The list's first
-      // prescription that can be loaded is taken instead, as choosing it there would load it;
-      // when none can, the list stays on its first and the window shows none (below).
-      int row = 0;
-      for (; row < DataListing.recordCount(); ++row) {
-        DataListing.setBookmark(row);
-        if (Loadable(*s.app.ProgramDb, DataListing.field(QStringLiteral("RxName")).toString())) break;
-      }
-      if (row == DataListing.recordCount()) {
-        DataListing.moveFirst();
-        noneLoadable = true;
-      } else {
-        s.catalogue.CurRxName = DataListing.field(QStringLiteral("RxName")).toString();
-        catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName);
-        catalogue::DetailRowChangeGuard notYet(s.catalogue);
-        DataDetail.refresh();
-      }
-    }
+    noneLoadable = PositionListing(*this, s);
     setCaption(QStringLiteral("Velmora ") + s.catalogue.CurRxName);
 
     CommandExpand.setCaption(QStringLiteral("-"));
@@ -426,12 +494,7 @@ void MainForm::Form_Load() {
   SkipFailedStep(s.skippedSteps, [&] { app::RunSQL(s, QStringLiteral("UPDATE Rx SET [ReadOnly] = 0")); });
 
   s.trace.HintShown = 0;
-  const bool library = link.toUpper().contains(QLatin1String("LIBRARY"));
-  s.settings.LibraryLocked = library ? -1 : 0;
-  MenuFileUnlockLibrary.setEnabled(library);
-  MenuEdit.setEnabled(!library);
-  MenuFileDelete.setEnabled(!library);
-  GridDetail.setEnabled(!library);
+  ApplyLibraryLock(*this, s, files.link);
 
   // A list that shows no prescription (none visible to this author) leaves the program running,
   // so that the author can be changed, but shows none: not the working copy it keeps hidden.
