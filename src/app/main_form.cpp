@@ -51,134 +51,161 @@ MainForm::~MainForm() {
   if (state.app.mainForm == this) state.app.mainForm = nullptr;
 }
 
-void MainForm::setDesignProperties() {
-  setCaption(preset.designCaption);
-  setForeColor(vbRed);
-  setAutoRedraw(true);
-  setScaleMode(vbPixels);  // the load switches to twips
+namespace {
 
-  Plot.setBackColor(vbWhite);
-  Plot.setAutoRedraw(true);
-  CommonDialog1.setContainer(&Plot);
+// The drawing, and the plots' axis boxes and the encircled-energy plot's legends inside it.
+void DesignPlot(MainForm& form) {
+  form.Plot.setBackColor(vbWhite);
+  form.Plot.setAutoRedraw(true);
+  form.CommonDialog1.setContainer(&form.Plot);
 
   // The plots' axis boxes and the legends of the encircled-energy plot, inside the drawing.
-  for (TextBox* box : {&YAxisLabel, &HiYAxisLabel, &LoYAxisLabel, &HiXAxisLabel, &LoXAxisLabel, &XAxisLabel,
-                       &LegendParaxial, &LegendDLC, &LegendMidPoint}) {
-    box->setContainer(&Plot);
+  for (TextBox* box : {&form.YAxisLabel, &form.HiYAxisLabel, &form.LoYAxisLabel, &form.HiXAxisLabel, &form.LoXAxisLabel,
+                       &form.XAxisLabel, &form.LegendParaxial, &form.LegendDLC, &form.LegendMidPoint}) {
+    box->setContainer(&form.Plot);
     box->setVisible(false);
     box->setBackColor(vbBlack);
     box->setForeColor(kDarkYellow);
     box->setBorderStyle(0);
   }
-  YAxisLabel.setLocked(true);
-  YAxisLabel.setText("YAxis");
-  for (TextBox* box : {&HiYAxisLabel, &LoYAxisLabel, &HiXAxisLabel, &LoXAxisLabel}) box->setMultiLine(true);
-  XAxisLabel.setLocked(true);
-  XAxisLabel.setAlignment(kAlignCenter);
-  XAxisLabel.setText("XAxis");
-  LegendParaxial.setForeColor(vbRed);
-  LegendDLC.setForeColor(kGreen);
-  LegendMidPoint.setForeColor(kDarkCyan);
-  LegendParaxial.setText("---- Paraxial");
-  LegendDLC.setText("---- DLC");
-  LegendMidPoint.setText("---- Midpoint");
-  for (TextBox* box : {&LegendParaxial, &LegendDLC, &LegendMidPoint}) box->setLocked(true);
+  form.YAxisLabel.setLocked(true);
+  form.YAxisLabel.setText("YAxis");
+  for (TextBox* box : {&form.HiYAxisLabel, &form.LoYAxisLabel, &form.HiXAxisLabel, &form.LoXAxisLabel})
+    box->setMultiLine(true);
+  form.XAxisLabel.setLocked(true);
+  form.XAxisLabel.setAlignment(kAlignCenter);
+  form.XAxisLabel.setText("XAxis");
+  form.LegendParaxial.setForeColor(vbRed);
+  form.LegendDLC.setForeColor(kGreen);
+  form.LegendMidPoint.setForeColor(kDarkCyan);
+  form.LegendParaxial.setText("---- Paraxial");
+  form.LegendDLC.setText("---- DLC");
+  form.LegendMidPoint.setText("---- Midpoint");
+  for (TextBox* box : {&form.LegendParaxial, &form.LegendDLC, &form.LegendMidPoint}) box->setLocked(true);
+}
 
-  // The data controls. They stay writable in every layout: the grids and the bound boxes
-  // write through them.
-  for (DataControl* dc : {&DataDetail, &DataListing}) {
+// The data controls. They stay writable in every layout: the grids and the bound boxes write
+// through them.
+void DesignDataControls(MainForm& form) {
+  for (DataControl* dc : {&form.DataDetail, &form.DataListing}) {
     dc->setConnect("Access 2000;");
     dc->setVisible(false);
     dc->setReadOnly(false);
   }
-  DataDetail.setRecordSource(optics::kWorkingCopyGridSource);
+  form.DataDetail.setRecordSource(optics::kWorkingCopyGridSource);
   // The surface grid shows no ray column: reading it makes no commit of the trace's ray columns.
-  DataDetail.setReadStored(true);
-  DataListing.setRecordSource("Rx");
+  form.DataDetail.setReadStored(true);
+  form.DataListing.setRecordSource("Rx");
+}
 
-  LabelTopHeader.setBackColor(kGrey);
-  CommandExpand.setCaption("+");
-  for (TextBox* box : {&TextObjectMedium, &TextObjectDistance, &TextObjectAngle, &TextObjectHeight})
+// The object row: the object's boxes bound to the list, the units, the design wavelengths, the
+// zone, the cursor's read-outs and their captions.
+void DesignObjectRow(MainForm& form) {
+  form.LabelTopHeader.setBackColor(kGrey);
+  form.CommandExpand.setCaption("+");
+  for (TextBox* box : {&form.TextObjectMedium, &form.TextObjectDistance, &form.TextObjectAngle, &form.TextObjectHeight})
     box->setAlignment(kAlignCenter);
-  TextObjectAngle.setText("0");
-  TextObjectHeight.setText("0");
-  TextObjectMedium.bindTo(&DataListing, "Object Medium");
-  TextObjectDistance.bindTo(&DataListing, "Object Dist");
-  TextObjectAngle.bindTo(&DataListing, "Object Angle");
-  TextObjectHeight.bindTo(&DataListing, "Object Height");
-  TextUnits.addItem("in");
-  TextUnits.addItem("mm");
-  TextUnits.bindTo(&DataListing, "Units");
-  const QStringList& lines = wavelengthCaptions();
-  for (int k = 0; k < lines.size(); ++k) ComboDesignNM.addItem(lines[k], k);
-  TextZone.setAlignment(kAlignRight);
-  TextZone.setVisible(false);
-  TextSurf.setLocked(true);
-  TextSurf.setAlignment(kAlignCenter);
-  for (TextBox* box : {&TextThisX, &TextThisY}) {
+  form.TextObjectAngle.setText("0");
+  form.TextObjectHeight.setText("0");
+  form.TextObjectMedium.bindTo(&form.DataListing, "Object Medium");
+  form.TextObjectDistance.bindTo(&form.DataListing, "Object Dist");
+  form.TextObjectAngle.bindTo(&form.DataListing, "Object Angle");
+  form.TextObjectHeight.bindTo(&form.DataListing, "Object Height");
+  form.TextUnits.addItem("in");
+  form.TextUnits.addItem("mm");
+  form.TextUnits.bindTo(&form.DataListing, "Units");
+  const QStringList& lines = MainForm::wavelengthCaptions();
+  for (int k = 0; k < lines.size(); ++k) form.ComboDesignNM.addItem(lines[k], k);
+  form.TextZone.setAlignment(kAlignRight);
+  form.TextZone.setVisible(false);
+  form.TextSurf.setLocked(true);
+  form.TextSurf.setAlignment(kAlignCenter);
+  for (TextBox* box : {&form.TextThisX, &form.TextThisY}) {
     box->setLocked(true);
     box->setMultiLine(true);
     box->setAlignment(kAlignRight);
   }
 
   const std::pair<Label*, const char*> captions[] = {
-      {&LabelUnits, "Units"}, {&LabelDesignNM, "Design nm"}, {&LabelZone, "Zone "},
-      {&LabelXVal, "X-Val"},  {&LabelYVal, "Y-Val"},
+      {&form.LabelUnits, "Units"}, {&form.LabelDesignNM, "Design nm"}, {&form.LabelZone, "Zone "},
+      {&form.LabelXVal, "X-Val"},  {&form.LabelYVal, "Y-Val"},
   };
   for (const auto& [label, text] : captions) label->setCaption(text);
-  LabelObjectMedium.setCaption(preset.labelObjectMedium);
-  LabelObjDist.setCaption(preset.labelObjDist);
-  LabelObjAng.setCaption(preset.labelObjAng);
-  LabelObjHt.setCaption(preset.labelObjHt);
-  LabelCurSurf.setCaption(preset.labelCurSurf);
-  for (Label* label : {&LabelObjectMedium, &LabelObjDist, &LabelObjAng, &LabelObjHt, &LabelUnits, &LabelDesignNM,
-                       &LabelZone, &LabelCurSurf, &LabelXVal, &LabelYVal}) {
+  form.LabelObjectMedium.setCaption(form.preset.labelObjectMedium);
+  form.LabelObjDist.setCaption(form.preset.labelObjDist);
+  form.LabelObjAng.setCaption(form.preset.labelObjAng);
+  form.LabelObjHt.setCaption(form.preset.labelObjHt);
+  form.LabelCurSurf.setCaption(form.preset.labelCurSurf);
+  for (Label* label :
+       {&form.LabelObjectMedium, &form.LabelObjDist, &form.LabelObjAng, &form.LabelObjHt, &form.LabelUnits,
+        &form.LabelDesignNM, &form.LabelZone, &form.LabelCurSurf, &form.LabelXVal, &form.LabelYVal}) {
     label->setBackStyle(0);  // transparent over the grey band
     label->setAlignment(kAlignCenter);
   }
-  LabelObjectMedium.setAlignment(preset.labelObjectMediumAlignment);
-  LabelXVal.setAlignment(preset.labelXYAlignment);
-  LabelYVal.setAlignment(preset.labelXYAlignment);
+  form.LabelObjectMedium.setAlignment(form.preset.labelObjectMediumAlignment);
+  form.LabelXVal.setAlignment(form.preset.labelXYAlignment);
+  form.LabelYVal.setAlignment(form.preset.labelXYAlignment);
+}
 
+// The surface grid over the working copy and the list of prescriptions over [Rx].
+void DesignGrids(MainForm& form) {
   // The surface grid over the working copy, its columns as app::kSurfaceGridColumns places them.
-  GridDetail.setDataSource(&DataDetail);
+  form.GridDetail.setDataSource(&form.DataDetail);
   std::vector<DataGrid::ColumnSpec> detailColumns;
   for (const SurfaceGridColumn& c : kSurfaceGridColumns) detailColumns.push_back({c.caption, FieldName(c.field)});
-  GridDetail.setColumns(detailColumns);
-  for (int k = 0; k < GridDetail.columnCount(); ++k) {
-    const float w = preset.detailColumnWidths[static_cast<size_t>(k)];
-    GridDetail.column(k).setVisible(w > 0);
-    if (w > 0) GridDetail.column(k).setWidth(w);
+  form.GridDetail.setColumns(detailColumns);
+  for (int k = 0; k < form.GridDetail.columnCount(); ++k) {
+    const float w = form.preset.detailColumnWidths[static_cast<size_t>(k)];
+    form.GridDetail.column(k).setVisible(w > 0);
+    if (w > 0) form.GridDetail.column(k).setWidth(w);
   }
-  GridDetail.setRowHeight(preset.detailRowHeightExpanded);
+  form.GridDetail.setRowHeight(form.preset.detailRowHeightExpanded);
 
   // The listing: the 21 fields of [Rx] in record order, three under captions of their own.
-  GridListing.setDataSource(&DataListing);
+  form.GridListing.setDataSource(&form.DataListing);
   std::vector<DataGrid::ColumnSpec> listingColumns;
   for (const QString& field : kRxFields) listingColumns.push_back({field, field});
-  listingColumns[Position(RxField::DesignFL)].caption = preset.listingHead3;
-  listingColumns[Position(RxField::ObjectDist)].caption = preset.listingHead7;
+  listingColumns[Position(RxField::DesignFL)].caption = form.preset.listingHead3;
+  listingColumns[Position(RxField::ObjectDist)].caption = form.preset.listingHead7;
   listingColumns[Position(RxField::Link)].caption = QStringLiteral("Reference");
-  GridListing.setColumns(listingColumns);
-  for (int k = 0; k < GridListing.columnCount(); ++k) {
+  form.GridListing.setColumns(listingColumns);
+  for (int k = 0; k < form.GridListing.columnCount(); ++k) {
     const RxField f = static_cast<RxField>(k);
-    GridListing.column(k).setWidth(f == RxField::RxName ? 2250 : f == RxField::Description ? 3600 : 1200);
+    form.GridListing.column(k).setWidth(f == RxField::RxName ? 2250 : f == RxField::Description ? 3600 : 1200);
   }
+}
 
-  LabelHeader.setBackColor(kGrey);
-  LabelHeader.setCaption(ReadOutHeadsCaption(preset));
+// The read-outs: their heads, captions and boxes, and the separators of their columns.
+void DesignReadOuts(MainForm& form) {
+  form.LabelHeader.setBackColor(kGrey);
+  form.LabelHeader.setCaption(ReadOutHeadsCaption(form.preset));
   for (int i = 0; i < 18; ++i) {
-    LabelD[i].setCaption(kReadoutCaptions[i]);
-    LabelD[i].setBackStyle(0);
+    form.LabelD[i].setCaption(kReadoutCaptions[i]);
+    form.LabelD[i].setBackStyle(0);
   }
   for (int i = 0; i < 24; ++i) {
-    TextD[i].setLocked(true);
-    TextD[i].setBorderStyle(0);
-    TextD[i].setAlignment(kAlignRight);
-    TextD[i].setBackColor(vbButtonFace);
+    form.TextD[i].setLocked(true);
+    form.TextD[i].setBorderStyle(0);
+    form.TextD[i].setAlignment(kAlignRight);
+    form.TextD[i].setBackColor(vbButtonFace);
   }
-  Line1.setBorderColor(vbInactiveTitleBar);
-  Line2.setBorderColor(vbInactiveTitleBar);
+  form.Line1.setBorderColor(vbInactiveTitleBar);
+  form.Line2.setBorderColor(vbInactiveTitleBar);
+}
+
+}  // namespace
+
+void MainForm::setDesignProperties() {
+  setCaption(preset.designCaption);
+  setForeColor(vbRed);
+  setAutoRedraw(true);
+  setScaleMode(vbPixels);  // the load switches to twips
+
+  DesignPlot(*this);
+  DesignDataControls(*this);
+  DesignObjectRow(*this);
+  DesignGrids(*this);
+  DesignReadOuts(*this);
 
   Timer1.setInterval(100);
   Timer1.setEnabled(false);
