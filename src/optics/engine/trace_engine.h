@@ -395,6 +395,13 @@ class Tracer {
   void applyHolds(const SurfaceRow& row, const TraceInputs& in, const TraceCall& call);
   bool endOfCode(int lastRowSurf, const TraceInputs& in);
   void reduce(TraceCall& call, const TraceInputs& in);
+  // The steps of reduce, each over the image space of the pass (trace_reduction.cpp).
+  struct ImageSpace;
+  void reduceLongitudinal(const ImageSpace& x);
+  void reduceTangential(const ImageSpace& x);
+  void reduceImageHeights(const ImageSpace& x);
+  void reduceSecondarySpectrum(const ImageSpace& x);
+  void reduceAperture(const ImageSpace& x, const TraceInputs& in);
   void writeColumns(int surf, int cur);
   SinCos objAngleSinCos();
   double& rayResult(int code, int point) {
