@@ -217,52 +217,115 @@ QString ClosingMessage(const ImportRun& run) {
   return text;
 }
 
-}  // namespace
-
-void MainForm::MenuFileImport_Click() {
-  AppState& s = state;
+// The file to import, once the import may go on: the expanded view folded back, the library not
+// locked, a file chosen that is not one of the program's own, the working copy's changes saved
+// when the user wants. Empty when the import ends here.
+QString ChooseImportFile(MainForm& f) {
+  AppState& s = f.state;
   SkipFailedStep(s.skippedSteps, [&] {
-    if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
+    if (f.CommandExpand.caption() == QLatin1String("-")) f.CommandExpand_Click();
   });
   if (s.settings.LibraryLocked == -1) {
     s.dialogs->msgBox(QStringLiteral("The linked 'Library' data file is locked: its Rx data records may not be changed "
                                      "without first selecting 'Unlock Library' from the <File> Menu."),
                       vbOKOnly | vbInformation);
-    return;
+    return {};
   }
   const QString chosen = s.dialogs->openFile(QStringLiteral("Open"), exchange::kImportFilter);
-  if (chosen.isEmpty()) return;
+  if (chosen.isEmpty()) return {};
   if (IsProgramFile(s, chosen)) {
     s.dialogs->msgBox(QStringLiteral("You cannot import from the database bound to this application!"),
                       vbOKOnly | vbInformation);
-    return;
+    return {};
   }
-  if (!OfferSave(*this)) return;
-  app::SetMousePointer(s, app::vbHourglass);
+  if (!OfferSave(f)) return {};
+  return chosen;
+}
 
-  ImportRun run;
+// Reads every prescription of the chosen file (a Zemax file through a scratch lens export file)
+// into rows before anything is written. False when the import ends here (the user has been told
+// why).
+bool ReadImportFile(MainForm& f, const QString& chosen, ImportRun& run, std::vector<exchange::ImportedRx>& rows) {
+  AppState& s = f.state;
   run.zemax = exchange::IsZemaxFile(chosen);
   QString source = chosen;
   exchange::LensFileKind kind = exchange::LensFileKindOf(chosen);
   if (run.zemax) {
     source = s.app.DataPath + QStringLiteral("/") + exchange::kScratchFileName;
     kind = exchange::LensFileKind::ExportFile;
-    if (!ConvertZemaxFile(*this, chosen, source)) return;
+    if (!ConvertZemaxFile(f, chosen, source)) return false;
   }
 
-  std::vector<exchange::ImportedRx> rows;
   try {
     rows = exchange::ReadLensFile(*db::OpenTableSource(source), kind);
   } catch (const RuntimeError& e) {
     app::SetMousePointer(s, app::vbArrow);
     s.dialogs->msgBox(kImportError + kCrLf + kCrLf + e.message());
-    return;
+    return false;
   }
   if (rows.empty()) {
     app::SetMousePointer(s, app::vbArrow);
     s.dialogs->msgBox(QStringLiteral("The file holds no prescription; nothing was imported."));
-    return;
+    return false;
   }
+  return true;
+}
+
+// Writes the prescriptions one by one, the menu bar showing which, until the user stops or one
+// fails. Returns what failed, or "".
+QString ImportAll(MainForm& f, ImportRun& run, const std::vector<exchange::ImportedRx>& rows) {
+  AppState& s = f.state;
+  f.MenuImport.setCaption(QString());
+  f.MenuImport.setVisible(true);
+  if (!run.zemax)
+    s.dialogs->msgBox(QStringLiteral("If you are importing a large library file, be advised that the import procedure "
+                                     "may take several minutes.") +
+                      kCrLf + QStringLiteral("A message will be displayed when the import procedure is complete."));
+  QString failure;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const QString refusal = exchange::ImportRefusal(rows[i], static_cast<int>(i));
+    if (!refusal.isEmpty()) {
+      run.left << refusal;
+      continue;
+    }
+    try {
+      if (!ImportOne(f, run, rows[i])) break;
+    } catch (const RuntimeError& e) {
+      failure = QStringLiteral("'%1' could not be written: %2.")
+                    .arg(rows[i].record[0]->toString(), app::PlainDbReason(e.number(), e.message()));
+      break;
+    }
+    SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
+    app::SetMousePointer(s, app::vbHourglass);
+  }
+  f.MenuImport.setVisible(false);
+  return failure;
+}
+
+// After the import's transaction was undone: the working copy is back as it was, and the list,
+// the surfaces and the drawing show it.
+void ShowWorkingCopyAgain(MainForm& f, const QString& current, int16_t modified) {
+  AppState& s = f.state;
+  s.catalogue.CurRxName = current;
+  s.catalogue.RxModified = modified;
+  f.setCaption(QStringLiteral("Velmora ") + current);
+  SkipFailedStep(s.skippedSteps, [&] { RereadListing(f); });
+  SkipFailedStep(s.skippedSteps, [&] { catalogue::MoveListingQuietlyTo(f, current); });
+  SkipFailedStep(s.skippedSteps, [&] { f.DataDetail.refresh(); });
+  SkipFailedStep(s.skippedSteps, [&] { f.MenuViewRefresh_Click(); });
+}
+
+}  // namespace
+
+void MainForm::MenuFileImport_Click() {
+  AppState& s = state;
+  const QString chosen = ChooseImportFile(*this);
+  if (chosen.isEmpty()) return;
+  app::SetMousePointer(s, app::vbHourglass);
+
+  ImportRun run;
+  std::vector<exchange::ImportedRx> rows;
+  if (!ReadImportFile(*this, chosen, run, rows)) return;
 
   // The prescriptions, the load and drawing of the first one (which derive its focal length,
   // diameters and default lines) and the closing write: one commit for each file they change,
@@ -278,31 +341,8 @@ void MainForm::MenuFileImport_Click() {
   const size_t failuresBefore = s.skippedSteps.count();
   const QString current = s.catalogue.CurRxName;
   const int16_t modified = s.catalogue.RxModified;
-  MenuImport.setCaption(QString());
-  MenuImport.setVisible(true);
-  if (!run.zemax)
-    s.dialogs->msgBox(QStringLiteral("If you are importing a large library file, be advised that the import procedure "
-                                     "may take several minutes.") +
-                      kCrLf + QStringLiteral("A message will be displayed when the import procedure is complete."));
-  QString failure;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const QString refusal = exchange::ImportRefusal(rows[i], static_cast<int>(i));
-    if (!refusal.isEmpty()) {
-      run.left << refusal;
-      continue;
-    }
-    try {
-      if (!ImportOne(*this, run, rows[i])) break;
-    } catch (const RuntimeError& e) {
-      failure = QStringLiteral("'%1' could not be written: %2.")
-                    .arg(rows[i].record[0]->toString(), app::PlainDbReason(e.number(), e.message()));
-      break;
-    }
-    SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
-    app::SetMousePointer(s, app::vbHourglass);
-  }
+  const QString failure = ImportAll(*this, run, rows);
 
-  MenuImport.setVisible(false);
   SkipFailedStep(s.skippedSteps, [&] { RereadListing(*this); });
   app::SetMousePointer(s, app::vbArrow);
   if (!failure.isEmpty()) {
@@ -321,14 +361,7 @@ void MainForm::MenuFileImport_Click() {
   } catch (const RuntimeError& e) {
     command.reset();
     s.dialogs->msgBox(kImportError + kCrLf + kCrLf + e.message());
-    // The working copy is back as it was: the list, the surfaces and the drawing show it.
-    s.catalogue.CurRxName = current;
-    s.catalogue.RxModified = modified;
-    setCaption(QStringLiteral("Velmora ") + current);
-    SkipFailedStep(s.skippedSteps, [&] { RereadListing(*this); });
-    SkipFailedStep(s.skippedSteps, [&] { catalogue::MoveListingQuietlyTo(*this, current); });
-    SkipFailedStep(s.skippedSteps, [&] { DataDetail.refresh(); });
-    SkipFailedStep(s.skippedSteps, [&] { MenuViewRefresh_Click(); });
+    ShowWorkingCopyAgain(*this, current, modified);
     return;
   }
   const QString closing = ClosingMessage(run);
