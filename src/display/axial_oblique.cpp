@@ -57,14 +57,24 @@ int PupilScan(const std::function<int16_t(int16_t point)>& traceAt) {
   return traced;
 }
 
-AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
+namespace {
+
+// Runs a step of the trace that is skipped when it fails.
+template <class Body>
+void Step(AppState& s, Body&& body) {
+  SkipFailedStep(s.skippedSteps, body);
+}
+
+std::optional<double> ObjectAngle(const MainForm& f) { return NumberInBox(f.TextObjectAngle.text()); }
+std::optional<double> ObjectHeight(const MainForm& f) { return NumberInBox(f.TextObjectHeight.text()); }
+
+// Before the trace: the kind of rays drawn, a fresh trace display when the spot menu asks, the
+// lens on the page of a printed copy, and no plot shown.
+void PrepareTraceDisplay(AppState& s, MainForm& f) {
   optics::TraceState& ts = s.trace;
-  // The redraw, the pupil scan and the full trace say a missing index once.
-  const optics::OneMissingIndexMessage once(ts);
-  AxialObliqueRun run;
-  auto step = [&s](auto&& body) { SkipFailedStep(s.skippedSteps, body); };
-  auto angle = [&f] { return NumberInBox(f.TextObjectAngle.text()); };
-  auto height = [&f] { return NumberInBox(f.TextObjectHeight.text()); };
+  auto step = [&s](auto&& body) { Step(s, body); };
+  auto angle = [&f] { return ObjectAngle(f); };
+  auto height = [&f] { return ObjectHeight(f); };
 
   // A ray fan is drawn only for an object on the axis.
   step([&] {
@@ -90,24 +100,23 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
     if (ts.Printing == -1) f.DrawRx(0);
   });
 
-  // No plot is shown while the trace runs; the pointer waits until the arrow comes back.
+  // No plot is shown while the trace runs.
   step([&] { f.MenuPlotNextY.setEnabled(false); });
   step([&] { f.YAxisLabel.setText(QString()); });
-  ArrowAtEnd arrow{s};
-  app::SetMousePointer(s, app::vbHourglass);
+}
 
-  // The lens drawn afresh under the rays.
-  step([&] { f.MenuViewRefresh_Click(); });
-  app::DoEvents(s);
+// The pupil scan, into the tables it fills; a missing index or a totally reflected marginal ray
+// ends the run. Once its message was shown the trace goes on through a missing index (-2) and
+// only marks it: the scan stops there all the same, since nothing it would find is a ray.
+// Returns the status of the last point traced.
+int16_t ScanPupil(AppState& s, AxialObliqueRun& run) {
+  optics::TraceState& ts = s.trace;
+  auto step = [&s](auto&& body) { Step(s, body); };
 
-  // The tables the pupil scan fills.
   ts.HTanUData.redim(-5, 13, 0, 101);
   ts.PlotData.redim(0, 101, 0, 13);
   ts.PupilScanL.assign(102, 0.0);
 
-  // The pupil scan; a missing index or a totally reflected marginal ray ends the run.
-  // Once its message was shown the trace goes on through a missing index (-2) and only marks
-  // it: the scan stops there all the same, since nothing it would find is a ray.
   int16_t scanStatus = engine::kTraceOk;
   run.scanPoints = PupilScan([&](int16_t p) {
     step([&] {
@@ -117,7 +126,15 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
     scanStatus = ts.results().designIndexMissing ? int16_t{engine::kIndexMissing} : ts.TraceStatus();
     return scanStatus;
   });
-  if (scanStatus == engine::kIndexMissing) return run;
+  return scanStatus;
+}
+
+// The trace of the axial rays and, where the scan found them, the oblique rays.
+void TraceRays(AppState& s, MainForm& f, AxialObliqueRun& run) {
+  optics::TraceState& ts = s.trace;
+  auto step = [&s](auto&& body) { Step(s, body); };
+  auto angle = [&f] { return ObjectAngle(f); };
+  auto height = [&f] { return ObjectHeight(f); };
 
   // The pupil positions of the oblique rays from the scan; without them only the axial rays are
   // traced, and an off-axis object or a finite focal length is told why.
@@ -141,11 +158,18 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
     step([&] { optics::ShowReadOuts(s, optics::ReadOuts()); });
   }
   step([&] { optics::TraceRx(s, 0, run.lastRay); });
+}
 
-  // The current surface shown again.
+// The window after a finished trace: the current surface shown again, and the menus the trace
+// makes usable (the arrow comes back with ArrowAtEnd).
+void ShowFinishedTrace(AppState& s, MainForm& f) {
+  optics::TraceState& ts = s.trace;
+  auto step = [&s](auto&& body) { Step(s, body); };
+  auto angle = [&f] { return ObjectAngle(f); };
+  auto height = [&f] { return ObjectHeight(f); };
+
   step([&] { f.TextSurf.setText(f.detail(SurfaceField::Surf).text()); });
 
-  // The menus of a finished trace (the arrow comes back with ArrowAtEnd).
   step([&] {
     f.MenuTraceSpotMidpoint.setEnabled(true);
     f.MenuTraceSpotDLC.setEnabled(true);
@@ -167,6 +191,27 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
   step([&] {
     for (auto* legend : {&f.LegendParaxial, &f.LegendDLC, &f.LegendMidPoint}) legend->setVisible(false);
   });
+}
+
+}  // namespace
+
+AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
+  // The redraw, the pupil scan and the full trace say a missing index once.
+  const optics::OneMissingIndexMessage once(s.trace);
+  AxialObliqueRun run;
+  PrepareTraceDisplay(s, f);
+
+  // The pointer waits until the arrow comes back.
+  ArrowAtEnd arrow{s};
+  app::SetMousePointer(s, app::vbHourglass);
+
+  // The lens drawn afresh under the rays.
+  Step(s, [&] { f.MenuViewRefresh_Click(); });
+  app::DoEvents(s);
+
+  if (ScanPupil(s, run) == engine::kIndexMissing) return run;
+  TraceRays(s, f, run);
+  ShowFinishedTrace(s, f);
   return run;
 }
 
