@@ -8,7 +8,6 @@
 
 #include "app/app_state.h"
 #include "app/frm_splash.h"
-#include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/shell_open.h"
 #include "gui/form_window.h"

@@ -15,9 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/app_state.h"
 #include "app/data_folder_lock.h"
 #include "app/frm_splash.h"
-#include "app/main_form.h"
 #include "app/program_control.h"
 #include "fake_clock.h"
 #include "platform/scripted_dialogs.h"

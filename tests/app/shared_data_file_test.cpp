@@ -14,8 +14,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include "app/app_state.h"
 #include "app/frm_splash.h"
-#include "app/main_form.h"
 #include "app/program_control.h"
 #include "fake_clock.h"
 #include "platform/db/database.h"
