@@ -35,12 +35,12 @@ namespace {
 
 // The quantity becomes the one shown: its column and its value in the current design (a
 // read-out without a number leaves YCurrent, unless it is read through NzNum).
-void Select(AppState& s, MainForm& f, const QString& name) {
+void Select(AppState& s, const QString& name) {
   PlotState& p = s.plots;
   p.PlotYName = name;
   const YQuantity q = QuantityOf(name);
   p.YIndex = q.column;
-  if (auto v = CurrentValueOf(f, q)) p.YCurrent = *v;
+  if (auto v = CurrentValueOf(s, q)) p.YCurrent = *v;
 }
 
 bool GroupTicked(MainForm& f, int16_t column) {
@@ -79,7 +79,7 @@ void MainForm::MenuPlotNextY_Click() {
     name = plots::NextYName(name, c);
     if (tried.contains(name)) return;
     tried.insert(name);
-    plots::Select(s, *this, name);
+    plots::Select(s, name);
     if (!plots::GroupTicked(*this, s.plots.YIndex)) continue;
     if (!plots::ExtremesOf(s, s.plots.YIndex).anyNonzero) {
       if (reported) continue;

@@ -71,6 +71,6 @@ struct YQuantity {
 YQuantity QuantityOf(const QString& yName);
 // The value of the quantity in the current design, or none when its read-out holds no number
 // (and the quantity is not read through NzNum).
-std::optional<float> CurrentValueOf(MainForm& form, const YQuantity& q);
+std::optional<float> CurrentValueOf(AppState& state, const YQuantity& q);
 
 }  // namespace vm::plots

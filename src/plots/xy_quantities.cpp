@@ -1,6 +1,6 @@
 // The Y quantities of a sweep (their PlotData columns and read-outs) and the printed copy of the
 // XY plot on the screen.
-#include "app/main_form.h"
+#include "app/app_state.h"
 #include "app/program_db.h"
 #include "optics/trace_state.h"
 #include "plots/plot_state.h"
@@ -28,8 +28,8 @@ YQuantity QuantityOf(const QString& yName) {
   return {};
 }
 
-std::optional<float> CurrentValueOf(MainForm& form, const YQuantity& q) {
-  const QString text = form.state.trace.readOuts.text(q.readout);
+std::optional<float> CurrentValueOf(AppState& state, const YQuantity& q) {
+  const QString text = state.trace.readOuts.text(q.readout);
   if (q.viaNzNum) return static_cast<float>(app::NzNum(Value(text)));
   double v = 0;
   if (parseNumber(text, &v) != NumberParse::Ok) return std::nullopt;
@@ -41,7 +41,7 @@ void DrawShownXYPlot(AppState& state, MainForm& form) {
   const YQuantity q = QuantityOf(p.PlotYName);
   if (q.column == 0) return;
   p.YIndex = q.column;
-  if (auto v = CurrentValueOf(form, q)) p.YCurrent = *v;
+  if (auto v = CurrentValueOf(state, q)) p.YCurrent = *v;
   DrawXYPlot(state, form, 0, p.YIndex, p.PlotXCaption, p.PlotYName, state.trace.XCurrent, p.YCurrent);
 }
 
