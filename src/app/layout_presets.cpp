@@ -72,13 +72,14 @@ forms::Font font(const char* name, float size, bool bold = false) {
   return f;
 }
 
-LayoutPreset build(app::LayoutSize size) {
+// The window: its name, caption, design size and when it is maximised; the list's collapsed place
+// and the surface grid's rows.
+void SetWindow(LayoutPreset& p, app::LayoutSize size) {
   const int c = static_cast<int>(size);
   const app::LayoutInfo& info = app::layoutInfo(size);
   static const float designSize[4][2] = {{11760, 7980}, {15150, 10200}, {15240, 10515}, {15240, 10500}};
   static const char* const caption[4] = {"Velmora by Tolvane Labs - Form S", "Velmora by Tolvane Labs - Form M",
                                          "Velmora by Tolvane Labs - Form MW", "Velmora by Tolvane Labs - Form L"};
-  LayoutPreset p;
   p.size = size;
   p.formSize = QString::fromLatin1(info.formSize);
   p.windowName = QString::fromLatin1(info.windowName);
@@ -106,7 +107,10 @@ LayoutPreset build(app::LayoutSize size) {
   p.detailRowsTrace = rows[c];
   p.detailRowHeightTrace = traceRowHeight[c];
   p.dataReadOnlyAtDesign = c == MW;
+}
 
+// The places of the regions and of the captions over the object row's boxes.
+void PlaceRegions(LayoutPreset& p, int c) {
   for (const Region& r : kRegions)
     p.places.push_back({r.name, -1, r.v[c][0], r.v[c][1], r.v[c][2], r.v[c][3]});
   const Region& band = kRegions[1];
@@ -128,6 +132,10 @@ LayoutPreset build(app::LayoutSize size) {
     medium.width = medium.left + medium.width - band.v[c][0];
     medium.left = band.v[c][0];
   }
+}
+
+// The places of the read-outs' captions and boxes, six rows of them.
+void PlaceReadOuts(LayoutPreset& p, int c) {
   const Readouts& r = kReadouts[c];
   const float step = (r.lastTop - r.firstTop) / 5.0f;
   for (int i = 0; i < 18; ++i) {
@@ -145,7 +153,9 @@ LayoutPreset build(app::LayoutSize size) {
     const float top = r.firstTop + static_cast<float>(i % 6) * step;
     p.places.push_back({"TextD", i, r.textLeft[g], top, r.textWidth[g], g == 1 ? r.middleBoxHeight : r.boxHeight});
   }
+}
 
+void SetFonts(LayoutPreset& p, int c) {
   const float objectBox[4] = {9, 9.75f, 11.25f, 11.25f};
   const float objectCaption[4] = {8.25f, 9.75f, 11.25f, 11.25f};
   p.objectBoxFont = font("MS Reference Sans Serif", objectBox[c]);
@@ -156,7 +166,11 @@ LayoutPreset build(app::LayoutSize size) {
   p.expandFont = font("MS Sans Serif", 12, true);
   p.plotFont = font("MS Sans Serif", 8.25f);
   p.formFont = font("MS Sans Serif", 12);
+}
 
+// The captions of the object row, the list's heads and the read-outs' heads.
+void SetCaptions(LayoutPreset& p, int c) {
+  const Readouts& r = kReadouts[c];
   p.labelObjectMedium = c == S ? "Object Medium" : "Obj Medium";
   p.labelObjDist = c == S ? "Dist" : "Obj Dist";
   p.labelObjAng = c == S ? "Angle" : "Obj Angle";
@@ -173,7 +187,9 @@ LayoutPreset build(app::LayoutSize size) {
                      {"Tolerance", r.textLeft[2]},
                      {"Other", r.labelLeft[2]},
                      {"Value", r.textLeft[3]}}};
+}
 
+void SetDetailColumnWidths(LayoutPreset& p, int c) {
   static const float detailWidths[4][14] = {
       {0, 450, 1005, 1200, 945, 945, 1050, 1125, 1125, 1125, 1125, 915, 0, 0},
       {0, 480, 1095, 1440, 1320, 1395, 1305, 1305, 1605, 1605, 1560, 1110, 0, 0},
@@ -181,6 +197,17 @@ LayoutPreset build(app::LayoutSize size) {
       {0, 585, 1575, 1875, 2040, 1710, 1560, 1635, 2400, 2400, 2400, 2220, 0, 0},
   };
   for (int k = 0; k < 14; ++k) p.detailColumnWidths[static_cast<size_t>(k)] = detailWidths[c][k];
+}
+
+LayoutPreset build(app::LayoutSize size) {
+  const int c = static_cast<int>(size);
+  LayoutPreset p;
+  SetWindow(p, size);
+  PlaceRegions(p, c);
+  PlaceReadOuts(p, c);
+  SetFonts(p, c);
+  SetCaptions(p, c);
+  SetDetailColumnWidths(p, c);
   return p;
 }
 
