@@ -470,96 +470,107 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
   // A grid's cell editor lies in the grid's viewport.
   if (!a && qobject_cast<QLineEdit*>(w) && w->parentWidget()) a = adapterAt_.value(w->parentWidget(), nullptr);
   if (!a) return QMainWindow::eventFilter(watched, e);
-  Control* c = &a->control();
   const bool part = a->widget() != w;
 
   switch (e->type()) {
-    case QEvent::FocusIn: {
-      if (part || syncing_) break;
-      Control* before = form_.activeControl();
-      if (!c->setFocus()) {
-        // Validate of the control that had the focus kept it there.
-        // (A message box shown by Validate gives the window its activation back as it closes.)
-        // The press that asked for the focus comes next: it must not act where it was refused
-        // (choose a row of a list, press a button).
-        if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) refusedClick_ = a;
-        if (QWidget* back = widgets_.value(before))
-          QTimer::singleShot(0, back, [this, back] {
-            refusedClick_ = nullptr;
-            back->setFocus(Qt::OtherFocusReason);
-          });
-      }
+    case QEvent::FocusIn:
+      focusIn(a, static_cast<QFocusEvent*>(e), part);
       break;
-    }
     case QEvent::ShortcutOverride:
       // Asked first for every key, a menu command's shortcut too, which then never arrives as a
       // key press: Ctrl is no longer alone.
       if (static_cast<QKeyEvent*>(e)->key() != Qt::Key_Control) ctrlAlone_ = nullptr;
       break;
-    case QEvent::KeyPress: {
-      auto* ke = static_cast<QKeyEvent*>(e);
-      if (ke->key() != Qt::Key_Control) ctrlAlone_ = nullptr;
-      if (part) break;
-      int16_t code = vbKeyCode(ke);
-      if (ke->key() == Qt::Key_Control) {
-        // Ctrl begins the shortcuts of the menu commands: its KeyDown waits for its release and
-        // is raised only when no other key and no click came while it was held (Ctrl+S in a box
-        // whose handler takes Ctrl is Save, not that handler).
-        if (!ke->isAutoRepeat()) {
-          ctrlAlone_ = a;
-          ctrlShift_ = vbShiftState(ke->modifiers());
-        }
-        break;
-      }
-      if (code != 0) {
-        c->KeyDown.raise(code, vbShiftState(ke->modifiers()));
-        if (code == 0) return true;  // the handler swallowed the key
-      }
-      if (a->keyPress(ke, w)) return true;
+    case QEvent::KeyPress:
+      if (keyPress(a, static_cast<QKeyEvent*>(e), w, part)) return true;
       break;
-    }
     case QEvent::MouseButtonDblClick:
       if (a->doubleClick(static_cast<QMouseEvent*>(e), part)) return true;
       break;
-    case QEvent::KeyRelease: {
-      if (part) break;
-      auto* ke = static_cast<QKeyEvent*>(e);
-      int16_t code = vbKeyCode(ke);
-      if (ke->key() == Qt::Key_Control && !ke->isAutoRepeat()) {
-        const bool alone = ctrlAlone_ == a;
-        ctrlAlone_ = nullptr;
-        if (alone) {
-          int16_t down = code;
-          c->KeyDown.raise(down, ctrlShift_);
-        }
-      }
-      if (code != 0) c->KeyUp.raise(code, vbShiftState(ke->modifiers()));
+    case QEvent::KeyRelease:
+      keyRelease(a, static_cast<QKeyEvent*>(e), part);
       break;
-    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove: {
-      if (e->type() == QEvent::MouseButtonPress) ctrlAlone_ = nullptr;
-      if (refusedClick_ == a && e->type() != QEvent::MouseMove) return true;
-      if (!a->reportsMouse()) break;  // the widget sends its own (a picture box, in user units)
-      auto* me = static_cast<QMouseEvent*>(e);
-      // X and Y are twips from the control's own corner (a grid's, not its viewport's).
-      QPointF at = me->position();
-      if (part) at = w->mapTo(a->widget(), at);
-      const ControlMouse m{me, watched, w, static_cast<float>(at.x() * kTwipsPerPixel),
-                           static_cast<float>(at.y() * kTwipsPerPixel), vbShiftState(me->modifiers())};
-      if (e->type() == QEvent::MouseButtonPress) {
-        if (a->mouseDown(m)) return true;
-      } else if (e->type() == QEvent::MouseButtonRelease) {
-        a->mouseUp(m);
-      } else {
-        a->mouseMove(m);
-      }
+    case QEvent::MouseMove:
+      if (mouse(a, static_cast<QMouseEvent*>(e), watched, w, part)) return true;
       break;
-    }
     default: break;
   }
   return QMainWindow::eventFilter(watched, e);
+}
+
+void FormWindow::focusIn(ControlAdapter* a, QFocusEvent* e, bool part) {
+  if (part || syncing_) return;
+  Control* before = form_.activeControl();
+  if (!a->control().setFocus()) {
+    // Validate of the control that had the focus kept it there.
+    // (A message box shown by Validate gives the window its activation back as it closes.)
+    // The press that asked for the focus comes next: it must not act where it was refused
+    // (choose a row of a list, press a button).
+    if (e->reason() == Qt::MouseFocusReason) refusedClick_ = a;
+    if (QWidget* back = widgets_.value(before))
+      QTimer::singleShot(0, back, [this, back] {
+        refusedClick_ = nullptr;
+        back->setFocus(Qt::OtherFocusReason);
+      });
+  }
+}
+
+bool FormWindow::keyPress(ControlAdapter* a, QKeyEvent* ke, QWidget* w, bool part) {
+  Control* c = &a->control();
+  if (ke->key() != Qt::Key_Control) ctrlAlone_ = nullptr;
+  if (part) return false;
+  int16_t code = vbKeyCode(ke);
+  if (ke->key() == Qt::Key_Control) {
+    // Ctrl begins the shortcuts of the menu commands: its KeyDown waits for its release and
+    // is raised only when no other key and no click came while it was held (Ctrl+S in a box
+    // whose handler takes Ctrl is Save, not that handler).
+    if (!ke->isAutoRepeat()) {
+      ctrlAlone_ = a;
+      ctrlShift_ = vbShiftState(ke->modifiers());
+    }
+    return false;
+  }
+  if (code != 0) {
+    c->KeyDown.raise(code, vbShiftState(ke->modifiers()));
+    if (code == 0) return true;  // the handler swallowed the key
+  }
+  return a->keyPress(ke, w);
+}
+
+void FormWindow::keyRelease(ControlAdapter* a, QKeyEvent* ke, bool part) {
+  if (part) return;
+  Control* c = &a->control();
+  int16_t code = vbKeyCode(ke);
+  if (ke->key() == Qt::Key_Control && !ke->isAutoRepeat()) {
+    const bool alone = ctrlAlone_ == a;
+    ctrlAlone_ = nullptr;
+    if (alone) {
+      int16_t down = code;
+      c->KeyDown.raise(down, ctrlShift_);
+    }
+  }
+  if (code != 0) c->KeyUp.raise(code, vbShiftState(ke->modifiers()));
+}
+
+bool FormWindow::mouse(ControlAdapter* a, QMouseEvent* me, QObject* watched, QWidget* w, bool part) {
+  if (me->type() == QEvent::MouseButtonPress) ctrlAlone_ = nullptr;
+  if (refusedClick_ == a && me->type() != QEvent::MouseMove) return true;
+  if (!a->reportsMouse()) return false;  // the widget sends its own (a picture box, in user units)
+  // X and Y are twips from the control's own corner (a grid's, not its viewport's).
+  QPointF at = me->position();
+  if (part) at = w->mapTo(a->widget(), at);
+  const ControlMouse m{me, watched, w, static_cast<float>(at.x() * kTwipsPerPixel),
+                       static_cast<float>(at.y() * kTwipsPerPixel), vbShiftState(me->modifiers())};
+  if (me->type() == QEvent::MouseButtonPress) {
+    if (a->mouseDown(m)) return true;
+  } else if (me->type() == QEvent::MouseButtonRelease) {
+    a->mouseUp(m);
+  } else {
+    a->mouseMove(m);
+  }
+  return false;
 }
 
 }  // namespace vm::gui

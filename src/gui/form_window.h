@@ -67,6 +67,12 @@ class FormWindow : public QMainWindow {
 
  private:
   bool filterEvent(QObject* watched, QEvent* e);
+  // The steps of filterEvent for an event of control a's widget w (part: of one of its parts, a
+  // grid's viewport or cell editor). True: the event is taken and goes no further.
+  void focusIn(ControlAdapter* a, QFocusEvent* e, bool part);
+  bool keyPress(ControlAdapter* a, QKeyEvent* ke, QWidget* w, bool part);
+  void keyRelease(ControlAdapter* a, QKeyEvent* ke, bool part);
+  bool mouse(ControlAdapter* a, QMouseEvent* me, QObject* watched, QWidget* w, bool part);
   // A control hidden or disabled never keeps the keyboard: the focus goes on to the next control
   // in the Tab order that the user sees, and the form's active control follows.
   void passFocusOnFrom(forms::Control* c, QWidget* w);
