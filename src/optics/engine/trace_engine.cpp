@@ -148,8 +148,7 @@ void Tracer::clearColumnWrites() {
   r_.columnSurfaces = {};
 }
 
-void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, TraceCall& call,
-                   TraceSink& sink) {
+void Tracer::startCall(const TraceInputs& in) {
   TraceResults& r = r_;
   // Values kept by the reduction start at 0 with every call and carry over between passes.
   r.marginalTolerance = r.zonalTolerance = r.colorTolerance = r.comaTolerance = 0;
@@ -173,7 +172,23 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
     r.passCount = static_cast<Integer>(std::max(1, in.multipleUoRays + 1));
   else
     r.passCount = 1;
+}
 
+void Tracer::storeScanAngle() {
+  TraceResults& r = r_;
+  const int code = r.curRay;
+  if (r.traceStatus == kRayBlocked) {
+    r.scanAngle = 0;
+    r.traceStatus = kTraceOk;
+  } else {
+    r.scanAngle = r.finalU[std::clamp(code, kMinCode, kMaxCode)] - r.lastAxisTurn;
+  }
+}
+
+void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, TraceCall& call,
+                   TraceSink& sink) {
+  TraceResults& r = r_;
+  startCall(in);
   if (rows.empty()) {  // nothing to trace: an empty working copy ends like a "New" row
     r.end = TraceEnd::NewRow;
     return;
@@ -242,14 +257,7 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
     reduce(call, in);
     if (r.end == TraceEnd::NoAxialRay || r.end == TraceEnd::FocalOnly) return;
     if (r.end == TraceEnd::PupilScan) {
-      // The pupil-scan store: the image-side angle of the scanning ray, 0 when it was blocked.
-      const int code = r.curRay;
-      if (r.traceStatus == kRayBlocked) {
-        r.scanAngle = 0;
-        r.traceStatus = kTraceOk;
-      } else {
-        r.scanAngle = r.finalU[std::clamp(code, kMinCode, kMaxCode)] - r.lastAxisTurn;
-      }
+      storeScanAngle();
       return;
     }
     sink.endOfPass(*this, call);

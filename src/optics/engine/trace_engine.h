@@ -326,6 +326,10 @@ class Tracer {
     bool fastReal[3] = {};
   };
 
+  // The start of every call: the values the reduction keeps set to 0, and the number of passes.
+  void startCall(const TraceInputs& in);
+  // The pupil-scan store: the image-side angle of the scanning ray, 0 when it was blocked.
+  void storeScanAngle();
   void prepareRows(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
                    const TraceCall& call);
   void endSurface(double n, const Tilt& tilt);
