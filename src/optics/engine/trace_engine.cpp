@@ -44,10 +44,7 @@ inline void Set(double& target, double v) {
   if (Finite(v)) target = v;
 }
 
-inline bool IsCurved(SurfaceType t) {
-  return t == SurfaceType::Sphere || t == SurfaceType::Conic || t == SurfaceType::Parabola ||
-         t == SurfaceType::General;
-}
+inline bool IsCurved(SurfaceType t) { return !IsPlane(t) && t != SurfaceType::New; }
 
 inline int Sgn(int v) { return (v > 0) - (v < 0); }
 
@@ -69,16 +66,6 @@ inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 inline SinCos Turned(SinCos u, SinCos a) { return a.s == 0 && a.c == 1 ? u : Minus(u, a); }
 
 }  // namespace
-
-SurfaceType SurfaceTypeFromText(std::string_view type) {
-  if (type == "Flat") return SurfaceType::Flat;
-  if (type == "Iris") return SurfaceType::Iris;
-  if (type == "Sphere") return SurfaceType::Sphere;
-  if (type == "Parabola") return SurfaceType::Parabola;
-  if (type == "General") return SurfaceType::General;
-  if (type == "New") return SurfaceType::New;
-  return SurfaceType::Conic;
-}
 
 Sweep SweepFromText(std::string_view code) {
   if (code.empty()) return Sweep::None;
