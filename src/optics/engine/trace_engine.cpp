@@ -12,8 +12,9 @@
 //    pupil diameter alone.
 //  - A fan of fewer than 1 zone is traced as 1 zone; an object distance of exactly 0 is taken
 //    as -0.001 (the object on the first surface), as the stop positioning always did.
-//  - A row whose Diameter, Surf or Type cannot be read ends the trace as a row of Type "New"
-//    does: re-reading an unchanged snapshot would fail again, without end.
+//  - A row whose Diameter or Surf cannot be read, or whose Type names no surface type, ends
+//    the trace as a row of Type "New" does: re-reading an unchanged snapshot would fail again,
+//    without end.
 //  - Parabola and General rows use e = 1 for the start sag as for the intersection, so the top
 //    and bottom rays of a pair start on the same surface.
 //  - A swept object distance ("O") reaches the start rays whatever the current surface, as a
@@ -965,7 +966,11 @@ inline Tracer::Flow Tracer::realRayStep(int s, SinCos u, const TraceInputs& in,
       else
         TracePlaneT<false>(u, rayH_, tilt_, md, r.curRay, r.traceStatus, hit);
       break;
-    default:
+    case SurfaceType::Ellipse:
+    case SurfaceType::Hyperbola:
+    case SurfaceType::Parabola:
+    case SurfaceType::General:
+    case SurfaceType::New:  // never reached: a New row ends the trace before its step
       if ((surfType_ == SurfaceType::Parabola || surfType_ == SurfaceType::General) &&
           call.pointIdx == 0)
         surfEcc_ = 1;
