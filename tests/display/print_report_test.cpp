@@ -40,56 +40,60 @@ using display::DecimalTabArray;
 using display::SurfaceCellText;
 
 const QString kTen(10, QLatin1Char(' '));
+using F = SurfaceField;
 
 TEST(ReportColumns, ColumnXOfEveryColumn) {
   // The fractions of the table width, left = -3.22 and width = 6.44 (S = 2).
   const float left = -3.22f, width = 6.44f;
-  const double fraction[13] = {0, 0, 0.04, 0.12, 0.2, 0.29, 0.36, 0.43, 0.53, 0.64, 0.82, 0.74, 0.91};
-  for (int c = 1; c <= 12; ++c) {
-    SCOPED_TRACE(c);
-    EXPECT_NEAR(ColumnX(c, left, width), left + fraction[c] * width, 1e-5);
+  const std::pair<SurfaceField, double> fraction[] = {
+      {F::Surf, 0},     {F::Type, 0.04},  {F::Medium, 0.12}, {F::Diameter, 0.2}, {F::RofC, 0.29},  {F::Ecc, 0.36},
+      {F::BVal, 0.43},  {F::CVal, 0.53},  {F::DVal, 0.64},   {F::mAxis, 0.82},   {F::XDist, 0.74}, {F::YDist, 0.91}};
+  for (const auto& [column, f] : fraction) {
+    SCOPED_TRACE(app::FieldName(column).toStdString());
+    EXPECT_NEAR(ColumnX(column, left, width), left + f * width, 1e-5);
   }
-  EXPECT_LT(ColumnX(11, left, width), ColumnX(10, left, width));  // distance before tilt
-  EXPECT_EQ(ColumnX(0, left, width), 0.0f);
-  EXPECT_EQ(ColumnX(13, left, width), 0.0f);
+  EXPECT_LT(ColumnX(F::XDist, left, width), ColumnX(F::mAxis, left, width));  // distance before tilt
+  EXPECT_EQ(ColumnX(F::RxName, left, width), 0.0f);
+  EXPECT_EQ(ColumnX(F::Components, left, width), 0.0f);
 }
 
 TEST(ReportColumns, SurfaceCells) {
   struct Case {
-    int column;
+    SurfaceField column;
     const char* t;
     const char* type;
     QString expected;
   };
   const Case cases[] = {
-      {1, "3", "Sphere", "3"},
-      {2, "Sphere", "Sphere", "Sphere"},
-      {3, "N-BK7", "Sphere", "N-BK7"},
-      {4, "0", "Flat", kTen},  // a diameter or radius of 0 prints blanks
-      {4, "1234.5", "Sphere", "1,234.500"},
-      {5, "-12.5", "Sphere", "-12.500"},
-      {5, "0", "Flat", kTen},
-      {6, "0.5", "Sphere", kTen},  // a sphere has no eccentricity, a conic has
-      {6, "0.5", "Ellipse", "0.500000"},
-      {6, "1.25", "Hyperbola", "1.250000"},
-      {6, "1", "Parabola", "1.000000"},
-      {6, "0.5", "General", kTen},
-      {7, "1.5E-05", "Sphere", kTen},  // only a General surface has BVal, CVal, DVal
-      {7, "1.5E-05", "General", "1.500000E-05"},
-      {8, "-2.25E-08", "General", "-2.250000E-08"},
-      {9, "3E-11", "General", "3.000000E-11"},
-      {10, "0", "Flat", kTen},  // no tilt: blanks; a tilt of 5: three blanks and 5.000
-      {10, "5", "Flat", "   5.000"},
-      {10, "-45", "Flat", "   -45.000"},
-      {11, "0", "Sphere", "0.000"},  // a distance of 0 is printed
-      {11, "4.831", "Sphere", "4.831"},
-      {12, "0", "Sphere", kTen},
-      {12, "0.25", "Sphere", "   0.250"},
-      {11, "", "Sphere", ""},  // an empty field prints nothing
-      {4, "", "Sphere", kTen},
+      {F::Surf, "3", "Sphere", "3"},
+      {F::Type, "Sphere", "Sphere", "Sphere"},
+      {F::Medium, "N-BK7", "Sphere", "N-BK7"},
+      {F::Diameter, "0", "Flat", kTen},  // a diameter or radius of 0 prints blanks
+      {F::Diameter, "1234.5", "Sphere", "1,234.500"},
+      {F::RofC, "-12.5", "Sphere", "-12.500"},
+      {F::RofC, "0", "Flat", kTen},
+      {F::Ecc, "0.5", "Sphere", kTen},  // a sphere has no eccentricity, a conic has
+      {F::Ecc, "0.5", "Ellipse", "0.500000"},
+      {F::Ecc, "1.25", "Hyperbola", "1.250000"},
+      {F::Ecc, "1", "Parabola", "1.000000"},
+      {F::Ecc, "0.5", "General", kTen},
+      {F::BVal, "1.5E-05", "Sphere", kTen},  // only a General surface has BVal, CVal, DVal
+      {F::BVal, "1.5E-05", "General", "1.500000E-05"},
+      {F::CVal, "-2.25E-08", "General", "-2.250000E-08"},
+      {F::DVal, "3E-11", "General", "3.000000E-11"},
+      {F::mAxis, "0", "Flat", kTen},  // no tilt: blanks; a tilt of 5: three blanks and 5.000
+      {F::mAxis, "5", "Flat", "   5.000"},
+      {F::mAxis, "-45", "Flat", "   -45.000"},
+      {F::XDist, "0", "Sphere", "0.000"},  // a distance of 0 is printed
+      {F::XDist, "4.831", "Sphere", "4.831"},
+      {F::YDist, "0", "Sphere", kTen},
+      {F::YDist, "0.25", "Sphere", "   0.250"},
+      {F::XDist, "", "Sphere", ""},  // an empty field prints nothing
+      {F::Diameter, "", "Sphere", kTen},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "column " << c.column << " t=" << c.t << " " << c.type);
+    SCOPED_TRACE(testing::Message() << "column " << app::FieldName(c.column).toStdString() << " t=" << c.t << " "
+                                    << c.type);
     EXPECT_EQ(SurfaceCellText(c.column, c.t, c.type), c.expected);
   }
 }
@@ -100,27 +104,28 @@ TEST(ReportColumns, SurfaceCells) {
 // '%.3f' of the same numbers (none of them a tie in its last place).
 TEST(ReportColumns, EachNumberFormatOverSeveralValues) {
   struct Case {
-    int column;
+    SurfaceField column;
     const char* t;
     const char* type;
     const char* expected;
   };
   const Case cases[] = {
-      {4, "1234567.891", "Sphere", "1,234,567.891"},
-      {4, "0.5", "Sphere", "0.500"},
-      {5, "-98765.4321", "Sphere", "-98,765.432"},
-      {5, "25", "Sphere", "25.000"},
-      {11, "123.4564", "Sphere", "123.456"},
-      {11, "-0.25", "Sphere", "-0.250"},
-      {7, "123456", "General", "1.234560E+05"},
-      {8, "-0.001", "General", "-1.000000E-03"},
-      {9, "7.5E-09", "General", "7.500000E-09"},
-      {10, "123.4564", "Flat", "   123.456"},
-      {10, "89", "Flat", "   89.000"},
-      {10, "-0.25", "Flat", "   -0.250"},
+      {F::Diameter, "1234567.891", "Sphere", "1,234,567.891"},
+      {F::Diameter, "0.5", "Sphere", "0.500"},
+      {F::RofC, "-98765.4321", "Sphere", "-98,765.432"},
+      {F::RofC, "25", "Sphere", "25.000"},
+      {F::XDist, "123.4564", "Sphere", "123.456"},
+      {F::XDist, "-0.25", "Sphere", "-0.250"},
+      {F::BVal, "123456", "General", "1.234560E+05"},
+      {F::CVal, "-0.001", "General", "-1.000000E-03"},
+      {F::DVal, "7.5E-09", "General", "7.500000E-09"},
+      {F::mAxis, "123.4564", "Flat", "   123.456"},
+      {F::mAxis, "89", "Flat", "   89.000"},
+      {F::mAxis, "-0.25", "Flat", "   -0.250"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "column " << c.column << " t=" << c.t << " " << c.type);
+    SCOPED_TRACE(testing::Message() << "column " << app::FieldName(c.column).toStdString() << " t=" << c.t << " "
+                                    << c.type);
     EXPECT_EQ(SurfaceCellText(c.column, c.t, c.type), QString::fromLatin1(c.expected));
   }
 }
@@ -148,20 +153,20 @@ class PageFixture : public testing::Test {
 TEST_F(PageFixture, DecimalPointsLineUp) {
   const float start = 0.5f;
   page_.setCurrentX(start);
-  const float x1 = AlignDecimal(page_, tabs_, 5, "-12.5");
+  const float x1 = AlignDecimal(page_, tabs_, F::RofC, "-12.5");
   EXPECT_EQ(x1, start);  // the first value starts the column and sets the tab
-  EXPECT_NEAR(tabs_[5], start + Width("-12"), 1e-5);
+  EXPECT_NEAR(tabs_[app::Position(F::RofC)], start + Width("-12"), 1e-5);
   page_.setCurrentX(start);
-  const float x2 = AlignDecimal(page_, tabs_, 5, "3.25");
+  const float x2 = AlignDecimal(page_, tabs_, F::RofC, "3.25");
   // 3.250 starts right of -12.500 by the difference of their integer parts, so the points meet.
   EXPECT_NEAR(x2 - x1, Width("-12") - Width("3"), 1e-5);
   EXPECT_GT(x2 - x1, 0.05);
   EXPECT_EQ(page_.ForeColor(), vbBlack);
   // The first value sets the tab even when its cell prints blanks (a diameter of 0).
   page_.setCurrentX(start);
-  AlignDecimal(page_, tabs_, 4, "0");
+  AlignDecimal(page_, tabs_, F::Diameter, "0");
   page_.setCurrentX(start);
-  EXPECT_NEAR(AlignDecimal(page_, tabs_, 4, "12.5"), start + Width("0") - Width("12"), 1e-5);
+  EXPECT_NEAR(AlignDecimal(page_, tabs_, F::Diameter, "12.5"), start + Width("0") - Width("12"), 1e-5);
   // Nothing was printed to measure.
   EXPECT_TRUE(page_.drawn().empty());
   EXPECT_FALSE(page_.jobOpen());
@@ -169,12 +174,12 @@ TEST_F(PageFixture, DecimalPointsLineUp) {
 
 TEST_F(PageFixture, TextWithoutPointIsNotTabbed) {
   page_.setCurrentX(-1.0);
-  EXPECT_EQ(AlignDecimal(page_, tabs_, 1, "INF"), -1.0f);
-  EXPECT_EQ(tabs_[1], 0.0f);
+  EXPECT_EQ(AlignDecimal(page_, tabs_, F::Surf, "INF"), -1.0f);
+  EXPECT_EQ(tabs_[app::Position(F::Surf)], 0.0f);
   // The next value with a point sets the tab where its own point falls.
   page_.setCurrentX(-1.0);
-  EXPECT_EQ(AlignDecimal(page_, tabs_, 1, "45.3"), -1.0f);
-  EXPECT_NEAR(tabs_[1], -1.0 + Width("45"), 1e-5);
+  EXPECT_EQ(AlignDecimal(page_, tabs_, F::Surf, "45.3"), -1.0f);
+  EXPECT_NEAR(tabs_[app::Position(F::Surf)], -1.0 + Width("45"), 1e-5);
 }
 
 TEST(ReportDate, DayMonthNameYear) {
