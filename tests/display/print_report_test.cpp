@@ -29,6 +29,8 @@
 #include "platform/vb.h"
 #include "relay_45.h"
 #include "support/main_window.h"
+#include "support/qt_print.h"
+#include "support/read_outs.h"
 #include "support/temp_folder.h"
 
 namespace vm::test {
@@ -489,6 +491,72 @@ TEST_F(PrintReportTest, DecimalPointsOfTheTableLineUp) {
   // The tabs are Singles: equal to their last digits, a page position being some 30 mm.
   EXPECT_NEAR(xA + fm.horizontalAdvance("-12") * unit, xB + fm.horizontalAdvance("3") * unit, 1e-4);
   EXPECT_GT(xB - xA, 1.0);
+}
+
+// Every field of a surface row prints in its own column and every read-out in its place of the
+// aberration block: two rows whose fields all differ, and 24 read-outs that all differ, read back
+// from the page left to right. The cells are the rows' own values in the table's formats
+// ("#,##0.000", "0.000000" for the eccentricity, "0.000000E+00" for BVal, CVal and DVal, the tilt
+// and Y shift "##0.000"); the captions are the boxes' own.
+TEST_F(PrintReportTest, EachFieldAndReadOutPrintsInItsPlace) {
+  SurfaceSpec ellipse = Spherical("N-BK7", 21.5, 61.25, 0);
+  ellipse.type = "Ellipse";
+  ellipse.ecc = 0.5;
+  SurfaceSpec general = Spherical("AIR", 23.75, -48.125, 4.375);
+  general.type = "General";
+  general.b = 1.5e-5;
+  general.c = -2.25e-8;
+  general.d = 3e-11;
+  general.tilt = 5.5;
+  general.ydist = 0.625;
+  w_.show(PrescriptionBuilder("Columns").sFactor(2.0).surface(ellipse).surface(general));
+  TraceDisplay();
+  const auto texts = PrintCopy(vbPRORPortrait, [this] {
+    int16_t surf = 0;
+    display::DrawRx(state_, form_, surf);
+    for (int i = 0; i < optics::kReadOutCount; ++i)
+      ShowReadOut(state_, static_cast<ReadOut>(i), QString::number(100 + i) + ".25");
+  });
+  // The texts of each printed line, by its y, left to right (blank cells left out).
+  std::map<double, std::vector<std::pair<double, QString>>> lines;
+  for (const PrintedText& t : texts)
+    if (!t.text.trimmed().isEmpty() && !t.text.startsWith(QChar(0x2014))) lines[t.y].push_back({t.x, t.text.trimmed()});
+  std::vector<std::vector<QString>> shown;
+  for (auto& [y, cells] : lines) {
+    std::sort(cells.begin(), cells.end());
+    std::vector<QString> line;
+    for (const auto& cell : cells) line.push_back(cell.second);
+    shown.push_back(line);
+  }
+  const auto lineStartingWith = [&](const QString& first) {
+    for (size_t k = 0; k < shown.size(); ++k)
+      if (shown[k].front() == first) return k;
+    return shown.size();
+  };
+  // The table: Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal, CVal, DVal, the distance, the
+  // tilt, the Y shift.
+  const size_t row1 = lineStartingWith("1");
+  ASSERT_LT(row1 + 1, shown.size());
+  EXPECT_EQ(shown[row1], (std::vector<QString>{"1", "Ellipse", "N-BK7", "21.500", "61.250", "0.500000", "0.000"}));
+  EXPECT_EQ(shown[row1 + 1],
+            (std::vector<QString>{"2", "General", "AIR", "23.750", "-48.125", "1.500000E-05", "-2.250000E-08",
+                                  "3.000000E-11", "4.375", "5.500", "0.625"}));
+  // The block: an image distance, an aberration, its tolerance and another value on each line.
+  const size_t block = lineStartingWith("Image");
+  ASSERT_LT(block + 6, shown.size());
+  const std::vector<std::vector<QString>> expected = {
+      {"Paraxial l '", "100.25", "Marginal Spherical  LA'", "106.25", "112.25", "Secondary Spectrum", "118.25"},
+      {"Marginal L'", "101.25", "Zonal Spherical  LZA'", "107.25", "113.25", "Field Curvature", "119.25"},
+      {"Zonal Lz'", "102.25", "OSC", "108.25", "114.25", "Lateral Color", "120.25"},
+      {"L' (Red)", "103.25", "Chromatic L'(Blue) - L'(Red)", "109.25", "115.25", "Image Height Hc'", "121.25"},
+      {"L' (Blue)", "104.25", "Tangential Coma", "110.25", "116.25", "Effective Diameter", "122.25"},
+      {"Focal Length", "105.25", "Distortion (%)", "111.25", "117.25", "f/ number", "123.25"},
+  };
+  for (size_t k = 0; k < expected.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(shown[block + 1 + k], expected[k]);
+  }
+  EXPECT_TRUE(state_.skippedSteps.empty());
 }
 
 // Every cell of the surface table ends at least half a blank before the next cell of its row
