@@ -22,6 +22,7 @@
 #include "catalogue/rx_listing.h"
 #include "catalogue/stored_rx_rules.h"
 #include "catalogue/surface_grid.h"
+#include "optics/surface_type_text.h"
 #include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
@@ -138,8 +139,8 @@ void MainForm::MenuFileNewRx_Click() {
                {name, field("NewRxUnits"), field("NewObjectMedium"), number("NewDesignNM"),
                 field("NewObjectDistance"), number("NewObjectAngle"), number("NewObjectHeight"), field("Author")});
     db.execute(QStringLiteral("INSERT INTO [Rx Detail] (RxName, Surf, Type, R_of_C, Diameter, XDist, YDist, Ecc, "
-                              "BVal, CVal, DVal, mAxis) VALUES (?, 1, 'New', 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
-               {name});
+                              "BVal, CVal, DVal, mAxis) VALUES (?, 1, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
+               {name, optics::TypeText(SurfaceType::New)});
     t.commit();
   } catch (const RuntimeError&) {
     s.dialogs->msgBox(kDataErrorMessage);
@@ -201,7 +202,7 @@ void MainForm::MenuFileCopy_Click() {
     QStringList fields = app::kRxFields;
     for (QString& f : fields) f = QStringLiteral("[") + f + QStringLiteral("]");
     QStringList source = fields;
-    source[0] = QStringLiteral("?");
+    source[app::Position(RxField::RxName)] = QStringLiteral("?");
     db.execute(QStringLiteral("INSERT INTO [Rx] (%1) SELECT %2 FROM [Rx] WHERE RxName = ?")
                    .arg(fields.join(QStringLiteral(", ")), source.join(QStringLiteral(", "))),
                {name, from});
@@ -233,7 +234,7 @@ void MainForm::MenuFileDelete_Click() {
   SkipFailedStep(s.skippedSteps, [&] {
     if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
   });
-  if (detail(SurfaceField::Type).value().toString() != QLatin1String("New")) {
+  if (!optics::TypeIs(detail(SurfaceField::Type).value().toString(), SurfaceType::New)) {
     if (s.dialogs->msgBox(QStringLiteral("Are you sure you want to permanently delete '") + c.CurRxName +
                               QStringLiteral("' ?"),
                           vbYesNo | vbQuestion, QStringLiteral("Delete Current Rx")) != vbYes)
