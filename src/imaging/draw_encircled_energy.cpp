@@ -162,6 +162,103 @@ std::vector<Box> MarkBoxes(Surface& s, const EnergyLook& look, double airy, doub
   return out;
 }
 
+// The captions of the Airy disk's and the first bright ring's radii.
+using AiryCaptions = std::optional<std::pair<QString, QString>>;
+
+// The Airy marks of the surface as boxes, none when no marks are drawn.
+std::vector<Box> MarksOn(Surface& s, const EnergyLook& look, const ImagingState& st, const AiryCaptions& captions) {
+  if (!captions) return std::vector<Box>{};
+  return MarkBoxes(s, look, st.AiryRadius, st.FirstMaxRadius, captions->first, captions->second);
+}
+
+// Legends by the focus choice. A typed plane names itself; no plane chosen yet is the paraxial
+// one, alone.
+void ShowLegendChoice(MainForm& form, const QString& focus) {
+  if (IsNamedPlane(focus)) {
+    form.LegendParaxial.setText(QStringLiteral("---- Paraxial"));
+    form.LegendDLC.setVisible(true);
+    form.LegendMidPoint.setVisible(true);
+  } else {
+    form.LegendParaxial.setText(focus.isEmpty() ? QStringLiteral("---- Paraxial") : QStringLiteral("@ ") + focus);
+    form.LegendDLC.setVisible(false);
+    form.LegendMidPoint.setVisible(false);
+  }
+}
+
+// The axis boxes: the encircled radius from 0 to PlotXHi across, the % of energy up.
+void ShowAxisBoxes(MainForm& form, const display::DrawingState& ds, const QString& units) {
+  form.LoXAxisLabel.setText(QStringLiteral("0"));
+  form.HiXAxisLabel.setText(GeneralNumberText(ds.PlotXHi));
+  form.LoYAxisLabel.setText(QStringLiteral("0"));
+  form.HiYAxisLabel.setText(QStringLiteral("100"));
+  form.XAxisLabel.setText(QStringLiteral("Encircled Radius (") + units + QStringLiteral(")"));
+  form.YAxisLabel.setText(QStringLiteral("% of E"));
+  for (auto* box : {&form.XAxisLabel, &form.LoXAxisLabel, &form.HiXAxisLabel, &form.YAxisLabel, &form.LoYAxisLabel,
+                    &form.HiYAxisLabel})
+    box->setVisible(true);
+}
+
+// The Airy disk's and the first bright ring's radii at the design wavelength, when asked for and
+// the f/number is known: kept in the imaging state, their captions returned.
+AiryCaptions AiryRadii(AppState& state, MainForm& form, const QString& units) {
+  ImagingState& st = state.imaging;
+  AiryCaptions airyCaptions;
+  if (form.MenuTraceSpotAiry.checked()) {
+    const QString fText = state.trace.readOuts.text(ReadOut::FNumber);
+    if (auto fNumber = fText.isEmpty() ? std::nullopt : NumberInBox(fText)) {
+      st.AiryRadius = AiryDiskRadius(Val(form.ComboDesignNM.text()), *fNumber, units);
+      st.FirstMaxRadius = FirstMaxRadius(st.AiryRadius);
+      airyCaptions = {RadiusCaption(QStringLiteral("Airy Disk"), st.AiryRadius, units),
+                      RadiusCaption(QStringLiteral("First Max"), st.FirstMaxRadius, units)};
+    }
+  }
+  return airyCaptions;
+}
+
+// The screen's legends stand where no curve, mark or side of the frame lies under them.
+void PlaceScreenLegends(Surface& s, forms::TextBox* const (&legends)[kMaxSpotPlanes], const PlotWindow& window,
+                        const std::vector<Curve>& curves, const ImagingState& st, const AiryCaptions& airyCaptions) {
+  const double perTwipX = s.ScaleWidth() / (s.WidthPx() * s.twipsPerPixel());
+  const double perTwipY = s.ScaleHeight() / (s.HeightPx() * s.twipsPerPixel());
+  float widest = 0, rowHeight = 0;
+  int rows = 0;
+  for (forms::TextBox* legend : legends)
+    if (legend->visible()) {
+      widest = std::max(widest, legend->width());
+      rowHeight = std::max(rowHeight, legend->height());
+      ++rows;
+    }
+  const Box place = LegendPlace(window, widest * std::abs(perTwipX), rows * rowHeight * std::abs(perTwipY), curves,
+                                MarksOn(s, kScreen, st, airyCaptions));
+  const auto left = static_cast<float>((place.left - s.ScaleLeft()) / perTwipX);
+  const auto top = static_cast<float>((place.top - s.ScaleTop()) / perTwipY);
+  int row = 0;
+  for (forms::TextBox* legend : legends)
+    if (legend->visible()) legend->move(left, top + static_cast<float>(row++) * rowHeight, widest, legend->height());
+}
+
+// The page's caption block, its ticks (with the curves' pen) and the axes' captions.
+void PrintPageCaptions(Printer& page, MainForm& form, const PlotWindow& window, const QString& units) {
+  const double xLo = window.xLo, xHi = window.xHi, yHi = window.yHi;
+  page.setForeColor(kBlack);
+  page.setCurrentY(-1.35 * yHi);
+  PrintLines(page, xLo, {RxNameLine(form), WavelengthLine(form, true), ObjectLine(form)});
+  FrameTicks(page, window, kPage.frame);
+  PrintAt(page, -0.1 * xHi, -0.57 * yHi, QStringLiteral("    % of"));
+  PrintAt(page, -0.1 * xHi, -0.53 * yHi, QStringLiteral(" Incident"));
+  PrintAt(page, -0.1 * xHi, -0.49 * yHi, QStringLiteral("  Energy"));
+  PrintAt(page, -0.05 * xHi, -1.02 * yHi, QStringLiteral("100"));
+  PrintAt(page, -0.05 * xHi, -2, QStringLiteral("   0"));
+  PrintAt(page, xLo, 5, form.LoXAxisLabel.text(), false);
+  PrintAt(page, 0.45 * xHi, 5, QStringLiteral("Encircled Radius (") + units + QStringLiteral(")"), false);
+  PrintAt(page, 0.99 * xHi, 5, form.HiXAxisLabel.text());
+  page.setCurrentX(xLo);
+  page.Print(QString());
+  page.Print(QString());
+  page.setCurrentX(xLo);
+  page.Print(PlotCredit(QDate::currentDate()));
+}
+
 }  // namespace
 
 std::array<float, 101> EncircledEnergyTable(const SpotHits& hits, int plane, float rangeEnd, int16_t baseCount) {
@@ -200,31 +297,11 @@ void DrawEncircledEnergy(AppState& state, MainForm& form, const SpotHits& hits, 
   AxisBoxesOnBlack(form);
   form.LegendParaxial.setVisible(true);
 
-  // Legends: by the focus choice. A typed plane names itself; no plane chosen yet is the
-  // paraxial one, alone.
-  const QString& focus = st.SpotFocus;
-  if (IsNamedPlane(focus)) {
-    form.LegendParaxial.setText(QStringLiteral("---- Paraxial"));
-    form.LegendDLC.setVisible(true);
-    form.LegendMidPoint.setVisible(true);
-  } else {
-    form.LegendParaxial.setText(focus.isEmpty() ? QStringLiteral("---- Paraxial") : QStringLiteral("@ ") + focus);
-    form.LegendDLC.setVisible(false);
-    form.LegendMidPoint.setVisible(false);
-  }
+  ShowLegendChoice(form, st.SpotFocus);
 
   st.MaxRadius = LargestRadius(hits, planes);
   ds.PlotXHi = EncircledRadiusEnd(st.MaxRadius);
-
-  form.LoXAxisLabel.setText(QStringLiteral("0"));
-  form.HiXAxisLabel.setText(GeneralNumberText(ds.PlotXHi));
-  form.LoYAxisLabel.setText(QStringLiteral("0"));
-  form.HiYAxisLabel.setText(QStringLiteral("100"));
-  form.XAxisLabel.setText(QStringLiteral("Encircled Radius (") + units + QStringLiteral(")"));
-  form.YAxisLabel.setText(QStringLiteral("% of E"));
-  for (auto* box : {&form.XAxisLabel, &form.LoXAxisLabel, &form.HiXAxisLabel, &form.YAxisLabel, &form.LoYAxisLabel,
-                    &form.HiYAxisLabel})
-    box->setVisible(true);
+  ShowAxisBoxes(form, ds, units);
 
   const double xSpan = ds.PlotXHi, ySpan = 100;
   ds.PlotXLo = 0;
@@ -253,45 +330,11 @@ void DrawEncircledEnergy(AppState& state, MainForm& form, const SpotHits& hits, 
     curves.push_back(std::move(curve));
   }
 
-  // The Airy disk's and the first bright ring's radii at the design wavelength, when asked for
-  // and the f/number is known.
-  std::optional<std::pair<QString, QString>> airyCaptions;
-  if (form.MenuTraceSpotAiry.checked()) {
-    const QString fText = state.trace.readOuts.text(ReadOut::FNumber);
-    if (auto fNumber = fText.isEmpty() ? std::nullopt : NumberInBox(fText)) {
-      st.AiryRadius = AiryDiskRadius(Val(form.ComboDesignNM.text()), *fNumber, units);
-      st.FirstMaxRadius = FirstMaxRadius(st.AiryRadius);
-      airyCaptions = {RadiusCaption(QStringLiteral("Airy Disk"), st.AiryRadius, units),
-                      RadiusCaption(QStringLiteral("First Max"), st.FirstMaxRadius, units)};
-    }
-  }
-  auto marksOn = [&](Surface& s, const EnergyLook& look) {
-    if (!airyCaptions) return std::vector<Box>{};
-    return MarkBoxes(s, look, st.AiryRadius, st.FirstMaxRadius, airyCaptions->first, airyCaptions->second);
-  };
+  const AiryCaptions airyCaptions = AiryRadii(state, form, units);
 
   // The legends stand where no curve, mark or side of the frame lies under them.
   for (int p = 0; p < planes; ++p) legends[p]->setVisible(true);
-  if (on.screen) {
-    Surface& s = *on.screen;
-    const double perTwipX = s.ScaleWidth() / (s.WidthPx() * s.twipsPerPixel());
-    const double perTwipY = s.ScaleHeight() / (s.HeightPx() * s.twipsPerPixel());
-    float widest = 0, rowHeight = 0;
-    int rows = 0;
-    for (forms::TextBox* legend : legends)
-      if (legend->visible()) {
-        widest = std::max(widest, legend->width());
-        rowHeight = std::max(rowHeight, legend->height());
-        ++rows;
-      }
-    const Box place = LegendPlace(window, widest * std::abs(perTwipX), rows * rowHeight * std::abs(perTwipY), curves,
-                                  marksOn(s, kScreen));
-    const auto left = static_cast<float>((place.left - s.ScaleLeft()) / perTwipX);
-    const auto top = static_cast<float>((place.top - s.ScaleTop()) / perTwipY);
-    int row = 0;
-    for (forms::TextBox* legend : legends)
-      if (legend->visible()) legend->move(left, top + static_cast<float>(row++) * rowHeight, widest, legend->height());
-  }
+  if (on.screen) PlaceScreenLegends(*on.screen, legends, window, curves, st, airyCaptions);
   Box pagePlace{};
   double pageRow = 0;
   if (on.page) {
@@ -299,7 +342,7 @@ void DrawEncircledEnergy(AppState& state, MainForm& form, const SpotHits& hits, 
     double widest = 0;
     for (int p = 0; p < planes; ++p) widest = std::max(widest, std::abs(page.TextWidth(legends[p]->text())));
     pageRow = std::abs(page.TextHeight());
-    pagePlace = LegendPlace(window, widest, planes * pageRow, curves, marksOn(page, kPage));
+    pagePlace = LegendPlace(window, widest, planes * pageRow, curves, MarksOn(page, kPage, st, airyCaptions));
   }
 
   for (int p = 0; p < planes; ++p) {
@@ -317,26 +360,7 @@ void DrawEncircledEnergy(AppState& state, MainForm& form, const SpotHits& hits, 
     });
   }
 
-  if (on.page) {
-    Printer& page = *on.page;
-    page.setForeColor(kBlack);
-    page.setCurrentY(-1.35 * yHi);
-    PrintLines(page, xLo, {RxNameLine(form), WavelengthLine(form, true), ObjectLine(form)});
-    FrameTicks(page, window, kPage.frame);
-    PrintAt(page, -0.1 * xHi, -0.57 * yHi, QStringLiteral("    % of"));
-    PrintAt(page, -0.1 * xHi, -0.53 * yHi, QStringLiteral(" Incident"));
-    PrintAt(page, -0.1 * xHi, -0.49 * yHi, QStringLiteral("  Energy"));
-    PrintAt(page, -0.05 * xHi, -1.02 * yHi, QStringLiteral("100"));
-    PrintAt(page, -0.05 * xHi, -2, QStringLiteral("   0"));
-    PrintAt(page, xLo, 5, form.LoXAxisLabel.text(), false);
-    PrintAt(page, 0.45 * xHi, 5, QStringLiteral("Encircled Radius (") + units + QStringLiteral(")"), false);
-    PrintAt(page, 0.99 * xHi, 5, form.HiXAxisLabel.text());
-    page.setCurrentX(xLo);
-    page.Print(QString());
-    page.Print(QString());
-    page.setCurrentX(xLo);
-    page.Print(PlotCredit(QDate::currentDate()));
-  }
+  if (on.page) PrintPageCaptions(*on.page, form, window, units);
 
   if (airyCaptions) {
     const auto& [airy, ring] = *airyCaptions;
