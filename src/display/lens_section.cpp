@@ -77,6 +77,65 @@ QPointF FinalAxisEnd(double axisAngle, int direction, QPointF lastVertex, double
   return {xEnd, yEnd};
 }
 
+namespace {
+
+// The shape, the distance and the tilt of the row into cur and d; a cell that holds no number
+// keeps the value before. A tilt beyond the limit ends the walk, and so does a tilted surface 1
+// (surface 1 is drawn untilted).
+std::optional<WalkEnd> ReadShape(const SectionRow& row, int s, CurrentSurfaceValues& cur, double& d) {
+  Take(row.R_of_C, cur.SurfR);
+  Take(row.Ecc, cur.SurfEcc);
+  Take(row.BVal, cur.SurfB);
+  Take(row.CVal, cur.SurfC);
+  Take(row.DVal, cur.SurfD);
+  Take(row.XDist, d);
+  Take(row.Diameter, cur.SurfDia);
+  const double tiltDeg = Num(row.mAxis);
+  if (std::abs(tiltDeg) > engine::kMaxTiltDeg) return WalkEnd::TiltLimit;
+  cur.SurfTilt = tiltDeg * kPi / 180.0;
+  if (s == 1 && cur.SurfTilt != 0) return WalkEnd::TiltedFirst;
+  return std::nullopt;
+}
+
+// The index after the surface into cur: a reflection turns the object-space index round. False
+// for a refracting surface without its index, which ends the walk.
+bool ReadIndex(const SectionRow& row, bool reflecting, double objIndex, CurrentSurfaceValues& cur) {
+  if (reflecting) {
+    cur.SurfN = -objIndex;
+    return true;
+  }
+  bool ok = false;
+  const double n = row.N.toDouble(&ok);
+  if (row.N.isNull() || row.N.isEmpty() || !ok) return false;
+  cur.SurfN = n;
+  return true;
+}
+
+// A dotted piece of the axis from the pen to `to`, grey on the plot and black on the page (which
+// is upside down).
+void AxisSegment(Surface& plot, Surface* page, QPointF from, QPointF to) {
+  plot.setDrawStyle(vbDot);
+  plot.Line(from.x(), from.y(), to.x(), to.y(), kGrey);
+  if (page) {
+    page->setDrawStyle(vbDot);
+    page->setDrawWidth(1);
+    page->Line(from.x(), -from.y(), to.x(), -to.y(), vbBlack);
+  }
+}
+
+// The axis on from the pen to the edge of the plot at `end`.
+void AxisToEdge(Surface& plot, Surface* page, QPointF end) {
+  plot.setDrawStyle(vbDot);
+  plot.LineTo(end.x(), end.y(), kGrey);
+  if (page) {
+    page->setDrawStyle(vbDot);
+    page->setDrawWidth(1);
+    page->LineTo(end.x(), -end.y(), vbBlack);
+  }
+}
+
+}  // namespace
+
 SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
                           DrawingState& state, std::array<int16_t, engine::kMaxSurf + 1>& direction,
                           CurrentSurfaceValues& cur) {
@@ -115,42 +174,16 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
     if (sNum < 1) continue;  // no surface number to draw it under
     const int s = static_cast<int>(sNum);
 
-    // The shape, the distance and the tilt; a cell that holds no number keeps the value before.
-    Take(row.R_of_C, cur.SurfR);
-    Take(row.Ecc, cur.SurfEcc);
-    Take(row.BVal, cur.SurfB);
-    Take(row.CVal, cur.SurfC);
-    Take(row.DVal, cur.SurfD);
-    Take(row.XDist, d);
-    Take(row.Diameter, cur.SurfDia);
-    const double tiltDeg = Num(row.mAxis);
-    if (std::abs(tiltDeg) > engine::kMaxTiltDeg) {
-      res.end = WalkEnd::TiltLimit;
+    if (const std::optional<WalkEnd> end = ReadShape(row, s, cur, d)) {
+      res.end = *end;
       return res;
     }
-    cur.SurfTilt = tiltDeg * kPi / 180.0;
-
-    // Surface 1 is drawn untilted: a tilted one stops the drawing.
-    if (s == 1 && cur.SurfTilt != 0) {
-      res.end = WalkEnd::TiltedFirst;
-      return res;
-    }
-
-    // The index after the surface: a reflection turns the object-space index round; a refracting
-    // surface without its index stops the drawing.
     yDist = Num(row.YDist);
     const QString medium = row.Medium.isText() ? row.Medium.toString() : QString();
     const bool reflecting = medium == QLatin1String("MIRROR") || medium == QLatin1String("TIR");
-    if (reflecting) {
-      cur.SurfN = -in.objIndex;
-    } else {
-      bool ok = false;
-      const double n = row.N.toDouble(&ok);
-      if (row.N.isNull() || row.N.isEmpty() || !ok) {
-        res.end = WalkEnd::NullIndex;
-        return res;
-      }
-      cur.SurfN = n;
+    if (!ReadIndex(row, reflecting, in.objIndex, cur)) {
+      res.end = WalkEnd::NullIndex;
+      return res;
     }
 
     // A tilted surface between glasses marks a tilted refractor; the last tilted surface that
@@ -180,21 +213,10 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
     state.VertexY[si] = state.VertexY[si - 1] + std::sin(in.axisAngle[si - 1]) * dist;
     const QPointF vertex(state.VertexX[si], state.VertexY[si]);
 
-    SurfaceToDraw surf;
-    surf.s = s;
-    surf.type = *type;
-    surf.medium = medium;
-    surf.r = cur.SurfR;
-    surf.ecc = cur.SurfEcc;
-    surf.b = cur.SurfB;
-    surf.c = cur.SurfC;
-    surf.d = cur.SurfD;
-    surf.diameter = cur.SurfDia;
-    surf.yDist = yDist;
-    surf.vertex = vertex;
-    surf.phi = phi;
-    surf.prevMedium = prevMedium;
-    surf.prevType = prevType;
+    const SurfaceToDraw surf{.s = s, .type = *type, .medium = medium, .r = cur.SurfR, .ecc = cur.SurfEcc,
+                             .b = cur.SurfB, .c = cur.SurfC, .d = cur.SurfD, .diameter = cur.SurfDia,
+                             .yDist = yDist, .vertex = vertex, .phi = phi, .prevMedium = prevMedium,
+                             .prevType = prevType};
     DrawSurface(plot, page, surf, span, in.marker, rims);
 
     // The axis segment to this vertex.
@@ -202,13 +224,7 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
     prevN = cur.SurfN;
     prevMedium = medium;
     prevType = type;
-    plot.setDrawStyle(vbDot);
-    plot.Line(axisPen.x(), axisPen.y(), vertex.x(), vertex.y(), kGrey);
-    if (page) {
-      page->setDrawStyle(vbDot);
-      page->setDrawWidth(1);
-      page->Line(axisPen.x(), -axisPen.y(), vertex.x(), -vertex.y(), vbBlack);
-    }
+    AxisSegment(plot, page, axisPen, vertex);
     axisPen = vertex;
     res.n = s;
     res.lastPhi = phi;
@@ -219,13 +235,7 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
   const QPointF end = FinalAxisEnd(in.axisAngle[n], direction[n],
                                    QPointF(state.VertexX[n], state.VertexY[n]), res.lastPhi,
                                    in.plotAspect, span);
-  plot.setDrawStyle(vbDot);
-  plot.LineTo(end.x(), end.y(), kGrey);
-  if (page) {
-    page->setDrawStyle(vbDot);
-    page->setDrawWidth(1);
-    page->LineTo(end.x(), -end.y(), vbBlack);
-  }
+  AxisToEdge(plot, page, end);
   return res;
 }
 
