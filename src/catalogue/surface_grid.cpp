@@ -144,7 +144,7 @@ void MainForm::GridDetail_RowColChange(int LastRow, int LastCol) {
   };
   if (MenuTrace.enabled()) {
     showCurrentSurface();
-    if (Plot.backColor() != vbBlack) redraw();
+    if (!s.drawing.Screen.blackTraceDisplay()) redraw();
     return;
   }
   // The Trace menu is disabled after a change of the working copy: the redraw marks it modified.
@@ -192,7 +192,7 @@ void MainForm::GridDetail_DblClick() {
   AppState& s = state;
   const std::optional<SurfaceField> field = app::GridField(GridDetail.col());
   if (field == SurfaceField::Medium) {
-    if (Plot.backColor() == vbBlack) return;
+    if (s.drawing.Screen.blackTraceDisplay()) return;
     s.catalogue.PickGlassByIndex = -1;
     SkipFailedStep(s.skippedSteps, [&] { catalogue::OpenGlassCatalog(*this); });
   } else if (field == SurfaceField::Type) {
@@ -228,7 +228,7 @@ void MainForm::GridDetail_Change() {
   SkipFailedStep(s.skippedSteps, [&] {
     // The key that made the change has marked the prescription already: what counts is the mark
     // before it, which the refusal puts back.
-    if (Plot.backColor() == vbBlack && c.RxModifiedBeforeKey == 0 && app::GridField(GridDetail.col()) == SurfaceField::Diameter &&
+    if (s.drawing.Screen.blackTraceDisplay() && c.RxModifiedBeforeKey == 0 && app::GridField(GridDetail.col()) == SurfaceField::Diameter &&
         app::NzNum(detail(SurfaceField::Surf).value()) == 1) {
       refused = true;
       c.RxModified = c.RxModifiedBeforeKey;

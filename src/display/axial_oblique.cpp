@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/program_control.h"
+#include "display/drawing_state.h"
 #include "optics/engine/trace_engine.h"
 #include "optics/trace_publish.h"
 #include "optics/trace_rx.h"
@@ -92,7 +93,10 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
 
   // No plot is shown while the trace runs; the pointer waits until the arrow comes back.
   step([&] { f.MenuPlotNextY.setEnabled(false); });
-  step([&] { f.YAxisLabel.setText(QString()); });
+  step([&] {
+    f.YAxisLabel.setText(QString());
+    s.drawing.Screen.clearYCaption();
+  });
   ArrowAtEnd arrow{s};
   app::SetMousePointer(s, app::vbHourglass);
 

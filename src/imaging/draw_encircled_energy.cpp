@@ -225,6 +225,13 @@ void DrawEncircledEnergy(AppState& state, MainForm& form, const SpotHits& hits, 
   for (auto* box : {&form.XAxisLabel, &form.LoXAxisLabel, &form.HiXAxisLabel, &form.YAxisLabel, &form.LoYAxisLabel,
                     &form.HiYAxisLabel})
     box->setVisible(true);
+  display::ScreenState& screen = ds.Screen;
+  screen.setTopY(display::ScreenShows::EncircledEnergy);
+  screen.yCaption = screen.xCaption = display::ScreenShows::EncircledEnergy;
+  screen.yQuantity.clear();
+  screen.xQuantity.clear();
+  screen.topYShown = screen.yCaptionShown = true;
+  screen.xLimitsInArcsec = false;
 
   const double xSpan = ds.PlotXHi, ySpan = 100;
   ds.PlotXLo = 0;

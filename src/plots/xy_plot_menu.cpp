@@ -4,6 +4,7 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "display/drawing_state.h"
 #include "optics/trace_state.h"
 #include "optics/working_copy.h"
 #include "plots/plot_state.h"
@@ -150,7 +151,7 @@ void MainForm::MenuPlot_Click() {
                               SnapshotAt(snap.SurfTypeArr, k) != QLatin1String("Iris"));
   });
   step([&] {
-    if (!YAxisLabel.visible()) {
+    if (!s.drawing.Screen.yCaptionShown) {
       MenuPlotNextY.setEnabled(false);
       MenuPlotResetX.setEnabled(false);
     } else {
