@@ -436,7 +436,8 @@ namespace vm {
 
 void MainForm::MenuFileOpenGlassCat_Click() {
   // Hint 8 while the surface grid is shown on the lens view.
-  if (CommandExpand.caption() == QLatin1String("-") && !state.drawing.Screen.blackTraceDisplay() && state.settings.SuppressHints == 0)
+  if (CommandExpand.caption() == QLatin1String("-") && !state.drawing.Screen.blackTraceDisplay() &&
+      state.settings.SuppressHints == 0)
     state.dialogs->msgBox(catalogue::kGlassPickHint, vbOKOnly, QStringLiteral("Velmora Hint #8"));
   catalogue::ShowGlassCatalog(state, false);
 }

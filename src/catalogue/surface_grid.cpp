@@ -228,7 +228,8 @@ void MainForm::GridDetail_Change() {
   SkipFailedStep(s.skippedSteps, [&] {
     // The key that made the change has marked the prescription already: what counts is the mark
     // before it, which the refusal puts back.
-    if (s.drawing.Screen.blackTraceDisplay() && c.RxModifiedBeforeKey == 0 && app::GridField(GridDetail.col()) == SurfaceField::Diameter &&
+    if (s.drawing.Screen.blackTraceDisplay() && c.RxModifiedBeforeKey == 0 &&
+        app::GridField(GridDetail.col()) == SurfaceField::Diameter &&
         app::NzNum(detail(SurfaceField::Surf).value()) == 1) {
       refused = true;
       c.RxModified = c.RxModifiedBeforeKey;

@@ -193,7 +193,9 @@ void MainForm::MenuTrace_Click() {
     step([&] { CommandExpand.setCaption(QStringLiteral("-")); });
     step([&] { GridDetail.setHeight(display::TraceGridHeight(preset, DataDetail.recordCount())); });
     step([&] { GridListing.setVisible(false); });
-    step([&] { SetPlotMode(*this, MenuTraceWhiteBackground.checked() ? PlotMode::WhiteTraceDisplay : PlotMode::TraceDisplay); });
+    step([&] {
+      SetPlotMode(*this, MenuTraceWhiteBackground.checked() ? PlotMode::WhiteTraceDisplay : PlotMode::TraceDisplay);
+    });
     step([&] { MenuViewRefresh_Click(); });
     step([&] { setCaption(QStringLiteral("Velmora ") + s.catalogue.CurRxName); });
   }
