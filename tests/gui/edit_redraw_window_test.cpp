@@ -1,5 +1,5 @@
 // Every edit command leaves on the screen the drawing of the rows it stored: after Edit > Insert,
-// Delete, Flip, Rescale, Undo and Move > Vertex of Current Surf to Center, in the real window
+// Delete, Flip, Rescale, Undo, the click-moves and Move > Vertex of Current Surf to Center, in the real window
 // (offscreen), the picture and the list of what was drawn are those of a drawing made afresh
 // from the working copy as it now stands. A command that changed the rows and forgot to draw
 // them again leaves the old picture, which this comparison sees.
@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/main_form.h"
@@ -140,6 +142,49 @@ TEST_F(EditRedrawWindow, TheVertexMovedToTheCentreShowsTheDrawingOfItsStoredRows
   chooseFromMenu(form->MenuEditMoveVertex);
   ASSERT_NE(vertexX(5), x5);
   expectShownIsFresh("vertex to centre");
+}
+
+// The moves that end with a click on the drawing: Edit > Move > Surface, Element and Train, and
+// View > Move Rx. The command is chosen, the pointer goes to a point a few millimetres from where
+// the thing moved stands and the left button is clicked there, as a user does.
+struct ClickMove {
+  const char* name;
+  int surf;
+  forms::MenuItem MainForm::*command;
+  int from;           // the drawn vertex the click is placed from
+  double dx, dy;      // the click, from that vertex, in the drawing's units
+  const char* changedSql;
+};
+
+TEST_F(EditRedrawWindow, EachClickMoveShowsTheDrawingOfItsStoredRows) {
+  const ClickMove cases[] = {
+      {"move surface", 6, &MainForm::MenuEditMoveSurface, 5, 6, 2, "SELECT XDist FROM [Rx Detail Temp] WHERE Surf = 6"},
+      {"move element", 3, &MainForm::MenuEditMoveElement, 2, 4, 1, "SELECT XDist FROM [Rx Detail Temp] WHERE Surf = 3"},
+      {"move train", 5, &MainForm::MenuEditMoveTrain, 4, 9, -1, "SELECT XDist FROM [Rx Detail Temp] WHERE Surf = 5"},
+      {"move rx", 1, &MainForm::MenuViewMove, 1, -12, 5, "SELECT Xo FROM [Rx] WHERE RxName = 'Cooke Triplet f/4 50mm'"},
+  };
+  QWidget* picture = window->widgetFor(&form->Plot);
+  ASSERT_NE(picture, nullptr);
+  for (const ClickMove& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->MenuEditUndo_Click();
+    QApplication::processEvents();
+    dialogs.clear();
+    current(c.surf);
+    if (HasFatalFailure()) return;
+    const double before = working(c.changedSql);
+    chooseFromMenu((*form).*c.command);
+    const double x = vertexX(c.from) + c.dx;
+    const double y = state.drawing.VertexY[static_cast<size_t>(c.from)] + c.dy;
+    const QPoint at(static_cast<int>(std::lround(plot.toDeviceX(x))), static_cast<int>(std::lround(plot.toDeviceY(y))));
+    QTest::mouseMove(picture, at);
+    QApplication::processEvents();
+    QTest::mouseClick(picture, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    ASSERT_NE(working(c.changedSql), before) << "the click changed nothing";
+    expectShownIsFresh(c.name);
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace
