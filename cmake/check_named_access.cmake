@@ -5,17 +5,154 @@
 #     cellValue(<row>, <number>)) outside src/platform/db, where a statement's columns are the
 #     database layer's own business: the fields are app::RxField, app::SurfaceField and
 #     app::GlassField, their grid columns MainForm::listing and MainForm::detail;
-#   - a read-out box by its number, TextD(<number>) or TextD[<number>]: the read-outs are
-#     optics::ReadOut, published in TraceState::readOuts, their boxes MainForm::readOutBox;
+#   - a field of a row, a record or a statement's select list by a number, outside src/platform/db:
+#     a subscript or at() of a row (record[0], row[1], v[2], values, fields, surface, source,
+#     header, at(1)), a recordset's or statement's value(), valueAt(), column(), cell() and a
+#     row's At(), the name lists (kRxFields[0], kSurfaceColumns[1]) and the column rules
+#     (SurfaceColumnRule(1)), and a check of a column (check(4, ...)), whenever a number literal
+#     is part of the position ("2", "k + 2", "c - 1"). A loop index alone is fine. The fields
+#     are RxField and SurfaceField, a statement's own select list a small enum beside it;
+#   - a read-out or its caption by its number: TextD(<number>), TextD[<number>], LabelD(<number>),
+#     static_cast<ReadOut>(<number>), the report's readouts, readoutBack and captions by a number
+#     (readouts[i + 6]): the read-outs are optics::ReadOut, published in TraceState::readOuts,
+#     their boxes MainForm::readOutBox, their captions MainForm::readOutCaption;
+#   - a column of the printed report by its number (ColumnX, SurfaceCellText and DecimalText of a
+#     number, AlignDecimal's or AlignedInk's tab column a number): the table's columns are the
+#     surface fields they print, the aberration block's tabs are named;
 #   - the working copy's table named in a string outside its module (src/optics/working_copy*):
 #     the working copy is read as a snapshot and changed through that module's functions;
 #   - a catch whose body is empty: an error is handled, reported or passed on.
-# Every violation is listed with its file and line; any violation fails the test.
+# Every violation is listed with its file and line; any violation fails the test. (A matrix
+# declared as float v[4][4] is no row: a subscript followed by another is not taken.)
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is required")
 endif()
+
+# Whether an expression holds a number literal as one of its terms ("2", "k + 2", "c - 1"; not
+# "int16_t", "0.5" or "kLine2").
+function(has_literal expression out)
+  if(" ${expression} " MATCHES "[^A-Za-z0-9_.][0-9]+[^A-Za-z0-9_.]")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The argument lists of the calls of `name` in code, one nesting of parentheses deep, each
+# without its parentheses; `before` (a regex) is what must stand right before the name.
+function(call_arguments code before name out)
+  set(nested "([^()]|\\([^()]*\\))*")
+  string(REGEX MATCHALL "${before}${name}\\(${nested}\\)" calls "${code}")
+  set(result "")
+  foreach(call IN LISTS calls)
+    string(FIND "${call}" "${name}(" at)
+    string(LENGTH "${name}(" skip)
+    math(EXPR from "${at} + ${skip}")
+    string(LENGTH "${call}" length)
+    math(EXPR count "${length} - ${from} - 1")
+    string(SUBSTRING "${call}" ${from} ${count} arguments)
+    string(REPLACE ";" "," arguments "${arguments}")
+    list(APPEND result "${arguments}")
+  endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# The rule a line breaks by reaching a field, a column or a read-out by its number, or "".
+function(position_rule code out)
+  set(${out} "" PARENT_SCOPE)
+  set(start "(^|[^A-Za-z0-9_])")
+  # A row's, a record's or the report's read-outs by a subscript or at() of a number.
+  set(rows "record|row|v|values|fields|surface|source|header|readouts|readoutBack|captions")
+  string(REGEX MATCHALL "${start}(${rows})(\\[[^];]*\\]|\\.at\\([^;)]*\\))(.|$)" subscripts "${code}")
+  foreach(s IN LISTS subscripts)
+    if(s MATCHES "\\][[]$" OR s MATCHES "^[.>]v")
+      continue()  # a matrix; a member v is some other vector (a ray row's)
+    endif()
+    string(FIND "${code}" "${s}" at)
+    string(SUBSTRING "${code}" 0 ${at} before)
+    string(FIND "${s}" "]" close REVERSE)
+    set(after "")
+    if(close GREATER 0)
+      math(EXPR close "${at} + ${close}")
+      string(SUBSTRING "${code}" ${close} -1 after)
+    endif()
+    if(after MATCHES "^\\] *(;|=[^=]|{)" AND before MATCHES "[A-Za-z0-9_>*&] *$" AND NOT before MATCHES "return *$")
+      continue()  # a declaration: T row[3];
+    endif()
+    string(REGEX REPLACE "^[^[(]*[[(]" "" inside "${s}")
+    has_literal("${inside}" literal)
+    if(literal)
+      set(${out} "a field of a row or a read-out by its number" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  # The name lists by a number.
+  string(REGEX MATCHALL "k[A-Za-z]*(Fields|Columns)\\[[^];]*\\]" subscripts "${code}")
+  foreach(s IN LISTS subscripts)
+    string(REGEX REPLACE "^[^[]+" "" inside "${s}")
+    has_literal("${inside}" literal)
+    if(literal)
+      set(${out} "a field name by its number" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  if(code MATCHES "${start}at\\([0-9]+\\)" OR code MATCHES "${start}check\\([0-9]+ *,")
+    set(${out} "a field of a row by its number" PARENT_SCOPE)
+    return()
+  endif()
+  # Calls whose one argument, or whose last of two, is a position.
+  set(member "(->|\\.)")
+  set(free "(^|[^A-Za-z0-9_])")
+  foreach(call IN ITEMS "${member}|value" "${member}|valueAt" "${member}|column" "${member}|cell" "${free}|At"
+                        "|cellValue" "${free}|field" "|ColumnRule" "static_cast<|ReadOut>"
+                        "static_cast<|optics::ReadOut>" "${free}|ColumnX" "|SurfaceCellText" "|DecimalText")
+    string(FIND "${call}" "|" bar REVERSE)
+    string(SUBSTRING "${call}" 0 ${bar} before)
+    math(EXPR from "${bar} + 1")
+    string(SUBSTRING "${call}" ${from} -1 name)
+    call_arguments("${code}" "${before}" "${name}" calls)
+    foreach(arguments IN LISTS calls)
+      string(REPLACE "," ";" parts "${arguments}")
+      list(LENGTH parts count)
+      if(name MATCHES "ColumnX|SurfaceCellText|DecimalText")
+        list(GET parts 0 position)
+      elseif(count EQUAL 1)
+        set(position "${arguments}")
+      elseif(count EQUAL 2 AND name MATCHES "valueAt|At|cellValue")
+        list(GET parts 1 position)
+      else()
+        continue()  # a lookup with a default, not a position
+      endif()
+      has_literal("${position}" literal)
+      if(literal)
+        set(${out} "a column or field by its number" PARENT_SCOPE)
+        return()
+      endif()
+    endforeach()
+  endforeach()
+  # The report's decimal tabs: AlignDecimal(page, tabs, column, text), AlignedInk(page, column, texts).
+  foreach(callee IN ITEMS AlignDecimal AlignedInk)
+    call_arguments("${code}" "${free}" "${callee}" calls)
+    foreach(arguments IN LISTS calls)
+      string(REPLACE "," ";" parts "${arguments}")
+      list(LENGTH parts count)
+      if(callee STREQUAL "AlignDecimal" AND count GREATER 2)
+        list(GET parts 2 position)
+      elseif(callee STREQUAL "AlignedInk" AND count GREATER 1)
+        list(GET parts 1 position)
+      else()
+        continue()
+      endif()
+      has_literal("${position}" literal)
+      if(literal)
+        set(${out} "a column of the printed report by its number" PARENT_SCOPE)
+        return()
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(violations "")
@@ -31,8 +168,15 @@ foreach(file IN LISTS sources)
     if(NOT file MATCHES "^platform/db/" AND code MATCHES "[^A-Za-z_](column|field)\\([0-9]+\\)|cellValue\\([^,]*, *[0-9]+\\)")
       set(rule "a column or field by its number")
     endif()
-    if(code MATCHES "TextD[[(][0-9]+[])]")
-      set(rule "a read-out box by its number")
+    # Only a line with a number literal in it can reach anything by a number.
+    if(NOT file MATCHES "^platform/db/" AND code MATCHES "[^A-Za-z0-9_.][0-9]")
+      position_rule("${code}" position)
+      if(position)
+        set(rule "${position}")
+      endif()
+    endif()
+    if(code MATCHES "(TextD|LabelD)[[(][0-9]+[])]")
+      set(rule "a read-out box or caption by its number")
     endif()
     if(NOT file MATCHES "^optics/working_copy" AND code MATCHES "\"[^\"]*Rx Detail Temp")
       set(rule "the working copy's table outside its module")

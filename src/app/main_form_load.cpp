@@ -55,9 +55,10 @@ bool Loadable(db::Database& pdb, const QString& rxName) { return catalogue::Stor
 // The first prescription of the linked file, in the order its surfaces were stored, that can be
 // loaded; empty when none can.
 QString FirstLoadableRx(db::Database& pdb) {
+  enum : int { kRxName };  // the statement's one column
   auto names = pdb.query(QStringLiteral("SELECT [RxName] FROM [Rx Detail] GROUP BY [RxName] ORDER BY min(rowid)"));
   for (names->moveFirst(); !names->eof(); names->moveNext()) {
-    const Value name = names->value(0);
+    const Value name = names->value(kRxName);
     if (name.isText() && Loadable(pdb, name.toString())) return name.toString();
   }
   return {};

@@ -25,6 +25,7 @@ QString Renamed(const QString& createTableSql, const QString& name) {
 // the rows copied, the old table dropped and the new one renamed, its indexes and triggers made
 // again. The caller holds the transaction.
 void Rebuild(db::Database& db, const QString& table, const QString& newSql) {
+  enum : int { kSql };  // the statement's one column
   auto extras = db.query(QStringLiteral("SELECT sql FROM main.sqlite_schema WHERE tbl_name = ? AND "
                                         "type IN ('index', 'trigger') AND sql IS NOT NULL"),
                          {table});
@@ -35,7 +36,7 @@ void Rebuild(db::Database& db, const QString& table, const QString& newSql) {
   db.execute(QStringLiteral("DROP TABLE main.%1").arg(db::quoteName(table)));
   db.execute(QStringLiteral("ALTER TABLE main.%1 RENAME TO %2")
                  .arg(db::quoteName(scratch), db::quoteName(table)));
-  for (extras->moveFirst(); !extras->eof(); extras->moveNext()) db.execute(extras->value(0).toString());
+  for (extras->moveFirst(); !extras->eof(); extras->moveNext()) db.execute(extras->value(kSql).toString());
 }
 
 }  // namespace
@@ -47,14 +48,15 @@ QString WithCheapNumberChecks(const QString& createTableSql) {
 }
 
 QStringList UpgradeProgramDb(db::Database& db) {
+  enum : int { kName, kSql };  // the statement's columns, in the order it selects them
   auto tables = db.query(QStringLiteral(
       "SELECT name, sql FROM main.sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
   QStringList rebuilt;
   std::vector<std::pair<QString, QString>> pending;
   for (tables->moveFirst(); !tables->eof(); tables->moveNext()) {
-    const QString sql = tables->value(1).toString();
+    const QString sql = tables->value(kSql).toString();
     const QString cheap = WithCheapNumberChecks(sql);
-    if (cheap != sql) pending.emplace_back(tables->value(0).toString(), cheap);
+    if (cheap != sql) pending.emplace_back(tables->value(kName).toString(), cheap);
   }
   if (pending.empty()) return rebuilt;
   db::Transaction tx(db);

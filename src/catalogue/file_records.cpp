@@ -202,7 +202,7 @@ void MainForm::MenuFileCopy_Click() {
     QStringList fields = app::kRxFields;
     for (QString& f : fields) f = QStringLiteral("[") + f + QStringLiteral("]");
     QStringList source = fields;
-    source[0] = QStringLiteral("?");
+    source[app::Position(RxField::RxName)] = QStringLiteral("?");
     db.execute(QStringLiteral("INSERT INTO [Rx] (%1) SELECT %2 FROM [Rx] WHERE RxName = ?")
                    .arg(fields.join(QStringLiteral(", ")), source.join(QStringLiteral(", "))),
                {name, from});

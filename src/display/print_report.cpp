@@ -88,35 +88,48 @@ struct Ink {
   }
 };
 
-// The surface table's columns left to right on the page: the distance (11) stands before the
-// tilt (10).
-constexpr int kTableColumnsLeftToRight[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 10, 12};
+// Something for each table column, by the field it prints.
+template <class T>
+struct ByColumn {
+  std::array<T, app::kSurfaceFieldCount> at{};
+  T& operator[](SurfaceField f) { return at[static_cast<size_t>(app::Position(f))]; }
+  const T& operator[](SurfaceField f) const { return at[static_cast<size_t>(app::Position(f))]; }
+};
 
-// The x of each table column 1 to 12 (index 0 unused): ColumnX, or further right where a cell of
-// a column left of it would reach it, so that one blank of the page font parts every value from
-// the next column's. A long number ("-2,400.000" before a paraboloid's eccentricity) would
-// otherwise run into its neighbour and read as another number.
-std::array<float, 13> TableColumnX(Page& pg, const ReportInput& in) {
-  std::array<float, 13> x{};
-  std::array<Ink, 13> ink{};
+// The surface table's columns left to right on the page: the distance stands before the tilt.
+constexpr SurfaceField kTableColumnsLeftToRight[] = {
+    SurfaceField::Surf, SurfaceField::Type, SurfaceField::Medium, SurfaceField::Diameter,
+    SurfaceField::RofC, SurfaceField::Ecc,  SurfaceField::BVal,   SurfaceField::CVal,
+    SurfaceField::DVal, SurfaceField::XDist, SurfaceField::mAxis, SurfaceField::YDist};
+
+// The columns whose decimal points line up: Diameter to the distance (not the Y shift).
+bool Tabbed(SurfaceField c) { return c >= SurfaceField::Diameter && c <= SurfaceField::XDist; }
+
+// The x of each table column: ColumnX, or further right where a cell of a column left of it
+// would reach it, so that one blank of the page font parts every value from the next column's.
+// A long number ("-2,400.000" before a paraboloid's eccentricity) would otherwise run into its
+// neighbour and read as another number.
+ByColumn<float> TableColumnX(Page& pg, const ReportInput& in) {
+  ByColumn<float> x;
+  ByColumn<Ink> ink;
   const double keepX = pg.pr.CurrentX();
   DecimalTabArray tabs{};
-  for (int c = 1; c <= 12; ++c) {
-    x[static_cast<size_t>(c)] = ColumnX(c, pg.P, pg.W);
-    for (const auto& row : in.rows) {
-      const QString& t = row[static_cast<size_t>(c - 1)];
+  for (SurfaceField c : kReportColumns) {
+    x[c] = ColumnX(c, pg.P, pg.W);
+    for (const ReportRow& row : in.rows) {
+      const QString& t = row[c];
       pg.pr.setCurrentX(0);
-      const double start = c >= 4 && c <= 11 ? AlignDecimal(pg.pr, tabs, c, t) : 0.0;
-      ink[static_cast<size_t>(c)].add(pg.pr, start, SurfaceCellText(c, t, row[1]));
+      const double start = Tabbed(c) ? AlignDecimal(pg.pr, tabs, c, t) : 0.0;
+      ink[c].add(pg.pr, start, SurfaceCellText(c, t, row[SurfaceField::Type]));
     }
   }
   pg.pr.setCurrentX(keepX);
   const double gap = pg.pr.TextWidth(QStringLiteral(" "));
   double reached = -std::numeric_limits<double>::infinity();
-  for (int c : kTableColumnsLeftToRight) {
-    const Ink& k = ink[static_cast<size_t>(c)];
+  for (SurfaceField c : kTableColumnsLeftToRight) {
+    const Ink& k = ink[c];
     if (k.empty()) continue;
-    float& cx = x[static_cast<size_t>(c)];
+    float& cx = x[c];
     cx = static_cast<float>(std::max<double>(cx, reached + gap - k.left));
     reached = std::max(reached, cx + k.right);
   }
@@ -124,15 +137,21 @@ std::array<float, 13> TableColumnX(Page& pg, const ReportInput& in) {
 }
 
 // The head stands over the columns, moved as far as they are.
-void TableHead(Page& pg, const std::array<float, 13>& x) {
-  static const char* const kHead[12] = {"Surf",     "Type",     "Medium",   "Diameter",
-                                        "R_of_C",   "    Ecc",  "    BVal", "    CVal",
-                                        "    DVal", "Tilt Deg", "",         " Y-Shift"};
-  for (int c = 1; c <= 12; ++c) {
-    pg.at(x[static_cast<size_t>(c)]);
-    QString text = QString::fromLatin1(kHead[c - 1]);
-    if (c == 9) {
-      // "Distance" stands over column 11, which lies left of the tilt column.
+void TableHead(Page& pg, const ByColumn<float>& x) {
+  struct Head {
+    SurfaceField column;
+    const char* text;
+  };
+  static constexpr Head kHeads[] = {
+      {SurfaceField::Surf, "Surf"},        {SurfaceField::Type, "Type"},         {SurfaceField::Medium, "Medium"},
+      {SurfaceField::Diameter, "Diameter"}, {SurfaceField::RofC, "R_of_C"},      {SurfaceField::Ecc, "    Ecc"},
+      {SurfaceField::BVal, "    BVal"},    {SurfaceField::CVal, "    CVal"},     {SurfaceField::DVal, "    DVal"},
+      {SurfaceField::mAxis, "Tilt Deg"},   {SurfaceField::XDist, ""},            {SurfaceField::YDist, " Y-Shift"}};
+  for (const Head& h : kHeads) {
+    pg.at(x[h.column]);
+    QString text = QString::fromLatin1(h.text);
+    if (h.column == SurfaceField::DVal) {
+      // "Distance" stands over the distance's column, which lies left of the tilt column.
       if (pg.landscape()) text += QString(7, QLatin1Char(' '));
       text += QString(8, QLatin1Char(' ')) + QStringLiteral("Distance");
     }
@@ -174,13 +193,13 @@ bool BreaksBefore(const Page& pg, const QString& surf) {
 }
 
 void SurfaceTable(Page& pg, DecimalTabArray& tabs, const ReportInput& in) {
-  const std::array<float, 13> x = TableColumnX(pg, in);
+  const ByColumn<float> x = TableColumnX(pg, in);
   tabs.fill(0);
   TableHead(pg, x);
-  for (const auto& row : in.rows) {
-    for (int c = 1; c <= 12; ++c) {
-      const QString& t = row[static_cast<size_t>(c - 1)];
-      if (c == 1) {
+  for (const ReportRow& row : in.rows) {
+    for (SurfaceField c : kReportColumns) {
+      const QString& t = row[c];
+      if (c == SurfaceField::Surf) {
         if (BreaksBefore(pg, t)) {
           pg.pr.NewPage();
           TitleLine(pg, in);
@@ -189,9 +208,9 @@ void SurfaceTable(Page& pg, DecimalTabArray& tabs, const ReportInput& in) {
         }
         pg.at(pg.P);
       }
-      pg.at(x[static_cast<size_t>(c)]);
-      if (c >= 4 && c <= 11) pg.at(AlignDecimal(pg.pr, tabs, c, t));
-      pg.put(SurfaceCellText(c, t, row[1]));
+      pg.at(x[c]);
+      if (Tabbed(c)) pg.at(AlignDecimal(pg.pr, tabs, c, t));
+      pg.put(SurfaceCellText(c, t, row[SurfaceField::Type]));
     }
     pg.line();
   }
@@ -200,8 +219,8 @@ void SurfaceTable(Page& pg, DecimalTabArray& tabs, const ReportInput& in) {
 // The colour of an aberration value: the box's tolerance highlight. A box without one (the
 // default face colour, or white) prints black: a value printed in the page's own colour would
 // be there and unreadable.
-OleColor AberrationColour(const ReportInput& in, int i) {
-  const OleColor back = in.readoutBack[static_cast<size_t>(i)];
+OleColor AberrationColour(const ReportInput& in, ReadOut r) {
+  const OleColor back = in.back(r);
   if (in.fanMode || (static_cast<uint32_t>(back) & 0x80000000u) != 0) return vbBlack;
   return resolveColor(back) == vbWhite ? vbBlack : back;
 }
@@ -212,6 +231,28 @@ enum BlockColumn {
   kBlockColumns
 };
 
+// The read-outs of the block's six lines: on each an image distance, an aberration with its
+// tolerance, and one of the other values.
+struct BlockLine {
+  ReadOut image, aberration, tolerance, other;
+};
+constexpr BlockLine kBlockLines[] = {
+    {ReadOut::ParaxialL, ReadOut::MarginalSpherical, ReadOut::MarginalSphericalTolerance, ReadOut::SecondarySpectrum},
+    {ReadOut::MarginalL, ReadOut::ZonalSpherical, ReadOut::ZonalSphericalTolerance, ReadOut::FieldCurvature},
+    {ReadOut::ZonalL, ReadOut::Osc, ReadOut::OscTolerance, ReadOut::LateralColor},
+    {ReadOut::RedL, ReadOut::Chromatic, ReadOut::ChromaticTolerance, ReadOut::ImageHeight},
+    {ReadOut::BlueL, ReadOut::TangentialComa, ReadOut::ComaTolerance, ReadOut::EffectiveDiameter},
+    {ReadOut::FocalLength, ReadOut::Distortion, ReadOut::DistortionTolerance, ReadOut::FNumber},
+};
+
+// The block's values line up on the decimal tabs of the table's first four columns, which it
+// sets afresh: the image distances, aberrations and tolerances as they are, the other values
+// through the diameter's number format.
+constexpr SurfaceField kImageTab = SurfaceField::Surf;
+constexpr SurfaceField kAberrationTab = SurfaceField::Type;
+constexpr SurfaceField kToleranceTab = SurfaceField::Medium;
+constexpr SurfaceField kOtherTab = SurfaceField::Diameter;
+
 Ink CaptionInk(const Surface& page, const std::vector<QString>& texts) {
   Ink ink;
   for (const QString& t : texts) ink.add(page, 0, t);
@@ -221,7 +262,7 @@ Ink CaptionInk(const Surface& page, const std::vector<QString>& texts) {
 // The ink of texts lined up at their decimal points in tab column `tabColumn` (AlignDecimal):
 // the first value with a point sets the tab, so a later one with a longer integer part starts
 // left of the column's start.
-Ink AlignedInk(Printer& page, int tabColumn, const std::vector<QString>& texts) {
+Ink AlignedInk(Printer& page, SurfaceField tabColumn, const std::vector<QString>& texts) {
   DecimalTabArray tabs{};
   const double keepX = page.CurrentX();
   Ink ink;
@@ -245,16 +286,25 @@ std::array<float, kBlockColumns> LaidColumnX(const Page& pg) {
 // L'(Blue) - L'(Red)" in a narrow page) moves the columns right of it.
 std::array<float, kBlockColumns> BlockColumnX(Page& pg, const ReportInput& in) {
   const std::array<float, kBlockColumns> laid = LaidColumnX(pg);
-  auto texts = [&](const auto& from, int first) {
+  // The captions or the values of one read-out of each line, top to bottom.
+  auto captions = [&](ReadOut BlockLine::*which) {
     std::vector<QString> out;
-    for (int i = first; i < first + 6; ++i) out.push_back(from[static_cast<size_t>(i)]);
+    for (const BlockLine& line : kBlockLines) out.push_back(in.caption(line.*which));
+    return out;
+  };
+  auto values = [&](ReadOut BlockLine::*which) {
+    std::vector<QString> out;
+    for (const BlockLine& line : kBlockLines) out.push_back(in.readout(line.*which));
     return out;
   };
   const std::array<Ink, kBlockColumns> ink = {
-      CaptionInk(pg.pr, texts(in.captions, 0)),     AlignedInk(pg.pr, 1, texts(in.readouts, 0)),
-      CaptionInk(pg.pr, texts(in.captions, 6)),     AlignedInk(pg.pr, 2, texts(in.readouts, 6)),
-      AlignedInk(pg.pr, 3, texts(in.readouts, 12)), CaptionInk(pg.pr, texts(in.captions, 12)),
-      AlignedInk(pg.pr, 4, texts(in.readouts, 18))};
+      CaptionInk(pg.pr, captions(&BlockLine::image)),
+      AlignedInk(pg.pr, kImageTab, values(&BlockLine::image)),
+      CaptionInk(pg.pr, captions(&BlockLine::aberration)),
+      AlignedInk(pg.pr, kAberrationTab, values(&BlockLine::aberration)),
+      AlignedInk(pg.pr, kToleranceTab, values(&BlockLine::tolerance)),
+      CaptionInk(pg.pr, captions(&BlockLine::other)),
+      AlignedInk(pg.pr, kOtherTab, values(&BlockLine::other))};
   const double gap = pg.pr.TextWidth(QStringLiteral("  "));
   std::array<float, kBlockColumns> x = laid;
   double reached = -std::numeric_limits<double>::infinity();
@@ -312,33 +362,33 @@ void AberrationBlock(Page& pg, DecimalTabArray& tabs, const ReportInput& in) {
   Rule(pg);
 
   const double y0 = pg.pr.CurrentY();
-  auto value = [&](BlockColumn column, int tabColumn, const QString& text) {
+  auto value = [&](BlockColumn column, SurfaceField tabColumn, const QString& text) {
     pg.at(x[column]);
     pg.at(AlignDecimal(pg.pr, tabs, tabColumn, text));
   };
-  for (int i = 0; i <= 5; ++i) {  // image distances
+  for (const BlockLine& line : kBlockLines) {  // image distances
     pg.at(x[kImageCaption]);
-    pg.put(in.captions[static_cast<size_t>(i)]);
-    value(kImageValue, 1, in.readouts[static_cast<size_t>(i)]);
-    pg.line(in.readouts[static_cast<size_t>(i)]);
+    pg.put(in.caption(line.image));
+    value(kImageValue, kImageTab, in.readout(line.image));
+    pg.line(in.readout(line.image));
   }
   pg.pr.setCurrentY(y0);
-  for (int i = 6; i <= 11; ++i) {  // aberrations and their tolerances
+  for (const BlockLine& line : kBlockLines) {  // aberrations and their tolerances
     pg.at(x[kAberrationCaption]);
-    pg.put(in.captions[static_cast<size_t>(i)]);
-    value(kAberrationValue, 2, in.readouts[static_cast<size_t>(i)]);
-    pg.pr.setForeColor(AberrationColour(in, i));
-    pg.put(in.readouts[static_cast<size_t>(i)]);
+    pg.put(in.caption(line.aberration));
+    value(kAberrationValue, kAberrationTab, in.readout(line.aberration));
+    pg.pr.setForeColor(AberrationColour(in, line.aberration));
+    pg.put(in.readout(line.aberration));
     pg.pr.setForeColor(vbBlack);
-    value(kTolerance, 3, in.readouts[static_cast<size_t>(i + 6)]);
-    pg.line(in.readouts[static_cast<size_t>(i + 6)]);
+    value(kTolerance, kToleranceTab, in.readout(line.tolerance));
+    pg.line(in.readout(line.tolerance));
   }
   pg.pr.setCurrentY(y0);
-  for (int i = 12; i <= 17; ++i) {  // the other values
+  for (const BlockLine& line : kBlockLines) {  // the other values
     pg.at(x[kOtherCaption]);
-    pg.put(in.captions[static_cast<size_t>(i)]);
-    value(kOtherValue, 4, in.readouts[static_cast<size_t>(i + 6)]);
-    pg.line(in.readouts[static_cast<size_t>(i + 6)]);
+    pg.put(in.caption(line.other));
+    value(kOtherValue, kOtherTab, in.readout(line.other));
+    pg.line(in.readout(line.other));
   }
 }
 
@@ -372,10 +422,13 @@ ReportInput GatherReport(AppState& state, MainForm& form) {
   }
   if (const auto copy = optics::CurrentWorkingCopy(state)) {
     for (const optics::WorkingRow& r : copy->rows) {
-      std::array<QString, 12> row;
-      const Value* fields[12] = {&r.Surf,  &r.Type, &r.Medium, &r.Diameter, &r.R_of_C, &r.Ecc,
-                                 &r.BVal,  &r.CVal, &r.DVal,   &r.mAxis,    &r.XDist,  &r.YDist};
-      for (size_t k = 0; k < row.size(); ++k) row[k] = fields[k]->toString().trimmed();
+      ReportRow row;
+      const std::pair<SurfaceField, const Value*> fields[] = {
+          {SurfaceField::Surf, &r.Surf},   {SurfaceField::Type, &r.Type},       {SurfaceField::Medium, &r.Medium},
+          {SurfaceField::Diameter, &r.Diameter}, {SurfaceField::RofC, &r.R_of_C}, {SurfaceField::Ecc, &r.Ecc},
+          {SurfaceField::BVal, &r.BVal},   {SurfaceField::CVal, &r.CVal},       {SurfaceField::DVal, &r.DVal},
+          {SurfaceField::mAxis, &r.mAxis}, {SurfaceField::XDist, &r.XDist},     {SurfaceField::YDist, &r.YDist}};
+      for (const auto& [field, value] : fields) row[field] = value->toString().trimmed();
       in.rows.push_back(std::move(row));
     }
   }
@@ -386,7 +439,9 @@ ReportInput GatherReport(AppState& state, MainForm& form) {
     in.readouts[static_cast<size_t>(i)] = state.trace.readOuts.text(r);
     in.readoutBack[static_cast<size_t>(i)] = state.trace.readOuts.colour(r);
   }
-  for (int i = 0; i < 18; ++i) in.captions[static_cast<size_t>(i)] = form.LabelD(i).caption();
+  for (const BlockLine& line : kBlockLines)
+    for (ReadOut r : {line.image, line.aberration, line.other})
+      in.captions[static_cast<size_t>(r)] = form.readOutCaption(r).caption();
   in.surfCount = static_cast<int>(app::NzNum(state.drawing.SurfCount));
   in.fanMode = state.trace.FanMode == -1;
   in.traceDisplay = state.drawing.Screen.blackTraceDisplay();

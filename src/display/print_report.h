@@ -20,6 +20,7 @@
 
 #include "app/app_state_fwd.h"
 #include "app/table_columns.h"
+#include "optics/read_outs.h"
 #include "platform/colors.h"
 
 namespace vm {
@@ -31,6 +32,14 @@ namespace vm::display {
 
 struct DrawingState;
 
+// One surface row of the report: its fields as text by field, each trimmed ("" for Null). The
+// report prints Surf to YDist; RxName and Components stay empty.
+struct ReportRow {
+  std::array<QString, app::kSurfaceFieldCount> fields;
+  const QString& operator[](SurfaceField f) const { return fields[static_cast<size_t>(app::Position(f))]; }
+  QString& operator[](SurfaceField f) { return fields[static_cast<size_t>(app::Position(f))]; }
+};
+
 // Everything the report prints, as text.
 struct ReportInput {
   // The prescription record's fields as the list shows them, in [Rx] order (the report prints
@@ -38,13 +47,17 @@ struct ReportInput {
   // Author, Link, Red nm and Blue nm). Null prints as nothing.
   std::array<QString, app::kRxFieldCount> listing;
   const QString& field(RxField f) const { return listing[static_cast<size_t>(app::Position(f))]; }
-  // The working copy's rows in surface order: Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal,
-  // CVal, DVal, mAxis, XDist, YDist, each trimmed ("" for Null).
-  std::vector<std::array<QString, 12>> rows;
+  // The working copy's rows in surface order.
+  std::vector<ReportRow> rows;
   QString objectAngle, objectHeight;      // TextObjectAngle, TextObjectHeight
-  std::array<QString, 24> readouts;       // the read-outs, in optics::ReadOut order
-  std::array<OleColor, 24> readoutBack{}; // their background colours (the tolerance highlight)
-  std::array<QString, 18> captions;       // the read-outs' captions, LabelD(0 To 17)
+  // The read-outs, their background colours (the tolerance highlight) and their captions (none
+  // over a tolerance), by read-out.
+  std::array<QString, optics::kReadOutCount> readouts;
+  std::array<OleColor, optics::kReadOutCount> readoutBack{};
+  std::array<QString, optics::kReadOutCount> captions;
+  const QString& readout(ReadOut r) const { return readouts[static_cast<size_t>(r)]; }
+  OleColor back(ReadOut r) const { return readoutBack[static_cast<size_t>(r)]; }
+  const QString& caption(ReadOut r) const { return captions[static_cast<size_t>(r)]; }
   int surfCount = 0;                      // SurfCount of the drawing
   bool fanMode = false;                   // Trace > Options > Draw Rays > Fan is on
   bool traceDisplay = false;              // Plot is black: the aberration block is printed

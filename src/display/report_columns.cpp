@@ -23,48 +23,58 @@ bool TypeIs(const QString& type, const char* name) {
 
 }  // namespace
 
-float ColumnX(int column, float left, float width) {
-  static constexpr float kFraction[] = {0.0f,  0.04f, 0.12f, 0.2f,  0.29f, 0.36f,
-                                        0.43f, 0.53f, 0.64f, 0.82f, 0.74f, 0.91f};
-  if (column < 1 || column > 12) return 0.0f;
-  return left + kFraction[column - 1] * width;
+float ColumnX(SurfaceField column, float left, float width) {
+  // Where each column starts, as a fraction of the table's width.
+  struct Place {
+    SurfaceField column;
+    float fraction;
+  };
+  static constexpr Place kPlaces[] = {
+      {SurfaceField::Surf, 0.0f},   {SurfaceField::Type, 0.04f},  {SurfaceField::Medium, 0.12f},
+      {SurfaceField::Diameter, 0.2f}, {SurfaceField::RofC, 0.29f},  {SurfaceField::Ecc, 0.36f},
+      {SurfaceField::BVal, 0.43f},  {SurfaceField::CVal, 0.53f},  {SurfaceField::DVal, 0.64f},
+      {SurfaceField::mAxis, 0.82f}, {SurfaceField::XDist, 0.74f}, {SurfaceField::YDist, 0.91f}};
+  for (const Place& p : kPlaces)
+    if (p.column == column) return left + p.fraction * width;
+  return 0.0f;
 }
 
-QString DecimalText(int column, const QString& value) {
-  if (column <= 3) return value;
-  if (column == 6) return Format(Value(value), kEcc);
-  if (column >= 7 && column <= 9) return Format(Value(value), kCoefficient);
+QString DecimalText(SurfaceField column, const QString& value) {
+  if (column <= SurfaceField::Medium) return value;
+  if (column == SurfaceField::Ecc) return Format(Value(value), kEcc);
+  if (column >= SurfaceField::BVal && column <= SurfaceField::DVal) return Format(Value(value), kCoefficient);
   return Format(Value(value), kNumber);
 }
 
-QString SurfaceCellText(int column, const QString& t, const QString& type) {
+QString SurfaceCellText(SurfaceField column, const QString& t, const QString& type) {
   switch (column) {
-    case 4:
-    case 5:
+    case SurfaceField::Diameter:
+    case SurfaceField::RofC:
       return IsZero(t) ? kTenBlanks : Format(Value(t), kNumber);
-    case 6:
+    case SurfaceField::Ecc:
       return TypeIs(type, "Ellipse") || TypeIs(type, "Hyperbola") || TypeIs(type, "Parabola")
                  ? Format(Value(t), kEcc)
                  : kTenBlanks;
-    case 7:
-    case 8:
-    case 9:
+    case SurfaceField::BVal:
+    case SurfaceField::CVal:
+    case SurfaceField::DVal:
       return TypeIs(type, "General") ? Format(Value(t), kCoefficient) : kTenBlanks;
-    case 10:
-    case 12:
+    case SurfaceField::mAxis:
+    case SurfaceField::YDist:
       return IsZero(t) ? kTenBlanks : kThreeBlanks + Format(Value(t), kAngle);
-    case 11:
+    case SurfaceField::XDist:
       return Format(Value(t), kNumber);
     default:
       return t;
   }
 }
 
-float AlignDecimal(Surface& page, DecimalTabArray& tabs, int column, const QString& value) {
+float AlignDecimal(Surface& page, DecimalTabArray& tabs, SurfaceField field, const QString& value) {
   const float x0 = static_cast<float>(page.CurrentX());
   page.setForeColor(vbBlack);
+  const int column = app::Position(field);
   if (column < 0 || column >= static_cast<int>(tabs.size())) return x0;
-  const QString text = DecimalText(column, value);
+  const QString text = DecimalText(field, value);
   const qsizetype point = text.indexOf(QLatin1Char('.'));
   if (point < 0) return x0;
   // The integer part's width in the page font at the page's scale.

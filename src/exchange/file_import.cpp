@@ -143,7 +143,7 @@ void Progress(MainForm& f, const QString& caption) {
 bool ImportOne(MainForm& f, ImportRun& run, const exchange::ImportedRx& rx) {
   AppState& s = f.state;
   db::Database& db = *s.app.ProgramDb;
-  const QString name = rx.record[0]->toString();
+  const QString name = rx.record[exchange::Slot(RxField::RxName)]->toString();
   const std::optional<int64_t> stored = exchange::StoredRxRow(db, name);
   if (!stored) {
     Progress(f, QStringLiteral("                                 ...Importing ") + name);
@@ -171,9 +171,10 @@ void RereadListing(MainForm& f) {
 // The first of the file's prescriptions that the data file holds, as it is stored there.
 QString FirstStored(AppState& s, const std::vector<exchange::ImportedRx>& rows) {
   for (const exchange::ImportedRx& rx : rows) {
-    if (!rx.record[0]) continue;
+    const std::optional<Value>& name = rx.record[exchange::Slot(RxField::RxName)];
+    if (!name) continue;
     const Value stored = s.app.ProgramDb->scalar(
-        QStringLiteral("SELECT RxName FROM [Rx] WHERE RxName = ? COLLATE NOCASE"), {rx.record[0]->toString()});
+        QStringLiteral("SELECT RxName FROM [Rx] WHERE RxName = ? COLLATE NOCASE"), {name->toString()});
     if (stored.isText()) return stored.toString();
   }
   return {};
@@ -294,8 +295,8 @@ void MainForm::MenuFileImport_Click() {
     try {
       if (!ImportOne(*this, run, rows[i])) break;
     } catch (const RuntimeError& e) {
-      failure = QStringLiteral("'%1' could not be written: %2.")
-                    .arg(rows[i].record[0]->toString(), app::PlainDbReason(e.number(), e.message()));
+      const QString name = rows[i].record[exchange::Slot(RxField::RxName)]->toString();
+      failure = QStringLiteral("'%1' could not be written: %2.").arg(name, app::PlainDbReason(e.number(), e.message()));
       break;
     }
     SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });

@@ -63,14 +63,16 @@ class Checker {
 
   // A name is typed without blanks at its ends, and not blank.
   void checkName() {
-    if (!rx_.record[0] || !rx_.record[0]->isText()) return;  // no name at all: the caller's refusal
-    const QString name = rx_.record[0]->toString();
-    if (name.trimmed().isEmpty()) refuse(QString(), app::kRxFields[0], *rx_.record[0], catalogue::kMsgBlankField);
-    else if (name.trimmed() != name) refuse(QString(), app::kRxFields[0], *rx_.record[0], kMsgNameBlanks);
+    const std::optional<Value>& read = rx_.record[Slot(RxField::RxName)];
+    if (!read || !read->isText()) return;  // no name at all: the caller's refusal
+    const QString name = read->toString();
+    const QString& field = app::FieldName(RxField::RxName);
+    if (name.trimmed().isEmpty()) refuse(QString(), field, *read, catalogue::kMsgBlankField);
+    else if (name.trimmed() != name) refuse(QString(), field, *read, kMsgNameBlanks);
   }
 
   void checkRecord() {
-    for (int pos = 1; pos < kRxRecordColumns; ++pos) {
+    for (int pos = app::Position(RxField::RxName) + 1; pos < kRxRecordColumns; ++pos) {  // checkName has RxName
       if (!rx_.record[pos]) continue;
       const QString& field = app::kRxFields[pos];
       const Value& read = *rx_.record[pos];
@@ -108,16 +110,21 @@ class Checker {
     int highest = 0;
     for (size_t k = 0; k < rx_.surfaces.size(); ++k) {
       const std::vector<Value>& row = *rx_.surfaces[k];
-      const auto at = [&](int pos) { return pos < static_cast<int>(row.size()) ? row[pos] : Value::null(); };
+      const auto at = [&](SurfaceField f) {
+        const size_t pos = Slot(f);
+        return pos < row.size() ? row[pos] : Value::null();
+      };
       const int before = lines_.size();
       // Surf first: the other values are named by it.
       const QString rowName = QStringLiteral("surface row %1, ").arg(k + 1);
-      const std::optional<Value> surf = held(rowName, app::kSurfaceColumns[1], at(1), SurfaceColumnRule(1));
+      const QString& surfField = app::FieldName(SurfaceField::Surf);
+      const std::optional<Value> surf =
+          held(rowName, surfField, at(SurfaceField::Surf), SurfaceColumnRule(app::Position(SurfaceField::Surf)));
       double s = 0;
       if (surf) {
         s = Number(*surf);
         if (s != std::floor(s) || s < 1 || s > engine::kMaxSurf || numbered[static_cast<size_t>(s)]) {
-          refuse(rowName, app::kSurfaceColumns[1], at(1), catalogue::kMsgSurfaceNumbers);
+          refuse(rowName, surfField, at(SurfaceField::Surf), catalogue::kMsgSurfaceNumbers);
           s = 0;  // no place among the surfaces: the rules of surface 1 do not apply to it
         } else {
           numbered[static_cast<size_t>(s)] = true;
@@ -125,21 +132,28 @@ class Checker {
         }
       }
       const QString where = lines_.size() > before ? rowName : QStringLiteral("surface %1, ").arg(s);
-      std::array<std::optional<Value>, kImportedSurfaceColumns> v;
-      for (int pos = 2; pos < kImportedSurfaceColumns; ++pos)
-        v[pos] = held(where, app::kSurfaceColumns[pos], at(pos), SurfaceColumnRule(pos));
-      const QString type = v[2] ? v[2]->toString() : QString();
-      const auto check = [&](int pos, const QString& reason) {
-        if (v[pos] && !reason.isEmpty()) refuse(where, app::kSurfaceColumns[pos], at(pos), reason);
+      // The fields after Surf, each as its column holds it (nullopt where it cannot).
+      std::array<std::optional<Value>, kImportedSurfaceColumns> values;
+      for (int pos = app::Position(SurfaceField::Type); pos < kImportedSurfaceColumns; ++pos) {
+        const auto f = static_cast<SurfaceField>(pos);
+        values[Slot(f)] = held(where, app::FieldName(f), at(f), SurfaceColumnRule(pos));
+      }
+      const auto v = [&](SurfaceField f) -> const std::optional<Value>& { return values[Slot(f)]; };
+      const auto number = [&](SurfaceField f) { return v(f) ? Number(*v(f)) : 0; };
+      const QString type = v(SurfaceField::Type) ? v(SurfaceField::Type)->toString() : QString();
+      const auto check = [&](SurfaceField f, const QString& reason) {
+        if (v(f) && !reason.isEmpty()) refuse(where, app::FieldName(f), at(f), reason);
       };
       using namespace catalogue;
-      check(2, v[2] && !v[2]->isNull() ? TypeRefusal(type) : kMsgSelectSurfaceType);
-      check(3, MediumRefusal(v[3] ? v[3]->toString() : QString(), type));
-      check(4, DiameterRefusal(v[4] ? Number(*v[4]) : 0, type));
-      check(5, RadiusRefusal(v[5] ? Number(*v[5]) : 0, type));
-      check(6, EccentricityRefusal(v[6] ? Number(*v[6]) : 0));
-      check(10, TiltRefusal(v[10] ? Number(*v[10]) : 0, s));
-      check(11, DistanceRefusal(v[11] ? Number(*v[11]) : 0, s));
+      check(SurfaceField::Type,
+            v(SurfaceField::Type) && !v(SurfaceField::Type)->isNull() ? TypeRefusal(type) : kMsgSelectSurfaceType);
+      check(SurfaceField::Medium,
+            MediumRefusal(v(SurfaceField::Medium) ? v(SurfaceField::Medium)->toString() : QString(), type));
+      check(SurfaceField::Diameter, DiameterRefusal(number(SurfaceField::Diameter), type));
+      check(SurfaceField::RofC, RadiusRefusal(number(SurfaceField::RofC), type));
+      check(SurfaceField::Ecc, EccentricityRefusal(number(SurfaceField::Ecc)));
+      check(SurfaceField::mAxis, TiltRefusal(number(SurfaceField::mAxis), s));
+      check(SurfaceField::XDist, DistanceRefusal(number(SurfaceField::XDist), s));
     }
     // No number left out below the highest.
     for (int s = 1; s < highest; ++s) {

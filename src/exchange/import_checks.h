@@ -13,12 +13,18 @@
 #include <optional>
 #include <vector>
 
+#include "app/table_columns.h"
 #include "platform/value.h"
 
 namespace vm::exchange {
 
-inline constexpr int kRxRecordColumns = 21;
-inline constexpr int kImportedSurfaceColumns = 13;  // RxName to YDist; Components is never carried
+inline constexpr int kRxRecordColumns = app::kRxFieldCount;
+// RxName to YDist; Components is never carried.
+inline constexpr int kImportedSurfaceColumns = app::Position(SurfaceField::Components);
+
+// The place of a field in a record ([Rx] order) or an imported surface row ([Rx Detail] order).
+constexpr size_t Slot(RxField f) { return static_cast<size_t>(app::Position(f)); }
+constexpr size_t Slot(SurfaceField f) { return static_cast<size_t>(app::Position(f)); }
 
 // One column of a row to write: the value, or nothing when the column is left as it is (empty
 // on a new row, unchanged on a replaced one). Values already have the destination's type: a

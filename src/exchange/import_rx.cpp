@@ -37,7 +37,7 @@ void WriteImportedRx(db::Database& db, const ImportedRx& rx, std::optional<int64
     for (const QString& c : columns) sets << c + QStringLiteral(" = ?");
     values.push_back(static_cast<long long>(*replacing));
     db.execute(QStringLiteral("UPDATE [Rx] SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))), values);
-    db.execute(QStringLiteral("DELETE FROM [Rx Detail] WHERE RxName = ?"), {*rx.record[0]});
+    db.execute(QStringLiteral("DELETE FROM [Rx Detail] WHERE RxName = ?"), {*rx.record[Slot(RxField::RxName)]});
   } else {
     InsertByPosition(db, QStringLiteral("Rx"), app::kRxFields, rx.record);
   }
@@ -46,7 +46,7 @@ void WriteImportedRx(db::Database& db, const ImportedRx& rx, std::optional<int64
 }
 
 QString ImportRefusal(const ImportedRx& rx, int sourceRow) {
-  if (!rx.record[0]) {
+  if (!rx.record[Slot(RxField::RxName)]) {
     if (rx.rxName.isText() && !rx.rxName.toString().isEmpty())
       return QStringLiteral("'%1' has a name longer than 25 characters and was not imported.")
           .arg(rx.rxName.toString());

@@ -39,7 +39,7 @@ ExportedRx CurrentRxForExport(AppState& s, const QString& rxName) {
     throw ExportError(QStringLiteral("The Rx '%1' is not stored in the linked data file.").arg(rxName));
   header->moveFirst();
   for (int i = 0; i < kRxRecordColumns; ++i) out.record[static_cast<size_t>(i)] = Stored(header->value(i));
-  const Value name = header->value(0);
+  const Value name = header->value(app::Position(RxField::RxName));  // the select list is [Rx]'s fields in order
 
   const auto copy = optics::ReadWorkingCopyAfresh(s);
   if (copy->rows.empty()) throw ExportError(QStringLiteral("The surface grid holds no surface to export."));
@@ -66,10 +66,11 @@ LensExportResult WriteRxToLensFile(const QString& path, const ExportedRx& rx) {
     throw db::DbError(db::kErrError, QStringLiteral("The table [Rx] of '%1' has no index \"RxName\".").arg(path));
 
   db::Transaction t(*target);
-  const Value name = rx.record[0] ? *rx.record[0] : Value::null();
-  const Value clashes =
-      target->scalar(QStringLiteral("SELECT count(*) FROM [Rx] WHERE %1 = ? COLLATE NOCASE").arg(db::quoteName(rxColumns[0])),
-                     {name});
+  const std::optional<Value>& named = rx.record[Slot(RxField::RxName)];
+  const Value name = named ? *named : Value::null();
+  const QString& nameColumn = rxColumns[app::Position(RxField::RxName)];
+  const Value clashes = target->scalar(
+      QStringLiteral("SELECT count(*) FROM [Rx] WHERE %1 = ? COLLATE NOCASE").arg(db::quoteName(nameColumn)), {name});
   if (clashes.number() > 0) return LensExportResult::NameExists;
   InsertByPosition(*target, QStringLiteral("Rx"), rxColumns, rx.record);
   for (const auto& surface : rx.surfaces) InsertByPosition(*target, QStringLiteral("Rx Detail"), detailColumns, surface);

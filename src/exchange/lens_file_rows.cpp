@@ -9,15 +9,38 @@ namespace vm::exchange {
 
 namespace {
 
-// Where each destination [Rx] column comes from; -1: not written.
-constexpr std::array<int, kRxRecordColumns> kCurrentOrder = {
-    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, -1, 16, 17, 18, 19, 20};
-// The older [Rx]: RxName, Description, Mfg, Object Medium, Design nm, Units, Design FL, Dia(1),
-// Object Dist, SFactor, Xo, Yo, RelF, RelD, ReadOnly, Author, Object Angle, Object Height.
-constexpr std::array<int, kRxRecordColumns> kOlderOrder = {
-    0, 1, 2, 6, 7, 5, 4, 8, 3, 9, 10, 11, 12, 13, 14, -1, 16, 17, -1, -1, -1};
-constexpr int kAuthor = 15;
-constexpr int kReadOnly = 14;
+// Where each destination [Rx] column comes from; -1: not written. A current file's [Rx] has the
+// program's own order.
+constexpr std::array<int, kRxRecordColumns> kCurrentOrder = [] {
+  std::array<int, kRxRecordColumns> order{};
+  for (int dest = 0; dest < kRxRecordColumns; ++dest) order[static_cast<size_t>(dest)] = dest;
+  order[Slot(RxField::Author)] = -1;
+  return order;
+}();
+// The older [Rx]'s own columns, in its order.
+enum OlderColumn : int {
+  kOldRxName, kOldDescription, kOldMfg, kOldObjectMedium, kOldDesignNm, kOldUnits, kOldDesignFL, kOldDia1,
+  kOldObjectDist, kOldSFactor, kOldXo, kOldYo, kOldRelF, kOldRelD, kOldReadOnly, kOldAuthor, kOldObjectAngle,
+  kOldObjectHeight
+};
+constexpr std::array<int, kRxRecordColumns> kOlderOrder = [] {
+  std::array<int, kRxRecordColumns> order{};
+  order.fill(-1);  // the older file has no Link, Red nm and Blue nm; its Author is not taken
+  const std::pair<RxField, OlderColumn> from[] = {
+      {RxField::RxName, kOldRxName},         {RxField::Description, kOldDescription},
+      {RxField::Mfg, kOldMfg},               {RxField::DesignFL, kOldDesignFL},
+      {RxField::Dia1, kOldDia1},             {RxField::Units, kOldUnits},
+      {RxField::DesignNm, kOldDesignNm},     {RxField::ObjectDist, kOldObjectDist},
+      {RxField::ObjectMedium, kOldObjectMedium}, {RxField::SFactor, kOldSFactor},
+      {RxField::Xo, kOldXo},                 {RxField::Yo, kOldYo},
+      {RxField::RelF, kOldRelF},             {RxField::RelD, kOldRelD},
+      {RxField::ReadOnly, kOldReadOnly},     {RxField::ObjectAngle, kOldObjectAngle},
+      {RxField::ObjectHeight, kOldObjectHeight}};
+  for (const auto& [field, column] : from) order[Slot(field)] = column;
+  return order;
+}();
+constexpr size_t kAuthor = Slot(RxField::Author);
+constexpr size_t kReadOnly = Slot(RxField::ReadOnly);
 
 ColumnWrite Take(const std::vector<Value>& source, int position, const ColumnRule& rule) {
   if (position < 0 || position >= static_cast<int>(source.size())) return std::nullopt;
@@ -41,7 +64,7 @@ std::array<std::optional<Value>, kRxRecordColumns> AsRead(const std::vector<Valu
   const auto& order = kind == LensFileKind::OlderDatabase ? kOlderOrder : kCurrentOrder;
   std::array<std::optional<Value>, kRxRecordColumns> out;
   for (int dest = 0; dest < kRxRecordColumns; ++dest)
-    if (order[dest] >= 0 && dest != kReadOnly) out[dest] = At(source, order[dest]);
+    if (order[dest] >= 0 && dest != static_cast<int>(kReadOnly)) out[dest] = At(source, order[dest]);
   return out;
 }
 
@@ -79,19 +102,20 @@ std::vector<ImportedRx> ReadLensFile(const db::TableSource& source, LensFileKind
   // The surface rows of each text name, in table order: a library holds thousands of each.
   QHash<QString, std::vector<size_t>> byName;
   for (size_t i = 0; i < detail.rows.size(); ++i) {
-    const Value name = At(detail.rows[i], 0);
+    const Value name = At(detail.rows[i], app::Position(SurfaceField::RxName));
     if (name.isText()) byName[name.toString()].push_back(i);
   }
   std::vector<ImportedRx> out;
   out.reserve(rx.rows.size());
   for (const auto& row : rx.rows) {
-    ImportedRx item{At(row, 0), MapRxRow(row, kind), {}, {}};
+    // The name is the first column of either kind's [Rx].
+    ImportedRx item{At(row, app::Position(RxField::RxName)), MapRxRow(row, kind), {}, {}};
     RxAsRead read{item.rxName.toString(), AsRead(row, kind), {}};
     if (item.rxName.isText()) {
       for (size_t i : byName.value(item.rxName.toString())) read.surfaces.push_back(&detail.rows[i]);
     } else {
       for (const auto& surface : detail.rows)
-        if (SameName(At(surface, 0), item.rxName)) read.surfaces.push_back(&surface);
+        if (SameName(At(surface, app::Position(SurfaceField::RxName)), item.rxName)) read.surfaces.push_back(&surface);
     }
     for (const std::vector<Value>* surface : read.surfaces) item.surfaces.push_back(MapSurfaceRow(*surface));
     item.refused = RefusedValues(read);

@@ -34,16 +34,18 @@ std::optional<double> Number(const Value& v) {
 }  // namespace
 
 GlassCatalogue ReadGlassCatalogue(db::Database& db) {
+  // The statement's columns, in the order it selects them: the line columns from kFirstLine on.
+  enum : int { kMedium, kVd, kFirstLine };
   const QStringList columns = QStringList{QStringLiteral("Medium"), QStringLiteral("Vd")} + app::kGlassLineColumns;
   auto rs = db.query(QStringLiteral("SELECT %1 FROM [Glass Catalog]").arg(Bracketed(columns)));
   GlassCatalogue out;
   out.reserve(static_cast<size_t>(rs->recordCount()));
   for (int r = 0; r < rs->recordCount(); ++r) {
     CatalogueGlass g;
-    g.medium = rs->valueAt(r, 0).toString().toStdString();
-    g.vd = Number(rs->valueAt(r, 1));
+    g.medium = rs->valueAt(r, kMedium).toString().toStdString();
+    g.vd = Number(rs->valueAt(r, kVd));
     for (size_t k = 0; k < g.n.size(); ++k) {
-      const auto n = Number(rs->valueAt(r, static_cast<int>(k) + 2));
+      const auto n = Number(rs->valueAt(r, kFirstLine + static_cast<int>(k)));
       if (n && *n != 0) g.n[k] = n;  // a stored 0 is no index
     }
     out.push_back(std::move(g));
@@ -82,10 +84,11 @@ QStringList MediaMissingFromCatalogue(const QString& path, db::Database& catalog
   auto media = scratch->query(QStringLiteral(
       "SELECT Medium FROM (SELECT 0 AS k, rowid AS r, [Object Medium] AS Medium FROM [Rx] "
       "UNION ALL SELECT 1, rowid, Medium FROM [Rx Detail]) ORDER BY k, r"));
+  enum : int { kMediumColumn };  // the statement's one column
   QStringList missing;
   QSet<QString> seen;
   for (int r = 0; r < media->recordCount(); ++r) {
-    const QString medium = media->valueAt(r, 0).toString();
+    const QString medium = media->valueAt(r, kMediumColumn).toString();
     const QString key = medium.toUpper();
     if (seen.contains(key)) continue;
     seen.insert(key);

@@ -70,6 +70,8 @@ void WriteLineIndex(AppState& state, const QString& target, int line) {
 
 bool StoreCustomIndices(AppState& state, float nm) {
   db::Database& db = *state.app.ProgramDb;
+  // The statement's columns, in the order it selects them: the line columns from kFirstLine on.
+  enum : int { kRowid, kFirstLine, kWavelength = kFirstLine + engine::kLineCount };
   QString select = QStringLiteral("SELECT rowid");
   for (int i = 0; i < engine::kLineCount; ++i) select += ", " + db::quoteName(LineColumn(i));
   select += QStringLiteral(", [Wavelength] FROM [Glass Catalog] ORDER BY rowid");
@@ -79,7 +81,7 @@ bool StoreCustomIndices(AppState& state, float nm) {
   // first row only, so a medium added since the last computation kept an empty Calc.)
   bool current = rows->recordCount() > 0;
   for (rows->moveFirst(); current && !rows->eof(); rows->moveNext()) {
-    const Value w = rows->value(engine::kLineCount + 1);
+    const Value w = rows->value(kWavelength);
     current = static_cast<float>(w.number()) == nm;
   }
   if (current) return false;
@@ -90,11 +92,11 @@ bool StoreCustomIndices(AppState& state, float nm) {
   if (!db.inTransaction()) transaction.emplace(db);
   for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
     engine::LineIndices n;
-    for (int i = 0; i < engine::kLineCount; ++i) n[i] = FitValue(rows->value(i + 1));
+    for (int i = 0; i < engine::kLineCount; ++i) n[i] = FitValue(rows->value(kFirstLine + i));
     const std::optional<double> calc = engine::CustomIndex(n, nm);
     SkipFailedStep(state.skippedSteps, [&] {
       app::RunSQL(state, QStringLiteral("UPDATE [Glass Catalog] SET [Calc] = ?, [Wavelength] = ? WHERE rowid = ?"),
-                  {calc ? Value(*calc) : Value::null(), Value(stored), rows->value(0)});
+                  {calc ? Value(*calc) : Value::null(), Value(stored), rows->value(kRowid)});
     });
   }
   if (transaction) transaction->commit();

@@ -25,19 +25,21 @@ struct SurfaceRow {
   double dist = 0, ydist = 0;
 };
 std::optional<SurfaceRow> readSurface(db::Database& db, int n) {
+  // The statement's columns, in the order it selects them.
+  enum : int { kRowid, kType, kMedium, kXDist, kYDist, kMAxis };
   auto rs = db.query(QStringLiteral("SELECT rowid, [Type], [Medium], [XDist], [YDist], [mAxis] FROM [Rx Detail Temp] "
                                     "WHERE [Surf] = ?"),
                      {n});
   if (rs->eof()) return std::nullopt;
   rs->moveFirst();
   SurfaceRow r;
-  r.rowid = static_cast<qint64>(rs->value(0).number());
-  r.type = rs->value(1).toString();
-  r.mediumValue = rs->value(2);
+  r.rowid = static_cast<qint64>(rs->value(kRowid).number());
+  r.type = rs->value(kType).toString();
+  r.mediumValue = rs->value(kMedium);
   r.medium = r.mediumValue.toString();
-  r.dist = numberOr0(rs->value(3));
-  r.ydist = numberOr0(rs->value(4));
-  r.tilt = rs->value(5);
+  r.dist = numberOr0(rs->value(kXDist));
+  r.ydist = numberOr0(rs->value(kYDist));
+  r.tilt = rs->value(kMAxis);
   return r;
 }
 
@@ -103,9 +105,10 @@ void DropNewRows(db::Database& db) {
   db::Transaction t(db);
   std::vector<int> rows;
   {
+    enum : int { kSurf };  // the statement's one column
     auto rs = db.query(QStringLiteral("SELECT [Surf] FROM [Rx Detail Temp] WHERE [Type] = 'New' ORDER BY [Surf] DESC"));
     if (!rs->eof())
-      for (rs->moveFirst(); !rs->eof(); rs->moveNext()) rows.push_back(static_cast<int>(rs->value(0).number()));
+      for (rs->moveFirst(); !rs->eof(); rs->moveNext()) rows.push_back(static_cast<int>(rs->value(kSurf).number()));
   }
   // From the last one back, so that the numbers of those still to go stay as read.
   for (int n : rows) {
@@ -193,15 +196,17 @@ bool FlipElement(db::Database& db, int n) {
 
 FlipRxPlan PlanFlipRx(db::Database& db) {
   FlipRxPlan plan;
+  // The statement's columns, in the order it selects them.
+  enum : int { kRowid, kMedium, kXDist, kMAxis };
   auto rs = db.query(QStringLiteral("SELECT rowid, [Medium], [XDist], [mAxis] FROM [Rx Detail Temp] ORDER BY [Surf]"));
   for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-    const Value medium = rs->value(1), tilt = rs->value(3);
+    const Value medium = rs->value(kMedium), tilt = rs->value(kMAxis);
     if (medium.isNull() || medium.isEmpty() || !tilt.isNumber())
       throw RuntimeError(94, QStringLiteral("Invalid use of Null"));
     FlipRxPlan::Row r;
-    r.rowid = static_cast<qint64>(rs->value(0).number());
+    r.rowid = static_cast<qint64>(rs->value(kRowid).number());
     r.medium = medium.toString();
-    r.dist = numberOr0(rs->value(2));
+    r.dist = numberOr0(rs->value(kXDist));
     r.tilt = tilt.number();
     if (reflecting(r.medium) || r.tilt != 0) plan.tiltedOrReflecting = true;
     plan.rows.push_back(r);
@@ -246,12 +251,13 @@ Value ApplyFlipRx(db::Database& db, const FlipRxPlan& plan) {
   if (plan.tiltedOrReflecting) {
     // Along the new order the distances are positive up to the first reflection, negative up
     // to the next, and so on.
+    enum : int { kRowid, kMedium };  // the statement's columns, in the order it selects them
     auto rs = db.query(QStringLiteral("SELECT rowid, [Medium] FROM [Rx Detail Temp] ORDER BY [Surf]"));
     double sign = 1;
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
       db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = ? * abs([XDist]) WHERE rowid = ?"),
-                 {sign, rs->value(0)});
-      if (reflecting(rs->value(1).toString())) sign = -sign;
+                 {sign, rs->value(kRowid)});
+      if (reflecting(rs->value(kMedium).toString())) sign = -sign;
     }
   }
   const Value dia1 = db.scalar(QStringLiteral("SELECT [Diameter] FROM [Rx Detail Temp] WHERE [Surf] = 1"));
@@ -292,11 +298,12 @@ void RescaleDiameter(db::Database& db, double f) {
   // The distances of the tilted surfaces, and of the surface behind a tilted TIR surface; a
   // surface that is both has its distance scaled once.
   std::set<int> surfaces;
+  enum : int { kSurf, kMedium };  // the statement's columns, in the order it selects them
   auto rs = db.query(QStringLiteral("SELECT [Surf], [Medium] FROM [Rx Detail Temp] WHERE [mAxis] <> 0"));
   for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-    const int surf = static_cast<int>(rs->value(0).number());
+    const int surf = static_cast<int>(rs->value(kSurf).number());
     surfaces.insert(surf);
-    if (rs->value(1).toString() == kTir) surfaces.insert(surf + 1);
+    if (rs->value(kMedium).toString() == kTir) surfaces.insert(surf + 1);
   }
   for (int surf : surfaces)
     db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = [XDist] * ? WHERE [Surf] = ?"), {f, surf});

@@ -29,6 +29,8 @@
 #include "platform/vb.h"
 #include "relay_45.h"
 #include "support/main_window.h"
+#include "support/qt_print.h"
+#include "support/read_outs.h"
 #include "support/temp_folder.h"
 
 namespace vm::test {
@@ -40,56 +42,60 @@ using display::DecimalTabArray;
 using display::SurfaceCellText;
 
 const QString kTen(10, QLatin1Char(' '));
+using F = SurfaceField;
 
 TEST(ReportColumns, ColumnXOfEveryColumn) {
   // The fractions of the table width, left = -3.22 and width = 6.44 (S = 2).
   const float left = -3.22f, width = 6.44f;
-  const double fraction[13] = {0, 0, 0.04, 0.12, 0.2, 0.29, 0.36, 0.43, 0.53, 0.64, 0.82, 0.74, 0.91};
-  for (int c = 1; c <= 12; ++c) {
-    SCOPED_TRACE(c);
-    EXPECT_NEAR(ColumnX(c, left, width), left + fraction[c] * width, 1e-5);
+  const std::pair<SurfaceField, double> fraction[] = {
+      {F::Surf, 0},     {F::Type, 0.04},  {F::Medium, 0.12}, {F::Diameter, 0.2}, {F::RofC, 0.29},  {F::Ecc, 0.36},
+      {F::BVal, 0.43},  {F::CVal, 0.53},  {F::DVal, 0.64},   {F::mAxis, 0.82},   {F::XDist, 0.74}, {F::YDist, 0.91}};
+  for (const auto& [column, f] : fraction) {
+    SCOPED_TRACE(app::FieldName(column).toStdString());
+    EXPECT_NEAR(ColumnX(column, left, width), left + f * width, 1e-5);
   }
-  EXPECT_LT(ColumnX(11, left, width), ColumnX(10, left, width));  // distance before tilt
-  EXPECT_EQ(ColumnX(0, left, width), 0.0f);
-  EXPECT_EQ(ColumnX(13, left, width), 0.0f);
+  EXPECT_LT(ColumnX(F::XDist, left, width), ColumnX(F::mAxis, left, width));  // distance before tilt
+  EXPECT_EQ(ColumnX(F::RxName, left, width), 0.0f);
+  EXPECT_EQ(ColumnX(F::Components, left, width), 0.0f);
 }
 
 TEST(ReportColumns, SurfaceCells) {
   struct Case {
-    int column;
+    SurfaceField column;
     const char* t;
     const char* type;
     QString expected;
   };
   const Case cases[] = {
-      {1, "3", "Sphere", "3"},
-      {2, "Sphere", "Sphere", "Sphere"},
-      {3, "N-BK7", "Sphere", "N-BK7"},
-      {4, "0", "Flat", kTen},  // a diameter or radius of 0 prints blanks
-      {4, "1234.5", "Sphere", "1,234.500"},
-      {5, "-12.5", "Sphere", "-12.500"},
-      {5, "0", "Flat", kTen},
-      {6, "0.5", "Sphere", kTen},  // a sphere has no eccentricity, a conic has
-      {6, "0.5", "Ellipse", "0.500000"},
-      {6, "1.25", "Hyperbola", "1.250000"},
-      {6, "1", "Parabola", "1.000000"},
-      {6, "0.5", "General", kTen},
-      {7, "1.5E-05", "Sphere", kTen},  // only a General surface has BVal, CVal, DVal
-      {7, "1.5E-05", "General", "1.500000E-05"},
-      {8, "-2.25E-08", "General", "-2.250000E-08"},
-      {9, "3E-11", "General", "3.000000E-11"},
-      {10, "0", "Flat", kTen},  // no tilt: blanks; a tilt of 5: three blanks and 5.000
-      {10, "5", "Flat", "   5.000"},
-      {10, "-45", "Flat", "   -45.000"},
-      {11, "0", "Sphere", "0.000"},  // a distance of 0 is printed
-      {11, "4.831", "Sphere", "4.831"},
-      {12, "0", "Sphere", kTen},
-      {12, "0.25", "Sphere", "   0.250"},
-      {11, "", "Sphere", ""},  // an empty field prints nothing
-      {4, "", "Sphere", kTen},
+      {F::Surf, "3", "Sphere", "3"},
+      {F::Type, "Sphere", "Sphere", "Sphere"},
+      {F::Medium, "N-BK7", "Sphere", "N-BK7"},
+      {F::Diameter, "0", "Flat", kTen},  // a diameter or radius of 0 prints blanks
+      {F::Diameter, "1234.5", "Sphere", "1,234.500"},
+      {F::RofC, "-12.5", "Sphere", "-12.500"},
+      {F::RofC, "0", "Flat", kTen},
+      {F::Ecc, "0.5", "Sphere", kTen},  // a sphere has no eccentricity, a conic has
+      {F::Ecc, "0.5", "Ellipse", "0.500000"},
+      {F::Ecc, "1.25", "Hyperbola", "1.250000"},
+      {F::Ecc, "1", "Parabola", "1.000000"},
+      {F::Ecc, "0.5", "General", kTen},
+      {F::BVal, "1.5E-05", "Sphere", kTen},  // only a General surface has BVal, CVal, DVal
+      {F::BVal, "1.5E-05", "General", "1.500000E-05"},
+      {F::CVal, "-2.25E-08", "General", "-2.250000E-08"},
+      {F::DVal, "3E-11", "General", "3.000000E-11"},
+      {F::mAxis, "0", "Flat", kTen},  // no tilt: blanks; a tilt of 5: three blanks and 5.000
+      {F::mAxis, "5", "Flat", "   5.000"},
+      {F::mAxis, "-45", "Flat", "   -45.000"},
+      {F::XDist, "0", "Sphere", "0.000"},  // a distance of 0 is printed
+      {F::XDist, "4.831", "Sphere", "4.831"},
+      {F::YDist, "0", "Sphere", kTen},
+      {F::YDist, "0.25", "Sphere", "   0.250"},
+      {F::XDist, "", "Sphere", ""},  // an empty field prints nothing
+      {F::Diameter, "", "Sphere", kTen},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "column " << c.column << " t=" << c.t << " " << c.type);
+    SCOPED_TRACE(testing::Message() << "column " << app::FieldName(c.column).toStdString() << " t=" << c.t << " "
+                                    << c.type);
     EXPECT_EQ(SurfaceCellText(c.column, c.t, c.type), c.expected);
   }
 }
@@ -100,27 +106,28 @@ TEST(ReportColumns, SurfaceCells) {
 // '%.3f' of the same numbers (none of them a tie in its last place).
 TEST(ReportColumns, EachNumberFormatOverSeveralValues) {
   struct Case {
-    int column;
+    SurfaceField column;
     const char* t;
     const char* type;
     const char* expected;
   };
   const Case cases[] = {
-      {4, "1234567.891", "Sphere", "1,234,567.891"},
-      {4, "0.5", "Sphere", "0.500"},
-      {5, "-98765.4321", "Sphere", "-98,765.432"},
-      {5, "25", "Sphere", "25.000"},
-      {11, "123.4564", "Sphere", "123.456"},
-      {11, "-0.25", "Sphere", "-0.250"},
-      {7, "123456", "General", "1.234560E+05"},
-      {8, "-0.001", "General", "-1.000000E-03"},
-      {9, "7.5E-09", "General", "7.500000E-09"},
-      {10, "123.4564", "Flat", "   123.456"},
-      {10, "89", "Flat", "   89.000"},
-      {10, "-0.25", "Flat", "   -0.250"},
+      {F::Diameter, "1234567.891", "Sphere", "1,234,567.891"},
+      {F::Diameter, "0.5", "Sphere", "0.500"},
+      {F::RofC, "-98765.4321", "Sphere", "-98,765.432"},
+      {F::RofC, "25", "Sphere", "25.000"},
+      {F::XDist, "123.4564", "Sphere", "123.456"},
+      {F::XDist, "-0.25", "Sphere", "-0.250"},
+      {F::BVal, "123456", "General", "1.234560E+05"},
+      {F::CVal, "-0.001", "General", "-1.000000E-03"},
+      {F::DVal, "7.5E-09", "General", "7.500000E-09"},
+      {F::mAxis, "123.4564", "Flat", "   123.456"},
+      {F::mAxis, "89", "Flat", "   89.000"},
+      {F::mAxis, "-0.25", "Flat", "   -0.250"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "column " << c.column << " t=" << c.t << " " << c.type);
+    SCOPED_TRACE(testing::Message() << "column " << app::FieldName(c.column).toStdString() << " t=" << c.t << " "
+                                    << c.type);
     EXPECT_EQ(SurfaceCellText(c.column, c.t, c.type), QString::fromLatin1(c.expected));
   }
 }
@@ -148,20 +155,20 @@ class PageFixture : public testing::Test {
 TEST_F(PageFixture, DecimalPointsLineUp) {
   const float start = 0.5f;
   page_.setCurrentX(start);
-  const float x1 = AlignDecimal(page_, tabs_, 5, "-12.5");
+  const float x1 = AlignDecimal(page_, tabs_, F::RofC, "-12.5");
   EXPECT_EQ(x1, start);  // the first value starts the column and sets the tab
-  EXPECT_NEAR(tabs_[5], start + Width("-12"), 1e-5);
+  EXPECT_NEAR(tabs_[app::Position(F::RofC)], start + Width("-12"), 1e-5);
   page_.setCurrentX(start);
-  const float x2 = AlignDecimal(page_, tabs_, 5, "3.25");
+  const float x2 = AlignDecimal(page_, tabs_, F::RofC, "3.25");
   // 3.250 starts right of -12.500 by the difference of their integer parts, so the points meet.
   EXPECT_NEAR(x2 - x1, Width("-12") - Width("3"), 1e-5);
   EXPECT_GT(x2 - x1, 0.05);
   EXPECT_EQ(page_.ForeColor(), vbBlack);
   // The first value sets the tab even when its cell prints blanks (a diameter of 0).
   page_.setCurrentX(start);
-  AlignDecimal(page_, tabs_, 4, "0");
+  AlignDecimal(page_, tabs_, F::Diameter, "0");
   page_.setCurrentX(start);
-  EXPECT_NEAR(AlignDecimal(page_, tabs_, 4, "12.5"), start + Width("0") - Width("12"), 1e-5);
+  EXPECT_NEAR(AlignDecimal(page_, tabs_, F::Diameter, "12.5"), start + Width("0") - Width("12"), 1e-5);
   // Nothing was printed to measure.
   EXPECT_TRUE(page_.drawn().empty());
   EXPECT_FALSE(page_.jobOpen());
@@ -169,12 +176,12 @@ TEST_F(PageFixture, DecimalPointsLineUp) {
 
 TEST_F(PageFixture, TextWithoutPointIsNotTabbed) {
   page_.setCurrentX(-1.0);
-  EXPECT_EQ(AlignDecimal(page_, tabs_, 1, "INF"), -1.0f);
-  EXPECT_EQ(tabs_[1], 0.0f);
+  EXPECT_EQ(AlignDecimal(page_, tabs_, F::Surf, "INF"), -1.0f);
+  EXPECT_EQ(tabs_[app::Position(F::Surf)], 0.0f);
   // The next value with a point sets the tab where its own point falls.
   page_.setCurrentX(-1.0);
-  EXPECT_EQ(AlignDecimal(page_, tabs_, 1, "45.3"), -1.0f);
-  EXPECT_NEAR(tabs_[1], -1.0 + Width("45"), 1e-5);
+  EXPECT_EQ(AlignDecimal(page_, tabs_, F::Surf, "45.3"), -1.0f);
+  EXPECT_NEAR(tabs_[app::Position(F::Surf)], -1.0 + Width("45"), 1e-5);
 }
 
 TEST(ReportDate, DayMonthNameYear) {
@@ -484,6 +491,72 @@ TEST_F(PrintReportTest, DecimalPointsOfTheTableLineUp) {
   // The tabs are Singles: equal to their last digits, a page position being some 30 mm.
   EXPECT_NEAR(xA + fm.horizontalAdvance("-12") * unit, xB + fm.horizontalAdvance("3") * unit, 1e-4);
   EXPECT_GT(xB - xA, 1.0);
+}
+
+// Every field of a surface row prints in its own column and every read-out in its place of the
+// aberration block: two rows whose fields all differ, and 24 read-outs that all differ, read back
+// from the page left to right. The cells are the rows' own values in the table's formats
+// ("#,##0.000", "0.000000" for the eccentricity, "0.000000E+00" for BVal, CVal and DVal, the tilt
+// and Y shift "##0.000"); the captions are the boxes' own.
+TEST_F(PrintReportTest, EachFieldAndReadOutPrintsInItsPlace) {
+  SurfaceSpec ellipse = Spherical("N-BK7", 21.5, 61.25, 0);
+  ellipse.type = "Ellipse";
+  ellipse.ecc = 0.5;
+  SurfaceSpec general = Spherical("AIR", 23.75, -48.125, 4.375);
+  general.type = "General";
+  general.b = 1.5e-5;
+  general.c = -2.25e-8;
+  general.d = 3e-11;
+  general.tilt = 5.5;
+  general.ydist = 0.625;
+  w_.show(PrescriptionBuilder("Columns").sFactor(2.0).surface(ellipse).surface(general));
+  TraceDisplay();
+  const auto texts = PrintCopy(vbPRORPortrait, [this] {
+    int16_t surf = 0;
+    display::DrawRx(state_, form_, surf);
+    for (int i = 0; i < optics::kReadOutCount; ++i)
+      ShowReadOut(state_, static_cast<ReadOut>(i), QString::number(100 + i) + ".25");
+  });
+  // The texts of each printed line, by its y, left to right (blank cells left out).
+  std::map<double, std::vector<std::pair<double, QString>>> lines;
+  for (const PrintedText& t : texts)
+    if (!t.text.trimmed().isEmpty() && !t.text.startsWith(QChar(0x2014))) lines[t.y].push_back({t.x, t.text.trimmed()});
+  std::vector<std::vector<QString>> shown;
+  for (auto& [y, cells] : lines) {
+    std::sort(cells.begin(), cells.end());
+    std::vector<QString> line;
+    for (const auto& cell : cells) line.push_back(cell.second);
+    shown.push_back(line);
+  }
+  const auto lineStartingWith = [&](const QString& first) {
+    for (size_t k = 0; k < shown.size(); ++k)
+      if (shown[k].front() == first) return k;
+    return shown.size();
+  };
+  // The table: Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal, CVal, DVal, the distance, the
+  // tilt, the Y shift.
+  const size_t row1 = lineStartingWith("1");
+  ASSERT_LT(row1 + 1, shown.size());
+  EXPECT_EQ(shown[row1], (std::vector<QString>{"1", "Ellipse", "N-BK7", "21.500", "61.250", "0.500000", "0.000"}));
+  EXPECT_EQ(shown[row1 + 1],
+            (std::vector<QString>{"2", "General", "AIR", "23.750", "-48.125", "1.500000E-05", "-2.250000E-08",
+                                  "3.000000E-11", "4.375", "5.500", "0.625"}));
+  // The block: an image distance, an aberration, its tolerance and another value on each line.
+  const size_t block = lineStartingWith("Image");
+  ASSERT_LT(block + 6, shown.size());
+  const std::vector<std::vector<QString>> expected = {
+      {"Paraxial l '", "100.25", "Marginal Spherical  LA'", "106.25", "112.25", "Secondary Spectrum", "118.25"},
+      {"Marginal L'", "101.25", "Zonal Spherical  LZA'", "107.25", "113.25", "Field Curvature", "119.25"},
+      {"Zonal Lz'", "102.25", "OSC", "108.25", "114.25", "Lateral Color", "120.25"},
+      {"L' (Red)", "103.25", "Chromatic L'(Blue) - L'(Red)", "109.25", "115.25", "Image Height Hc'", "121.25"},
+      {"L' (Blue)", "104.25", "Tangential Coma", "110.25", "116.25", "Effective Diameter", "122.25"},
+      {"Focal Length", "105.25", "Distortion (%)", "111.25", "117.25", "f/ number", "123.25"},
+  };
+  for (size_t k = 0; k < expected.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(shown[block + 1 + k], expected[k]);
+  }
+  EXPECT_TRUE(state_.skippedSteps.empty());
 }
 
 // Every cell of the surface table ends at least half a blank before the next cell of its row

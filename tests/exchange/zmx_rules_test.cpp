@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
+#include "app/app_state.h"
 #include "exchange/zmx_number.h"
+#include "exchange/zmx_scratch_file.h"
+#include "platform/scripted_dialogs.h"
+#include "support/data_folder.h"
 #include "zmx_fixtures.h"
 
 namespace vm::test {
@@ -281,6 +286,31 @@ TEST(ZmxRules, ModelGlassBecomesTheNearestCatalogueGlass) {
             "N-BK7 (nd = 1.5168, Vd = 64.17).\r\n"
             "SURF 2: The model glass nd = 1.6727, Vd = 32.2 is replaced by the catalogue glass "
             "SF5 (nd = 1.672697, Vd = 32.21).");
+}
+
+// The catalogue the import matches glasses against, read from the program database, is the
+// delivered one: each glass's name, Vd and fifteen line indices as data/glass_catalog.csv gives
+// them (read apart by the fixtures, DeliveredCatalogue), a stored 0 no index.
+TEST(ZmxRules, TheCatalogueReadFromTheProgramDatabaseIsTheDeliveredOne) {
+  DataFolder data;
+  ScriptedDialogs dialogs;
+  AppState state{dialogs};
+  data.open(state);
+  const exchange::GlassCatalogue read = exchange::ReadGlassCatalogue(*state.app.ProgramDb);
+  const exchange::GlassCatalogue& delivered = DeliveredCatalogue();
+  ASSERT_EQ(read.size(), delivered.size());
+  std::map<std::string, const exchange::CatalogueGlass*> byName;
+  for (const exchange::CatalogueGlass& g : read) byName[g.medium] = &g;
+  for (const exchange::CatalogueGlass& want : delivered) {
+    SCOPED_TRACE(want.medium);
+    ASSERT_TRUE(byName.count(want.medium));
+    const exchange::CatalogueGlass& got = *byName[want.medium];
+    EXPECT_EQ(got.vd, want.vd);
+    for (size_t k = 0; k < want.n.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(got.n[k], want.n[k] && *want.n[k] != 0 ? want.n[k] : std::nullopt);
+    }
+  }
 }
 
 TEST(ZmxRules, FindMediaReportsAndNeverInventsAnIndex) {

@@ -1,0 +1,50 @@
+// Lines the NamedAccess rules must find (marked "flagged") and lines they must leave alone: the
+// forms by which code once reached fields, columns and read-outs by their numbers, and code of
+// the same look that reaches nothing by a number. Never compiled.
+void Samples() {
+  const QString name = rx.record[0]->toString();  // flagged
+  if (!rx_.record[0] || !rx_.record[0]->isText()) return;  // flagged
+  const QString type = v[2] ? v[2]->toString() : QString();  // flagged
+  check(4, DiameterRefusal(Number(*v[4]), type));  // flagged
+  const Value surf = at(1);  // flagged
+  g.medium = rs->valueAt(r, 0).toString();  // flagged
+  const auto n = Number(rs->valueAt(r, static_cast<int>(k) + 2));  // flagged
+  r.rowid = static_cast<qint64>(rs->value(0).number());  // flagged
+  n[i] = FitValue(rows->value(i + 1));  // flagged
+  const Value w = rs.value(engine::kLineCount + 1);  // flagged
+  const QString& t = row[static_cast<size_t>(c - 1)];  // flagged
+  pg.put(SurfaceCellText(c, t, row[1]));  // flagged
+  pg.line(in.readouts[static_cast<size_t>(i + 6)]);  // flagged
+  refuse(QString(), app::kRxFields[0], name, reason);  // flagged
+  held(rowName, app::kSurfaceColumns[1], value, SurfaceColumnRule(1));  // flagged
+  const Value name = At(detail.rows[i], 0);  // flagged
+  source[0] = QStringLiteral("?");  // flagged
+  x = ColumnX(11, left, width);  // flagged
+  const QString cell = SurfaceCellText(4, t, type);  // flagged
+  AlignedInk(pg.pr, 1, texts);  // flagged
+  pg.at(AlignDecimal(pg.pr, tabs, 4, t));  // flagged
+  const auto r = static_cast<ReadOut>(6);  // flagged
+  LabelD(12).setCaption(text);  // flagged
+  GridDetail.column(3).setValue(v);  // flagged
+  return row[2];  // flagged
+
+  // By name, by a loop index, or no position at all.
+  const QString name2 = rx.record[Slot(RxField::RxName)]->toString();
+  for (int pos = 0; pos < kRxRecordColumns; ++pos) out[pos] = Take(source, order[pos], RxColumnRule(pos));
+  g.vd = Number(rs->valueAt(r, kVd));
+  const auto m = Number(rs->valueAt(r, kFirstLine + static_cast<int>(k)));
+  for (int i = 0; i < count; ++i) out.record[static_cast<size_t>(i)] = Stored(header->value(i));
+  const QString& cellText = row[SurfaceField::Type];
+  check(SurfaceField::Diameter, DiameterRefusal(number(SurfaceField::Diameter), type));
+  pg.at(1.1f * pg.S);
+  const QString& first = text.at(index);
+  const std::optional<double> y1 = first.v[static_cast<size_t>(ray.col + 1)];
+  float v[4][4];
+  const Value* fields[12] = {&r.Surf, &r.Type};
+  QMenu* menu = menus_.value(top, nullptr);
+  const int count2 = counts.value(name, 0);
+  const double x0 = rs->value(kRowid).number() * 0.5;
+  GridDetail.column(GridDetail.col()).setValue(Value(0.0));
+  const float h = TextHeight(label) + 2;
+  for (SurfaceField c : kReportColumns) pg.at(x[c]);
+}
