@@ -32,7 +32,7 @@ inline SurfaceRow Row(int surf, SurfaceType type, double r, double dia, double x
 inline std::vector<SurfaceRow> FortySurfaces() {
   std::vector<SurfaceRow> rows;
   for (int k = 0; k < 20; ++k) {
-    const SurfaceType front = k % 2 ? SurfaceType::Conic : SurfaceType::Sphere;
+    const SurfaceType front = k % 2 ? SurfaceType::Ellipse : SurfaceType::Sphere;
     SurfaceRow a = Row(2 * k + 1, front, 800, 60, k == 0 ? 0 : 5, 1.52);
     a.ecc = k % 2 ? 0.5 : 0;
     rows.push_back(a);

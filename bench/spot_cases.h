@@ -93,7 +93,7 @@ inline SpotCase LibraryTriplet() {
     if (d.at("RxName") != name) continue;
     SurfaceRow row;
     row.surf = static_cast<engine::Integer>(std::stoi(d.at("Surf")));
-    row.type = SurfaceTypeFromText(d.at("Type"));
+    row.type = SurfaceTypeFromText(d.at("Type")).value();
     row.diameter = std::stod(d.at("Diameter"));
     row.radius = std::stod(d.at("R_of_C"));
     row.ecc = std::stod(d.at("Ecc"));

@@ -272,7 +272,7 @@ struct Floor {
       engine::SurfaceRow r;
       if (name.empty()) name = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
       r.surf = static_cast<engine::Integer>(sqlite3_column_int(rows, 1));
-      r.type = engine::SurfaceTypeFromText(reinterpret_cast<const char*>(sqlite3_column_text(rows, 2)));
+      r.type = engine::SurfaceTypeFromText(reinterpret_cast<const char*>(sqlite3_column_text(rows, 2))).value();
       r.medium = reinterpret_cast<const char*>(sqlite3_column_text(rows, 3));
       r.diameter = engine::Round3(Num(rows, 4));
       r.radius = engine::Round3(Num(rows, 5));

@@ -5,6 +5,7 @@
 #include "catalogue/catalogue_state.h"
 #include "display/drawing_state.h"
 #include "editing/editing_state.h"
+#include "optics/surface_type_text.h"
 
 namespace vm {
 
@@ -16,7 +17,7 @@ void MainForm::MenuFileExit_Click() {
       vbYes)
     return;
   const auto underConstruction = [this] {
-    return DataDetail.field(QStringLiteral("Type")).toString() == QLatin1String("New");
+    return optics::TypeIs(DataDetail.field(QStringLiteral("Type")).toString(), SurfaceType::New);
   };
   SkipFailedStep(s.skippedSteps, [&] {
     // A value typed into an object box enables Save without marking the surfaces modified; it

@@ -23,6 +23,7 @@
 #include "catalogue/rx_listing.h"
 #include "catalogue/stored_rx_rules.h"
 #include "catalogue/surface_grid.h"
+#include "optics/surface_type_text.h"
 #include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
@@ -139,8 +140,8 @@ void MainForm::MenuFileNewRx_Click() {
                {name, field("NewRxUnits"), field("NewObjectMedium"), number("NewDesignNM"),
                 field("NewObjectDistance"), number("NewObjectAngle"), number("NewObjectHeight"), field("Author")});
     db.execute(QStringLiteral("INSERT INTO [Rx Detail] (RxName, Surf, Type, R_of_C, Diameter, XDist, YDist, Ecc, "
-                              "BVal, CVal, DVal, mAxis) VALUES (?, 1, 'New', 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
-               {name});
+                              "BVal, CVal, DVal, mAxis) VALUES (?, 1, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
+               {name, optics::TypeText(SurfaceType::New)});
     t.commit();
   } catch (const RuntimeError&) {
     s.dialogs->msgBox(kDataErrorMessage);
@@ -234,7 +235,7 @@ void MainForm::MenuFileDelete_Click() {
   SkipFailedStep(s.skippedSteps, [&] {
     if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
   });
-  if (detail(SurfaceField::Type).value().toString() != QLatin1String("New")) {
+  if (!optics::TypeIs(detail(SurfaceField::Type).value().toString(), SurfaceType::New)) {
     if (s.dialogs->msgBox(QStringLiteral("Are you sure you want to permanently delete '") + c.CurRxName +
                               QStringLiteral("' ?"),
                           vbYesNo | vbQuestion, QStringLiteral("Delete Current Rx")) != vbYes)

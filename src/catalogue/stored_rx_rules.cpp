@@ -4,6 +4,7 @@
 #include "catalogue/surface_checks.h"
 #include "optics/engine/conrady.h"
 #include "optics/engine/trace_engine.h"
+#include "optics/surface_type_text.h"
 #include "platform/db/statement.h"
 
 namespace vm::catalogue {
@@ -24,7 +25,7 @@ QString Shown(const Value& v) {
 
 }  // namespace
 
-bool IsStoredSurfaceType(const QString& type) { return IsSurfaceType(type) || type == QLatin1String("New"); }
+bool IsStoredSurfaceType(const QString& type) { return optics::SurfaceTypeOf(type).has_value(); }
 
 QString StoredRxRuleBroken(const Value& units, int surfaceCount, const std::vector<StoredSurface>& rows) {
   if (!units.isText() || !UnitsAdmissible(units.toString()))

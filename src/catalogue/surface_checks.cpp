@@ -1,27 +1,15 @@
 #include "catalogue/surface_checks.h"
 
-#include <array>
 #include <cmath>
 
 #include "optics/engine/trace_status.h"
+#include "optics/surface_type_text.h"
 
 namespace vm::catalogue {
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-struct TypeLetter {
-  char letter;
-  const char* type;
-};
-constexpr std::array<TypeLetter, 7> kTypeLetters = {{{'S', "Sphere"},
-                                                     {'F', "Flat"},
-                                                     {'I', "Iris"},
-                                                     {'E', "Ellipse"},
-                                                     {'P', "Parabola"},
-                                                     {'H', "Hyperbola"},
-                                                     {'G', "General"}}};
 
 // A number as a whole text, blanks at both ends allowed.
 std::optional<double> wholeNumber(const QString& text) {
@@ -36,25 +24,24 @@ std::optional<double> wholeNumber(const QString& text) {
 }  // namespace
 
 QString SurfaceTypeOfLetter(QChar letter) {
-  for (const TypeLetter& t : kTypeLetters)
-    if (letter == QLatin1Char(t.letter)) return QString::fromLatin1(t.type);
+  for (const engine::SurfaceTypeRow& row : engine::kSurfaceTypes)
+    if (row.letter != 0 && letter == QLatin1Char(row.letter)) return optics::TypeText(row.type);
   return {};
 }
 
 bool IsSurfaceType(const QString& type) {
-  for (const TypeLetter& t : kTypeLetters)
-    if (type == QLatin1String(t.type)) return true;
-  return false;
+  const std::optional<SurfaceType> t = optics::SurfaceTypeOf(type);
+  return t && *t != SurfaceType::New;
 }
 
 QString TypeRefusal(const QString& type) { return IsSurfaceType(type) ? QString() : kMsgSelectSurfaceType; }
 
 QString MediumRefusal(const QString& medium, const QString& type) {
-  return medium.trimmed().isEmpty() && type != QLatin1String("New") ? kMsgKeyInMedium : QString();
+  return medium.trimmed().isEmpty() && !optics::TypeIs(type, SurfaceType::New) ? kMsgKeyInMedium : QString();
 }
 
 QString DiameterRefusal(double diameter, const QString& type) {
-  return diameter == 0 && type != QLatin1String("New") ? kMsgEnterDiameter : QString();
+  return diameter == 0 && !optics::TypeIs(type, SurfaceType::New) ? kMsgEnterDiameter : QString();
 }
 
 QString EccentricityRefusal(double ecc) { return ecc < 0 ? kMsgEccentricityRules : QString(); }
@@ -70,28 +57,43 @@ QString DistanceRefusal(double distance, double surf) {
 }
 
 QString RadiusRefusal(double radius, const QString& type) {
-  const bool flat = type == QLatin1String("Flat") || type == QLatin1String("Iris");
-  return flat && radius != 0 ? kMsgFlatIrisRc : QString();
+  const std::optional<SurfaceType> t = optics::SurfaceTypeOf(type);
+  return t && engine::IsPlane(*t) && radius != 0 ? kMsgFlatIrisRc : QString();
 }
 
 SurfaceWrites TypeRule(const QString& type, double ecc) {
-  if (type == QLatin1String("Sphere")) return {std::nullopt, 0.0};
-  if (type == QLatin1String("Flat") || type == QLatin1String("Iris")) return {0.0, 0.0};
-  if (type == QLatin1String("Ellipse")) return {std::nullopt, ecc == 0 || ecc > 1 ? std::optional(1.0) : std::nullopt};
-  if (type == QLatin1String("Parabola") || type == QLatin1String("General")) return {std::nullopt, 1.0};
-  if (type == QLatin1String("Hyperbola")) return {std::nullopt, ecc < 1 ? std::optional(1.0) : std::nullopt};
+  const std::optional<SurfaceType> t = optics::SurfaceTypeOf(type);
+  if (!t) return {};
+  switch (*t) {
+    case SurfaceType::Sphere: return {std::nullopt, 0.0};
+    case SurfaceType::Flat:
+    case SurfaceType::Iris: return {0.0, 0.0};
+    case SurfaceType::Ellipse: return {std::nullopt, ecc == 0 || ecc > 1 ? std::optional(1.0) : std::nullopt};
+    case SurfaceType::Parabola:
+    case SurfaceType::General: return {std::nullopt, 1.0};
+    case SurfaceType::Hyperbola: return {std::nullopt, ecc < 1 ? std::optional(1.0) : std::nullopt};
+    case SurfaceType::New: return {};
+  }
   return {};
 }
 
 std::optional<TypeCycleStep> NextInTypeCycle(const QString& type) {
-  if (type.isEmpty() || type == QLatin1String("New")) return TypeCycleStep{QStringLiteral("Sphere"), {}};
-  if (type == QLatin1String("Sphere")) return TypeCycleStep{QStringLiteral("Flat"), {0.0, std::nullopt}};
-  if (type == QLatin1String("Flat")) return TypeCycleStep{QStringLiteral("Iris"), {}};
-  if (type == QLatin1String("Iris")) return TypeCycleStep{QStringLiteral("Ellipse"), {}};
-  if (type == QLatin1String("Ellipse")) return TypeCycleStep{QStringLiteral("Parabola"), {std::nullopt, 1.0}};
-  if (type == QLatin1String("Parabola")) return TypeCycleStep{QStringLiteral("Hyperbola"), {}};
-  if (type == QLatin1String("Hyperbola")) return TypeCycleStep{QStringLiteral("General"), {}};
-  if (type == QLatin1String("General")) return TypeCycleStep{QStringLiteral("Sphere"), {std::nullopt, 0.0}};
+  const std::optional<SurfaceType> t = type.isEmpty() ? SurfaceType::New : optics::SurfaceTypeOf(type);
+  if (!t) return std::nullopt;
+  // The next type and what the step writes besides it.
+  const auto step = [](SurfaceType next, SurfaceWrites writes = {}) {
+    return TypeCycleStep{optics::TypeText(next), writes};
+  };
+  switch (*t) {
+    case SurfaceType::New: return step(SurfaceType::Sphere);
+    case SurfaceType::Sphere: return step(SurfaceType::Flat, {0.0, std::nullopt});
+    case SurfaceType::Flat: return step(SurfaceType::Iris);
+    case SurfaceType::Iris: return step(SurfaceType::Ellipse);
+    case SurfaceType::Ellipse: return step(SurfaceType::Parabola, {std::nullopt, 1.0});
+    case SurfaceType::Parabola: return step(SurfaceType::Hyperbola);
+    case SurfaceType::Hyperbola: return step(SurfaceType::General);
+    case SurfaceType::General: return step(SurfaceType::Sphere, {std::nullopt, 0.0});
+  }
   return std::nullopt;
 }
 

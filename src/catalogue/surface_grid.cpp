@@ -27,6 +27,7 @@
 #include "catalogue/surface_grid.h"
 #include "display/drawing_state.h"
 #include "optics/refractive_indices.h"
+#include "optics/surface_type_text.h"
 #include "platform/vb.h"
 
 namespace vm {
@@ -34,8 +35,6 @@ namespace vm {
 using namespace forms;
 
 namespace {
-
-bool isNew(const Value& type) { return type.toString() == QLatin1String("New"); }
 
 // Runs fn with row as the grid's current row (so that its cells can be written), then goes back
 // to the row that was current. The surface grid's row change ignores these moves.
@@ -78,7 +77,8 @@ std::optional<Refusal> checkCellLeft(MainForm& f, int row, int col) {
   if (!field) return std::nullopt;
   switch (*field) {
     case SurfaceField::Type: {
-      if (isNew(at(SurfaceField::Type))) return Refusal{catalogue::kMsgSelectSurfaceType, {}};
+      // A row still "New", or a text that names no type (what is left after deleting letters).
+      if (!catalogue::IsSurfaceType(type)) return Refusal{catalogue::kMsgSelectSurfaceType, {}};
       const catalogue::SurfaceWrites w = catalogue::TypeRule(type, app::NzNum(at(SurfaceField::Ecc)));
       bool wrote = false;
       onRow(f, row, [&] {
@@ -180,8 +180,8 @@ void MainForm::GridDetail_KeyPress(int16_t& KeyAscii) {
     } else if (field == SurfaceField::XDist && KeyAscii != 8 && app::NzNum(detail(SurfaceField::Surf).value()) == 1) {
       refuseWithMove(catalogue::kMsgDistanceSurface1);
     } else if (field == SurfaceField::RofC && KeyAscii != 8) {
-      const QString type = detail(SurfaceField::Type).value().toString();
-      if (type == QLatin1String("Flat") || type == QLatin1String("Iris")) refuseWithMove(catalogue::kMsgFlatIrisRc);
+      const std::optional<SurfaceType> type = optics::SurfaceTypeOf(detail(SurfaceField::Type).value().toString());
+      if (type && engine::IsPlane(*type)) refuseWithMove(catalogue::kMsgFlatIrisRc);
     }
   });
   s.catalogue.RxModifiedBeforeKey = s.catalogue.RxModified;

@@ -4,7 +4,7 @@
 
 namespace vm::display {
 
-std::optional<double> OutlineSag(const QString& type, double r, double ecc, double b, double c,
+std::optional<double> OutlineSag(SurfaceType type, double r, double ecc, double b, double c,
                                  double d, double y) {
   const double y2 = y * y;
   const double poly = b * y2 * y2 + c * y2 * y2 * y2 + d * y2 * y2 * y2 * y2;
@@ -13,10 +13,10 @@ std::optional<double> OutlineSag(const QString& type, double r, double ecc, doub
     if (r * r < k1 * y2) return std::nullopt;
     const double q = std::sqrt(std::max(0.0, 1.0 - k1 * y2 / (r * r)));
     double z = y2 / ((1.0 + q) * r);
-    if (type != QLatin1String("Sphere")) z += poly;
+    if (type != SurfaceType::Sphere) z += poly;
     return z;
   }
-  if (type == QLatin1String("Iris") || type == QLatin1String("Flat")) return 0.0;
+  if (engine::IsPlane(type)) return 0.0;
   return poly;
 }
 
@@ -49,7 +49,7 @@ bool Outline::segmentDrawn(int i) const {
 
 Outline ComputeOutline(const OutlineInput& in) {
   Outline out;
-  out.isIris = in.type == QLatin1String("Iris");
+  out.isIris = in.type == SurfaceType::Iris;
   out.a = out.isIris ? 125 : 100;
   out.off = DecentrePercent(in.yDist, in.diameter);
   out.firstIndex = out.off - out.a;

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "optics/surface_type_text.h"
+
 namespace vm::display {
 
 // The sag of a surface at height y, or nothing where a conic has no point at that height
@@ -22,9 +24,9 @@ namespace vm::display {
 //   z = y^2 / (R (1 + sqrt(1 - (1 - e^2) y^2 / R^2)))
 // (the usual sag of a conic of curvature 1/R and conic constant k = -e^2; see W. T. Welford,
 // Aberrations of Optical Systems, ch. 2), plus
-// B y^4 + C y^6 + D y^8 for every type but "Sphere". A plane (R = 0) is the polynomial alone,
-// or the vertex plane for "Iris" and "Flat".
-std::optional<double> OutlineSag(const QString& type, double r, double ecc, double b, double c,
+// B y^4 + C y^6 + D y^8 for every type but Sphere. A plane (R = 0) is the polynomial alone,
+// or the vertex plane for a plane type (Iris, Flat).
+std::optional<double> OutlineSag(SurfaceType type, double r, double ecc, double b, double c,
                                  double d, double y);
 
 // The decentre in whole per cent of the semi-diameter, Int(200 YDist / D). A surface of
@@ -34,7 +36,7 @@ int DecentrePercent(double yDist, double diameter);
 
 // What describes one surface for its outline.
 struct OutlineInput {
-  QString type;  // "Sphere", "Flat", "Iris", "Ellipse", "Parabola", "Hyperbola", "General"
+  SurfaceType type = SurfaceType::Sphere;  // never New: a row under construction is not drawn
   double r = 0, ecc = 0, b = 0, c = 0, d = 0;
   double diameter = 0;
   double yDist = 0;  // the decentre

@@ -87,7 +87,8 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
   state.VertexY[0] = in.yo;
   direction[0] = 1;
   double prevTilt = 0, prevN = 0;  // no index in front of surface 1: compares as not above 1
-  QString prevMedium, prevType;
+  QString prevMedium;
+  std::optional<SurfaceType> prevType;
 
   plot.setDrawWidth(1);
   plot.setDrawStyle(vbDot);
@@ -100,7 +101,10 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
     double sNum = 0;
     Take(row.Surf, sNum);
     if (row.Type.isText()) cur.SurfType = row.Type.toString();
-    if (cur.SurfType.startsWith(QLatin1Char('N'))) {
+    // A type that names no surface (none read yet, or a text that is no type) is drawn as
+    // none: the drawing ends there, as the trace does.
+    const std::optional<SurfaceType> type = optics::SurfaceTypeOf(cur.SurfType);
+    if (!type || *type == SurfaceType::New) {
       res.end = WalkEnd::NewRow;
       return res;
     }
@@ -178,7 +182,7 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
 
     SurfaceToDraw surf;
     surf.s = s;
-    surf.type = cur.SurfType;
+    surf.type = *type;
     surf.medium = medium;
     surf.r = cur.SurfR;
     surf.ecc = cur.SurfEcc;
@@ -197,7 +201,7 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
     prevTilt = cur.SurfTilt;
     prevN = cur.SurfN;
     prevMedium = medium;
-    prevType = cur.SurfType;
+    prevType = type;
     plot.setDrawStyle(vbDot);
     plot.Line(axisPen.x(), axisPen.y(), vertex.x(), vertex.y(), kGrey);
     if (page) {

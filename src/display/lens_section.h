@@ -68,7 +68,7 @@ struct SectionInput {
 
 enum class WalkEnd : uint8_t {
   Rows,         // every row drawn (or the walk stopped at a surface beyond 99)
-  NewRow,       // a row under construction ("N..." type): stop, nothing further
+  NewRow,       // a row under construction ("New"), or a Type that names no type: stop
   TiltLimit,    // |mAxis| > 89: stop without a message
   NullIndex,    // N is Null on a refracting surface: stop without a message
   TiltedFirst,  // surface 1 is tilted: the caller refuses it

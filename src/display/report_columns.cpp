@@ -1,5 +1,6 @@
 #include "display/report_columns.h"
 
+#include "optics/surface_type_text.h"
 #include "platform/canvas.h"
 #include "platform/format.h"
 #include "platform/vb.h"
@@ -17,8 +18,9 @@ const QString kThreeBlanks(3, QLatin1Char(' '));
 
 bool IsZero(const QString& t) { return Val(t) == 0; }
 
-bool TypeIs(const QString& type, const char* name) {
-  return type.trimmed().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+// The report reads a Type cell without regard to blanks around it or letter case.
+bool TypeIs(const QString& type, SurfaceType t) {
+  return optics::SurfaceTypeOf(type.trimmed(), Qt::CaseInsensitive) == t;
 }
 
 }  // namespace
@@ -52,13 +54,14 @@ QString SurfaceCellText(SurfaceField column, const QString& t, const QString& ty
     case SurfaceField::RofC:
       return IsZero(t) ? kTenBlanks : Format(Value(t), kNumber);
     case SurfaceField::Ecc:
-      return TypeIs(type, "Ellipse") || TypeIs(type, "Hyperbola") || TypeIs(type, "Parabola")
+      return TypeIs(type, SurfaceType::Ellipse) || TypeIs(type, SurfaceType::Hyperbola) ||
+                     TypeIs(type, SurfaceType::Parabola)
                  ? Format(Value(t), kEcc)
                  : kTenBlanks;
     case SurfaceField::BVal:
     case SurfaceField::CVal:
     case SurfaceField::DVal:
-      return TypeIs(type, "General") ? Format(Value(t), kCoefficient) : kTenBlanks;
+      return TypeIs(type, SurfaceType::General) ? Format(Value(t), kCoefficient) : kTenBlanks;
     case SurfaceField::mAxis:
     case SurfaceField::YDist:
       return IsZero(t) ? kTenBlanks : kThreeBlanks + Format(Value(t), kAngle);

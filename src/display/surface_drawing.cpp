@@ -2,10 +2,10 @@
 
 namespace vm::display {
 
-SurfaceStyle StyleFor(const QString& medium, const QString& type) {
+SurfaceStyle StyleFor(const QString& medium, SurfaceType type) {
   if (medium == QLatin1String("MIRROR")) return {2, 8, kGrey};
   if (medium == QLatin1String("TIR")) return {1, 4, kTeal};
-  if (type == QLatin1String("Iris")) return {2, 6, kDarkOrange};
+  if (type == SurfaceType::Iris) return {2, 6, kDarkOrange};
   return {1, 4, kTeal};
 }
 
@@ -79,7 +79,7 @@ void DrawSurface(Surface& plot, Surface* page, const SurfaceToDraw& surf, double
   const bool edges = inRange && s > 1 && surf.prevMedium != QLatin1String("AIR") &&
                      surf.prevMedium != QLatin1String("MIRROR") &&
                      surf.medium != QLatin1String("MIRROR") &&
-                     surf.type != QLatin1String("Iris") && surf.prevType != QLatin1String("Iris");
+                     surf.type != SurfaceType::Iris && surf.prevType != SurfaceType::Iris;
   if (edges) {
     const auto& s0 = rims.start[static_cast<size_t>(s)];
     const auto& s1 = rims.start[static_cast<size_t>(s - 1)];
@@ -95,7 +95,7 @@ void DrawSurface(Surface& plot, Surface* page, const SurfaceToDraw& surf, double
 
   // The current-surface marker, on the screen only.
   const bool markerWanted = s == marker.curSurf && !marker.plotBlack && !marker.moveArmed &&
-                            marker.curSurf > 1 && !surf.type.startsWith(QLatin1Char('N'));
+                            marker.curSurf > 1 && surf.type != SurfaceType::New;
   if (markerWanted && outline.complete && outline.lower && outline.upper) {
     plot.setDrawWidth(1);
     plot.setDrawStyle(vbSolid);

@@ -21,23 +21,25 @@ using vm::kGrey;
 using vm::kTeal;
 
 // Pen widths and colour of a surface, chosen by the first case that applies, the medium
-// before the type: "MIRROR" 2 / 8 grey; "TIR" 1 / 4 teal; type "Iris" 2 / 6 dark orange;
+// before the type: "MIRROR" 2 / 8 grey; "TIR" 1 / 4 teal; type Iris 2 / 6 dark orange;
 // every other surface 1 / 4 teal.
 struct SurfaceStyle {
   int plotWidth = 1;
   int pageWidth = 4;
   OleColor colour = kTeal;
 };
-SurfaceStyle StyleFor(const QString& medium, const QString& type);
+SurfaceStyle StyleFor(const QString& medium, SurfaceType type);
 
 // One surface as the driver hands it over.
 struct SurfaceToDraw {
   int s = 1;  // Surf, 1 to 99
-  QString type, medium;
+  SurfaceType type = SurfaceType::Sphere;  // never New: a row under construction is not drawn
+  QString medium;
   double r = 0, ecc = 0, b = 0, c = 0, d = 0, diameter = 0, yDist = 0;
   QPointF vertex;
   double phi = 0;
-  QString prevMedium, prevType;  // of surface s - 1
+  QString prevMedium;  // of surface s - 1
+  std::optional<SurfaceType> prevType;  // of surface s - 1; none in front of surface 1
 };
 
 // When the current surface gets its marker: the drawing is on a white plot, no move of a

@@ -19,6 +19,7 @@
 #include "catalogue/surface_grid.h"
 #include "display/drawing_state.h"
 #include "editing/edit_commands.h"
+#include "optics/surface_type_text.h"
 #include "optics/working_copy_edits.h"
 
 namespace vm {
@@ -49,7 +50,7 @@ bool ask(AppState& s, const QString& question) { return s.dialogs->msgBox(questi
 // is refused with the surface table's message before anything is saved.
 bool refusedOnNewRow(MainForm& f) {
   const std::optional<Value> type = editing::CurrentCell(f, SurfaceField::Type);
-  if (!type || type->toString() != QLatin1String("New")) return false;
+  if (!type || !optics::TypeIs(type->toString(), SurfaceType::New)) return false;
   f.state.dialogs->msgBox(catalogue::kMsgSelectSurfaceType);
   return true;
 }

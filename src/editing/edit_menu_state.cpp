@@ -7,6 +7,7 @@
 #include "catalogue/surface_checks.h"
 #include "display/drawing_state.h"
 #include "editing/edit_commands.h"
+#include "optics/surface_type_text.h"
 #include "optics/trace_state.h"
 
 namespace vm {
@@ -56,7 +57,7 @@ void MainForm::MenuEdit_Click() {
     return static_cast<int>(v.number());
   };
 
-  if (applies(s, [&] { return text(SurfaceField::Medium) == QLatin1String("AIR") && text(SurfaceField::Type) != QLatin1String("Iris"); }))
+  if (applies(s, [&] { return text(SurfaceField::Medium) == QLatin1String("AIR") && !optics::TypeIs(text(SurfaceField::Type), SurfaceType::Iris); }))
     disable({&MenuEditMoveElement, &MenuEditDeleteElement, &MenuEditFlipElement});
   if (applies(s, [&] { return surf() == s.trace.results().lastSurf; }))
     disable({&MenuEditMoveElement, &MenuEditMoveTrain, &MenuEditDeleteTrain});
@@ -65,9 +66,12 @@ void MainForm::MenuEdit_Click() {
              &MenuEditInsert});
   if (applies(s, [&] { return surf() == 1; }))
     disable({&MenuEditMoveElement, &MenuEditMoveTrain, &MenuEditMoveSurface, &MenuEditDeleteTrain});
-  if (applies(s, [&] { return text(SurfaceField::Type) == QLatin1String("Flat") && text(SurfaceField::Medium) == QLatin1String("MIRROR"); }))
+  if (applies(s, [&] { return optics::TypeIs(text(SurfaceField::Type), SurfaceType::Flat) && text(SurfaceField::Medium) == QLatin1String("MIRROR"); }))
     disable({&MenuEditFlipElement});
-  if (applies(s, [&] { return text(SurfaceField::Type) == QLatin1String("Flat") || text(SurfaceField::Type) == QLatin1String("Iris"); }))
+  if (applies(s, [&] {
+        const std::optional<SurfaceType> type = optics::SurfaceTypeOf(text(SurfaceField::Type));
+        return type && engine::IsPlane(*type);
+      }))
     disable({&MenuEditFlipSurface});
   // A prescription holds at most 99 surfaces.
   if (applies(s, [&] { return s.drawing.SurfCount.isNumber() && s.drawing.SurfCount.number() == engine::kMaxSurf; }))

@@ -10,6 +10,7 @@
 #include "editing/drawing_edit.h"
 #include "editing/edit_commands.h"
 #include "editing/editing_state.h"
+#include "optics/surface_type_text.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
@@ -81,7 +82,7 @@ void MainForm::MenuEditMoveElement_Click() {
     return;
   }
   if (MediumOfCurrentRow(*this) == kMirrorName ||
-      editing::CurrentDetail(*this, SurfaceField::Type).toString() == QLatin1String("Iris")) {
+      optics::TypeIs(editing::CurrentDetail(*this, SurfaceField::Type).toString(), SurfaceType::Iris)) {
     MenuEditMoveSurface_Click();
     return;
   }

@@ -15,6 +15,7 @@
 #include "editing/move_math.h"
 #include "editing/plot_click.h"
 #include "optics/refractive_indices.h"
+#include "optics/surface_type_text.h"
 #include "optics/trace_state.h"
 #include "optics/working_copy_rows.h"
 #include "platform/db/recordset.h"
@@ -45,7 +46,8 @@ bool CheckCurrentRow(AppState& s, MainForm& f) {
     return refuse(QStringLiteral("Enter a medium for this surface!"), SurfaceField::Medium);
   if (app::NzNum(CurrentDetail(f, SurfaceField::Diameter)) == 0)
     return refuse(QStringLiteral("Enter a diameter for this surface!"), SurfaceField::Diameter);
-  if (CurrentDetail(f, SurfaceField::Type).toString() == QLatin1String("Sphere") && app::NzNum(CurrentDetail(f, SurfaceField::RofC)) == 0)
+  if (optics::TypeIs(CurrentDetail(f, SurfaceField::Type).toString(), SurfaceType::Sphere) &&
+      app::NzNum(CurrentDetail(f, SurfaceField::RofC)) == 0)
     return refuse(QStringLiteral("Enter a radius of curvature for this surface."), SurfaceField::RofC);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "catalogue/surface_checks.h"
 #include "optics/design_wavelength.h"
 #include "optics/engine/trace_status.h"
+#include "optics/surface_type_text.h"
 
 namespace vm::exchange {
 
@@ -100,7 +101,7 @@ class Checker {
     // The diameter of surface 1, which the surface table asks for and Save copies here. It is
     // not compared with the file's surface 1: a rescale not yet saved stores the new Dia(1)
     // beside the old surfaces, and such a prescription exports and imports as it is.
-    if (field == QLatin1String("Dia(1)")) return catalogue::DiameterRefusal(Number(v), QStringLiteral("Sphere"));
+    if (field == QLatin1String("Dia(1)")) return catalogue::DiameterRefusal(Number(v), optics::TypeText(SurfaceType::Sphere));
     return {};
   }
 

@@ -34,7 +34,7 @@ struct PendingDistance {
 
 // The shape of a surface in the program's model.
 struct Shape {
-  std::string type;
+  engine::SurfaceType type;
   double ecc = 0;
 };
 
@@ -310,17 +310,18 @@ bool Mapper::dummy(double curv, bool aspheric, bool stop, const ZmxGlass& g, dou
 }
 
 Shape Mapper::shape(int s, double curv, double conic, bool aspheric, bool stop) {
-  if (curv == 0) return {aspheric ? "General" : stop ? "Iris" : "Flat", 0};
+  using engine::SurfaceType;
+  if (curv == 0) return {aspheric ? SurfaceType::General : stop ? SurfaceType::Iris : SurfaceType::Flat, 0};
   if (conic > 0) {
     note(s, ZmxNoteKind::Substituted,
          "The conic constant " + FormatNumber(conic) +
              " (an oblate ellipsoid) cannot be held; the base sphere is imported.");
     conic = 0;
   }
-  if (conic == 0) return {aspheric ? "Ellipse" : "Sphere", 0};
+  if (conic == 0) return {aspheric ? SurfaceType::Ellipse : SurfaceType::Sphere, 0};
   const double e = std::sqrt(-conic);
-  if (e == 1) return {aspheric ? "General" : "Parabola", 1};
-  return {e < 1 ? "Ellipse" : "Hyperbola", e};
+  if (e == 1) return {aspheric ? SurfaceType::General : SurfaceType::Parabola, 1};
+  return {e < 1 ? SurfaceType::Ellipse : SurfaceType::Hyperbola, e};
 }
 
 // The tilt against the program's axis, between -90 and 90 degrees (a surface's normal is a
@@ -402,18 +403,18 @@ void Mapper::readSurface(const ZmxBlock& block) {
       return;
     }
     const Shape sh = shape(s, *curv, *conic, aspheric, stop);
-    row.type = sh.type;
+    row.type = engine::SurfaceTypeText(sh.type);
     row.ecc = sh.ecc;
     row.radius = *curv == 0 ? 0 : Round3(factor_ / *curv);
     row.diameter = Round3(2 * std::abs(*semi) * factor_);
     row.diameterGiven = row.diameter != 0;
     if (const ZmxLine* comm = block.find("COMM")) row.components = comm->rest;
     if (!placeRow(row)) return;
-    if (stop && row.type != "Iris") {
+    if (stop && sh.type != engine::SurfaceType::Iris) {
       note(s, ZmxNoteKind::Substituted,
            "The stop lies on a curved surface; an Iris is added at its vertex plane.");
       ZmxRow iris = row;
-      iris.type = "Iris";
+      iris.type = engine::SurfaceTypeText(engine::SurfaceType::Iris);
       iris.glass = travel_;
       iris.radius = iris.ecc = iris.b = iris.c = iris.d = 0;
       iris.components.clear();

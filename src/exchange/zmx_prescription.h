@@ -44,7 +44,7 @@ struct ZmxGlass {
 struct ZmxRow {
   int surf = 0;         // Surf, 1..99 without gaps
   int fileSurface = 0;  // the SURF number of the file it comes from
-  std::string type;     // "Sphere", "Flat", "Iris", "Ellipse", "Parabola", "Hyperbola", "General"
+  std::string type;     // the stored text of a surface type (optics/engine/surface_type.h), never New
   std::string medium;   // "AIR", "MIRROR" or a catalogue glass once the media are found
   ZmxGlass glass;
   double diameter = 0;

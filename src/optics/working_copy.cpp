@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/table_columns.h"
+#include "optics/surface_type_text.h"
 #include "optics/trace_state.h"
 #include "platform/db/statement.h"
 
@@ -263,11 +264,11 @@ void FillEngineRow(const WorkingRow& w, engine::SurfaceRow& row) {
   bool okSurf = false, okDia = false;
   const double s = w.Surf.toDouble(&okSurf);
   row.diameter = w.Diameter.toDouble(&okDia);
-  row.readFailed = !okSurf || w.Surf.isEmpty() || !okDia || w.Diameter.isEmpty() || !w.Type.isText();
+  // A Type that names no surface type cannot be read: the row is traced as no surface at all.
+  const std::optional<SurfaceType> type = w.Type.isText() ? SurfaceTypeOf(w.Type.toString()) : std::nullopt;
+  row.readFailed = !okSurf || w.Surf.isEmpty() || !okDia || w.Diameter.isEmpty() || !type;
   row.surf = static_cast<engine::Integer>(okSurf && s >= 0 && s <= engine::kMaxSurf ? s : 0);
-  std::string type;
-  AssignUtf8(w.Type.toString(), type);
-  row.type = engine::SurfaceTypeFromText(type);
+  row.type = type.value_or(SurfaceType::New);
   row.radius = Number(w.R_of_C);
   row.ecc = Number(w.Ecc);
   row.b = Number(w.BVal);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "optics/surface_type_text.h"
 #include "platform/db/recordset.h"
 
 namespace vm::optics {
@@ -78,8 +79,8 @@ void InsertNewSurface(db::Database& db, const QString& rxName, int n) {
   openGapAfter(db, n);
   db.execute(QStringLiteral("INSERT INTO [Rx Detail Temp] ([RxName], [Surf], [Type], [Diameter], [R_of_C], [Ecc], "
                             "[BVal], [CVal], [DVal], [mAxis], [XDist], [YDist]) "
-                            "VALUES (?, ?, 'New', 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
-             {rxName, n + 1});
+                            "VALUES (?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
+             {rxName, n + 1, TypeText(SurfaceType::New)});
   t.commit();
 }
 
@@ -106,7 +107,8 @@ void DropNewRows(db::Database& db) {
   std::vector<int> rows;
   {
     enum : int { kSurf };  // the statement's one column
-    auto rs = db.query(QStringLiteral("SELECT [Surf] FROM [Rx Detail Temp] WHERE [Type] = 'New' ORDER BY [Surf] DESC"));
+    auto rs = db.query(QStringLiteral("SELECT [Surf] FROM [Rx Detail Temp] WHERE [Type] = ? ORDER BY [Surf] DESC"),
+                       {TypeText(SurfaceType::New)});
     if (!rs->eof())
       for (rs->moveFirst(); !rs->eof(); rs->moveNext()) rows.push_back(static_cast<int>(rs->value(kSurf).number()));
   }
@@ -172,7 +174,7 @@ bool FlipElement(db::Database& db, int n) {
                    .arg(QLatin1String(kNegateCurvature), more),
                p);
   };
-  if (reflecting(front->medium) || front->type == QLatin1String("Iris")) {
+  if (reflecting(front->medium) || TypeIs(front->type, SurfaceType::Iris)) {
     negateRow(front->rowid, {}, {});
     t.commit();
     return true;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "optics/surface_type_text.h"
+
 namespace vm::optics {
 
 const QString kWorkingCopyTable = QStringLiteral("Rx Detail Temp");
@@ -59,7 +61,9 @@ int WorkingCopyRowCount(db::Database& db) {
 }
 
 int NewRowCount(db::Database& db) {
-  return static_cast<int>(db.scalar(QStringLiteral("SELECT count(*) FROM [Rx Detail Temp] WHERE [Type] = 'New'")).number());
+  return static_cast<int>(
+      db.scalar(QStringLiteral("SELECT count(*) FROM [Rx Detail Temp] WHERE [Type] = ?"), {TypeText(SurfaceType::New)})
+          .number());
 }
 
 Value WorkingCopyRxName(db::Database& db) {
@@ -96,8 +100,8 @@ void TurnRoundBehind(db::Database& db, int surf) {
 void AppendNewRow(db::Database& db, const QString& rxName, int surf, double diameter) {
   db.execute(QStringLiteral("INSERT INTO [Rx Detail Temp] ([RxName], [Surf], [Type], [Diameter], [XDist], "
                             "[R_of_C], [Ecc], [BVal], [CVal], [DVal], [mAxis]) "
-                            "VALUES (?, ?, 'New', ?, 0, 0, 0, 0, 0, 0, 0)"),
-             {rxName, surf, diameter});
+                            "VALUES (?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0)"),
+             {rxName, surf, TypeText(SurfaceType::New), diameter});
 }
 
 void DeleteSurfacesAfter(db::Database& db, int surf) {

@@ -47,10 +47,10 @@ SurfaceField FieldOf(const QString& code) {
 }
 
 // The picked value and the values the sweep coupled to it, all or none.
-void WritePick(AppState& s, const QString& code, int surf, double x, const QString& eccType) {
+void WritePick(AppState& s, const QString& code, int surf, double x, std::optional<SurfaceType> eccType) {
   const optics::TraceState& ts = s.trace;
   db::Transaction transaction(*s.app.ProgramDb);
-  if (code == QLatin1String("E")) SetField(s, surf, SurfaceField::Type, Value(eccType));
+  if (code == QLatin1String("E")) SetField(s, surf, SurfaceField::Type, Value(optics::TypeText(*eccType)));
   SetField(s, surf, FieldOf(code), Value(x));
   const int count = static_cast<int>(app::NzNum(s.drawing.SurfCount));
   if (surf < count) {
@@ -60,7 +60,7 @@ void WritePick(AppState& s, const QString& code, int surf, double x, const QStri
       const float t = 1.0f / static_cast<float>(x) - ts.HeldCurvature / static_cast<float>(dir);
       const float r2 = t == 0 ? 999999.0f : 1.0f / t;
       SetField(s, surf + 1, SurfaceField::RofC, Value(static_cast<double>(r2)));
-      if (r2 != 999999.0f) SetField(s, surf + 1, SurfaceField::Type, Value(QStringLiteral("Sphere")));
+      if (r2 != 999999.0f) SetField(s, surf + 1, SurfaceField::Type, Value(optics::TypeText(SurfaceType::Sphere)));
     } else if (ts.HoldEqualRadii == -1) {
       SetField(s, surf + 1, SurfaceField::RofC, Value(x));
     }
@@ -68,7 +68,7 @@ void WritePick(AppState& s, const QString& code, int surf, double x, const QStri
   }
   if (ts.HoldEqualSurfaces == -1 && code != QLatin1String("T")) {
     // The light passes the surface twice: its second pass takes the same value.
-    if (code == QLatin1String("E")) SetField(s, surf + 2, SurfaceField::Type, Value(eccType));
+    if (code == QLatin1String("E")) SetField(s, surf + 2, SurfaceField::Type, Value(optics::TypeText(*eccType)));
     SetField(s, surf + 2, FieldOf(code), Value(x));
   }
   transaction.commit();
@@ -108,10 +108,10 @@ bool PickSurfaceValue(AppState& s, MainForm& f, const QString& code, float point
   const QString text = PickText(pointerX, s.trace.PlotXParam);
   if (!AskYesNo(s, "Reset " + f.XAxisLabel.text() + " = " + text + " ?")) return true;
   const double x = Val(text);
-  QString eccType;
+  std::optional<SurfaceType> eccType;
   if (code == QLatin1String("E")) {
     eccType = EccentricityType(x);
-    if (eccType.isEmpty()) {
+    if (!eccType) {
       s.dialogs->msgBox(QStringLiteral("The selected value is not admissible."), vbOKOnly);
       return false;
     }
@@ -166,12 +166,12 @@ bool ApplyPick(AppState& s, MainForm& f, float pointerX) {
 
 }  // namespace
 
-QString EccentricityType(double ecc) {
-  if (ecc < 0) return {};
-  if (ecc == 0) return QStringLiteral("Sphere");
-  if (ecc < 1) return QStringLiteral("Ellipse");
-  if (ecc == 1) return QStringLiteral("Parabola");
-  return QStringLiteral("Hyperbola");
+std::optional<SurfaceType> EccentricityType(double ecc) {
+  if (ecc < 0) return std::nullopt;
+  if (ecc == 0) return SurfaceType::Sphere;
+  if (ecc < 1) return SurfaceType::Ellipse;
+  if (ecc == 1) return SurfaceType::Parabola;
+  return SurfaceType::Hyperbola;
 }
 
 QString PickText(float x, const QString& code) {

@@ -1,14 +1,16 @@
 #pragma once
 // Setting the swept parameter by clicking the XY plot (value_pick.cpp).
 #include <QString>
+#include <optional>
 
 #include "app/app_state_fwd.h"
+#include "optics/surface_type_text.h"
 
 namespace vm::plots {
 
-// The surface Type an eccentricity gives: "Sphere" for 0, "Ellipse" below 1, "Parabola" at 1,
-// "Hyperbola" above; empty for a negative value, which is refused.
-QString EccentricityType(double ecc);
+// The surface type an eccentricity gives: Sphere for 0, Ellipse below 1, Parabola at 1,
+// Hyperbola above; none for a negative value, which is refused.
+std::optional<SurfaceType> EccentricityType(double ecc);
 
 // The picked value as the questions show it and as it is written: the pointer's plot coordinate
 // as the X-Val box shows it, to three decimals; a B, C or D coefficient (code) at the plot's

@@ -5,6 +5,7 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "display/drawing_state.h"
+#include "optics/surface_type_text.h"
 #include "optics/trace_state.h"
 #include "optics/working_copy.h"
 #include "plots/plot_state.h"
@@ -140,15 +141,14 @@ void MainForm::MenuPlot_Click() {
   step([&] { plots::EnableAndTick(MenuPlotXC, SnapshotAt(snap.SurfCArr, cur()) != 0); });
   step([&] { plots::EnableAndTick(MenuPlotXD, SnapshotAt(snap.SurfDArr, cur()) != 0); });
   step([&] {
-    const QString& type = SnapshotAt(snap.SurfTypeArr, cur());
-    plots::EnableAndTick(MenuPlotXEcc, type != QLatin1String("Flat") &&
-                                           type != QLatin1String("Iris") &&
-                                           type != QLatin1String("Sphere"));
+    // A plane or a sphere has no eccentricity to sweep.
+    const std::optional<SurfaceType> type = optics::SurfaceTypeOf(SnapshotAt(snap.SurfTypeArr, cur()));
+    plots::EnableAndTick(MenuPlotXEcc, !type || (!engine::IsPlane(*type) && *type != SurfaceType::Sphere));
   });
   step([&] {
     const int k = cur();
     MenuPlotXIndex.setEnabled(std::fabs(SnapshotAt(snap.SurfNArr, k)) != 1 &&
-                              SnapshotAt(snap.SurfTypeArr, k) != QLatin1String("Iris"));
+                              !optics::TypeIs(SnapshotAt(snap.SurfTypeArr, k), SurfaceType::Iris));
   });
   step([&] {
     if (!s.drawing.Screen.yCaptionShown) {

@@ -16,6 +16,9 @@ double ConicSagDirect(double r, double ecc, double y) {
   return (r - (r > 0 ? 1 : -1) * std::sqrt(r * r - k1 * y * y)) / k1;
 }
 
+// A type by its stored text.
+SurfaceType Type(const char* text) { return engine::SurfaceTypeFromText(text).value(); }
+
 struct SagCase {
   const char* type;
   double r, ecc, b, c, d, y;
@@ -40,19 +43,19 @@ TEST(OutlineSag, MatchesTheSagFormula) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.type << " R=" << c.r << " e=" << c.ecc << " y=" << c.y);
-    const auto z = OutlineSag(c.type, c.r, c.ecc, c.b, c.c, c.d, c.y);
+    const auto z = OutlineSag(Type(c.type), c.r, c.ecc, c.b, c.c, c.d, c.y);
     ASSERT_TRUE(z.has_value());
     EXPECT_NEAR(*z, c.expected, 1e-12 * std::max(1.0, std::abs(c.expected)));
   }
 }
 
 TEST(OutlineSag, NoPointWhereTheConicDoesNotReach) {
-  EXPECT_FALSE(OutlineSag("Sphere", 10, 0, 0, 0, 0, 10.0001).has_value());
-  EXPECT_TRUE(OutlineSag("Sphere", 10, 0, 0, 0, 0, 10).has_value());  // the rim itself
-  EXPECT_FALSE(OutlineSag("Ellipse", 10, 0.5, 0, 0, 0, 12).has_value());
+  EXPECT_FALSE(OutlineSag(Type("Sphere"), 10, 0, 0, 0, 0, 10.0001).has_value());
+  EXPECT_TRUE(OutlineSag(Type("Sphere"), 10, 0, 0, 0, 0, 10).has_value());  // the rim itself
+  EXPECT_FALSE(OutlineSag(Type("Ellipse"), 10, 0.5, 0, 0, 0, 12).has_value());
   // A hyperbola (1 - e^2 < 0) and a parabola reach every height.
-  EXPECT_TRUE(OutlineSag("Hyperbola", 10, 2, 0, 0, 0, 1000).has_value());
-  EXPECT_TRUE(OutlineSag("Parabola", 10, 1, 0, 0, 0, 1000).has_value());
+  EXPECT_TRUE(OutlineSag(Type("Hyperbola"), 10, 2, 0, 0, 0, 1000).has_value());
+  EXPECT_TRUE(OutlineSag(Type("Parabola"), 10, 1, 0, 0, 0, 1000).has_value());
 }
 
 TEST(DecentrePercent, WholePerCentOfTheSemiDiameter) {
@@ -65,7 +68,7 @@ TEST(DecentrePercent, WholePerCentOfTheSemiDiameter) {
 
 OutlineInput Centred(const char* type, double r, double dia) {
   OutlineInput in;
-  in.type = type;
+  in.type = Type(type);
   in.r = r;
   in.diameter = dia;
   in.plotSpan = 40;

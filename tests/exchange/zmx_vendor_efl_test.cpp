@@ -23,7 +23,7 @@ std::vector<engine::SurfaceRow> EngineRows(const exchange::ZmxImport& imp) {
   for (const exchange::ZmxRow& z : imp.rows) {
     engine::SurfaceRow r;
     r.surf = static_cast<engine::Integer>(z.surf);
-    r.type = engine::SurfaceTypeFromText(z.type);
+    r.type = engine::SurfaceTypeFromText(z.type).value();
     r.diameter = z.diameter;
     r.radius = z.radius;
     r.ecc = z.ecc;

@@ -308,6 +308,45 @@ TEST_F(SurfaceGridEntryWindow, NewRxTabsTwoCellsOnWithoutAskingForAType) {
   EXPECT_EQ(dialogs.messages().size(), 1);
 }
 
+// Letters deleted from the Type cell leave a text that names no surface type: leaving the cell,
+// by Tab or by a click on another cell, shows the message of a row still "New", once, in a real
+// modal box, and brings the cursor back; the letter typed then enters the type. The text used to
+// pass without a word and the surface was traced as a conic.
+TEST_F(SurfaceGridEntryWindow, ATypeCellLeftWithATextThatIsNoTypeAsksForAType) {
+  struct Case {
+    const char* what;
+    int row;
+    int deleted;   // Backspaces after F2 opens the cell and End goes behind its last letter
+    bool byClick;  // left by a click on the row's Diameter cell instead of Tab
+    QChar letter;  // typed once the cursor is back
+    Value left;    // what the cell held when it was left
+    const char* entered;
+  };
+  for (const Case& c : {Case{"a sphere less its last letter, Tab", 1, 1, false, 's', Value(QString("Spher")), "Sphere"},
+                        Case{"the iris less two letters, a click", 2, 2, true, 'i', Value(QString("Ir")), "Iris"},
+                        Case{"every letter of a sphere, Tab", 3, 6, false, 's', Value::null(), "Sphere"}}) {
+    SCOPED_TRACE(c.what);
+    test::ClickCell(grid, c.row, kType);
+    key(Qt::Key_F2);
+    key(Qt::Key_End);
+    for (int k = 0; k < c.deleted; ++k) key(Qt::Key_Backspace);
+    leaveShowingBoxes(c.byClick, c.row, kDiameter);
+    EXPECT_EQ(dialogs.messages(), QStringList{kSelectType});
+    EXPECT_EQ(dialogs.mostBoxesAtOnce(), 1);
+    EXPECT_EQ(cursor(), QPoint(kType, c.row));
+    EXPECT_EQ(stored("Type", c.row + 1).isNull(), c.left.isNull());
+    EXPECT_EQ(stored("Type", c.row + 1).toString(), c.left.toString());
+    // The letter enters the type and moves on, without a word.
+    dialogs.clear();
+    key(c.letter);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
+    EXPECT_EQ(stored("Type", c.row + 1).toString(), c.entered);
+    EXPECT_EQ(grid->model()->index(c.row, kType).data().toString(), c.entered);
+    EXPECT_EQ(cursor(), QPoint(kMedium, c.row));
+  }
+  save("surface_grid_type_no_type.png");
+}
+
 // Edit > Insert or Append > Surface: the new row is made current and gets the two Tabs from the
 // column the cursor stood in.
 TEST_F(SurfaceGridEntryWindow, InsertSurfaceTabsTwoCellsOnInTheNewRowWithoutAskingForAType) {

@@ -176,7 +176,7 @@ TEST(SpotGridTrace, HitsEqualAnIndependentVectorSnellTrace) {
   } cases[] = {
       {"sphere", {Surface(1, SurfaceType::Sphere, 50, 0, 1.5), Surface(2, SurfaceType::Flat, 0, 5, 1.0)}, 90},
       {"ellipse with B, C and D",
-       {Surface(1, SurfaceType::Conic, 40, 0, 1.6, 0.5, -3e-6, 2e-9, -1e-12),
+       {Surface(1, SurfaceType::Ellipse, 40, 0, 1.6, 0.5, -3e-6, 2e-9, -1e-12),
         Surface(2, SurfaceType::Sphere, -150, 6, 1.0)},
        55},
       {"General with R = 0",

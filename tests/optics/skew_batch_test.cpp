@@ -20,10 +20,10 @@ using engine::SkewLoss;
 
 // Every shape, tilts, a stop, mirrors and a general asphere.
 std::vector<SurfaceRow> Zoo() {
-  SurfaceRow hyperbolicMirror = Tilted(Mirror(6, SurfaceType::Conic, -400, 70, 60), 2);
+  SurfaceRow hyperbolicMirror = Tilted(Mirror(6, SurfaceType::Hyperbola, -400, 70, 60), 2);
   hyperbolicMirror.ecc = 1.2;
   return {Row(1, SurfaceType::Sphere, 60, 30, 0, 1.52),
-          Tilted(Shaped(2, SurfaceType::Conic, -80, 0.6, 30, 5, 1.0), 3),
+          Tilted(Shaped(2, SurfaceType::Ellipse, -80, 0.6, 30, 5, 1.0), 3),
           Row(3, SurfaceType::Iris, 0, 14, 4, 1.0),
           Shaped(4, SurfaceType::General, 100, 1, 30, 6, 1.6, 1e-6, -2e-9),
           Shaped(5, SurfaceType::Parabola, -300, 1, 30, 4, 1.0),

@@ -53,12 +53,12 @@ std::vector<SystemCase> Cases() {
                      {Surface({}, square, r, 1.5)}, {}});
     for (double e : {0.5, 1.5}) {
       const std::string name = (e < 1 ? "ellipse R " : "hyperbola R ") + std::to_string(r);
-      cases.push_back({name, {Shaped(1, SurfaceType::Conic, r, e, 40, 0, 1.5)},
+      cases.push_back({name, {Shaped(1, e < 1 ? SurfaceType::Ellipse : SurfaceType::Hyperbola, r, e, 40, 0, 1.5)},
                        {Surface({}, square, r, 1.5, e)}, {}});
       // The same conic met by light travelling backwards, after a plane mirror.
       cases.push_back({name + " after a mirror",
                        {Mirror(1, SurfaceType::Flat, 0, 60, 0),
-                        Shaped(2, SurfaceType::Conic, r, e, 40, -20, 1.5)},
+                        Shaped(2, e < 1 ? SurfaceType::Ellipse : SurfaceType::Hyperbola, r, e, 40, -20, 1.5)},
                        {MirrorAt({}, square, 0), Surface({0, 0, -20}, square, r, 1.5, e)},
                        {{0, 0, -20}, square, true}});
     }
@@ -80,7 +80,7 @@ std::vector<SystemCase> Cases() {
     gp.b = -2e-5, gp.c = 3e-8, gp.d = -1e-11;
     cases.push_back({"B, C and D on a flat base", {plate}, {gp}, {}});
     for (double e : {0.6, 1.7}) {
-      SurfaceRow conic = Shaped(1, SurfaceType::Conic, -45, e, 40, 0, 1.6, 4e-6, -2e-9, 3e-12);
+      SurfaceRow conic = Shaped(1, e < 1 ? SurfaceType::Ellipse : SurfaceType::Hyperbola, -45, e, 40, 0, 1.6, 4e-6, -2e-9, 3e-12);
       GlobalSurface gc = Surface({}, square, -45, 1.6, e);
       gc.b = 4e-6, gc.c = -2e-9, gc.d = 3e-12;
       cases.push_back({(e < 1 ? "ellipse" : "hyperbola") + std::string(" with B, C and D"), {conic}, {gc}, {}});
@@ -90,7 +90,7 @@ std::vector<SystemCase> Cases() {
   cases.push_back({"cassegrain",
                    {Mirror(1, SurfaceType::Parabola, -200, 100, 0),
                     [] {
-                      SurfaceRow s = Mirror(2, SurfaceType::Conic, -60, 40, -80);
+                      SurfaceRow s = Mirror(2, SurfaceType::Hyperbola, -60, 40, -80);
                       s.ecc = 2;
                       return s;
                     }()},
@@ -164,7 +164,7 @@ TEST(SkewTrace, EqualsAnIndependentVectorSnellTrace) {
 TEST(SkewTrace, EllipseRefractsBySnellWhicheverWayRound) {
   for (double r : {-50.0, 50.0}) {
     SCOPED_TRACE(r);
-    const SkewSystem sys = Prepared({Shaped(1, SurfaceType::Conic, r, 0.5, 40, 0, 1.5)});
+    const SkewSystem sys = Prepared({Shaped(1, SurfaceType::Ellipse, r, 0.5, 40, 0, 1.5)});
     SkewRay ray = UnitRay(6, -4, -5, 0.05, 0.02, 1);
     const SkewRay in = ray;
     ASSERT_TRUE(TraceSkewRay(sys, ray).reached());
@@ -223,8 +223,8 @@ TEST(SkewTrace, MeridionalRaysEqualTheMeridionalTrace) {
         Row(7, SurfaceType::Sphere, -18.39533, 30, 2.95208, 1.0)},
        8, false, 1e-10},
       {"conics and aspheres",
-       {Shaped(1, SurfaceType::Conic, 40, 0.5, 40, 0, 1.5),
-        Shaped(2, SurfaceType::Conic, -60, 1.3, 40, 6, 1.0),
+       {Shaped(1, SurfaceType::Ellipse, 40, 0.5, 40, 0, 1.5),
+        Shaped(2, SurfaceType::Hyperbola, -60, 1.3, 40, 6, 1.0),
         Shaped(3, SurfaceType::Parabola, 200, 1, 40, 4, 1.6),
         Shaped(4, SurfaceType::General, -100, 1, 40, 5, 1.0, 1e-6, 2e-10)},
        3, false, 1e-7},
@@ -346,7 +346,7 @@ TEST(SkewTrace, LostRaysSayWhyAndWhere) {
        SkewLoss::Missed, 1},
       {"runs along a plane", {Row(1, SurfaceType::Flat, 0, 100, 0, 1.5)}, {0, 0, -5, 1, 0, 0},
        SkewLoss::Missed, 1},
-      {"passes between a hyperbola's sheets", {Shaped(1, SurfaceType::Conic, 10, 3, 100, 0, 1.5)},
+      {"passes between a hyperbola's sheets", {Shaped(1, SurfaceType::Hyperbola, 10, 3, 100, 0, 1.5)},
        {-20, 0, -1, 1, 0, 0}, SkewLoss::Missed, 1},
       {"totally reflected leaving glass", {Row(1, SurfaceType::Flat, 0, 100, 0, 1.0, 1.5)},
        UnitRay(0, 0, -5, 1, 0, 1), SkewLoss::Tir, 1},

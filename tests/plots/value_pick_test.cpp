@@ -165,8 +165,11 @@ TEST(ValuePick, AFocalLengthThatChangesSignIsNotedAndNotRestored) {
 }
 
 TEST(ValuePick, EccentricityTypes) {
-  const std::pair<double, const char*> cases[] = {
-      {0.5, "Ellipse"}, {1, "Parabola"}, {2, "Hyperbola"}, {0, "Sphere"}, {-0.1, ""}};
+  const std::pair<double, std::optional<SurfaceType>> cases[] = {{0.5, SurfaceType::Ellipse},
+                                                                   {1, SurfaceType::Parabola},
+                                                                   {2, SurfaceType::Hyperbola},
+                                                                   {0, SurfaceType::Sphere},
+                                                                   {-0.1, std::nullopt}};
   for (const auto& [ecc, type] : cases) EXPECT_EQ(plots::EccentricityType(ecc), type) << ecc;
 }
 

@@ -29,12 +29,17 @@ SkewShape ShapeOf(const SurfaceRow& row) {
     case SurfaceType::Flat:
     case SurfaceType::Iris: return SkewShape::Plane;
     case SurfaceType::Sphere: return row.radius == 0 ? SkewShape::Plane : SkewShape::Sphere;
-    default:
-      // "Ellipse", "Hyperbola", "Parabola", "General": the conic with its aspheric terms; only
+    case SurfaceType::Ellipse:
+    case SurfaceType::Hyperbola:
+    case SurfaceType::Parabola:
+    case SurfaceType::General:
+    case SurfaceType::New:  // never shaped: a New row ends the setup before
+      // Ellipse, Hyperbola, Parabola, General: the conic with its aspheric terms; only
       // the bare conic has a closed form. With R = 0 the conic term is the vertex plane.
       if (aspheric) return SkewShape::Asphere;
       return row.radius == 0 ? SkewShape::Plane : SkewShape::Conic;
   }
+  return SkewShape::Plane;
 }
 
 // What the root search of an asphere needs (skew_step.h, MeetAsphere): the disc it searches

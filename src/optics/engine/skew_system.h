@@ -27,12 +27,12 @@
 namespace vm::engine {
 
 // How a surface is met. Every shape is the one surface the meridional trace uses for the row:
-// the conic of R and e (e = 1 for "Parabola" and "General") plus B rho^4 + C rho^6 + D rho^8,
+// the conic of R and e (e = 1 for Parabola and General) plus B rho^4 + C rho^6 + D rho^8,
 // intersected and refracted as that same surface.
 enum class SkewShape : uint8_t {
-  Plane,    // "Flat", "Iris", and any other surface of radius 0 without aspheric terms
-  Sphere,   // "Sphere" (its B, C, D play no part, as in the meridional trace): closed form
-  Conic,    // "Ellipse", "Hyperbola", "Parabola", "General" without B, C, D: closed form
+  Plane,    // Flat, Iris, and any other surface of radius 0 without aspheric terms
+  Sphere,   // Sphere (its B, C, D play no part, as in the meridional trace): closed form
+  Conic,    // Ellipse, Hyperbola, Parabola, General without B, C, D: closed form
   Asphere,  // any of these with B, C or D (on a flat base when R = 0): the root search
 };
 
@@ -70,7 +70,8 @@ struct SkewSurface {
 enum class SkewSetup : uint8_t {
   Ok,
   NoSurfaces,
-  NewRow,        // a row under construction ("New") or a row that could not be read
+  NewRow,        // a row under construction ("New") or a row that could not be read (its
+                 // Type names no surface type, its Surf or Diameter is no number)
   MissingIndex,  // the pass's index of a surface (or the object-space index) is missing
 };
 

@@ -12,8 +12,9 @@
 //    pupil diameter alone.
 //  - A fan of fewer than 1 zone is traced as 1 zone; an object distance of exactly 0 is taken
 //    as -0.001 (the object on the first surface), as the stop positioning always did.
-//  - A row whose Diameter, Surf or Type cannot be read ends the trace as a row of Type "New"
-//    does: re-reading an unchanged snapshot would fail again, without end.
+//  - A row whose Diameter or Surf cannot be read, or whose Type names no surface type, ends
+//    the trace as a row of Type "New" does: re-reading an unchanged snapshot would fail again,
+//    without end.
 //  - Parabola and General rows use e = 1 for the start sag as for the intersection, so the top
 //    and bottom rays of a pair start on the same surface.
 //  - A swept object distance ("O") reaches the start rays whatever the current surface, as a
@@ -44,10 +45,7 @@ inline void Set(double& target, double v) {
   if (Finite(v)) target = v;
 }
 
-inline bool IsCurved(SurfaceType t) {
-  return t == SurfaceType::Sphere || t == SurfaceType::Conic || t == SurfaceType::Parabola ||
-         t == SurfaceType::General;
-}
+inline bool IsCurved(SurfaceType t) { return !IsPlane(t) && t != SurfaceType::New; }
 
 inline int Sgn(int v) { return (v > 0) - (v < 0); }
 
@@ -69,16 +67,6 @@ inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 inline SinCos Turned(SinCos u, SinCos a) { return a.s == 0 && a.c == 1 ? u : Minus(u, a); }
 
 }  // namespace
-
-SurfaceType SurfaceTypeFromText(std::string_view type) {
-  if (type == "Flat") return SurfaceType::Flat;
-  if (type == "Iris") return SurfaceType::Iris;
-  if (type == "Sphere") return SurfaceType::Sphere;
-  if (type == "Parabola") return SurfaceType::Parabola;
-  if (type == "General") return SurfaceType::General;
-  if (type == "New") return SurfaceType::New;
-  return SurfaceType::Conic;
-}
 
 Sweep SweepFromText(std::string_view code) {
   if (code.empty()) return Sweep::None;
@@ -978,7 +966,11 @@ inline Tracer::Flow Tracer::realRayStep(int s, SinCos u, const TraceInputs& in,
       else
         TracePlaneT<false>(u, rayH_, tilt_, md, r.curRay, r.traceStatus, hit);
       break;
-    default:
+    case SurfaceType::Ellipse:
+    case SurfaceType::Hyperbola:
+    case SurfaceType::Parabola:
+    case SurfaceType::General:
+    case SurfaceType::New:  // never reached: a New row ends the trace before its step
       if ((surfType_ == SurfaceType::Parabola || surfType_ == SurfaceType::General) &&
           call.pointIdx == 0)
         surfEcc_ = 1;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "optics/engine/surface_math.h"
+#include "optics/engine/surface_type.h"
 #include "optics/engine/trace_status.h"
 
 namespace vm::engine {
@@ -28,17 +29,6 @@ inline constexpr int kCodeCount = kMaxCode - kMinCode + 1;
 inline constexpr int kMaxPoint = 101;   // point 0 = plain trace, 1..101 sweep/scan points
 inline constexpr int kLocalCodes = 16;  // RayLocalZ/Y: codes -5..10
 
-// Type of a surface row, from its Type text (compared exactly).
-enum class SurfaceType : uint8_t {
-  Flat,      // "Flat"
-  Iris,      // "Iris": the aperture stop, a plane
-  Sphere,    // "Sphere"
-  Parabola,  // "Parabola": e = 1 on a plain trace
-  General,   // "General": parabola with B, C, D terms, e = 1 on a plain trace
-  Conic,     // "Ellipse", "Hyperbola" and every other text: conic with the row's Ecc
-  New,       // "New": a row under construction ends the trace
-};
-SurfaceType SurfaceTypeFromText(std::string_view type);
 
 // A missing index value (Null in the working copy).
 inline constexpr double kNullIndex = -1e300;
@@ -46,8 +36,8 @@ inline constexpr double kNullIndex = -1e300;
 // One row of the working copy, as the trace reads it.
 struct SurfaceRow {
   Integer surf = 0;
-  SurfaceType type = SurfaceType::Flat;
-  bool readFailed = false;  // Diameter, Surf or Type could not be read
+  SurfaceType type = SurfaceType::Flat;  // New where Type names no type (readFailed)
+  bool readFailed = false;  // Diameter or Surf could not be read, or Type names no type
   // Diameter and R_of_C: the meridional trace takes them rounded to a thousandth of a
   // millimetre (MeridionalLength), the skew trace as they are stored.
   double diameter = 0;
