@@ -180,6 +180,8 @@ void MainForm::MenuFileCopy_Click() {
   AppState& s = state;
   catalogue::CatalogueState& c = s.catalogue;
   const QString from = c.CurRxName;
+  // A copy is the working copy stored under another name: a row that names no type stops it.
+  if (catalogue::AskTypeOfUntypedRow(*this)) return;
   QString name;
   for (;;) {
     name = typedName(s.dialogs->inputBox(QStringLiteral("Enter a new name for a copy of '") + from +

@@ -28,6 +28,8 @@
 #include "display/drawing_state.h"
 #include "optics/refractive_indices.h"
 #include "optics/surface_type_text.h"
+#include "optics/working_copy_rows.h"
+#include "platform/db/recordset.h"
 #include "platform/vb.h"
 
 namespace vm {
@@ -326,6 +328,21 @@ void TabToNextCell(DataGrid& g) {
       return;
     }
   }
+}
+
+bool AskTypeOfUntypedRow(MainForm& form) {
+  AppState& s = form.state;
+  const int untyped = optics::FirstSurfaceOfNoType(*s.app.ProgramDb);
+  if (untyped == 0) return false;
+  s.dialogs->msgBox(kMsgSelectSurfaceType);
+  SkipFailedStep(s.skippedSteps, [&] {
+    const bool found = form.DataDetail.findFirst([untyped](const db::Recordset& rs) {
+      const Value surf = rs.value(app::FieldName(SurfaceField::Surf));
+      return surf.isNumber() && surf.number() == untyped;
+    });
+    if (found) form.GridDetail.setCol(app::GridPosition(SurfaceField::Type));
+  });
+  return true;
 }
 
 }  // namespace catalogue
