@@ -3,6 +3,7 @@
 #include "app/program_control.h"
 #include "app/settings_state.h"
 #include "catalogue/catalogue_state.h"
+#include "display/drawing_state.h"
 #include "editing/editing_state.h"
 #include "optics/surface_type_text.h"
 
@@ -37,7 +38,7 @@ void MainForm::MenuFileExit_Click() {
 
 void MainForm::CommandExpand_Click() {
   AppState& s = state;
-  if (Plot.backColor() == vbBlack) return;  // the trace display
+  if (s.drawing.Screen.blackTraceDisplay()) return;
   if (CommandExpand.caption() == QLatin1String("+")) {
     CommandExpand.setCaption(QStringLiteral("-"));
     SkipFailedStep(s.skippedSteps, [&] {

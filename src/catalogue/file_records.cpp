@@ -17,6 +17,7 @@
 #include "app/settings_state.h"
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
+#include "display/drawing_state.h"
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_view.h"
 #include "catalogue/rx_listing.h"
@@ -71,7 +72,7 @@ void MainForm::MenuFile_Click() {
   if (c.RxModified == -1) MenuFileSave.setEnabled(true);
   for (TextBox* legend : {&LegendParaxial, &LegendDLC, &LegendMidPoint}) legend->setVisible(false);
   if (s.settings.LibraryLocked == 0) MenuFileDelete.setEnabled(true);
-  if (Plot.backColor() == vbBlack) {
+  if (s.drawing.Screen.blackTraceDisplay()) {
     for (MenuItem* item : {&MenuFileNewRx, &MenuFileCopy, &MenuFileDelete, &MenuFileImport, &MenuFileFind,
                            &MenuFileMaintain, &MenuFileLink})
       item->setEnabled(false);
@@ -179,6 +180,8 @@ void MainForm::MenuFileCopy_Click() {
   AppState& s = state;
   catalogue::CatalogueState& c = s.catalogue;
   const QString from = c.CurRxName;
+  // A copy is the working copy stored under another name: a row that names no type stops it.
+  if (catalogue::AskTypeOfUntypedRow(*this)) return;
   QString name;
   for (;;) {
     name = typedName(s.dialogs->inputBox(QStringLiteral("Enter a new name for a copy of '") + from +

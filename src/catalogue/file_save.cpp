@@ -67,6 +67,8 @@ void MainForm::MenuFileSave_Click() {
     // A value still being typed into a cell is stored first; one the working copy refuses (its
     // message was shown) leaves the save undone.
     if (!GridDetail.commitEdit()) throw RuntimeError(0, QStringLiteral("The typed value could not be stored."));
+    // A row whose Type names no surface type would store a prescription the list refuses to load.
+    if (catalogue::AskTypeOfUntypedRow(*this)) throw RuntimeError(0, QStringLiteral("A surface names no type."));
     SkipFailedStep(s.skippedSteps, [&] {
       if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
     });

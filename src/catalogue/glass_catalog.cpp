@@ -10,6 +10,7 @@
 #include "app/settings_state.h"
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
+#include "display/drawing_state.h"
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_sql.h"
 
@@ -435,7 +436,8 @@ namespace vm {
 
 void MainForm::MenuFileOpenGlassCat_Click() {
   // Hint 8 while the surface grid is shown on the lens view.
-  if (CommandExpand.caption() == QLatin1String("-") && Plot.backColor() != 0 && state.settings.SuppressHints == 0)
+  if (CommandExpand.caption() == QLatin1String("-") && !state.drawing.Screen.blackTraceDisplay() &&
+      state.settings.SuppressHints == 0)
     state.dialogs->msgBox(catalogue::kGlassPickHint, vbOKOnly, QStringLiteral("Velmora Hint #8"));
   catalogue::ShowGlassCatalog(state, false);
 }

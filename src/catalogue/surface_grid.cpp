@@ -28,6 +28,8 @@
 #include "display/drawing_state.h"
 #include "optics/refractive_indices.h"
 #include "optics/surface_type_text.h"
+#include "optics/working_copy_rows.h"
+#include "platform/db/recordset.h"
 #include "platform/vb.h"
 
 namespace vm {
@@ -144,7 +146,7 @@ void MainForm::GridDetail_RowColChange(int LastRow, int LastCol) {
   };
   if (MenuTrace.enabled()) {
     showCurrentSurface();
-    if (Plot.backColor() != vbBlack) redraw();
+    if (!s.drawing.Screen.blackTraceDisplay()) redraw();
     return;
   }
   // The Trace menu is disabled after a change of the working copy: the redraw marks it modified.
@@ -192,7 +194,7 @@ void MainForm::GridDetail_DblClick() {
   AppState& s = state;
   const std::optional<SurfaceField> field = app::GridField(GridDetail.col());
   if (field == SurfaceField::Medium) {
-    if (Plot.backColor() == vbBlack) return;
+    if (s.drawing.Screen.blackTraceDisplay()) return;
     s.catalogue.PickGlassByIndex = -1;
     SkipFailedStep(s.skippedSteps, [&] { catalogue::OpenGlassCatalog(*this); });
   } else if (field == SurfaceField::Type) {
@@ -228,7 +230,8 @@ void MainForm::GridDetail_Change() {
   SkipFailedStep(s.skippedSteps, [&] {
     // The key that made the change has marked the prescription already: what counts is the mark
     // before it, which the refusal puts back.
-    if (Plot.backColor() == vbBlack && c.RxModifiedBeforeKey == 0 && app::GridField(GridDetail.col()) == SurfaceField::Diameter &&
+    if (s.drawing.Screen.blackTraceDisplay() && c.RxModifiedBeforeKey == 0 &&
+        app::GridField(GridDetail.col()) == SurfaceField::Diameter &&
         app::NzNum(detail(SurfaceField::Surf).value()) == 1) {
       refused = true;
       c.RxModified = c.RxModifiedBeforeKey;
@@ -325,6 +328,21 @@ void TabToNextCell(DataGrid& g) {
       return;
     }
   }
+}
+
+bool AskTypeOfUntypedRow(MainForm& form) {
+  AppState& s = form.state;
+  const int untyped = optics::FirstSurfaceOfNoType(*s.app.ProgramDb);
+  if (untyped == 0) return false;
+  s.dialogs->msgBox(kMsgSelectSurfaceType);
+  SkipFailedStep(s.skippedSteps, [&] {
+    const bool found = form.DataDetail.findFirst([untyped](const db::Recordset& rs) {
+      const Value surf = rs.value(app::FieldName(SurfaceField::Surf));
+      return surf.isNumber() && surf.number() == untyped;
+    });
+    if (found) form.GridDetail.setCol(app::GridPosition(SurfaceField::Type));
+  });
+  return true;
 }
 
 }  // namespace catalogue

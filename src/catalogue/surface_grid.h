@@ -25,4 +25,10 @@ void TabIntoNewRow(MainForm& form);
 // copy then would close the cell the Tab key is opening.)
 void RefreshStaleIndices(MainForm& form);
 
+// A working copy with a row whose Type names no surface type cannot be stored: the prescription
+// would be refused when chosen again. When there is such a row, the user is asked for its type
+// ("Select a Surface Type: ..."), the grid's cursor goes to its Type cell, and true is returned;
+// the caller stores nothing.
+bool AskTypeOfUntypedRow(MainForm& form);
+
 }  // namespace vm::catalogue

@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/program_control.h"
+#include "display/drawing_state.h"
 #include "optics/engine/trace_engine.h"
 #include "optics/trace_publish.h"
 #include "optics/trace_rx.h"
@@ -102,7 +103,10 @@ void PrepareTraceDisplay(AppState& s, MainForm& f) {
 
   // No plot is shown while the trace runs.
   step([&] { f.MenuPlotNextY.setEnabled(false); });
-  step([&] { f.YAxisLabel.setText(QString()); });
+  step([&] {
+    f.YAxisLabel.setText(QString());
+    s.drawing.Screen.clearYCaption();
+  });
 }
 
 // The pupil scan, into the tables it fills; a missing index or a totally reflected marginal ray

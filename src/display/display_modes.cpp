@@ -26,6 +26,7 @@ void HideAxisBoxes(MainForm& f) {
   for (auto* box : {&f.HiYAxisLabel, &f.LoYAxisLabel, &f.YAxisLabel, &f.HiXAxisLabel,
                     &f.LoXAxisLabel, &f.XAxisLabel})
     box->setVisible(false);
+  f.state.drawing.Screen.hideBoxes();
 }
 
 void HideSpotLegends(MainForm& f) {
@@ -53,7 +54,7 @@ void Zoom(MainForm& f, bool zoomIn) {
     if (scale) f.listing(RxField::SFactor).holdValue(*scale);
   });
   SkipFailedStep(s.skippedSteps, [&] { f.MenuViewRefresh_Click(); });
-  if (!PlotIsBlack(f)) return;
+  if (!s.drawing.Screen.blackTraceDisplay()) return;
   struct Retrace {
     AppState& s;
     explicit Retrace(AppState& st) : s(st) { s.trace.ZoomRetrace = -1; }
@@ -64,9 +65,9 @@ void Zoom(MainForm& f, bool zoomIn) {
 
 }  // namespace
 
-bool PlotIsBlack(const MainForm& form) { return form.Plot.backColor() == vbBlack; }
-
-void SetPlotBackColor(MainForm& form, OleColor color) {
+void SetPlotMode(MainForm& form, PlotMode mode) {
+  form.state.drawing.Screen.mode = mode;
+  const OleColor color = mode == PlotMode::TraceDisplay ? vbBlack : vbWhite;
   form.Plot.setBackColor(color);
   if (Canvas* canvas = form.Plot.canvas()) canvas->setBackColor(color);
 }
@@ -86,8 +87,8 @@ std::optional<Value> ZoomedSFactor(const Value& sFactor, bool zoomIn) {
 
 namespace vm {
 
-using display::PlotIsBlack;
-using display::SetPlotBackColor;
+using display::PlotMode;
+using display::SetPlotMode;
 
 void MainForm::MenuView_Click() {
   AppState& s = state;
@@ -97,7 +98,7 @@ void MainForm::MenuView_Click() {
     for (auto* item : {&MenuViewvlView, &MenuViewMove, &MenuViewFilter, &MenuViewSort}) item->setEnabled(true);
   });
   step([&] {
-    if (Plot.backColor() == vbWhite) return;
+    if (!s.drawing.Screen.blackTraceDisplay()) return;
     MenuViewFilter.setEnabled(false);
     MenuViewSort.setEnabled(false);
   });
@@ -127,7 +128,10 @@ void MainForm::MenuViewvlView_Click() {
   });
   // No extended image, no plot, no read-outs: the white drawing of the lens with its list.
   step([&] { MenuTraceExtended.setEnabled(false); });
-  step([&] { XAxisLabel.setText(QString()); });
+  step([&] {
+    XAxisLabel.setText(QString());
+    s.drawing.Screen.clearXCaption();
+  });
   step([&] { optics::ClearReadOutTexts(s); });
   step([&] {
     TextUnits.setEnabled(true);
@@ -137,7 +141,7 @@ void MainForm::MenuViewvlView_Click() {
   step([&] {
     GridDetail.setVisible(true);
     MenuPlot.setEnabled(false);
-    SetPlotBackColor(*this, vbWhite);
+    SetPlotMode(*this, PlotMode::LensView);
     MenuViewFilter.setEnabled(true);
     MenuViewSort.setEnabled(true);
     TextZone.setVisible(false);
@@ -148,6 +152,7 @@ void MainForm::MenuViewvlView_Click() {
   step([&] {
     display::EnableViewCommands(*this);
     HiYAxisLabel.setText(QString());
+    s.drawing.Screen.setTopY(display::ScreenShows::Lens);
   });
   step([&] {
     MenuTraceSpotMidpoint.setEnabled(false);
@@ -176,7 +181,7 @@ void MainForm::MenuTrace_Click() {
   // The current surface is kept to come back to.
   s.catalogue.CurSurfText = TextSurf.text();
   step([&] { GridDetail.setVisible(true); });
-  if (PlotIsBlack(*this)) {
+  if (s.drawing.Screen.blackTraceDisplay()) {
     // Already the trace display or a plot: a modified prescription is drawn again.
     step([&] {
       if (s.catalogue.RxModified != -1) return;
@@ -188,7 +193,9 @@ void MainForm::MenuTrace_Click() {
     step([&] { CommandExpand.setCaption(QStringLiteral("-")); });
     step([&] { GridDetail.setHeight(display::TraceGridHeight(preset, DataDetail.recordCount())); });
     step([&] { GridListing.setVisible(false); });
-    step([&] { SetPlotBackColor(*this, MenuTraceWhiteBackground.checked() ? vbWhite : vbBlack); });
+    step([&] {
+      SetPlotMode(*this, MenuTraceWhiteBackground.checked() ? PlotMode::WhiteTraceDisplay : PlotMode::TraceDisplay);
+    });
     step([&] { MenuViewRefresh_Click(); });
     step([&] { setCaption(QStringLiteral("Velmora ") + s.catalogue.CurRxName); });
   }
@@ -208,7 +215,7 @@ void MainForm::MenuTrace_Click() {
     if (s.settings.LibraryLocked == 0) GridDetail.setEnabled(true);
   });
   // On the trace display the indices are brought up to date and the read-outs' colours reset.
-  if (PlotIsBlack(*this)) {
+  if (s.drawing.Screen.blackTraceDisplay()) {
     step([&] { optics::UpdateRxIndices(s); });
     step([&] { optics::ClearReadOutColours(s); });
   }
@@ -229,11 +236,11 @@ void MainForm::MenuTraceWhiteBackground_Click() {
   AppState& s = state;
   if (MenuTraceWhiteBackground.checked()) {
     MenuTraceWhiteBackground.setChecked(false);
-    SetPlotBackColor(*this, vbBlack);
+    SetPlotMode(*this, PlotMode::TraceDisplay);
     SkipFailedStep(s.skippedSteps, [&] { MenuViewRefresh_Click(); });
   } else {
     MenuTraceWhiteBackground.setChecked(true);
-    SetPlotBackColor(*this, vbWhite);
+    SetPlotMode(*this, PlotMode::WhiteTraceDisplay);
   }
   SkipFailedStep(s.skippedSteps, [&] { MenuTrace_Click(); });
 }
@@ -247,7 +254,7 @@ void MainForm::MenuViewRefresh_Click() {
   });
   step([&] {
     display::HideAxisBoxes(*this);
-    if (PlotIsBlack(*this)) display::HideSpotLegends(*this);
+    if (s.drawing.Screen.blackTraceDisplay()) display::HideSpotLegends(*this);
   });
   s.catalogue.LibInsertAfter = 0;
   // A typed custom wavelength recomputes the indices and redraws through the wavelength

@@ -109,6 +109,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   for (auto* label : {&form.HiYAxisLabel, &form.LoYAxisLabel, &form.YAxisLabel,
                       &form.HiXAxisLabel, &form.LoXAxisLabel, &form.XAxisLabel})
     label->setVisible(false);
+  ds.Screen.hideBoxes();
 
   // The object-space index. The redraw reads the working copy once, afresh as a plain
   // trace does, and hands that snapshot to its traces and its section; it reads again only

@@ -13,6 +13,69 @@
 
 namespace vm::display {
 
+// The Plot's mode: the white lens drawing that is edited (vlView), the trace display on its
+// black background, or the trace display on white (Trace > White Background Color). Every plot
+// is drawn on black and leaves the Plot in the black trace display. The readers ask for the
+// black trace display alone: on white the Plot is taken for the lens drawing, as it always was.
+enum class PlotMode { LensView, TraceDisplay, WhiteTraceDisplay };
+
+// A plot the main window shows, as far as printing, the rays and the design wavelength go; Lens
+// when none (the lens drawing or the trace display).
+enum class ScreenShows { Lens, SpotDiagram, EncircledEnergy, PlotHTanU, PlotHL, XYPlot };
+
+// What the main window's Plot shows, set by the routines that draw it and by those that empty
+// or hide the plot's axis boxes; the boxes and the Plot's colour only show it, and nothing is
+// decided by them. A plot leaves its boxes' texts behind when the lens is drawn again (which
+// hides the boxes): what it wrote still counts until a routine writes or empties them.
+struct ScreenState {
+  PlotMode mode = PlotMode::LensView;
+  // The plot each axis box was last written for (Lens: emptied, or never written): the top
+  // Y box (a spot diagram's image plane there, the others' top limit), the Y caption and the
+  // X caption.
+  ScreenShows topY = ScreenShows::Lens, yCaption = ScreenShows::Lens, xCaption = ScreenShows::Lens;
+  // The image-plane label of the spot diagram (while topY is SpotDiagram): "Parax", "DLC",
+  // "Midpoint" or "@ <z> <units>".
+  QString spotPlane;
+  // The quantities the XY plot drew on its Y and X axes (while yCaption and xCaption are an
+  // XY plot's; empty otherwise).
+  QString yQuantity, xQuantity;
+  // Whether the plot's boxes are on show: the top Y box (every plot shows it) and the Y
+  // caption (the encircled energy and the XY plots). A drawing of the lens hides them.
+  bool topYShown = false, yCaptionShown = false;
+  // Whether the X limit boxes hold a spot diagram's window in seconds of arc.
+  bool xLimitsInArcsec = false;
+
+  // The black trace display (a plot or the lens with its rays on black).
+  bool blackTraceDisplay() const { return mode == PlotMode::TraceDisplay; }
+  // The plot the boxes belong to: none while the top Y box is empty; a spot diagram by its
+  // plane; the encircled energy by its Y caption; H' against tan U' or L by the X caption;
+  // else the XY plot.
+  ScreenShows shows() const {
+    if (topY == ScreenShows::Lens) return ScreenShows::Lens;
+    if (topY == ScreenShows::SpotDiagram) return ScreenShows::SpotDiagram;
+    if (yCaption == ScreenShows::EncircledEnergy) return ScreenShows::EncircledEnergy;
+    if (xCaption == ScreenShows::PlotHTanU || xCaption == ScreenShows::PlotHL) return xCaption;
+    return ScreenShows::XYPlot;
+  }
+  // The top Y box written for `plot` (Lens: emptied), with the spot diagram's plane label.
+  void setTopY(ScreenShows plot, const QString& plane = {}) {
+    topY = plot;
+    spotPlane = plot == ScreenShows::SpotDiagram ? plane : QString();
+  }
+  // The routine that drew the lens hid the boxes.
+  void hideBoxes() { topYShown = yCaptionShown = false; }
+  // The Y caption emptied.
+  void clearYCaption() {
+    yCaption = ScreenShows::Lens;
+    yQuantity.clear();
+  }
+  // The X caption emptied.
+  void clearXCaption() {
+    xCaption = ScreenShows::Lens;
+    xQuantity.clear();
+  }
+};
+
 struct DrawingState {
   // Height of the plot in prescription units (a Single): SFactor in an inch prescription,
   // SFactor x 25.4 in a millimetre one, 4 or 10 when that is 0.
@@ -45,6 +108,8 @@ struct DrawingState {
   // only bring the same rows back), until surface 1 is mended.
   QString TiltedFirstRx;
   bool InTiltRefusal = false;
+  // What the Plot shows.
+  ScreenState Screen;
 };
 
 }  // namespace vm::display

@@ -1,7 +1,6 @@
 #include "display/print_lens_copy.h"
 
 #include "app/main_form.h"
-#include "display/display_modes.h"
 #include "display/draw_rx.h"
 #include "display/drawing_state.h"
 #include "display/print_report.h"
@@ -15,7 +14,7 @@ namespace {
 
 // The lens as the screen shows it: the trace display with its rays, or the plain drawing.
 void DrawLensForPrint(AppState& state, MainForm& form) {
-  if (PlotIsBlack(form) || state.trace.MultipleUoMode == -1) {
+  if (state.drawing.Screen.blackTraceDisplay() || state.trace.MultipleUoMode == -1) {
     form.MenuTraceAxialOblique_Click();
   } else {
     int16_t surf = 0;

@@ -7,7 +7,6 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
-#include "display/display_modes.h"
 #include "display/drawing_state.h"
 #include "display/report_columns.h"
 #include "optics/trace_state.h"
@@ -445,7 +444,7 @@ ReportInput GatherReport(AppState& state, MainForm& form) {
       in.captions[static_cast<size_t>(r)] = form.readOutCaption(r).caption();
   in.surfCount = static_cast<int>(app::NzNum(state.drawing.SurfCount));
   in.fanMode = state.trace.FanMode == -1;
-  in.traceDisplay = PlotIsBlack(form);
+  in.traceDisplay = state.drawing.Screen.blackTraceDisplay();
   return in;
 }
 

@@ -15,20 +15,6 @@
 
 namespace vm::display {
 
-ScreenShows WhatScreenShows(const MainForm& form) {
-  const QString hiY = form.HiYAxisLabel.text();
-  if (hiY.isEmpty()) return ScreenShows::Lens;
-  if (hiY.startsWith(QLatin1Char('@')) || hiY == QLatin1String("Parax") ||
-      hiY == QLatin1String("DLC") || hiY == QLatin1String("Midpoint")) {
-    return ScreenShows::SpotDiagram;
-  }
-  if (form.YAxisLabel.text() == QLatin1String("% of E")) return ScreenShows::EncircledEnergy;
-  const QString x = form.XAxisLabel.text();
-  if (x == QLatin1String("TAN U'")) return ScreenShows::PlotHTanU;
-  if (x == QLatin1String("L")) return ScreenShows::PlotHL;
-  return ScreenShows::XYPlot;
-}
-
 PlotRedraws MainWindowRedraws(AppState& state, MainForm& form) {
   PlotRedraws r;
   // A resolution test on the screen is traced again as the test, not as one star at the field
@@ -45,13 +31,13 @@ PlotRedraws MainWindowRedraws(AppState& state, MainForm& form) {
 
 namespace {
 
-void RedrawPlot(ScreenShows shows, const MainForm& form, const PlotRedraws& redraws) {
+void RedrawPlot(const ScreenState& screen, const PlotRedraws& redraws) {
   auto run = [](const std::function<void()>& f) {
     if (f) f();
   };
-  switch (shows) {
+  switch (screen.shows()) {
     case ScreenShows::SpotDiagram:
-      if (redraws.spotDiagram) redraws.spotDiagram(form.HiYAxisLabel.text());
+      if (redraws.spotDiagram) redraws.spotDiagram(screen.spotPlane);
       break;
     case ScreenShows::EncircledEnergy: run(redraws.encircledEnergy); break;
     case ScreenShows::PlotHTanU: run(redraws.hTanU); break;
@@ -66,8 +52,8 @@ void RedrawPlot(ScreenShows shows, const MainForm& form, const PlotRedraws& redr
 void PrintCopy(AppState& state, MainForm& form, const PlotRedraws& redraws) {
   Printer* page = state.app.printer.get();
   if (!page) return;
-  const ScreenShows shows = WhatScreenShows(form);
-  if (shows == ScreenShows::Lens) {
+  const ScreenState screen = state.drawing.Screen;
+  if (screen.shows() == ScreenShows::Lens) {
     PrintLensCopy(state, form);
     return;
   }
@@ -85,7 +71,7 @@ void PrintCopy(AppState& state, MainForm& form, const PlotRedraws& redraws) {
     page->setCurrentX(state.drawing.PrintX0);
     page->setCurrentY(state.drawing.PrintY0);
   });
-  SkipFailedStep(state.skippedSteps, [&] { RedrawPlot(shows, form, redraws); });
+  SkipFailedStep(state.skippedSteps, [&] { RedrawPlot(screen, redraws); });
 }
 
 QString CopyFileName(const QString& pdfFile, int copy) {

@@ -1,24 +1,15 @@
 #pragma once
 // File > Print: the printer dialog, then one printer document per copy. What a copy holds
-// follows what the main window shows: a plot is computed and drawn again by the routine that
-// drew it on the screen (each draws on the printer as well while Printing is -1); otherwise the
-// lens (the drawing, or the trace display with its rays) with the prescription report under it.
+// follows what the main window shows (DrawingState::Screen, as the drawings set it): a plot is
+// computed and drawn again by the routine that drew it on the screen (each draws on the printer
+// as well while Printing is -1); otherwise the lens (the drawing, or the trace display with its
+// rays) with the prescription report under it.
 #include <QString>
 #include <functional>
 
 #include "app/app_state_fwd.h"
 
 namespace vm::display {
-
-// What the main window shows, as far as printing goes.
-enum class ScreenShows { Lens, SpotDiagram, EncircledEnergy, PlotHTanU, PlotHL, XYPlot };
-
-// Read from the axis boxes, by the first rule that matches: an empty HiYAxisLabel is the lens;
-// a HiYAxisLabel beginning with "@" or reading "Parax", "DLC" or "Midpoint" names the image
-// plane of a spot diagram; a YAxisLabel of "% of E" is the encircled-energy curve; an
-// XAxisLabel of "TAN U'" or "L" the H' against tan U' or H' against L plot; any other plot is
-// the XY plot.
-ScreenShows WhatScreenShows(const MainForm& form);
 
 // The routines that draw each plot again. A routine that ends the printer document itself
 // (the spot trace) also clears Printing; after the others the print ends the document.

@@ -258,14 +258,13 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
   MainForm* form = state.app.mainForm;
   if (!form) return;
 
-  // A spot diagram on show keeps the picture.
-  const QString label = form->HiYAxisLabel.text();
-  if (label.startsWith(QLatin1Char('@')) || label == QLatin1String("Parax") ||
-      label == QLatin1String("DLC") || label == QLatin1String("Midpoint"))
-    return;
+  // A spot diagram on show keeps the picture (its plane stays the top Y box's after a redraw of
+  // the lens, which then goes without rays).
+  const ScreenState& screen = state.drawing.Screen;
+  if (screen.topY == ScreenShows::SpotDiagram) return;
   // So does the encircled-energy curve: its spot trace traces every ray code first, and a
   // printed copy would get the lens's rays across its page, which nothing clears.
-  if (form->YAxisLabel.visible() && form->YAxisLabel.text() == QLatin1String("% of E")) return;
+  if (screen.yCaptionShown && screen.yCaption == ScreenShows::EncircledEnergy) return;
 
   RayPainter paint(state, *form);
   if (Canvas* plot = paint.plot()) {

@@ -20,9 +20,11 @@ namespace {
 const QString kReadOutFormat = QStringLiteral("####0.000");
 
 // On the lens drawing the read-outs are taken from the vertex of the current surface; while a
-// new prescription is built, and on a plot whose axis label is shown, they are the plot's own.
-bool RelativeReadOuts(AppState& s, MainForm& f) {
-  return s.catalogue.NewRxMode == 0 && (!f.HiYAxisLabel.visible() || f.HiYAxisLabel.text().trimmed().isEmpty());
+// new prescription is built, and on a plot whose top Y box is shown and written, they are the
+// plot's own.
+bool RelativeReadOuts(AppState& s) {
+  const display::ScreenState& screen = s.drawing.Screen;
+  return s.catalogue.NewRxMode == 0 && (!screen.topYShown || screen.topY == display::ScreenShows::Lens);
 }
 
 }  // namespace
@@ -31,7 +33,7 @@ void MainForm::Plot_MouseMove(int16_t, int16_t, float X, float Y) {
   AppState& s = state;
   // The picture box shows the cross-hair itself (the gui gives it that pointer); the screen's
   // pointer is left alone.
-  if (RelativeReadOuts(s, *this)) {
+  if (RelativeReadOuts(s)) {
     bool ok = false;
     const int surf = TextSurf.text().trimmed().toInt(&ok);
     if (!ok || surf < 0 || surf > engine::kMaxSurf) return;

@@ -9,7 +9,7 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/surface_checks.h"
 #include "catalogue/surface_grid.h"
-#include "display/display_modes.h"
+#include "display/drawing_state.h"
 #include "editing/drawing_edit.h"
 #include "editing/editing_state.h"
 #include "editing/move_math.h"
@@ -181,7 +181,7 @@ void ElementToSurfaceMove(AppState& s, MainForm& f) {
 void PlotLeftClick(AppState& s, MainForm& f, float X, float Y) {
   EditingState& e = s.editing;
   catalogue::CatalogueState& c = s.catalogue;
-  if (display::PlotIsBlack(f) && e.MoveRxArmed == 0) return;
+  if (s.drawing.Screen.blackTraceDisplay() && e.MoveRxArmed == 0) return;
   c.CurSurfText = CurrentDetail(f, SurfaceField::Surf).toString();
   if (!CheckCurrentRow(s, f)) return;
   // A medium typed into the grid since the last drawing gets its index before the redraws.

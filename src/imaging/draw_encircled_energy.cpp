@@ -185,8 +185,9 @@ void ShowLegendChoice(MainForm& form, const QString& focus) {
   }
 }
 
-// The axis boxes: the encircled radius from 0 to PlotXHi across, the % of energy up.
-void ShowAxisBoxes(MainForm& form, const display::DrawingState& ds, const QString& units) {
+// The axis boxes: the encircled radius from 0 to PlotXHi across, the % of energy up; the screen
+// state says so.
+void ShowAxisBoxes(MainForm& form, display::DrawingState& ds, const QString& units) {
   form.LoXAxisLabel.setText(QStringLiteral("0"));
   form.HiXAxisLabel.setText(GeneralNumberText(ds.PlotXHi));
   form.LoYAxisLabel.setText(QStringLiteral("0"));
@@ -196,6 +197,13 @@ void ShowAxisBoxes(MainForm& form, const display::DrawingState& ds, const QStrin
   for (auto* box : {&form.XAxisLabel, &form.LoXAxisLabel, &form.HiXAxisLabel, &form.YAxisLabel, &form.LoYAxisLabel,
                     &form.HiYAxisLabel})
     box->setVisible(true);
+  display::ScreenState& screen = ds.Screen;
+  screen.setTopY(display::ScreenShows::EncircledEnergy);
+  screen.yCaption = screen.xCaption = display::ScreenShows::EncircledEnergy;
+  screen.yQuantity.clear();
+  screen.xQuantity.clear();
+  screen.topYShown = screen.yCaptionShown = true;
+  screen.xLimitsInArcsec = false;
 }
 
 // The Airy disk's and the first bright ring's radii at the design wavelength, when asked for and

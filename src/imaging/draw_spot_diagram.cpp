@@ -87,9 +87,13 @@ void ChooseWindow(AppState& state, MainForm& form, const SpotHits& hits) {
   if (!form.MenuTraceSpotArcsec.checked()) {
     form.LoXAxisLabel.setText(Format(ds.PlotXLo, QStringLiteral("0.######")) + QStringLiteral(" ") + units);
     form.HiXAxisLabel.setText(Format(ds.PlotXHi, QStringLiteral("0.######")));
+    ds.Screen.xLimitsInArcsec = false;
   } else {
     // The window stays in lens units; only its ends are shown as angles.
-    if (auto lo = ArcsecText(ds.PlotXLo, state.imaging.FocusZ)) form.LoXAxisLabel.setText(*lo + QStringLiteral(" arcsec"));
+    if (auto lo = ArcsecText(ds.PlotXLo, state.imaging.FocusZ)) {
+      form.LoXAxisLabel.setText(*lo + QStringLiteral(" arcsec"));
+      ds.Screen.xLimitsInArcsec = true;
+    }
     if (auto hi = ArcsecText(ds.PlotXHi, state.imaging.FocusZ)) form.HiXAxisLabel.setText(*hi);
   }
 }
@@ -131,9 +135,14 @@ void DrawSpotDiagram(AppState& state, MainForm& form, const QString& imagePlane,
 
   // The image-plane label; a printed copy keeps the label of the diagram on the screen.
   form.HiYAxisLabel.setVisible(true);
-  if (!on.page)
-    form.HiYAxisLabel.setText(IsNamedPlane(imagePlane) ? imagePlane
-                                                       : QStringLiteral("@ ") + imagePlane + QStringLiteral(" ") + units);
+  display::ScreenState& screen = state.drawing.Screen;
+  screen.topYShown = true;
+  if (!on.page) {
+    const QString label =
+        IsNamedPlane(imagePlane) ? imagePlane : QStringLiteral("@ ") + imagePlane + QStringLiteral(" ") + units;
+    form.HiYAxisLabel.setText(label);
+    screen.setTopY(display::ScreenShows::SpotDiagram, label);
+  }
   form.HiYAxisLabel.setLocked(true);
   form.XAxisLabel.setVisible(false);
   form.LoXAxisLabel.setVisible(true);
@@ -180,7 +189,7 @@ void DrawSpotDiagram(AppState& state, MainForm& form, const QString& imagePlane,
     QStringList header = {
         RxNameLine(form) + (st.ResolutionTest ? QStringLiteral("  Resolution Test") : QString()),
         WavelengthLine(form, form.MenuTraceSpotPoly.checked()),
-        QStringLiteral("Image Plane: ") + form.HiYAxisLabel.text(),
+        QStringLiteral("Image Plane: ") + screen.spotPlane,
         ObjectDistanceLine(form),
         st.ResolutionTest ? QStringLiteral("Point source separation = ") + st.ResolutionSep + QStringLiteral(" arc-seconds")
                           : ObjectLine(form)};

@@ -48,11 +48,12 @@ void CheckPlane(MainForm& form, forms::MenuItem& chosen) {
 // window, which stayed in lens units), so that a diagram with a locked scale reads lengths.
 void LeaveArcsecScaling(AppState& state, MainForm& form) {
   form.MenuTraceSpotArcsec.setChecked(false);
-  if (!form.LoXAxisLabel.text().endsWith(QLatin1String(" arcsec"))) return;
-  const auto& ds = state.drawing;
+  auto& ds = state.drawing;
+  if (!ds.Screen.xLimitsInArcsec) return;
   form.LoXAxisLabel.setText(Format(ds.PlotXLo, QStringLiteral("0.######")) + QStringLiteral(" ") +
                             form.TextUnits.text());
   form.HiXAxisLabel.setText(Format(ds.PlotXHi, QStringLiteral("0.######")));
+  ds.Screen.xLimitsInArcsec = false;
 }
 
 void SpotDiagramAt(AppState& state, MainForm& form, forms::MenuItem& item, const QString& plane) {
@@ -141,7 +142,10 @@ void MainForm::MenuTraceSpotAutoscale_Click() {
     HiXAxisLabel.setLocked(false);
     const QString lo = LoXAxisLabel.text();
     const qsizetype blank = lo.indexOf(QLatin1Char(' '));
-    if (blank >= 0) LoXAxisLabel.setText(lo.left(blank));
+    if (blank >= 0) {
+      LoXAxisLabel.setText(lo.left(blank));
+      state.drawing.Screen.xLimitsInArcsec = false;
+    }
     MenuTraceSpotArcsec.setEnabled(false);
   } else {
     MenuTraceSpotAutoscale.setChecked(true);

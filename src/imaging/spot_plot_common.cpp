@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/main_form.h"
 #include "app/settings_state.h"
+#include "display/drawing_state.h"
 #include "optics/trace_state.h"
 #include "platform/canvas.h"
 #include "platform/format.h"
@@ -28,6 +29,7 @@ PlotSurfaces SurfacesOf(AppState& state, MainForm& form) {
 }
 
 void ClearPlotToBlack(MainForm& form) {
+  form.state.drawing.Screen.mode = display::PlotMode::TraceDisplay;
   form.Plot.setBackColor(vbBlack);
   if (Canvas* plot = form.Plot.canvas()) plot->setBackColor(vbBlack);  // which clears it
 }

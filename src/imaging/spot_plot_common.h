@@ -23,8 +23,8 @@ PlotSurfaces SurfacesOf(AppState& state, MainForm& form);
 inline constexpr PlotMargins kScreenMargins{0.1, 0.05, 0.1, 0.15};
 inline constexpr FrameLook kScreenFrame{kYellow, 1, 1, 9, 0.02, 0.04, 0.01, 0.02, 0};
 
-// Plot with a black background and nothing drawn; the picture box itself says black too, as the
-// other subsystems tell a plot from the lens view by it.
+// Plot with a black background and nothing drawn: the black trace display
+// (DrawingState::Screen), which the picture box's colour shows.
 void ClearPlotToBlack(MainForm& form);
 
 // The six axis boxes on black.

@@ -16,6 +16,7 @@
 #include "imaging/spot_plot_common.h"
 #include "imaging/spot_scale.h"
 #include "optics/trace_rx.h"
+#include "display/drawing_state.h"
 #include "optics/trace_state.h"
 #include "optics/wavelength_color.h"
 #include "platform/canvas.h"
@@ -90,11 +91,15 @@ bool SetUpResolutionTest(AppState& state, MainForm& form, double& a) {
   // plane's label stays for the page's header and the screen.
   const bool repeat = state.trace.Printing == -1 && !st.ResolutionSep.isEmpty();
   ClearPlotToBlack(form);
-  if (!repeat) form.HiYAxisLabel.setText(QString());
+  if (!repeat) {
+    form.HiYAxisLabel.setText(QString());
+    state.drawing.Screen.setTopY(display::ScreenShows::Lens);
+  }
   form.LoYAxisLabel.setText(QString());
   if (form.MenuTraceSpotAutoscale.checked()) {
     form.HiXAxisLabel.setText(QString());
     form.LoXAxisLabel.setText(QString());
+    state.drawing.Screen.xLimitsInArcsec = false;
   }
   const QString limit =
       ResolutionLimitText(Val(form.ComboDesignNM.text()), state.trace.results().pupilDia, form.TextUnits.text());
@@ -124,6 +129,7 @@ void TraceSpotSteps(AppState& state, MainForm& form, const QString& mode, int16_
   form.MenuFilePrint.setEnabled(true);
   for (auto* box : {&form.HiYAxisLabel, &form.HiXAxisLabel, &form.LoXAxisLabel}) box->setForeColor(kYellow);
   form.YAxisLabel.setText(QString());
+  state.drawing.Screen.clearYCaption();
 
   // 2. The grid and the room for its hits.
   SpotWork work;

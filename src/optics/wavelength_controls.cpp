@@ -4,6 +4,7 @@
 
 #include "app/main_form.h"
 #include "catalogue/catalogue_state.h"
+#include "display/drawing_state.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/optics_util.h"
 #include "optics/refractive_indices.h"
@@ -50,18 +51,18 @@ void MainForm::ComboDesignNM_Click() {
   SkipFailedStep(state.skippedSteps, [&] { optics::UpdateRxIndices(state); });
   SkipFailedStep(state.skippedSteps, [&] { MenuTraceSpotAutoscale.setChecked(true); });
   state.trace.ForgetTraceStatus();
-  const QString axis = XAxisLabel.text();
-  if (axis == QLatin1String("TAN U'")) {
+  const display::ScreenState& screen = state.drawing.Screen;
+  if (screen.xCaption == display::ScreenShows::PlotHTanU) {
     SkipFailedStep(state.skippedSteps, [&] { MenuPlotHTanU_Click(); });
     return;
   }
-  if (axis == QLatin1String("L")) {
+  if (screen.xCaption == display::ScreenShows::PlotHL) {
     SkipFailedStep(state.skippedSteps, [&] { MenuPlotHL_Click(); });
     return;
   }
   SkipFailedStep(state.skippedSteps, [&] { DrawRx(0); });
   const QString design = ComboDesignNM.text();
-  if (Plot.backColor() == vbBlack && optics::DesignLine(design) >= 0) {
+  if (screen.blackTraceDisplay() && optics::DesignLine(design) >= 0) {
     SkipFailedStep(state.skippedSteps, [&] { MenuTraceAxialOblique_Click(); });
     return;
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "optics/surface_type_text.h"
+#include "platform/db/recordset.h"
 
 namespace vm::optics {
 
@@ -64,6 +65,17 @@ int NewRowCount(db::Database& db) {
   return static_cast<int>(
       db.scalar(QStringLiteral("SELECT count(*) FROM [Rx Detail Temp] WHERE [Type] = ?"), {TypeText(SurfaceType::New)})
           .number());
+}
+
+int FirstSurfaceOfNoType(db::Database& db) {
+  enum : int { kSurf, kType };  // the statement's columns
+  auto rs = db.query(QStringLiteral("SELECT [Surf], [Type] FROM [Rx Detail Temp] ORDER BY [Surf]"));
+  if (rs->eof()) return 0;
+  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+    const Value type = rs->value(kType);
+    if (!type.isText() || !SurfaceTypeOf(type.toString())) return static_cast<int>(rs->value(kSurf).number());
+  }
+  return 0;
 }
 
 Value WorkingCopyRxName(db::Database& db) {

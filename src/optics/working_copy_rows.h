@@ -37,6 +37,8 @@ void StoreWorkingCopy(db::Database& db, const std::optional<QString>& rxName = s
 // The number of rows; the number of rows of Type "New".
 int WorkingCopyRowCount(db::Database& db);
 int NewRowCount(db::Database& db);
+// The first surface whose Type names no surface type ("New" is one), or 0 when every row names one.
+int FirstSurfaceOfNoType(db::Database& db);
 // The prescription name of the first row stored (in the order of storing).
 Value WorkingCopyRxName(db::Database& db);
 // Surface 1's diameter; Empty without a surface 1.

@@ -180,11 +180,12 @@ QString PickText(float x, const QString& code) {
   return Format(x, kPointerFormat);
 }
 
-bool SweepPlotShown(AppState& state, MainForm& form) {
+bool SweepPlotShown(const AppState& state) {
   const QString& code = state.trace.PlotXParam;
-  if (code.isEmpty() || code == QLatin1String("HTanU") || !form.YAxisLabel.visible()) return false;
-  return !state.plots.PlotYName.isEmpty() && form.YAxisLabel.text() == state.plots.PlotYName &&
-         form.XAxisLabel.text() == state.plots.PlotXCaption;
+  const display::ScreenState& screen = state.drawing.Screen;
+  if (code.isEmpty() || code == QLatin1String("HTanU") || !screen.yCaptionShown) return false;
+  return !state.plots.PlotYName.isEmpty() && screen.yQuantity == state.plots.PlotYName &&
+         screen.xQuantity == state.plots.PlotXCaption;
 }
 
 int PickedSurface(const AppState& state) {
@@ -205,7 +206,7 @@ void MainForm::Plot_MouseUp(int16_t Button, int16_t, float X, float) {
   bool completed = true;
   // The pick's traces say a missing index once.
   const optics::OneMissingIndexMessage once(s.trace);
-  if (plots::SweepPlotShown(s, *this)) {
+  if (plots::SweepPlotShown(s)) {
     try {
       completed = plots::ApplyPick(s, *this, X);
     } catch (const RuntimeError&) {

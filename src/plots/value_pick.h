@@ -17,9 +17,10 @@ std::optional<SurfaceType> EccentricityType(double ecc);
 // single precision, without blanks.
 QString PickText(float x, const QString& code);
 
-// The plot of the last sweep is on the screen: its axis captions are those of the sweep (not a
-// pupil plot, a spot diagram or an encircled-energy plot that share the picture box).
-bool SweepPlotShown(AppState& state, MainForm& form);
+// The plot of the last sweep is on the screen: the XY plot whose boxes are shown drew the
+// sweep's quantities (not a pupil plot, a spot diagram or an encircled-energy plot that share
+// the picture box).
+bool SweepPlotShown(const AppState& state);
 
 // The surface whose parameter the last sweep varied (for a distance sweep the surface behind
 // the distance).

@@ -179,8 +179,8 @@ void DrawFrameAndCurve(AppState& state, MainForm& form, const XYDrawing& d) {
       s.Line(d.xCur, d.yCur + look.markerHalf * dy, d.xCur, d.yCur - look.markerHalf * dy, lim.PlotColor);
     });
     if (!out.page) return;
-    const QString caption = form.XAxisLabel.text();
-    if (caption != QLatin1String("TAN U'") && caption != QLatin1String("L"))
+    const display::ScreenShows x = state.drawing.Screen.xCaption;
+    if (x != display::ScreenShows::PlotHTanU && x != display::ScreenShows::PlotHL)
       out.page->Print(d.xName + " = " + CStr(d.xCur));
   });
 }

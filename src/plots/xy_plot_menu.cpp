@@ -4,6 +4,7 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "display/drawing_state.h"
 #include "optics/surface_type_text.h"
 #include "optics/trace_state.h"
 #include "optics/working_copy.h"
@@ -150,7 +151,7 @@ void MainForm::MenuPlot_Click() {
                               !optics::TypeIs(SnapshotAt(snap.SurfTypeArr, k), SurfaceType::Iris));
   });
   step([&] {
-    if (!YAxisLabel.visible()) {
+    if (!s.drawing.Screen.yCaptionShown) {
       MenuPlotNextY.setEnabled(false);
       MenuPlotResetX.setEnabled(false);
     } else {

@@ -142,9 +142,13 @@ void DrawXYPlot(AppState& state, MainForm& form, int16_t xCol, int16_t yCol, con
     lim.PlotXHi = 2.5f;
   }
 
+  display::ScreenState& screen = lim.Screen;
   if (!d.y.anyNonzero) {
     for (forms::TextBox* box : {&form.HiYAxisLabel, &form.LoYAxisLabel, &form.XAxisLabel, &form.YAxisLabel})
       box->setText(QString());
+    screen.setTopY(display::ScreenShows::Lens);
+    screen.clearYCaption();
+    screen.clearXCaption();
     state.dialogs->msgBox(NoValidDataMessage(yName), vbOKOnly);
     state.plots.NoValidPoint = true;
     return;
@@ -154,17 +158,28 @@ void DrawXYPlot(AppState& state, MainForm& form, int16_t xCol, int16_t yCol, con
   d.yLoText = YLimitText(lim.PlotYLo);
   d.xHiText = XLimitText(lim.PlotXHi);
   d.xLoText = XLimitText(lim.PlotXLo);
+  // The plot as its X caption names it: H' against tan U' or L, else the XY plot.
+  const display::ScreenShows plot = xName == QLatin1String("TAN U'") ? display::ScreenShows::PlotHTanU
+                                    : xName == QLatin1String("L")    ? display::ScreenShows::PlotHL
+                                                                     : display::ScreenShows::XYPlot;
   step([&] {
     form.XAxisLabel.setText(xName);
+    screen.xCaption = plot;
+    screen.xQuantity = xName;
     form.LoXAxisLabel.setText(Format(app::NzNum(Value(d.xLoText)), QStringLiteral("0.######")));
     form.HiXAxisLabel.setText(Format(app::NzNum(Value(d.xHiText)), QStringLiteral("0.######")));
+    screen.xLimitsInArcsec = false;
     for (forms::TextBox* box : {&form.XAxisLabel, &form.LoXAxisLabel, &form.HiXAxisLabel}) box->setVisible(true);
   });
   step([&] {
     form.YAxisLabel.setText(yName);
+    screen.yCaption = plot;
+    screen.yQuantity = yName;
     form.LoYAxisLabel.setText(d.yLoText);
     form.HiYAxisLabel.setText(d.yHiText);
+    screen.setTopY(plot);
     for (forms::TextBox* box : {&form.YAxisLabel, &form.LoYAxisLabel, &form.HiYAxisLabel}) box->setVisible(true);
+    screen.topYShown = screen.yCaptionShown = true;
   });
 
   d.dx = std::fabs(lim.PlotXHi - lim.PlotXLo);
@@ -173,6 +188,10 @@ void DrawXYPlot(AppState& state, MainForm& form, int16_t xCol, int16_t yCol, con
     for (forms::TextBox* box : {&form.HiYAxisLabel, &form.LoYAxisLabel, &form.XAxisLabel, &form.YAxisLabel,
                                 &form.HiXAxisLabel, &form.LoXAxisLabel})
       box->setText(QString());
+    screen.setTopY(display::ScreenShows::Lens);
+    screen.clearYCaption();
+    screen.clearXCaption();
+    screen.xLimitsInArcsec = false;
     state.dialogs->msgBox(QStringLiteral("The requested process could not be completed."), vbOKOnly);
     return;
   }
@@ -188,8 +207,7 @@ namespace {
 // The entry check of one limit box against its partner; the message names the partner's text.
 void ValidateLimit(MainForm& form, forms::TextBox& lo, forms::TextBox& hi, bool xPair,
                    const QString& message, int16_t& Cancel) {
-  const QString shown = form.HiYAxisLabel.text();
-  if (shown.startsWith(QLatin1Char('@')) || imaging::IsNamedPlane(shown)) return;  // a spot diagram
+  if (form.state.drawing.Screen.topY == display::ScreenShows::SpotDiagram) return;
   if (lo.text().isEmpty() && hi.text().isEmpty()) return;
   bool ordered = false;
   if (xPair) {

@@ -227,6 +227,7 @@ void AskXRange(AppState& state, MainForm& form, float current, QString& code) {
     }
     form.LoXAxisLabel.setText(Str(ts.XMin));
     form.HiXAxisLabel.setText(Str(ts.XMax));
+    state.drawing.Screen.xLimitsInArcsec = false;
     return;
   }
 }
@@ -261,7 +262,8 @@ void MainForm::MenuPlotPlot_Click() {
     app::SetMousePointer(s, app::vbHourglass);
   });
   step([&] {
-    if (XAxisLabel.text() == QLatin1String("TAN U'") || XAxisLabel.text() == QLatin1String("L")) {
+    const display::ScreenShows x = s.drawing.Screen.xCaption;
+    if (x == display::ScreenShows::PlotHTanU || x == display::ScreenShows::PlotHL) {
       MenuPlotXScale.setChecked(true);
       MenuPlotYScale.setChecked(true);
     }

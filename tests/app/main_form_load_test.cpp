@@ -11,6 +11,7 @@
 #include "app/program_db.h"
 #include "app/settings_state.h"
 #include "catalogue/catalogue_state.h"
+#include "display/display_modes.h"
 #include "editing/editing_state.h"
 #include "fake_clock.h"
 #include "imaging/imaging_state.h"
@@ -610,7 +611,7 @@ TEST_F(LockTest, ExpandAndCollapseTheSurfaceGrid) {
   EXPECT_FLOAT_EQ(f.GridListing.height(), 5145);
   EXPECT_TRUE(f.GridListing.enabled());
   // On the black trace display the button does nothing.
-  f.Plot.setBackColor(vbBlack);
+  display::SetPlotMode(f, display::PlotMode::TraceDisplay);
   f.CommandExpand_Click();
   EXPECT_EQ(f.CommandExpand.caption(), "+");
 }

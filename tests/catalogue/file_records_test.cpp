@@ -9,6 +9,7 @@
 #include "catalogue/glass_catalog.h"
 #include "support/main_window.h"
 #include "support/qt_print.h"
+#include "display/display_modes.h"
 
 namespace vm {
 namespace {
@@ -318,7 +319,7 @@ TEST_F(FileRecords, TheFileMenuFollowsTheDisplayAndTheSaveState) {
   form_.MenuFile_Click();
   EXPECT_TRUE(form_.MenuFileSave.enabled());
   EXPECT_FALSE(form_.MenuTrace.enabled());  // nothing is traced while Save waits
-  form_.Plot.setBackColor(vbBlack);
+  display::SetPlotMode(form_, display::PlotMode::TraceDisplay);
   form_.MenuFile_Click();
   for (forms::MenuItem* item : {&form_.MenuFileNewRx, &form_.MenuFileCopy, &form_.MenuFileDelete,
                                 &form_.MenuFileImport, &form_.MenuFileFind, &form_.MenuFileMaintain,
@@ -326,7 +327,7 @@ TEST_F(FileRecords, TheFileMenuFollowsTheDisplayAndTheSaveState) {
     SCOPED_TRACE(item->name().toStdString());
     EXPECT_FALSE(item->enabled());
   }
-  form_.Plot.setBackColor(vbWhite);
+  display::SetPlotMode(form_, display::PlotMode::LensView);
   form_.MenuFileSave_Click();
   form_.MenuFile_Click();
   EXPECT_TRUE(form_.MenuFileNewRx.enabled());

@@ -9,6 +9,7 @@
 #include "app/program_db.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/surface_checks.h"
+#include "display/display_modes.h"
 #include "display/drawing_state.h"
 #include "display/surface_drawing.h"
 #include "editing/editing_state.h"
@@ -272,7 +273,7 @@ TEST_F(SurfaceGrid, AnEditMarksThePrescriptionModified) {
 
 TEST_F(SurfaceGrid, Surface1DiameterOnTheTraceDisplayIsRefused) {
   show(Typed("Sphere", 0));
-  form_.Plot.setBackColor(vbBlack);
+  display::SetPlotMode(form_, display::PlotMode::TraceDisplay);
   const double dia1 = w_.listing(4).number();
   grid_.userMove(0, kDiameter);
   grid_.userEdit("9");
@@ -281,7 +282,7 @@ TEST_F(SurfaceGrid, Surface1DiameterOnTheTraceDisplayIsRefused) {
   EXPECT_EQ(state_.catalogue.RxModified, 0);
   EXPECT_FALSE(form_.MenuFileSave.enabled());
   // In vlView the same change is an edit.
-  form_.Plot.setBackColor(vbWhite);
+  display::SetPlotMode(form_, display::PlotMode::LensView);
   dialogs_.clear();
   grid_.userEdit("9");
   EXPECT_TRUE(dialogs_.calls().empty());

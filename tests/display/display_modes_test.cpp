@@ -21,7 +21,7 @@ namespace vm::test {
 namespace {
 
 using app::LayoutSize;
-using display::PlotIsBlack;
+using display::PlotMode;
 
 // A prescription of n surfaces: thin air gaps between planes, the last a lens.
 PrescriptionBuilder Surfaces(int n) {
@@ -99,7 +99,8 @@ TEST_F(LargeLayoutTest, OpeningTheTraceMenuSwitchesToTheTraceDisplay) {
   EXPECT_TRUE(f_.GridDetail.visible());
   EXPECT_TRUE(f_.GridDetail.enabled());
   EXPECT_FALSE(f_.GridListing.visible());
-  EXPECT_TRUE(PlotIsBlack(f_));
+  EXPECT_EQ(s_.drawing.Screen.mode, PlotMode::TraceDisplay);
+  EXPECT_EQ(f_.Plot.backColor(), vbBlack);
   EXPECT_EQ(plot_.BackColor(), vbBlack);
   EXPECT_EQ(f_.caption(), "Velmora Many");
   EXPECT_EQ(f_.CommandExpand.caption(), "-");
@@ -180,7 +181,8 @@ TEST_F(DisplayModesTest, WhiteBackgroundColor) {
   // Unchecked: black again.
   f_.MenuTraceWhiteBackground_Click();
   EXPECT_FALSE(f_.MenuTraceWhiteBackground.checked());
-  EXPECT_TRUE(PlotIsBlack(f_));
+  EXPECT_EQ(s_.drawing.Screen.mode, PlotMode::TraceDisplay);
+  EXPECT_EQ(f_.Plot.backColor(), vbBlack);
   EXPECT_EQ(plot_.BackColor(), vbBlack);
   EXPECT_TRUE(s_.skippedSteps.empty());
 }
@@ -237,7 +239,8 @@ TEST_F(DisplayModesTest, TheSpotMenuGetsAFreshTraceDisplay) {
   display::AxialObliqueTrace(s_, f_);
   EXPECT_EQ(colours, (std::vector<OleColor>{vbWhite, vbBlack}));
   EXPECT_EQ(s_.trace.FromSpotMenu, 0);
-  EXPECT_TRUE(PlotIsBlack(f_));
+  EXPECT_EQ(s_.drawing.Screen.mode, PlotMode::TraceDisplay);
+  EXPECT_EQ(f_.Plot.backColor(), vbBlack);
   EXPECT_FALSE(f_.GridListing.visible());
   EXPECT_FALSE(f_.TextD(5).text().isEmpty());
 }
@@ -322,14 +325,14 @@ TEST_F(DisplayModesTest, TheViewMenu) {
     EXPECT_TRUE(item->enabled());
   // A new prescription being built, on black.
   s_.catalogue.NewRxMode = -1;
-  display::SetPlotBackColor(f_, vbBlack);
+  display::SetPlotMode(f_, PlotMode::TraceDisplay);
   f_.MenuView_Click();
   for (auto* item : {&f_.MenuViewvlView, &f_.MenuViewMove, &f_.MenuViewFilter, &f_.MenuViewSort})
     EXPECT_FALSE(item->enabled());
   // A library insert waiting for its pick, on white.
   s_.catalogue.NewRxMode = 0;
   s_.catalogue.InsertLibraryMode = -1;
-  display::SetPlotBackColor(f_, vbWhite);
+  display::SetPlotMode(f_, PlotMode::LensView);
   f_.MenuView_Click();
   EXPECT_FALSE(f_.MenuViewvlView.enabled());
   EXPECT_FALSE(f_.MenuViewMove.enabled());

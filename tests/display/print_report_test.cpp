@@ -280,7 +280,7 @@ class PrintReportTest : public testing::Test {
   }
 
   void TraceDisplay() {
-    display::SetPlotBackColor(form_, vbBlack);
+    display::SetPlotMode(form_, display::PlotMode::TraceDisplay);
     for (auto* item : {&form_.MenuTraceDrawMarginal, &form_.MenuTraceDrawOblique,
                        &form_.MenuTraceDrawChromatic})
       item->setChecked(true);
@@ -343,7 +343,7 @@ TEST_F(PrintReportTest, PageBreaks) {
     const QString rx = QString("Plates %1 %2 %3").arg(c.surfaces).arg(c.orientation).arg(c.traceDisplay);
     SCOPED_TRACE(rx.toStdString());
     ShowPlates(rx, c.surfaces);
-    display::SetPlotBackColor(form_, c.traceDisplay ? vbBlack : vbWhite);
+    display::SetPlotMode(form_, c.traceDisplay ? display::PlotMode::TraceDisplay : display::PlotMode::LensView);
     FillReadouts();
     // The lens view is drawn by the print's own choice (DrawRx); the trace display by DrawRx
     // alone, its read-outs being given.
@@ -383,7 +383,7 @@ TEST_F(PrintReportTest, LargerFontLosesNoLineOffThePage) {
     SCOPED_TRACE(orientation);
     const QString rx = QString("Plates big font %1").arg(orientation);
     ShowPlates(rx, 41);
-    display::SetPlotBackColor(form_, vbBlack);
+    display::SetPlotMode(form_, display::PlotMode::TraceDisplay);
     FillReadouts();
     const auto texts = PrintCopy(orientation, LensOnly());
     const double bottom = printer().ScaleTop() + printer().ScaleHeight();

@@ -36,33 +36,32 @@ namespace {
 using display::ScreenShows;
 using Answer = ScriptedDialogs::PrinterAnswer;
 
-TEST(PrintRxScreen, WhatTheAxisBoxesSay) {
+// The plot the screen shows, from what each axis box was last written for by a drawing.
+TEST(PrintRxScreen, WhatTheAxisBoxesWereWrittenFor) {
   struct Case {
-    const char* hiY;
-    const char* y;
-    const char* x;
-    ScreenShows shows;
+    ScreenShows topY, y, x, shows;
   };
+  using S = ScreenShows;
   const Case cases[] = {
-      {"", "% of E", "TAN U'", ScreenShows::Lens},  // no plot: the lens, whatever else they say
-      {"@ 123.4 mm", "", "", ScreenShows::SpotDiagram},
-      {"Parax", "% of E", "", ScreenShows::SpotDiagram},  // a spot plane wins over "% of E"
-      {"DLC", "", "L", ScreenShows::SpotDiagram},
-      {"Midpoint", "", "", ScreenShows::SpotDiagram},
-      {"100", "% of E", "TAN U'", ScreenShows::EncircledEnergy},  // whatever the X texts say
-      {"0.5", "LA'", "TAN U'", ScreenShows::PlotHTanU},
-      {"0.5", "LA'", "L", ScreenShows::PlotHL},
-      {"0.5", "LA'", "R1", ScreenShows::XYPlot},
-      {"parax", "", "", ScreenShows::XYPlot},  // the plane names are exact
-      {" @", "", "", ScreenShows::XYPlot},
+      {S::Lens, S::EncircledEnergy, S::PlotHTanU, S::Lens},  // no plot: the lens, whatever else was written
+      {S::SpotDiagram, S::Lens, S::Lens, S::SpotDiagram},
+      {S::SpotDiagram, S::EncircledEnergy, S::PlotHL, S::SpotDiagram},  // a spot plane wins over the rest
+      {S::EncircledEnergy, S::EncircledEnergy, S::EncircledEnergy, S::EncircledEnergy},
+      {S::XYPlot, S::EncircledEnergy, S::PlotHTanU, S::EncircledEnergy},  // whatever the X caption says
+      {S::PlotHTanU, S::PlotHTanU, S::PlotHTanU, S::PlotHTanU},
+      {S::PlotHL, S::Lens, S::PlotHL, S::PlotHL},  // the Y caption emptied by a trace
+      {S::XYPlot, S::XYPlot, S::XYPlot, S::XYPlot},
+      // The encircled energy's Y caption emptied by a trace: its boxes are taken for an XY plot.
+      {S::EncircledEnergy, S::Lens, S::EncircledEnergy, S::XYPlot},
   };
-  MainWindow w;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.hiY);
-    w.form.HiYAxisLabel.setText(c.hiY);
-    w.form.YAxisLabel.setText(c.y);
-    w.form.XAxisLabel.setText(c.x);
-    EXPECT_EQ(display::WhatScreenShows(w.form), c.shows);
+    SCOPED_TRACE(static_cast<int>(&c - cases));
+    display::ScreenState screen;
+    screen.setTopY(c.topY, "Parax");
+    screen.yCaption = c.y;
+    screen.xCaption = c.x;
+    EXPECT_EQ(screen.shows(), c.shows);
+    EXPECT_EQ(screen.spotPlane, c.topY == S::SpotDiagram ? "Parax" : "");
   }
 }
 
@@ -205,25 +204,27 @@ TEST_F(PrintRxTest, EachCopyOfAPlotRunsItsRoutineAndIsADocument) {
   w_.show(ReferencePlanoConvex());
   state_.drawing.PrintX0 = -3.22f;
   state_.drawing.PrintY0 = -1.3f;
+  using S = ScreenShows;
   struct Screen {
-    const char* hiY;
-    const char* y;
-    const char* x;
+    S plot;
+    const char* plane;
     const char* routine;
   };
   const Screen screens[] = {
-      {"@ 123.4 mm", "", "", "spot @ 123.4 mm"},
-      {"Parax", "", "", "spot Parax"},
-      {"100", "% of E", "Encircled Radius (mm)", "ee"},
-      {"2.5", "H'", "TAN U'", "htanu"},
-      {"2.5", "H'", "L", "hl"},
-      {"0.1", "LA'", "R1", "xy"},
+      {S::SpotDiagram, "@ 123.4 mm", "spot @ 123.4 mm"},
+      {S::SpotDiagram, "Parax", "spot Parax"},
+      {S::EncircledEnergy, "", "ee"},
+      {S::PlotHTanU, "", "htanu"},
+      {S::PlotHL, "", "hl"},
+      {S::XYPlot, "", "xy"},
   };
   for (const Screen& s : screens) {
     SCOPED_TRACE(s.routine);
-    form_.HiYAxisLabel.setText(s.hiY);
-    form_.YAxisLabel.setText(s.y);
-    form_.XAxisLabel.setText(s.x);
+    // As the plot's drawing leaves the screen.
+    display::ScreenState& screen = state_.drawing.Screen;
+    screen.setTopY(s.plot, s.plane);
+    screen.yCaption = s.plot == S::SpotDiagram ? S::Lens : s.plot;
+    screen.xCaption = s.plot == S::SpotDiagram ? S::Lens : s.plot;
     QStringList ran;
     auto draw = [&](const QString& name) {
       EXPECT_EQ(state_.trace.Printing, -1);
@@ -257,8 +258,8 @@ TEST_F(PrintRxTest, EachCopyOfAPlotRunsItsRoutineAndIsADocument) {
 
 // A step that fails inside a copy is skipped; the copies still end their documents.
 TEST_F(PrintRxTest, AFailingPlotRoutineDoesNotStopTheCopies) {
-  form_.HiYAxisLabel.setText("0.1");
-  form_.XAxisLabel.setText("R1");
+  state_.drawing.Screen.setTopY(ScreenShows::XYPlot);
+  state_.drawing.Screen.yCaption = state_.drawing.Screen.xCaption = ScreenShows::XYPlot;
   display::PlotRedraws r;
   int runs = 0;
   r.xyPlot = [&] {
@@ -299,7 +300,7 @@ TEST_F(PrintRxTest, SpotDiagramDrawnAgainForEachCopy) {
   };
   spot("Parax");  // on the screen
   ASSERT_EQ(form_.HiYAxisLabel.text(), "Parax");
-  ASSERT_EQ(display::WhatScreenShows(form_), ScreenShows::SpotDiagram);
+  ASSERT_EQ(state_.drawing.Screen.shows(), ScreenShows::SpotDiagram);
 
   display::PlotRedraws r;
   QStringList planes;
@@ -384,7 +385,7 @@ TEST_F(PrintRxPicturesTest, SpotDiagramAndEncircledEnergy) {
   w_.showStored("Cooke Triplet f/4 50mm");
   form_.MenuTraceSpotDLC.choose();
   ASSERT_EQ(form_.HiYAxisLabel.text(), "DLC");
-  ASSERT_EQ(display::WhatScreenShows(form_), ScreenShows::SpotDiagram);
+  ASSERT_EQ(state_.drawing.Screen.shows(), ScreenShows::SpotDiagram);
   const QString dir = outputDir() + "/print-rx";
   QDir().mkpath(dir);
   for (const QString& old : QDir(dir).entryList({"cooke-triplet-spot*", "cooke-triplet-ee*"}))
@@ -399,7 +400,7 @@ TEST_F(PrintRxPicturesTest, SpotDiagramAndEncircledEnergy) {
     SCOPED_TRACE(plot.name);
     if (plot.orientation == vbPRORLandscape) {
       form_.MenuTraceSpotEncircled.choose();
-      ASSERT_EQ(display::WhatScreenShows(form_), ScreenShows::EncircledEnergy);
+      ASSERT_EQ(state_.drawing.Screen.shows(), ScreenShows::EncircledEnergy);
     }
     PrintTwoCopies(dir, plot.name, plot.orientation);
     EXPECT_EQ(CountTexts(plot.caption), 2);
@@ -417,7 +418,7 @@ TEST_F(PrintRxPicturesTest, ThePrintedEncircledEnergyHoldsNoRaysOfTheLens) {
   form_.MenuTraceAxialOblique_Click();
   form_.MenuTraceSpotDLC.choose();
   form_.MenuTraceSpotEncircled.choose();
-  ASSERT_EQ(display::WhatScreenShows(form_), ScreenShows::EncircledEnergy);
+  ASSERT_EQ(state_.drawing.Screen.shows(), ScreenShows::EncircledEnergy);
   const QString dir = outputDir() + "/print-rx";
   QDir().mkpath(dir);
   printer().clearDrawn();
@@ -449,7 +450,7 @@ TEST_F(PrintRxPicturesTest, AResolutionTestPrintsAsTheResolutionTest) {
   dialogs_.queueInputBox("10");
   ASSERT_TRUE(form_.MenuTraceSpotDouble.choose());
   ASSERT_TRUE(state_.imaging.ResolutionTest);
-  ASSERT_EQ(display::WhatScreenShows(form_), ScreenShows::SpotDiagram);
+  ASSERT_EQ(state_.drawing.Screen.shows(), ScreenShows::SpotDiagram);
 
   // The two stars' hits, each star's in grid order one after the other, their mean x apart.
   auto check = [this](const char* when) {
@@ -487,7 +488,7 @@ TEST_F(PrintRxPicturesTest, AResolutionTestPrintsAsTheResolutionTest) {
   EXPECT_EQ(dots, screenHits);
   EXPECT_TRUE(state_.imaging.ResolutionTest);
   EXPECT_EQ(form_.HiYAxisLabel.text(), "Parax");
-  EXPECT_EQ(display::WhatScreenShows(form_), ScreenShows::SpotDiagram);
+  EXPECT_EQ(state_.drawing.Screen.shows(), ScreenShows::SpotDiagram);
   check("after printing");
   EXPECT_TRUE(dialogs_.messages().isEmpty()) << dialogs_.messages().join("|").toStdString();
 }
@@ -510,7 +511,7 @@ TEST_F(PrintRxPicturesTest, PupilPlots) {
     SCOPED_TRACE(plot.name);
     for (const QString& old : QDir(dir).entryList({QString(plot.name) + "*"})) QFile::remove(dir + "/" + old);
     (form_.*plot.show)();
-    ASSERT_EQ(display::WhatScreenShows(form_), plot.shows);
+    ASSERT_EQ(state_.drawing.Screen.shows(), plot.shows);
     PrintTwoCopies(dir, plot.name, vbPRORLandscape);
     int lines = 0;
     for (const DrawnItem& it : printer().drawn()) lines += it.kind == DrawnItem::Kind::Line;

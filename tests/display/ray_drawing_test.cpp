@@ -126,17 +126,19 @@ TEST_F(RayDrawingTest, ReferenceLensToPng) {
 
 TEST_F(RayDrawingTest, SpotDiagramOnShowDrawsNothing) {
   optics::TraceRx(state_, 0, 13);
-  for (const char* label : {"@ 95.5", "Parax", "DLC", "Midpoint"}) {
-    SCOPED_TRACE(label);
+  display::ScreenState& screen = state_.drawing.Screen;
+  for (const char* plane : {"@ 95.5 mm", "Parax", "DLC", "Midpoint"}) {
+    SCOPED_TRACE(plane);
     canvas_.clearDrawn();
-    form_.HiYAxisLabel.setText(label);
+    screen.setTopY(display::ScreenShows::SpotDiagram, plane);  // as the spot diagram leaves it
     DrawRays(state_, *optics::CurrentWorkingCopy(state_));
     EXPECT_TRUE(canvas_.drawn().empty());
   }
-  for (const char* label : {"", "0.25"}) {
-    SCOPED_TRACE(label);
+  // No plot, or an XY plot's top limit in the box.
+  for (const display::ScreenShows topY : {display::ScreenShows::Lens, display::ScreenShows::XYPlot}) {
+    SCOPED_TRACE(static_cast<int>(topY));
     canvas_.clearDrawn();
-    form_.HiYAxisLabel.setText(label);
+    screen.setTopY(topY);
     DrawRays(state_, *optics::CurrentWorkingCopy(state_));
     EXPECT_FALSE(canvas_.drawn().empty());
   }

@@ -34,15 +34,23 @@ TEST_F(CursorTools, OnTheDrawingTheReadOutsAreTakenFromTheCurrentVertex) {
 TEST_F(CursorTools, OnAPlotAndWhileANewRxIsBuiltTheReadOutsAreThePlotsOwn) {
   w.form.TextSurf.setText("3");
   w.state.drawing.VertexX[3] = 1.25;
-  w.form.HiYAxisLabel.setVisible(true);
-  w.form.HiYAxisLabel.setText(" LA' ");
+  // An XY plot shows its top Y limit.
+  display::ScreenState& screen = w.state.drawing.Screen;
+  screen.setTopY(display::ScreenShows::XYPlot);
+  screen.topYShown = true;
   w.form.Plot_MouseMove(0, 0, -1.5f, 2.25f);
   EXPECT_EQ(w.form.TextThisX.text(), "-1.500");
   EXPECT_EQ(w.form.TextThisY.text(), "2.250");
-  // A shown label without text counts as none.
-  w.form.HiYAxisLabel.setText("  ");
+  // A shown box the plot emptied counts as none.
+  screen.setTopY(display::ScreenShows::Lens);
   w.form.Plot_MouseMove(0, 0, -1.5f, 2.25f);
   EXPECT_EQ(w.form.TextThisX.text(), "-2.750");
+  // So does a plot's box hidden by a drawing of the lens.
+  screen.setTopY(display::ScreenShows::XYPlot);
+  screen.hideBoxes();
+  w.form.Plot_MouseMove(0, 0, -1.5f, 2.25f);
+  EXPECT_EQ(w.form.TextThisX.text(), "-2.750");
+  EXPECT_EQ(w.form.TextThisY.text(), "2.250");
   w.state.catalogue.NewRxMode = -1;
   w.form.Plot_MouseMove(0, 0, 0.25f, -0.125f);
   EXPECT_EQ(w.form.TextThisX.text(), "0.250");

@@ -253,7 +253,7 @@ TEST_F(MoveModes, MoveRxPlacesTheVertexOfSurfaceOneAtTheClick) {
   EXPECT_EQ(currentSurface(), 1);
   EXPECT_TRUE(w.form.MenuFile.enabled());  // nothing locked
   // It works on the black display too.
-  display::SetPlotBackColor(w.form, vbBlack);
+  display::SetPlotMode(w.form, display::PlotMode::TraceDisplay);
   w.form.Plot_MouseDown(1, 0, -3.0f, 2.0f);
   EXPECT_DOUBLE_EQ(listing(10), -3);
   EXPECT_DOUBLE_EQ(listing(11), 2);
@@ -263,7 +263,7 @@ TEST_F(MoveModes, MoveRxPlacesTheVertexOfSurfaceOneAtTheClick) {
 }
 
 TEST_F(MoveModes, ALeftClickOnTheBlackDisplayWithNothingArmedDoesNothing) {
-  display::SetPlotBackColor(w.form, vbBlack);
+  display::SetPlotMode(w.form, display::PlotMode::TraceDisplay);
   sql("UPDATE [Rx Detail Temp] SET Medium = NULL WHERE Surf = 1");
   w.state.catalogue.RxModified = 0;
   w.form.Plot_MouseDown(1, 0, 1.0f, 1.0f);

@@ -347,6 +347,44 @@ TEST_F(SurfaceGridEntryWindow, ATypeCellLeftWithATextThatIsNoTypeAsksForAType) {
   save("surface_grid_type_no_type.png");
 }
 
+// A Type cell left with a text that is no type and then File > Save or Save As by their keys:
+// neither stores anything, since the prescription stored could not be chosen again (a stored row
+// must name a type); the user is asked for the type on that row and told the save was not done.
+TEST_F(SurfaceGridEntryWindow, ASaveWithARowThatNamesNoTypeStoresNothing) {
+  const QStringList before = test::DumpTable(*state.app.ProgramDb, "Rx Detail");
+  test::ClickCell(grid, 1, kType);
+  key(Qt::Key_F2);
+  key(Qt::Key_End);
+  key(Qt::Key_Backspace);
+  leaveShowingBoxes(false, 1, kDiameter);
+  ASSERT_EQ(dialogs.messages(), QStringList{kSelectType});
+  ASSERT_EQ(stored("Type", 2).toString(), "Spher");
+  test::ClickCell(grid, 4, kDistance);
+  dialogs.clear();
+  altMenuKeys('F', "s");
+  EXPECT_EQ(dialogs.messages(),
+            (QStringList{kSelectType, "The save operation may not have been successfully completed."}));
+  EXPECT_EQ(test::DumpTable(*state.app.ProgramDb, "Rx Detail"), before);
+  EXPECT_EQ(cursor(), QPoint(kType, 1));
+  EXPECT_TRUE(form->MenuFileSave.enabled());
+  const QStringList listBefore = test::DumpTable(*state.app.ProgramDb, "Rx");
+  test::ClickCell(grid, 4, kDistance);
+  dialogs.clear();
+  altMenuKeys('F', "a");
+  EXPECT_EQ(dialogs.messages(), QStringList{kSelectType});
+  EXPECT_TRUE(dialogs.calls(ScriptedDialogs::Kind::InputBox).empty());
+  EXPECT_EQ(test::DumpTable(*state.app.ProgramDb, "Rx"), listBefore);
+  EXPECT_EQ(test::DumpTable(*state.app.ProgramDb, "Rx Detail"), before);
+  EXPECT_EQ(cursor(), QPoint(kType, 1));
+  // The type typed, the save goes through.
+  dialogs.clear();
+  key('s');
+  altMenuKeys('F', "s");
+  EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
+  EXPECT_EQ(state.app.ProgramDb->scalar("SELECT [Type] FROM [Rx Detail] WHERE RxName = ? AND Surf = 2", {kLens}).toString(),
+            "Sphere");
+}
+
 // Edit > Insert or Append > Surface: the new row is made current and gets the two Tabs from the
 // column the cursor stood in.
 TEST_F(SurfaceGridEntryWindow, InsertSurfaceTabsTwoCellsOnInTheNewRowWithoutAskingForAType) {

@@ -229,7 +229,9 @@ TEST_F(SpotDiagramTest, PrintedPage) {
     Printer& page = StartPrinting(c.orientation);
     form_.MenuTraceSpotAiry.setChecked(true);
     test::ShowReadOut(state_, ReadOut::FNumber, "10");
-    form_.HiYAxisLabel.setText("@ 123.4 mm");  // the diagram on the screen
+    // The diagram on the screen.
+    form_.HiYAxisLabel.setText("@ 123.4 mm");
+    state_.drawing.Screen.setTopY(display::ScreenShows::SpotDiagram, "@ 123.4 mm");
     state_.imaging.OtherFocus = 123.4f;
     SpreadHits();
     DrawSpotDiagram(state_, form_, "123.4", hits_);
@@ -296,6 +298,7 @@ TEST_F(SpotDiagramTest, PrintedHeaderOfResolutionTestAndPolychromatic) {
   form_.MenuTraceSpotArcsec.setChecked(true);
   state_.imaging.OtherFocus = 100;
   form_.HiYAxisLabel.setText("@ 100 mm");
+  state_.drawing.Screen.setTopY(display::ScreenShows::SpotDiagram, "@ 100 mm");
   SetHits({{-0.0187, 0}, {0.0187, 0}});
   DrawSpotDiagram(state_, form_, "100", hits_);
   PlotSpotHits(state_, form_, hits_, RGB(255, 127, 2));

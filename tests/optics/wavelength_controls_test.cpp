@@ -8,6 +8,7 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "catalogue/catalogue_state.h"
+#include "display/display_modes.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/refractive_indices.h"
 #include "optics/wavelength_controls.h"
@@ -212,16 +213,17 @@ TEST_F(WavelengthControls, ValidateClampsTypedWavelengths) {
 }
 
 TEST_F(WavelengthControls, ClickOnThePupilPlotsOrTheTraceDisplayLeavesTheListAlone) {
-  for (const char* axis : {"L", "TAN U'"}) {
-    SCOPED_TRACE(axis);
-    form->XAxisLabel.setText(axis);
+  // The pupil plots, as their drawing leaves the screen's state.
+  for (const display::ScreenShows plot : {display::ScreenShows::PlotHL, display::ScreenShows::PlotHTanU}) {
+    SCOPED_TRACE(static_cast<int>(plot));
+    form->state.drawing.Screen.xCaption = plot;
     form->ComboDesignNM.setListIndex(9);
     EXPECT_DOUBLE_EQ(Cell("N", 2).number(), Synthetic(656.3f));  // indices still updated
     EXPECT_EQ(RxField("Design nm").number(), 587.6);
     db().execute("UPDATE [Rx Detail Temp] SET N = NULL");
   }
-  form->XAxisLabel.setText("");
-  form->Plot.setBackColor(vbBlack);
+  form->state.drawing.Screen.clearXCaption();
+  display::SetPlotMode(*form, display::PlotMode::TraceDisplay);
   form->ComboDesignNM.setListIndex(9);
   EXPECT_DOUBLE_EQ(Cell("N", 2).number(), Synthetic(656.3f));
   EXPECT_EQ(RxField("Design nm").number(), 587.6);

@@ -207,6 +207,7 @@ TEST(XYLimitBoxes, AnyTextPassesWhileASpotDiagramIsShown) {
   for (const char* plane : {"Parax", "DLC", "Midpoint", "@ 41.2 mm"}) {
     PlotWindow w;
     w.form.HiYAxisLabel.setText(plane);
+    w.state.drawing.Screen.setTopY(display::ScreenShows::SpotDiagram, plane);  // as the diagram writes it
     w.form.LoYAxisLabel.setText("zz");
     w.form.LoXAxisLabel.setText("9");
     w.form.HiXAxisLabel.setText("1");
@@ -215,6 +216,22 @@ TEST(XYLimitBoxes, AnyTextPassesWhileASpotDiagramIsShown) {
     w.form.LoYAxisLabel_Validate(cancel);
     EXPECT_EQ(cancel, 0) << plane;
     EXPECT_TRUE(w.dialogs.calls().empty());
+  }
+}
+
+// On an XY plot the same texts typed into its top Y box are a limit like any other, checked
+// against the lower one.
+TEST(XYLimitBoxes, APlaneNameTypedIntoAnXYPlotsTopYBoxIsChecked) {
+  for (const char* typed : {"Parax", "@ 41.2 mm"}) {
+    SCOPED_TRACE(typed);
+    PlotWindow w;
+    w.state.drawing.Screen.setTopY(display::ScreenShows::XYPlot);
+    w.form.HiYAxisLabel.setText(typed);
+    w.form.LoYAxisLabel.setText("0.5");
+    int16_t cancel = 0;
+    w.form.HiYAxisLabel_Validate(cancel);
+    EXPECT_EQ(cancel, -1);
+    EXPECT_EQ(w.dialogs.messages(), QStringList{"This value must be greater than 0.5"});
   }
 }
 

@@ -1,0 +1,180 @@
+// What the main window shows decides what File > Print prints and what a redraw draws, not the
+// look of the window: the Cooke triplet on the trace display and on its XY plot, printed and
+// redrawn again after the Plot's background colour, an axis caption, or the top Y limit typed
+// by the user changed. Each page and drawing is compared item by item with the one made before.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "platform/canvas.h"
+#include "platform/vb.h"
+#include "support/main_window_widgets.h"
+#include "support/temp_folder.h"
+
+namespace vm {
+namespace {
+
+const QString kTriplet = "Cooke Triplet f/4 50mm";
+
+// Every item drawn, as one line of text: what it is, where, in which colour and pen, its text.
+QStringList Items(const std::vector<DrawnItem>& drawn) {
+  QStringList lines;
+  for (const DrawnItem& it : drawn)
+    lines << QString("%1 %2,%3 %4,%5 r%6 c%7 w%8 s%9 f%10 p%11 %12")
+                 .arg(static_cast<int>(it.kind))
+                 .arg(it.x1, 0, 'g', 9)
+                 .arg(it.y1, 0, 'g', 9)
+                 .arg(it.x2, 0, 'g', 9)
+                 .arg(it.y2, 0, 'g', 9)
+                 .arg(it.radius, 0, 'g', 9)
+                 .arg(it.colour)
+                 .arg(it.width)
+                 .arg(it.style)
+                 .arg(it.fillColour)
+                 .arg(it.page)
+                 .arg(it.text);
+  return lines;
+}
+
+class ScreenStateWindow : public ::testing::Test, public test::MainWindowWidgets {
+ protected:
+  void SetUp() override {
+    openOn(kTriplet, false);
+    if (HasFatalFailure()) return;
+    chooseFromMenu(form->MenuTraceAxialOblique);
+  }
+
+  // File > Print, one copy to a PDF file: what the page holds.
+  QStringList printed() {
+    state.app.printer = std::make_unique<Printer>();
+    dialogs.queuePrinter(ScriptedDialogs::PrinterAnswer{1, vbPRORPortrait, out.file("copy.pdf")});
+    chooseFromMenu(form->MenuFilePrint);
+    EXPECT_EQ(state.app.printer->documents(), QStringList{out.file("copy.pdf")});
+    return Items(state.app.printer->drawn());
+  }
+  // View > Refresh: what the Plot then holds.
+  QStringList refreshed() {
+    chooseFromMenu(form->MenuViewRefresh);
+    return Items(plot.drawn());
+  }
+  // The design wavelength's line chosen again in its list with the mouse: what the Plot then
+  // holds.
+  QStringList wavelengthChosenAgain() {
+    auto* combo = qobject_cast<QComboBox*>(window->widgetFor(&form->ComboDesignNM));
+    EXPECT_NE(combo, nullptr);
+    if (!combo) return {};
+    combo->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = combo->view();
+    const QModelIndex line = list->model()->index(combo->currentIndex(), 0);
+    list->scrollTo(line);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(line).center());
+    QApplication::processEvents();
+    EXPECT_FALSE(list->isVisible());
+    return Items(plot.drawn());
+  }
+  // XY Plot > Plot of LA' against R(1), without constant element curvature.
+  void plotLAAgainstR1() {
+    form->TextSurf.setText("1");
+    dialogs.queueMsgBox(vbNo);
+    chooseFromMenu(form->MenuPlotPlot);
+    ASSERT_EQ(form->YAxisLabel.text(), "LA'");
+  }
+
+  test::TempFolder out;
+};
+
+// The trace display shows the Plot on black; the same Plot with another background colour is
+// still the trace display: its page is the trace drawn again with its rays, View > Refresh and
+// the design wavelength chosen again draw the same.
+TEST_F(ScreenStateWindow, TheBackgroundColourDecidesNothing) {
+  dialogs.clear();
+  const QStringList page = printed();
+  const QStringList refresh = refreshed();
+  const QStringList wavelength = wavelengthChosenAgain();
+  ASSERT_FALSE(page.isEmpty());
+  ASSERT_FALSE(refresh.isEmpty());
+  ASSERT_FALSE(wavelength.isEmpty());
+
+  form->Plot.setBackColor(vbWhite);
+  EXPECT_EQ(printed(), page);
+  EXPECT_EQ(refreshed(), refresh);
+  EXPECT_EQ(wavelengthChosenAgain(), wavelength);
+  EXPECT_EQ(dialogs.messages(), QStringList{});
+  EXPECT_TRUE(state.skippedSteps.empty());
+}
+
+// The XY plot's captions say what the axes are; written otherwise (as a rewording would), they
+// do not make the page a spot diagram, an encircled-energy curve, a pupil plot or the lens, nor
+// the design wavelength chosen again draw a pupil plot instead of the trace display.
+TEST_F(ScreenStateWindow, TheAxisCaptionsDecideNothing) {
+  plotLAAgainstR1();
+  if (HasFatalFailure()) return;
+  const QStringList page = printed();
+  plotLAAgainstR1();
+  const QStringList drawing = wavelengthChosenAgain();
+  ASSERT_FALSE(page.isEmpty());
+  ASSERT_FALSE(drawing.isEmpty());
+
+  struct Caption {
+    forms::TextBox* box;
+    const char* text;
+  };
+  for (const Caption& c : {Caption{&form->HiYAxisLabel, ""}, Caption{&form->HiYAxisLabel, "Parax"},
+                           Caption{&form->HiYAxisLabel, "@ 50 mm"}, Caption{&form->YAxisLabel, "% of E"},
+                           Caption{&form->XAxisLabel, "TAN U'"}, Caption{&form->XAxisLabel, "L"}}) {
+    SCOPED_TRACE(c.box->name().toStdString() + " " + c.text);
+    plotLAAgainstR1();
+    if (HasFatalFailure()) return;
+    c.box->setText(c.text);
+    EXPECT_EQ(printed(), page);
+    plotLAAgainstR1();
+    c.box->setText(c.text);
+    EXPECT_EQ(wavelengthChosenAgain(), drawing);
+  }
+  EXPECT_TRUE(state.skippedSteps.empty());
+}
+
+// With Y AutoScale off the user types the top Y limit. A text that is no number is the limit 0,
+// whatever it reads like: the page is the XY plot drawn up to 0, as for a typed 0 (a typed
+// "Parax" printed a spot diagram, an emptied box the lens and its report).
+TEST_F(ScreenStateWindow, ATypedTopYLimitIsALimitOnly) {
+  plotLAAgainstR1();
+  if (HasFatalFailure()) return;
+  QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_FALSE(form->MenuPlotYScale.checked());
+  auto* edit = qobject_cast<QPlainTextEdit*>(window->widgetFor(&form->HiYAxisLabel));
+  ASSERT_NE(edit, nullptr);
+  const auto typeTopY = [&](const QString& text) {
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    for (const QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(form->HiYAxisLabel.text(), text);
+  };
+  typeTopY("0");
+  if (HasFatalFailure()) return;
+  dialogs.clear();
+  const QStringList page = printed();
+  ASSERT_FALSE(page.isEmpty());
+  for (const char* typed : {"Parax", "@ 50 mm", ""}) {
+    SCOPED_TRACE(typed);
+    typeTopY(typed);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(printed(), page);
+  }
+  EXPECT_EQ(dialogs.messages(), QStringList{});
+  EXPECT_TRUE(state.skippedSteps.empty());
+}
+
+}  // namespace
+}  // namespace vm
