@@ -1,6 +1,7 @@
 #include "display/print_lens_copy.h"
 
-#include "app/main_form.h"
+#include "app/app_state.h"
+#include "display/axial_oblique.h"
 #include "display/draw_rx.h"
 #include "display/drawing_state.h"
 #include "display/print_report.h"
@@ -15,7 +16,7 @@ namespace {
 // The lens as the screen shows it: the trace display with its rays, or the plain drawing.
 void DrawLensForPrint(AppState& state, MainForm& form) {
   if (state.drawing.Screen.blackTraceDisplay() || state.trace.MultipleUoMode == -1) {
-    form.MenuTraceAxialOblique_Click();
+    AxialObliqueTrace(state, form);
   } else {
     int16_t surf = 0;
     DrawRx(state, form, surf);
