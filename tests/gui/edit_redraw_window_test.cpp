@@ -16,6 +16,7 @@
 #include "display/drawing_state.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
+#include "support/drawn_items.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"
 
@@ -23,33 +24,6 @@ namespace vm {
 namespace {
 
 const QString kTriplet = "Cooke Triplet f/4 50mm";  // seven surfaces: three singlets and the stop
-
-// One drawn primitive as a line of text: every field that makes the picture.
-QString Described(const DrawnItem& d) {
-  return QStringLiteral("%1 (%2, %3)-(%4, %5) r %6 [%7, %8] a %9 c %10 w %11 s %12 m %13 f %14/%15 '%16'")
-      .arg(static_cast<int>(d.kind))
-      .arg(d.x1, 0, 'g', 17)
-      .arg(d.y1, 0, 'g', 17)
-      .arg(d.x2, 0, 'g', 17)
-      .arg(d.y2, 0, 'g', 17)
-      .arg(d.radius, 0, 'g', 17)
-      .arg(d.start ? QString::number(*d.start, 'g', 17) : QStringLiteral("-"))
-      .arg(d.end ? QString::number(*d.end, 'g', 17) : QStringLiteral("-"))
-      .arg(d.aspect, 0, 'g', 17)
-      .arg(d.colour)
-      .arg(d.width)
-      .arg(d.style)
-      .arg(d.drawMode)
-      .arg(d.fillStyle)
-      .arg(d.fillColour)
-      .arg(d.text);
-}
-
-std::vector<QString> DescribedAll(const Canvas& c) {
-  std::vector<QString> all;
-  for (const DrawnItem& d : c.drawn()) all.push_back(Described(d));
-  return all;
-}
 
 class EditRedrawWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
@@ -66,22 +40,28 @@ class EditRedrawWindow : public ::testing::Test, protected test::MainWindowWidge
   void expectShownIsFresh(const std::string& what) {
     SCOPED_TRACE(what);
     ASSERT_TRUE(state.skippedSteps.empty());
-    const std::vector<QString> shown = DescribedAll(plot);
+    const QStringList shown = test::DescribedItems(plot.drawn());
     const QImage shownImage = plot.image().copy();
     form->DrawRx(0);
     QApplication::processEvents();
-    const std::vector<QString> fresh = DescribedAll(plot);
+    const QStringList fresh = test::DescribedItems(plot.drawn());
     ASSERT_FALSE(fresh.empty());
-    for (size_t i = 0; i < std::min(shown.size(), fresh.size()); ++i)
+    for (qsizetype i = 0; i < std::min(shown.size(), fresh.size()); ++i)
       ASSERT_EQ(shown[i].toStdString(), fresh[i].toStdString()) << "primitive " << i;
     ASSERT_EQ(shown.size(), fresh.size()) << "first primitive only on one: "
                                           << (shown.size() > fresh.size() ? shown : fresh)[std::min(shown.size(), fresh.size())]
                                                  .toStdString();
     EXPECT_TRUE(shownImage == plot.image());
   }
+  // Back to the stored triplet (Undo discards the last edit) with surface n current.
+  void fromStored(int n) {
+    form->MenuEditUndo_Click();
+    QApplication::processEvents();
+    dialogs.clear();
+    current(n);
+  }
   double vertexX(int s) { return state.drawing.VertexX[static_cast<size_t>(s)]; }
   double working(const QString& sql) { return state.app.ProgramDb->scalar(sql).number(); }
-
 };
 
 // The commands of the Edit menu that change the rows at once: the current surface, the command,
@@ -110,11 +90,7 @@ TEST_F(EditRedrawWindow, EachEditCommandShowsTheDrawingOfItsStoredRows) {
   };
   for (const MenuEdit& c : cases) {
     SCOPED_TRACE(c.name);
-    // Each command from the stored triplet: the list chosen again discards the last edit.
-    form->MenuEditUndo_Click();
-    QApplication::processEvents();
-    dialogs.clear();
-    current(c.surf);
+    fromStored(c.surf);
     if (HasFatalFailure()) return;
     const double before = working(c.changedSql);
     if (c.typed) dialogs.queueInputBox(c.typed);
@@ -167,10 +143,7 @@ TEST_F(EditRedrawWindow, EachClickMoveShowsTheDrawingOfItsStoredRows) {
   ASSERT_NE(picture, nullptr);
   for (const ClickMove& c : cases) {
     SCOPED_TRACE(c.name);
-    form->MenuEditUndo_Click();
-    QApplication::processEvents();
-    dialogs.clear();
-    current(c.surf);
+    fromStored(c.surf);
     if (HasFatalFailure()) return;
     const double before = working(c.changedSql);
     chooseFromMenu((*form).*c.command);

@@ -12,6 +12,7 @@
 
 #include "platform/canvas.h"
 #include "platform/vb.h"
+#include "support/drawn_items.h"
 #include "support/main_window_widgets.h"
 #include "support/temp_folder.h"
 
@@ -19,26 +20,6 @@ namespace vm {
 namespace {
 
 const QString kTriplet = "Cooke Triplet f/4 50mm";
-
-// Every item drawn, as one line of text: what it is, where, in which colour and pen, its text.
-QStringList Items(const std::vector<DrawnItem>& drawn) {
-  QStringList lines;
-  for (const DrawnItem& it : drawn)
-    lines << QString("%1 %2,%3 %4,%5 r%6 c%7 w%8 s%9 f%10 p%11 %12")
-                 .arg(static_cast<int>(it.kind))
-                 .arg(it.x1, 0, 'g', 9)
-                 .arg(it.y1, 0, 'g', 9)
-                 .arg(it.x2, 0, 'g', 9)
-                 .arg(it.y2, 0, 'g', 9)
-                 .arg(it.radius, 0, 'g', 9)
-                 .arg(it.colour)
-                 .arg(it.width)
-                 .arg(it.style)
-                 .arg(it.fillColour)
-                 .arg(it.page)
-                 .arg(it.text);
-  return lines;
-}
 
 class ScreenStateWindow : public ::testing::Test, public test::MainWindowWidgets {
  protected:
@@ -54,12 +35,12 @@ class ScreenStateWindow : public ::testing::Test, public test::MainWindowWidgets
     dialogs.queuePrinter(ScriptedDialogs::PrinterAnswer{1, vbPRORPortrait, out.file("copy.pdf")});
     chooseFromMenu(form->MenuFilePrint);
     EXPECT_EQ(state.app.printer->documents(), QStringList{out.file("copy.pdf")});
-    return Items(state.app.printer->drawn());
+    return test::DescribedItems(state.app.printer->drawn());
   }
   // View > Refresh: what the Plot then holds.
   QStringList refreshed() {
     chooseFromMenu(form->MenuViewRefresh);
-    return Items(plot.drawn());
+    return test::DescribedItems(plot.drawn());
   }
   // The design wavelength's line chosen again in its list with the mouse: what the Plot then
   // holds.
@@ -75,7 +56,7 @@ class ScreenStateWindow : public ::testing::Test, public test::MainWindowWidgets
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(line).center());
     QApplication::processEvents();
     EXPECT_FALSE(list->isVisible());
-    return Items(plot.drawn());
+    return test::DescribedItems(plot.drawn());
   }
   // XY Plot > Plot of LA' against R(1), without constant element curvature.
   void plotLAAgainstR1() {
