@@ -76,30 +76,32 @@ ColumnExtremes ExtremesOf(AppState& state, int16_t col) {
   return e;
 }
 
-void DrawXYPlot(AppState& state, MainForm& form, int16_t xCol, int16_t yCol, const QString& xName,
-                const QString& yName, float xCur, float yCur) {
+namespace {
+
+// The plot cleared to black with its axis boxes, no legends, the pens set and the curve's colour.
+void ClearForPlot(AppState& state, MainForm& form) {
+  if (Canvas* plot = form.Plot.canvas()) {
+    plot->setDrawWidth(1);
+    plot->setDrawStyle(vbSolid);
+  }
+  imaging::ClearPlotToBlack(form);
+  imaging::AxisBoxesOnBlack(form);
+  form.LegendDLC.setVisible(false);
+  form.LegendParaxial.setVisible(false);
+  form.LegendMidPoint.setVisible(false);
+  if (Printer* printer = state.app.printer.get()) {
+    printer->setDrawStyle(vbSolid);
+    printer->setDrawWidth(6);
+  }
+  state.drawing.PlotColor = kLightRed;
+}
+
+// The window of the plot: the typed limits where the scale is not automatic, else (or where the
+// typed limits are equal) the range of the swept values and of the quantity's column; a zone
+// runs from 0 to 1 and an index from 1 to 2.5. The Y column's extremes go into d.
+void ChooseWindow(AppState& state, MainForm& form, XYDrawing& d) {
   display::DrawingState& lim = state.drawing;
   auto step = [&](auto&& f) { SkipFailedStep(state.skippedSteps, f); };
-  // The pointer is the arrow again however the drawing ends.
-  PointerOnExit pointer(state, app::vbArrow);
-
-  step([&] {
-    if (Canvas* plot = form.Plot.canvas()) {
-      plot->setDrawWidth(1);
-      plot->setDrawStyle(vbSolid);
-    }
-    imaging::ClearPlotToBlack(form);
-    imaging::AxisBoxesOnBlack(form);
-    form.LegendDLC.setVisible(false);
-    form.LegendParaxial.setVisible(false);
-    form.LegendMidPoint.setVisible(false);
-    if (Printer* printer = state.app.printer.get()) {
-      printer->setDrawStyle(vbSolid);
-      printer->setDrawWidth(6);
-    }
-    lim.PlotColor = kLightRed;
-  });
-
   const bool xAuto = form.MenuPlotXScale.checked(), yAuto = form.MenuPlotYScale.checked();
   step([&] {
     if (!xAuto) {
@@ -120,44 +122,29 @@ void DrawXYPlot(AppState& state, MainForm& form, int16_t xCol, int16_t yCol, con
       lim.PlotXLo = state.trace.XMin;
       lim.PlotXHi = state.trace.XMax;
     } else {
-      Autoscale(ExtremesOf(state, xCol), lim.PlotXLo, lim.PlotXHi);
+      Autoscale(ExtremesOf(state, d.xCol), lim.PlotXLo, lim.PlotXHi);
     }
   });
-  XYDrawing d;
-  d.xCol = xCol;
-  d.yCol = yCol;
-  d.xName = xName;
-  d.yName = yName;
-  d.xCur = xCur;
-  d.yCur = yCur;
-  d.y = ExtremesOf(state, yCol);
+  d.y = ExtremesOf(state, d.yCol);
   step([&] {
     if (yAuto || lim.PlotYHi == lim.PlotYLo) Autoscale(d.y, lim.PlotYLo, lim.PlotYHi);
   });
-  if (xName == QLatin1String("Zone")) {
+  if (d.xName == QLatin1String("Zone")) {
     lim.PlotXLo = 0;
     lim.PlotXHi = 1;
-  } else if (xName.contains(QLatin1String("Index"))) {
+  } else if (d.xName.contains(QLatin1String("Index"))) {
     lim.PlotXLo = 1;
     lim.PlotXHi = 2.5f;
   }
+}
 
-  display::ScreenState& screen = lim.Screen;
-  if (!d.y.anyNonzero) {
-    for (forms::TextBox* box : {&form.HiYAxisLabel, &form.LoYAxisLabel, &form.XAxisLabel, &form.YAxisLabel})
-      box->setText(QString());
-    screen.setTopY(display::ScreenShows::Lens);
-    screen.clearYCaption();
-    screen.clearXCaption();
-    state.dialogs->msgBox(NoValidDataMessage(yName), vbOKOnly);
-    state.plots.NoValidPoint = true;
-    return;
-  }
-
-  d.yHiText = YLimitText(lim.PlotYHi);
-  d.yLoText = YLimitText(lim.PlotYLo);
-  d.xHiText = XLimitText(lim.PlotXHi);
-  d.xLoText = XLimitText(lim.PlotXLo);
+// The axis boxes with the quantities and the window's limits; the screen state says which plot
+// they belong to.
+void ShowAxisBoxes(AppState& state, MainForm& form, const XYDrawing& d) {
+  auto step = [&](auto&& f) { SkipFailedStep(state.skippedSteps, f); };
+  display::ScreenState& screen = state.drawing.Screen;
+  const QString& xName = d.xName;
+  const QString& yName = d.yName;
   // The plot as its X caption names it: H' against tan U' or L, else the XY plot.
   const display::ScreenShows plot = xName == QLatin1String("TAN U'") ? display::ScreenShows::PlotHTanU
                                     : xName == QLatin1String("L")    ? display::ScreenShows::PlotHL
@@ -181,6 +168,44 @@ void DrawXYPlot(AppState& state, MainForm& form, int16_t xCol, int16_t yCol, con
     for (forms::TextBox* box : {&form.YAxisLabel, &form.LoYAxisLabel, &form.HiYAxisLabel}) box->setVisible(true);
     screen.topYShown = screen.yCaptionShown = true;
   });
+}
+
+}  // namespace
+
+void DrawXYPlot(AppState& state, MainForm& form, int16_t xCol, int16_t yCol, const QString& xName,
+                const QString& yName, float xCur, float yCur) {
+  display::DrawingState& lim = state.drawing;
+  // The pointer is the arrow again however the drawing ends.
+  PointerOnExit pointer(state, app::vbArrow);
+
+  SkipFailedStep(state.skippedSteps, [&] { ClearForPlot(state, form); });
+
+  XYDrawing d;
+  d.xCol = xCol;
+  d.yCol = yCol;
+  d.xName = xName;
+  d.yName = yName;
+  d.xCur = xCur;
+  d.yCur = yCur;
+  ChooseWindow(state, form, d);
+
+  display::ScreenState& screen = lim.Screen;
+  if (!d.y.anyNonzero) {
+    for (forms::TextBox* box : {&form.HiYAxisLabel, &form.LoYAxisLabel, &form.XAxisLabel, &form.YAxisLabel})
+      box->setText(QString());
+    screen.setTopY(display::ScreenShows::Lens);
+    screen.clearYCaption();
+    screen.clearXCaption();
+    state.dialogs->msgBox(NoValidDataMessage(yName), vbOKOnly);
+    state.plots.NoValidPoint = true;
+    return;
+  }
+
+  d.yHiText = YLimitText(lim.PlotYHi);
+  d.yLoText = YLimitText(lim.PlotYLo);
+  d.xHiText = XLimitText(lim.PlotXHi);
+  d.xLoText = XLimitText(lim.PlotXLo);
+  ShowAxisBoxes(state, form, d);
 
   d.dx = std::fabs(lim.PlotXHi - lim.PlotXLo);
   d.dy = std::fabs(lim.PlotYHi - lim.PlotYLo);
