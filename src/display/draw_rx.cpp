@@ -98,24 +98,12 @@ void DrawPageFrame(Printer& page, double aspect, double span) {
   page.setCurrentY(0);
 }
 
-}  // namespace
-
-void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
-  DrawingState& ds = state.drawing;
-  optics::TraceState& ts = state.trace;
-  Canvas* plot = form.Plot.canvas();
-
-  // The plots' axis boxes go: the drawing is the lens.
-  for (auto* label : {&form.HiYAxisLabel, &form.LoYAxisLabel, &form.YAxisLabel,
-                      &form.HiXAxisLabel, &form.LoXAxisLabel, &form.XAxisLabel})
-    label->setVisible(false);
-  ds.Screen.hideBoxes();
-
-  // The object-space index. The redraw reads the working copy once, afresh as a plain
-  // trace does, and hands that snapshot to its traces and its section; it reads again only
-  // after changing the rows itself.
+// The working copy as the redraw reads it, afresh as a plain trace does, and its object-space
+// index into objIndex. A missing index is looked up once for the design wavelength (the
+// default's when the box shows none); still missing, the user is told and there is no copy.
+std::shared_ptr<optics::WorkingCopy> ReadWithObjectIndex(AppState& state, MainForm& form, Value& objIndex) {
   std::shared_ptr<optics::WorkingCopy> copy = optics::ReadWorkingCopyAfresh(state);
-  Value objIndex = ObjectIndex(*copy);
+  objIndex = ObjectIndex(*copy);
   if (IsMinusTwo(objIndex)) {
     if (form.ComboDesignNM.text().isEmpty()) {
       SkipFailedStep(state.skippedSteps, [&] {
@@ -128,26 +116,16 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
     objIndex = ObjectIndex(*copy);
     if (IsMinusTwo(objIndex)) {
       Message(state, kMsgObjectIndexMissing);
-      return;
+      return nullptr;
     }
   }
+  return copy;
+}
 
-  // The paraxial and marginal rays fix the axis angles the section is drawn along.
-  const optics::TraceControls controls = optics::ReadTraceControls(state);
-  SkipFailedStep(state.skippedSteps, [&] { optics::TraceRxOn(state, *copy, controls, 0, 1); });
-  if (ts.TraceStatus() == engine::kIndexMissing) return;
-
-  // The current surface: the one asked for, else the one the surface grid highlights (surface 1
-  // when it has none), so that the Current Surface box and the grid never name two surfaces and
-  // the next command acts on the surface the user chose.
-  ds.SkipRowRedraw = 0;
-  if (curSurf == 0) curSurf = GridSurface(form);
-  // While a library prescription waits to be inserted, the surface it goes after is current.
-  if (state.catalogue.LibInsertAfter > 0) curSurf = state.catalogue.LibInsertAfter;
-
-  // Clear and scale: the plot spans SFactor, made from surface 1 where the list has none.
+// Clear and scale: the plot spans SFactor, made from surface 1 where the list has none.
+void ClearAndScale(AppState& state, MainForm& form, Canvas* plot, bool inch) {
+  DrawingState& ds = state.drawing;
   if (plot) plot->Cls();
-  const bool inch = form.TextUnits.text() == QLatin1String("in");
   const Value sFactorField = ListingValue(form, RxField::SFactor);
   if (sFactorField.isNull() || sFactorField.isEmpty() ||
       (sFactorField.isText() && sFactorField.toString().isEmpty())) {
@@ -160,24 +138,22 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   const double span = ds.PlotSpan;
   const double aspect = state.app.PlotAspect;
   if (plot) plot->Scale(-aspect * span, span / 2, aspect * span, -span / 2);
+}
 
-  // The printed page.
-  Printer* printPage = ts.Printing == -1 ? (page ? page : state.app.printer.get()) : nullptr;
-  if (printPage) {
-    SkipFailedStep(state.skippedSteps, [&] { SetUpPage(ds, *printPage, span); });
-    SkipFailedStep(state.skippedSteps, [&] { DrawPageFrame(*printPage, aspect, span); });
-  }
-
-  // The section.
+// The section of the working copy on the plot (and the page), with surface curSurf marked; the
+// current surface's box and surface 1's diameter in the list follow it.
+SectionResult WalkSection(AppState& state, MainForm& form, Canvas* plot, Printer* printPage,
+                          const optics::WorkingCopy& copy, const Value& objIndex, int16_t curSurf, bool plotBlack) {
+  DrawingState& ds = state.drawing;
+  optics::TraceState& ts = state.trace;
   SectionInput in;
-  in.rows = copy->rows;
+  in.rows = copy.rows;
   in.axisAngle = ts.results().axisAngle;
   in.xo = app::NzNum(ListingValue(form, RxField::Xo));
   in.yo = app::NzNum(ListingValue(form, RxField::Yo));
   in.objIndex = app::NzNum(objIndex);
-  in.plotAspect = aspect;
-  in.plotSpan = span;
-  const bool plotBlack = plot && resolveColor(plot->BackColor()) == vbBlack;
+  in.plotAspect = state.app.PlotAspect;
+  in.plotSpan = ds.PlotSpan;
   // An armed move of a surface, element or train leaves the current surface unmarked.
   const editing::EditingState& moves = state.editing;
   in.marker = {curSurf, plotBlack, moves.MoveElementSurf + moves.MoveTrainSurf + moves.MoveSurfNo != 0};
@@ -198,6 +174,92 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
     const bool mm = ListingValue(form, RxField::Units).toString() == QLatin1String("mm");
     HoldListing(form, RxField::RelD, mm ? res.dia1 : res.dia1 * 25.4);
   }
+  return res;
+}
+
+// Surface 1 tilted, refused once: the saved rows are brought back and drawn. When those have
+// surface 1 tilted themselves, refusing again would only repeat at every redraw, so the drawing
+// then stops before surface 1 and the user mends it in the surface table.
+void RefuseTiltedFirstSurface(AppState& state, MainForm& form) {
+  DrawingState& ds = state.drawing;
+  const QString rx = ListingValue(form, RxField::RxName).toString();
+  if (ds.InTiltRefusal) {
+    ds.TiltedFirstRx = rx;
+    return;
+  }
+  if (!rx.isEmpty() && rx == ds.TiltedFirstRx) return;
+  Message(state, kMsgTiltedFirstSurface);
+  ds.InTiltRefusal = true;
+  SkipFailedStep(state.skippedSteps, [&] { form.MenuEditUndo_Click(); });
+  ds.InTiltRefusal = false;
+  // Whatever the undo brought back: a surface 1 still tilted is not refused again.
+  SkipFailedStep(state.skippedSteps, [&] {
+    const optics::WorkingRow* first = optics::CurrentWorkingCopy(state)->surface(1);
+    if (first && app::NzNum(first->mAxis) != 0)
+      ds.TiltedFirstRx = rx;
+  });
+}
+
+// The focal length back into the listing.
+void HoldFocalLength(AppState& state, MainForm& form, bool inch) {
+  const Value efl = state.trace.EFL();
+  const double eflNum = Val(efl.toString());
+  if (eflNum != 0) {
+    HoldListing(form, RxField::DesignFL, efl);
+    HoldListing(form, RxField::RelF, inch ? efl.number() * 25.4 : efl.number());
+  } else {
+    HoldListing(form, RxField::DesignFL, Value::null());
+    HoldListing(form, RxField::RelF, 1e11);
+  }
+}
+
+}  // namespace
+
+void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
+  DrawingState& ds = state.drawing;
+  optics::TraceState& ts = state.trace;
+  Canvas* plot = form.Plot.canvas();
+
+  // The plots' axis boxes go: the drawing is the lens.
+  for (auto* label : {&form.HiYAxisLabel, &form.LoYAxisLabel, &form.YAxisLabel,
+                      &form.HiXAxisLabel, &form.LoXAxisLabel, &form.XAxisLabel})
+    label->setVisible(false);
+  ds.Screen.hideBoxes();
+
+  // The object-space index. The redraw reads the working copy once and hands that snapshot to
+  // its traces and its section; it reads again only after changing the rows itself.
+  Value objIndex;
+  std::shared_ptr<optics::WorkingCopy> copy = ReadWithObjectIndex(state, form, objIndex);
+  if (!copy) return;
+
+  // The paraxial and marginal rays fix the axis angles the section is drawn along.
+  const optics::TraceControls controls = optics::ReadTraceControls(state);
+  SkipFailedStep(state.skippedSteps, [&] { optics::TraceRxOn(state, *copy, controls, 0, 1); });
+  if (ts.TraceStatus() == engine::kIndexMissing) return;
+
+  // The current surface: the one asked for, else the one the surface grid highlights (surface 1
+  // when it has none), so that the Current Surface box and the grid never name two surfaces and
+  // the next command acts on the surface the user chose.
+  ds.SkipRowRedraw = 0;
+  if (curSurf == 0) curSurf = GridSurface(form);
+  // While a library prescription waits to be inserted, the surface it goes after is current.
+  if (state.catalogue.LibInsertAfter > 0) curSurf = state.catalogue.LibInsertAfter;
+
+  const bool inch = form.TextUnits.text() == QLatin1String("in");
+  ClearAndScale(state, form, plot, inch);
+  const double span = ds.PlotSpan;
+  const double aspect = state.app.PlotAspect;
+
+  // The printed page.
+  Printer* printPage = ts.Printing == -1 ? (page ? page : state.app.printer.get()) : nullptr;
+  if (printPage) {
+    SkipFailedStep(state.skippedSteps, [&] { SetUpPage(ds, *printPage, span); });
+    SkipFailedStep(state.skippedSteps, [&] { DrawPageFrame(*printPage, aspect, span); });
+  }
+
+  // The section.
+  const bool plotBlack = plot && resolveColor(plot->BackColor()) == vbBlack;
+  const SectionResult res = WalkSection(state, form, plot, printPage, *copy, objIndex, curSurf, plotBlack);
 
   switch (res.end) {
     case WalkEnd::Rows:
@@ -206,28 +268,9 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
     case WalkEnd::TiltLimit:
     case WalkEnd::NullIndex:
       return;
-    case WalkEnd::TiltedFirst: {
-      // Refused once: the saved rows are brought back and drawn. When those have surface 1
-      // tilted themselves, refusing again would only repeat at every redraw, so the drawing
-      // then stops before surface 1 and the user mends it in the surface table.
-      const QString rx = ListingValue(form, RxField::RxName).toString();
-      if (ds.InTiltRefusal) {
-        ds.TiltedFirstRx = rx;
-        return;
-      }
-      if (!rx.isEmpty() && rx == ds.TiltedFirstRx) return;
-      Message(state, kMsgTiltedFirstSurface);
-      ds.InTiltRefusal = true;
-      SkipFailedStep(state.skippedSteps, [&] { form.MenuEditUndo_Click(); });
-      ds.InTiltRefusal = false;
-      // Whatever the undo brought back: a surface 1 still tilted is not refused again.
-      SkipFailedStep(state.skippedSteps, [&] {
-        const optics::WorkingRow* first = optics::CurrentWorkingCopy(state)->surface(1);
-        if (first && app::NzNum(first->mAxis) != 0)
-          ds.TiltedFirstRx = rx;
-      });
+    case WalkEnd::TiltedFirst:
+      RefuseTiltedFirstSurface(state, form);
       return;
-    }
   }
   // Surface 1 is drawn untilted: the prescription no longer needs the quiet stop.
   if (res.n >= 1) ds.TiltedFirstRx.clear();
@@ -261,17 +304,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   // The focal length back into the listing, on a white plot only.
   const int16_t status = ts.TraceStatus();
   if (status == engine::kNoAxialRay || status == engine::kIndexMissing) return;
-  if (!plotBlack) {
-    const Value efl = ts.EFL();
-    const double eflNum = Val(efl.toString());
-    if (eflNum != 0) {
-      HoldListing(form, RxField::DesignFL, efl);
-      HoldListing(form, RxField::RelF, inch ? efl.number() * 25.4 : efl.number());
-    } else {
-      HoldListing(form, RxField::DesignFL, Value::null());
-      HoldListing(form, RxField::RelF, 1e11);
-    }
-  }
+  if (!plotBlack) HoldFocalLength(state, form, inch);
 
   // A path turned by tilts that a later tilt could restore: the hint says which, once.
   if (res.restoreFlag && ds.TiltHintShown == 0) {
