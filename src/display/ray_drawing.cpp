@@ -252,44 +252,19 @@ std::optional<float> LeadingNumber(const QString& text) {
   return static_cast<float>(Val(t));
 }
 
-}  // namespace
-
-void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
-  MainForm* form = state.app.mainForm;
-  if (!form) return;
-
-  // A spot diagram on show keeps the picture (its plane stays the top Y box's after a redraw of
-  // the lens, which then goes without rays).
-  const ScreenState& screen = state.drawing.Screen;
-  if (screen.topY == ScreenShows::SpotDiagram) return;
-  // So does the encircled-energy curve: its spot trace traces every ray code first, and a
-  // printed copy would get the lens's rays across its page, which nothing clears.
-  if (screen.yCaptionShown && screen.yCaption == ScreenShows::EncircledEnergy) return;
-
-  RayPainter paint(state, *form);
-  if (Canvas* plot = paint.plot()) {
-    plot->setDrawStyle(vbSolid);
-    plot->setDrawWidth(1);
-  }
-  if (Printer* pr = paint.printer()) {
-    pr->setDrawStyle(vbSolid);
-    pr->setDrawWidth(3);
-  }
-
-  const std::vector<Row> rows = RowsOf(copy);
+// The rays of the codes the Trace > Draw menu asks for (the marginal ones also for an object off
+// the axis), each in its line's colour.
+void DrawTracedRays(AppState& state, MainForm& form, RayPainter& paint, const std::vector<Row>& rows) {
   const auto& r = state.trace.results();
   auto& rs = state.rays;
-  const int L = rows.empty() ? 0 : rows.back().surf;
-  paint.setLastRow(L);
-
   auto design = [&] {
-    if (auto nm = LeadingNumber(form->ComboDesignNM.text())) rs.RayColor = optics::WavelengthRGB(*nm);
+    if (auto nm = LeadingNumber(form.ComboDesignNM.text())) rs.RayColor = optics::WavelengthRGB(*nm);
   };
   // The colour of the list's red or blue line; without a number there (no current row, a Null)
   // the colour stays.
   auto gridColour = [&](RxField field) {
     SkipFailedStep(state.skippedSteps, [&] {
-      const Value v = form->listing(field).value();
+      const Value v = form.listing(field).value();
       bool ok = false;
       const double nm = v.toDouble(&ok);
       if (ok && !v.isNull() && !v.isEmpty()) rs.RayColor = optics::WavelengthRGB(static_cast<float>(nm));
@@ -300,39 +275,41 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
     paint.drawRay(rows, {-code, col + 2, -u0, false, true, false, false, false});
   };
 
-  if (!rows.empty()) {
-    if (form->MenuTraceDrawMarginal.checked() || r.objHeight != 0) {
-      design();
-      pair(0, 2, r.margStartU);
+  if (form.MenuTraceDrawMarginal.checked() || r.objHeight != 0) {
+    design();
+    pair(0, 2, r.margStartU);
+  }
+  if (form.MenuTraceDrawZonal.checked()) {
+    design();
+    pair(4, 3, r.zoneStartU);
+  }
+  if (form.MenuTraceDrawChromatic.checked()) {
+    // A colour traced through a missing index (n = -2) has no rays to show.
+    if (!r.redIndexMissing) {
+      gridColour(RxField::RedNm);
+      pair(8, 4, r.zoneStartU);
     }
-    if (form->MenuTraceDrawZonal.checked()) {
-      design();
-      pair(4, 3, r.zoneStartU);
-    }
-    if (form->MenuTraceDrawChromatic.checked()) {
-      // A colour traced through a missing index (n = -2) has no rays to show.
-      if (!r.redIndexMissing) {
-        gridColour(RxField::RedNm);
-        pair(8, 4, r.zoneStartU);
-      }
-      if (!r.blueIndexMissing) {
-        gridColour(RxField::BlueNm);
-        pair(12, 5, r.zoneStartU);
-      }
-    }
-    const double angle = Val(form->TextObjectAngle.text());
-    const double height = Val(form->TextObjectHeight.text());
-    if (form->MenuTraceDrawOblique.checked() && state.trace.ChiefPct != 0 &&
-        (angle != 0 || height != 0)) {
-      design();
-      paint.drawRay(rows, {9, 16, 0, true, false, false, false, true});
-      paint.drawRay(rows, {10, 18, 0, true, true, false, false, false});
-      paint.drawRay(rows, {11, 20, 0, true, false, false, false, false});
+    if (!r.blueIndexMissing) {
+      gridColour(RxField::BlueNm);
+      pair(12, 5, r.zoneStartU);
     }
   }
+  const double angle = Val(form.TextObjectAngle.text());
+  const double height = Val(form.TextObjectHeight.text());
+  if (form.MenuTraceDrawOblique.checked() && state.trace.ChiefPct != 0 &&
+      (angle != 0 || height != 0)) {
+    design();
+    paint.drawRay(rows, {9, 16, 0, true, false, false, false, true});
+    paint.drawRay(rows, {10, 18, 0, true, true, false, false, false});
+    paint.drawRay(rows, {11, 20, 0, true, false, false, false, false});
+  }
+}
 
-  // Object and image pins, while the field curvature is smaller than the image height. A box
-  // without a number draws no pins.
+// Object and image pins, while the field curvature is smaller than the image height. A box
+// without a number draws no pins.
+void DrawPins(AppState& state, RayPainter& paint) {
+  const auto& r = state.trace.results();
+  auto& rs = state.rays;
   const auto fc = NumberIn(state.trace.readOuts.text(ReadOut::FieldCurvature));
   const auto hc = NumberIn(state.trace.readOuts.text(ReadOut::ImageHeight));
   Printer* printer = paint.printer();
@@ -361,19 +338,56 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
       paint.circle(0.15 * a.x + 0.85 * b.x, 0.15 * a.y + 0.85 * b.y, rad, kLightGrey, vbBlack);
     }
   }
+}
+
+// The paraxial image plane: a dotted line across the axis leaving the last surface, L.
+void DrawParaxialImagePlane(AppState& state, RayPainter& paint, int L) {
+  const auto& r = state.trace.results();
+  const double g = r.axisAngle[static_cast<size_t>(Clamp(L))];
+  const double z = state.trace.ParaxImageZ();
+  const double cx = state.drawing.VertexX[static_cast<size_t>(Clamp(L))] + z * std::cos(g);
+  const double cy = state.drawing.VertexY[static_cast<size_t>(Clamp(L))] + z * std::sin(g);
+  const double step = state.drawing.PlotSpan / 80.0;
+  for (int j = -8; j <= 8; ++j)
+    paint.point(cx - j * step * std::sin(g), cy + j * step * std::cos(g), kLightMagenta);
+}
+
+}  // namespace
+
+void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
+  MainForm* form = state.app.mainForm;
+  if (!form) return;
+
+  // A spot diagram on show keeps the picture (its plane stays the top Y box's after a redraw of
+  // the lens, which then goes without rays).
+  const ScreenState& screen = state.drawing.Screen;
+  if (screen.topY == ScreenShows::SpotDiagram) return;
+  // So does the encircled-energy curve: its spot trace traces every ray code first, and a
+  // printed copy would get the lens's rays across its page, which nothing clears.
+  if (screen.yCaptionShown && screen.yCaption == ScreenShows::EncircledEnergy) return;
+
+  RayPainter paint(state, *form);
+  if (Canvas* plot = paint.plot()) {
+    plot->setDrawStyle(vbSolid);
+    plot->setDrawWidth(1);
+  }
+  if (Printer* pr = paint.printer()) {
+    pr->setDrawStyle(vbSolid);
+    pr->setDrawWidth(3);
+  }
+
+  const std::vector<Row> rows = RowsOf(copy);
+  const int L = rows.empty() ? 0 : rows.back().surf;
+  paint.setLastRow(L);
+
+  if (!rows.empty()) DrawTracedRays(state, *form, paint, rows);
+
+  DrawPins(state, paint);
   // The size of the printed points of the mark, set on every call that gets this far.
   if (state.app.printer) state.app.printer->setDrawWidth(4);
 
   // The paraxial image plane: a dotted line across the axis leaving the last surface.
-  if (form->MenuTraceDrawParaxial.checked() && !rows.empty()) {
-    const double g = r.axisAngle[static_cast<size_t>(Clamp(L))];
-    const double z = state.trace.ParaxImageZ();
-    const double cx = state.drawing.VertexX[static_cast<size_t>(Clamp(L))] + z * std::cos(g);
-    const double cy = state.drawing.VertexY[static_cast<size_t>(Clamp(L))] + z * std::sin(g);
-    const double step = state.drawing.PlotSpan / 80.0;
-    for (int j = -8; j <= 8; ++j)
-      paint.point(cx - j * step * std::sin(g), cy + j * step * std::cos(g), kLightMagenta);
-  }
+  if (form->MenuTraceDrawParaxial.checked() && !rows.empty()) DrawParaxialImagePlane(state, paint, L);
 }
 
 }  // namespace vm::display
