@@ -110,6 +110,101 @@ void EndLabels(MainForm& form, QString& left, QString& right) {
           QStringLiteral(" ") + unit;
 }
 
+// The image-plane label; a printed copy keeps the label of the diagram on the screen. The X
+// boxes show the window's ends, without a caption.
+void ShowPlaneLabel(AppState& state, MainForm& form, const PlotSurfaces& on, const QString& imagePlane,
+                    const QString& units) {
+  form.HiYAxisLabel.setVisible(true);
+  display::ScreenState& screen = state.drawing.Screen;
+  screen.topYShown = true;
+  if (!on.page) {
+    const QString label =
+        IsNamedPlane(imagePlane) ? imagePlane : QStringLiteral("@ ") + imagePlane + QStringLiteral(" ") + units;
+    form.HiYAxisLabel.setText(label);
+    screen.setTopY(display::ScreenShows::SpotDiagram, label);
+  }
+  form.HiYAxisLabel.setLocked(true);
+  form.XAxisLabel.setVisible(false);
+  form.LoXAxisLabel.setVisible(true);
+  form.HiXAxisLabel.setVisible(true);
+}
+
+// The Airy disk and its first bright ring, around the hits, when asked for and the f/number is
+// known (without it, the hint). Returns the disk's radius, 0 when none is drawn.
+double DrawAiryDisk(AppState& state, MainForm& form, const PlotSurfaces& on, double yHi, const QString& units) {
+  double airy = 0;
+  if (form.MenuTraceSpotAiry.checked()) {
+    const QString fText = state.trace.readOuts.text(ReadOut::FNumber);
+    if (!fText.isEmpty()) {
+      if (auto fNumber = NumberInBox(fText)) {
+        airy = AiryDiskRadius(Val(form.ComboDesignNM.text()), *fNumber, units);
+        const double ring = FirstMaxRadius(airy);
+        on.each(kScreen, kPage, [&](Surface& s, const SpotLook& look) {
+          const double centre = look.printed ? 2 * yHi : 0;
+          s.Circle(0, centre, airy, look.airyInk);
+          s.Circle(0, centre, ring, look.ringInk);
+        });
+      }
+    } else {
+      ShowFNumberHint(state);
+    }
+  }
+  return airy;
+}
+
+// The printed header above the diagram.
+void PrintHeader(AppState& state, MainForm& form, Printer& page, const PlotWindow& window, double airy,
+                 const QString& units) {
+  const ImagingState& st = state.imaging;
+  const double yHi = window.yHi, H = window.ySpan;
+  page.setDrawWidth(4);
+  page.setCurrentY(kLandscapeStretch * (yHi + 0.25 * H));
+  QStringList header = {
+      RxNameLine(form) + (st.ResolutionTest ? QStringLiteral("  Resolution Test") : QString()),
+      WavelengthLine(form, form.MenuTraceSpotPoly.checked()),
+      QStringLiteral("Image Plane: ") + state.drawing.Screen.spotPlane,
+      ObjectDistanceLine(form),
+      st.ResolutionTest ? QStringLiteral("Point source separation = ") + st.ResolutionSep + QStringLiteral(" arc-seconds")
+                        : ObjectLine(form)};
+  if (airy != 0)
+    header << QStringLiteral("Airy Disk Radius = ") + Format(airy, QStringLiteral("0.######")) + QStringLiteral(" ") + units;
+  header << QString() << PlotCredit(QDate::currentDate());
+  PrintLines(page, window.xLo, header);
+}
+
+// A locked window that shows none of the hits: the user is told, and the low X box takes the
+// focus.
+void WarnWithoutHitsInside(AppState& state, MainForm& form, const SpotHits& hits) {
+  const display::DrawingState& ds = state.drawing;
+  bool anyInside = false;
+  for (int h = 0; h < hits.SpotCount && !anyInside; ++h)
+    anyInside = hits.xAt(0, h) > ds.PlotXLo && hits.xAt(0, h) < ds.PlotXHi;
+  if (!anyInside) {
+    state.dialogs->msgBox(QStringLiteral("There are no plot points in the range between the minimum and maximum values "
+                                         "specified on the graph scale.\r\n\r\nReset the scale values or set them equal "
+                                         "to each other for automatic graph scaling."),
+                          vbOKOnly);
+    form.LoXAxisLabel.setFocus();
+  }
+}
+
+// The printed end labels under the axis.
+void PrintEndLabels(MainForm& form, Printer& page, const PlotWindow& window) {
+  const double lo = window.xLo, hi = window.xHi, yLo = window.yLo;
+  QString left, right;
+  EndLabels(form, left, right);
+  page.Print(QString());
+  page.setCurrentY(-1.1 * yLo);
+  page.Print(QString());
+  page.Print(QString());
+  page.setCurrentX(lo);
+  page.Print(left, false);
+  page.setCurrentX(hi);
+  page.Print(right);
+  page.setCurrentX(lo);
+  page.Print(QString());
+}
+
 }  // namespace
 
 void DrawSpotDiagram(AppState& state, MainForm& form, const QString& imagePlane, const SpotHits& hits) {
@@ -133,20 +228,7 @@ void DrawSpotDiagram(AppState& state, MainForm& form, const QString& imagePlane,
 
   ChooseWindow(state, form, hits);
 
-  // The image-plane label; a printed copy keeps the label of the diagram on the screen.
-  form.HiYAxisLabel.setVisible(true);
-  display::ScreenState& screen = state.drawing.Screen;
-  screen.topYShown = true;
-  if (!on.page) {
-    const QString label =
-        IsNamedPlane(imagePlane) ? imagePlane : QStringLiteral("@ ") + imagePlane + QStringLiteral(" ") + units;
-    form.HiYAxisLabel.setText(label);
-    screen.setTopY(display::ScreenShows::SpotDiagram, label);
-  }
-  form.HiYAxisLabel.setLocked(true);
-  form.XAxisLabel.setVisible(false);
-  form.LoXAxisLabel.setVisible(true);
-  form.HiXAxisLabel.setVisible(true);
+  ShowPlaneLabel(state, form, on, imagePlane, units);
 
   // The vertical window, centred on 0 with the aspect of the lens view.
   const float W = ds.PlotXHi - ds.PlotXLo;
@@ -162,54 +244,9 @@ void DrawSpotDiagram(AppState& state, MainForm& form, const QString& imagePlane,
     ScaleAround(s, window, look.margins, look.printed ? PageStretch(*on.page) : 1);
   });
 
-  // The Airy disk and its first bright ring, around the hits.
-  double airy = 0;
-  if (form.MenuTraceSpotAiry.checked()) {
-    const QString fText = state.trace.readOuts.text(ReadOut::FNumber);
-    if (!fText.isEmpty()) {
-      if (auto fNumber = NumberInBox(fText)) {
-        airy = AiryDiskRadius(Val(form.ComboDesignNM.text()), *fNumber, units);
-        const double ring = FirstMaxRadius(airy);
-        on.each(kScreen, kPage, [&](Surface& s, const SpotLook& look) {
-          const double centre = look.printed ? 2 * yHi : 0;
-          s.Circle(0, centre, airy, look.airyInk);
-          s.Circle(0, centre, ring, look.ringInk);
-        });
-      }
-    } else {
-      ShowFNumberHint(state);
-    }
-  }
-
-  // The printed header.
-  if (on.page) {
-    Printer& page = *on.page;
-    page.setDrawWidth(4);
-    page.setCurrentY(kLandscapeStretch * (yHi + 0.25 * H));
-    QStringList header = {
-        RxNameLine(form) + (st.ResolutionTest ? QStringLiteral("  Resolution Test") : QString()),
-        WavelengthLine(form, form.MenuTraceSpotPoly.checked()),
-        QStringLiteral("Image Plane: ") + screen.spotPlane,
-        ObjectDistanceLine(form),
-        st.ResolutionTest ? QStringLiteral("Point source separation = ") + st.ResolutionSep + QStringLiteral(" arc-seconds")
-                          : ObjectLine(form)};
-    if (airy != 0)
-      header << QStringLiteral("Airy Disk Radius = ") + Format(airy, QStringLiteral("0.######")) + QStringLiteral(" ") + units;
-    header << QString() << PlotCredit(QDate::currentDate());
-    PrintLines(page, lo, header);
-  }
-
-  // A locked window that shows none of the hits.
-  bool anyInside = false;
-  for (int h = 0; h < hits.SpotCount && !anyInside; ++h)
-    anyInside = hits.xAt(0, h) > ds.PlotXLo && hits.xAt(0, h) < ds.PlotXHi;
-  if (!anyInside) {
-    state.dialogs->msgBox(QStringLiteral("There are no plot points in the range between the minimum and maximum values "
-                                         "specified on the graph scale.\r\n\r\nReset the scale values or set them equal "
-                                         "to each other for automatic graph scaling."),
-                          vbOKOnly);
-    form.LoXAxisLabel.setFocus();
-  }
+  const double airy = DrawAiryDisk(state, form, on, yHi, units);
+  if (on.page) PrintHeader(state, form, *on.page, window, airy, units);
+  WarnWithoutHitsInside(state, form, hits);
 
   // The axis, under the hits.
   on.each(kScreen, kPage, [&](Surface& s, const SpotLook& look) {
@@ -218,22 +255,7 @@ void DrawSpotDiagram(AppState& state, MainForm& form, const QString& imagePlane,
     FrameTicks(s, axis, look.axis);
   });
 
-  // The printed end labels.
-  if (on.page) {
-    Printer& page = *on.page;
-    QString left, right;
-    EndLabels(form, left, right);
-    page.Print(QString());
-    page.setCurrentY(-1.1 * yLo);
-    page.Print(QString());
-    page.Print(QString());
-    page.setCurrentX(lo);
-    page.Print(left, false);
-    page.setCurrentX(hi);
-    page.Print(right);
-    page.setCurrentX(lo);
-    page.Print(QString());
-  }
+  if (on.page) PrintEndLabels(form, *on.page, window);
 }
 
 void PlotSpotHits(AppState& state, MainForm& form, const SpotHits& hits, OleColor PlotColor) {
