@@ -180,7 +180,10 @@ void MainForm::MenuFileCopy_Click() {
   AppState& s = state;
   catalogue::CatalogueState& c = s.catalogue;
   const QString from = c.CurRxName;
-  // A copy is the working copy stored under another name: a row that names no type stops it.
+  // A copy is the working copy stored under another name: a value still being typed into a cell
+  // is stored first (one the working copy refuses has shown its message), and a row that names
+  // no type stops it.
+  if (!GridDetail.commitEdit()) return;
   if (catalogue::AskTypeOfUntypedRow(*this)) return;
   QString name;
   for (;;) {

@@ -340,7 +340,10 @@ bool AskTypeOfUntypedRow(MainForm& form) {
       const Value surf = rs.value(app::FieldName(SurfaceField::Surf));
       return surf.isNumber() && surf.number() == untyped;
     });
-    if (found) form.GridDetail.setCol(app::GridPosition(SurfaceField::Type));
+    if (!found) return;
+    form.GridDetail.setCol(app::GridPosition(SurfaceField::Type));
+    // The letter the user types next goes to that cell.
+    form.GridDetail.setFocus();
   });
   return true;
 }

@@ -376,9 +376,26 @@ TEST_F(SurfaceGridEntryWindow, ASaveWithARowThatNamesNoTypeStoresNothing) {
   EXPECT_EQ(test::DumpTable(*state.app.ProgramDb, "Rx"), listBefore);
   EXPECT_EQ(test::DumpTable(*state.app.ProgramDb, "Rx Detail"), before);
   EXPECT_EQ(cursor(), QPoint(kType, 1));
+  // Save As with the emptied cell still open in its editor: what it holds is stored first, and
+  // the copy is refused all the same.
+  test::ClickCell(grid, 1, kType);
+  key(Qt::Key_F2);
+  key(Qt::Key_End);
+  for (int k = 0; k < 6; ++k) key(Qt::Key_Backspace);
+  ASSERT_NE(editor(), nullptr);
+  dialogs.clear();
+  // By the mouse: the menu takes no focus from the cell's editor, which stays open under it.
+  chooseFromMenu(form->MenuFileCopy);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(dialogs.messages(), QStringList{kSelectType});
+  EXPECT_TRUE(dialogs.calls(ScriptedDialogs::Kind::InputBox).empty());
+  EXPECT_EQ(test::DumpTable(*state.app.ProgramDb, "Rx"), listBefore);
+  EXPECT_EQ(test::DumpTable(*state.app.ProgramDb, "Rx Detail"), before);
+  EXPECT_EQ(cursor(), QPoint(kType, 1));
   // The type typed, the save goes through.
   dialogs.clear();
   key('s');
+  ASSERT_EQ(stored("Type", 2).toString(), "Sphere");
   altMenuKeys('F', "s");
   EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
   EXPECT_EQ(state.app.ProgramDb->scalar("SELECT [Type] FROM [Rx Detail] WHERE RxName = ? AND Surf = 2", {kLens}).toString(),
