@@ -3,6 +3,7 @@
 #include "app/program_control.h"
 #include "app/settings_state.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/surface_grid.h"
 #include "display/drawing_state.h"
 #include "editing/editing_state.h"
 #include "optics/surface_type_text.h"
@@ -19,11 +20,17 @@ void MainForm::MenuFileExit_Click() {
   const auto underConstruction = [this] {
     return optics::TypeIs(DataDetail.field(QStringLiteral("Type")).toString(), SurfaceType::New);
   };
+  // A value typed into an object box enables Save without marking the surfaces modified; it is
+  // saved too rather than lost with the window (a prescription still under construction is
+  // dropped below whatever its boxes hold).
+  bool saves = false;
   SkipFailedStep(s.skippedSteps, [&] {
-    // A value typed into an object box enables Save without marking the surfaces modified; it
-    // is saved too rather than lost with the window (a prescription still under construction
-    // is dropped below whatever its boxes hold).
-    if (s.catalogue.RxModified == -1 || (MenuFileSave.enabled() && !underConstruction())) MenuFileSave_Click();
+    saves = s.catalogue.RxModified == -1 || (MenuFileSave.enabled() && !underConstruction());
+  });
+  // A row that names no type cannot be saved: the program stays open with the edits.
+  if (saves && catalogue::AskTypeOfUntypedRow(*this)) return;
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (saves) MenuFileSave_Click();
   });
   SkipFailedStep(s.skippedSteps, [&] {
     // A prescription still under construction is dropped; Delete Rx asks nothing for it.

@@ -99,8 +99,12 @@ void MainForm::MenuFileNewRx_Click() {
   if (c.RxModified == -1) {
     const int answer = s.dialogs->msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);
     if (answer == vbCancel) return;
-    if (answer == vbYes) MenuFileSave_Click();
-    else c.RxModified = 0;
+    if (answer == vbYes) {
+      MenuFileSave_Click();
+      if (c.RxModified == -1) return;  // a save that failed has said so
+    } else {
+      c.RxModified = 0;
+    }
   }
 
   QString name;

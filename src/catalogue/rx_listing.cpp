@@ -15,6 +15,7 @@
 // - Yes on the save prompt saves with the list back on the prescription being saved, so the
 //   bound object boxes hold its own values, not those of the row the user moved to.
 #include "catalogue/rx_listing.h"
+#include "catalogue/surface_grid.h"
 
 
 #include "app/command_transaction.h"
@@ -173,6 +174,12 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
     if (MenuFileSave.enabled()) {
       const int answer =
           state.dialogs->msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);
+      if (answer == vbYes && catalogue::AskTypeOfUntypedRow(*this)) {
+        // The save would be refused: stay on the current prescription with its edits, as Cancel does.
+        c.RxModified = -1;
+        SkipFailedStep(state.skippedSteps, [&] { backToCurrent(*this, LastRow); });
+        return;
+      }
       if (answer == vbYes) {
         SkipFailedStep(state.skippedSteps, [&] { backToCurrent(*this, LastRow); });
         SkipFailedStep(state.skippedSteps, [&] { MenuFileSave_Click(); });

@@ -46,11 +46,12 @@ void save(MainForm& f) {
 
 bool ask(AppState& s, const QString& question) { return s.dialogs->msgBox(question, vbYesNo | vbQuestion) == vbYes; }
 
-// A surface still "New" has no shape to flip, and the save a flip runs first drops it: the flip
-// is refused with the surface table's message before anything is saved.
-bool refusedOnNewRow(MainForm& f) {
+// A surface still "New" has no shape to flip, and the save a flip runs first drops it; a row whose
+// Type names no type cannot be saved at all. Either way the flip is refused with the surface
+// table's message before anything is saved.
+bool refusedForType(MainForm& f) {
   const std::optional<Value> type = editing::CurrentCell(f, SurfaceField::Type);
-  if (!type || !optics::TypeIs(type->toString(), SurfaceType::New)) return false;
+  if (!type || !optics::TypeIs(type->toString(), SurfaceType::New)) return catalogue::AskTypeOfUntypedRow(f);
   f.state.dialogs->msgBox(catalogue::kMsgSelectSurfaceType);
   return true;
 }
@@ -60,7 +61,7 @@ bool refusedOnNewRow(MainForm& f) {
 void MainForm::MenuEditFlipSurface_Click() {
   AppState& s = state;
   const int16_t before = editing::RxModifiedBeforeCommand(s);
-  if (refusedOnNewRow(*this)) {
+  if (refusedForType(*this)) {
     s.catalogue.RxModified = before;
     return;
   }
@@ -74,7 +75,7 @@ void MainForm::MenuEditFlipSurface_Click() {
 void MainForm::MenuEditFlipElement_Click() {
   AppState& s = state;
   const int16_t before = editing::RxModifiedBeforeCommand(s);
-  if (refusedOnNewRow(*this)) {
+  if (refusedForType(*this)) {
     s.catalogue.RxModified = before;
     return;
   }
@@ -101,7 +102,7 @@ void MainForm::MenuEditFlipElement_Click() {
 void MainForm::MenuEditFlipRx_Click() {
   AppState& s = state;
   const int16_t before = editing::RxModifiedBeforeCommand(s);
-  if (!ask(s, QStringLiteral("Flip Entire Rx?"))) {
+  if (catalogue::AskTypeOfUntypedRow(*this) || !ask(s, QStringLiteral("Flip Entire Rx?"))) {
     s.catalogue.RxModified = before;
     return;
   }

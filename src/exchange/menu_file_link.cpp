@@ -27,7 +27,10 @@ void MainForm::MenuFileLink_Click() {
   if (s.catalogue.RxModified == -1) {
     const int answer = dialogs.msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);
     if (answer == vbCancel) return;
-    if (answer == vbYes) MenuFileSave_Click();
+    if (answer == vbYes) {
+      MenuFileSave_Click();
+      if (s.catalogue.RxModified == -1) return;  // a save that failed has said so
+    }
   }
   const QString current = app::ResolveLinkPath(
       s.app.DataPath,

@@ -6,6 +6,8 @@
 // appends takes the diameter before it unchanged.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -32,6 +34,7 @@ const QString kDistance1 =
     "Distance field for Surface 1 is always zero!\r\n\r\n"
     "This field is used to specify the distance to the current surface from the previous surface.";
 const QString kSelectType = "Select a Surface Type: S,F,I,E,P,H,G";
+const QString kSaveNotDone = "The save operation may not have been successfully completed.";
 constexpr int kType = 2, kMedium = 3, kDiameter = 4, kDistance = 5, kRc = 6, kEcc = 7;
 
 class SurfaceGridEntryWindow : public ::testing::Test, protected test::MainWindowWidgets {
@@ -400,6 +403,69 @@ TEST_F(SurfaceGridEntryWindow, ASaveWithARowThatNamesNoTypeStoresNothing) {
   EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
   EXPECT_EQ(state.app.ProgramDb->scalar("SELECT [Type] FROM [Rx Detail] WHERE RxName = ? AND Surf = 2", {kLens}).toString(),
             "Sphere");
+}
+
+// A command that saves first, while a row names no type: choosing another prescription, File >
+// New Rx and Link with Yes to the save question, Edit > Flip > Rx and File > Exit. Each asks for
+// the type on that row and stops: the prescription stays on the screen with every edit, nothing
+// else is asked, and the file is unchanged. They used to go on after the refused save, and the
+// edits were lost.
+TEST_F(SurfaceGridEntryWindow, ACommandThatSavesFirstStopsWhileARowNamesNoType) {
+  struct Case {
+    const char* what;
+    std::function<void()> command;
+    QStringList messages;
+  };
+  const Case cases[] = {
+      {"another prescription, Yes", [&] {
+         dialogs.queueMsgBox(vbYes);
+         test::ClickCell(list, listRowOf("AC254-100-A Achromat"), 1);
+       }, {"Save changes to currently displayed Rx?", kSelectType}},
+      {"Flip Rx", [&] { chooseFromMenu(form->MenuEditFlipRx); }, {kSelectType}},
+      {"New Rx, Yes", [&] {
+         dialogs.queueMsgBox(vbYes);
+         chooseFromMenu(form->MenuFileNewRx);
+       }, {"Save changes to currently displayed Rx?", kSelectType, kSaveNotDone}},
+      {"Link, Yes", [&] {
+         dialogs.queueMsgBox(vbYes);
+         chooseFromMenu(form->MenuFileLink);
+       }, {"Save changes to currently displayed Rx?", kSelectType, kSaveNotDone}},
+      {"Exit, Yes", [&] {
+         dialogs.queueMsgBox(vbYes);
+         chooseFromMenu(form->MenuFileExit);
+       }, {"Are you sure you want to exit this application?", kSelectType}},
+  };
+  const QStringList file = test::DumpTable(*state.app.ProgramDb, "Rx Detail");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // An edit to keep (surface 3's diameter), then the type of surface 2 emptied.
+    test::ClickCell(grid, 2, kDiameter);
+    keys("9.5");
+    key(Qt::Key_Tab);
+    test::ClickCell(grid, 1, kType);
+    key(Qt::Key_F2);
+    key(Qt::Key_End);
+    for (int k = 0; k < 6; ++k) key(Qt::Key_Backspace);
+    leaveShowingBoxes(false, 1, kDiameter);
+    ASSERT_EQ(dialogs.messages(), QStringList{kSelectType});
+    dialogs.clear();
+    c.command();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.messages(), c.messages);
+    EXPECT_TRUE(dialogs.calls(ScriptedDialogs::Kind::InputBox).empty());
+    EXPECT_TRUE(dialogs.calls(ScriptedDialogs::Kind::OpenFile).empty());
+    EXPECT_FALSE(state.app.Ended);
+    EXPECT_EQ(state.catalogue.CurRxName, kLens);
+    EXPECT_EQ(stored("Diameter", 3).number(), 9.5);
+    EXPECT_TRUE(stored("Type", 2).isNull());
+    EXPECT_EQ(stored("R_of_C", 1).number(), 23.713);  // not flipped
+    EXPECT_EQ(test::DumpTable(*state.app.ProgramDb, "Rx Detail"), file);
+    EXPECT_EQ(cursor(), QPoint(kType, 1));
+    // The type typed again for the next case.
+    dialogs.clear();
+    key('s');
+    ASSERT_EQ(stored("Type", 2).toString(), "Sphere");
+  }
 }
 
 // Edit > Insert or Append > Surface: the new row is made current and gets the two Tabs from the
