@@ -96,16 +96,7 @@ void MainForm::MenuFile_Click() {
 void MainForm::MenuFileNewRx_Click() {
   AppState& s = state;
   catalogue::CatalogueState& c = s.catalogue;
-  if (c.RxModified == -1) {
-    const int answer = s.dialogs->msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);
-    if (answer == vbCancel) return;
-    if (answer == vbYes) {
-      MenuFileSave_Click();
-      if (c.RxModified == -1) return;  // a save that failed has said so
-    } else {
-      c.RxModified = 0;
-    }
-  }
+  if (!catalogue::OfferToSaveEdits(*this)) return;
 
   QString name;
   for (;;) {

@@ -234,6 +234,19 @@ void MainForm::GridListing_MouseMove(int16_t /*Button*/, int16_t Shift, float /*
 
 namespace catalogue {
 
+bool OfferToSaveEdits(MainForm& form) {
+  CatalogueState& c = form.state.catalogue;
+  if (c.RxModified != -1) return true;
+  const int answer = form.state.dialogs->msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);
+  if (answer == vbCancel) return false;
+  if (answer == vbYes) {
+    form.MenuFileSave_Click();
+    return c.RxModified != -1;  // a save that failed has said so
+  }
+  c.RxModified = 0;
+  return true;
+}
+
 void KeepStoredListing(MainForm& form) {
   CatalogueState::StoredListingValues& k = form.state.catalogue.StoredListing;
   k = {};

@@ -20,6 +20,11 @@ void LoadRxDetail(AppState& state);
 // breaks the rules of the lens file (catalogue/stored_rx_rules.h).
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName);
 
+// Before a command that replaces the working copy: with edits not yet saved, asks "Save changes
+// to currently displayed Rx?"; Yes saves them, No lets them go. False when the command must not
+// go on: Cancel, or a save that failed (and has said so).
+bool OfferToSaveEdits(MainForm& form);
+
 // Keeps what the list's current row shows of the drawing's derived values (Design FL, RelF,
 // RelD, Dia(1)) as those of the stored current prescription: called once it is loaded or saved.
 void KeepStoredListing(MainForm& form);

@@ -330,17 +330,20 @@ void TabToNextCell(DataGrid& g) {
   }
 }
 
+bool FindSurface(MainForm& form, int n) {
+  return form.DataDetail.findFirst([n](const db::Recordset& rs) {
+    const Value surf = rs.value(app::FieldName(SurfaceField::Surf));
+    return surf.isNumber() && surf.number() == n;
+  });
+}
+
 bool AskTypeOfUntypedRow(MainForm& form) {
   AppState& s = form.state;
   const int untyped = optics::FirstSurfaceOfNoType(*s.app.ProgramDb);
   if (untyped == 0) return false;
   s.dialogs->msgBox(kMsgSelectSurfaceType);
   SkipFailedStep(s.skippedSteps, [&] {
-    const bool found = form.DataDetail.findFirst([untyped](const db::Recordset& rs) {
-      const Value surf = rs.value(app::FieldName(SurfaceField::Surf));
-      return surf.isNumber() && surf.number() == untyped;
-    });
-    if (!found) return;
+    if (!FindSurface(form, untyped)) return;
     form.GridDetail.setCol(app::GridPosition(SurfaceField::Type));
     // The letter the user types next goes to that cell.
     form.GridDetail.setFocus();

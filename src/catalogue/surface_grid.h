@@ -25,6 +25,9 @@ void TabIntoNewRow(MainForm& form);
 // copy then would close the cell the Tab key is opening.)
 void RefreshStaleIndices(MainForm& form);
 
+// Makes the first row whose Surf is n the surface grid's current row; false when there is none.
+bool FindSurface(MainForm& form, int n);
+
 // A working copy with a row whose Type names no surface type cannot be stored: the prescription
 // would be refused when chosen again. When there is such a row, the user is asked for its type
 // ("Select a Surface Type: ..."), the grid's cursor goes to its Type cell, and true is returned;

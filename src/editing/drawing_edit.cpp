@@ -4,7 +4,6 @@
 #include "app/settings_state.h"
 #include "display/draw_rx.h"
 #include "editing/edit_commands.h"
-#include "platform/db/recordset.h"
 #include "platform/dialogs.h"
 
 namespace vm::editing {
@@ -17,13 +16,6 @@ int SurfaceNumber(const QString& text) {
   bool ok = false;
   const int n = text.trimmed().toInt(&ok);
   return ok ? n : 0;
-}
-
-bool FindSurface(MainForm& form, int n) {
-  return form.DataDetail.findFirst([n](const db::Recordset& rs) {
-    const Value surf = rs.value(QStringLiteral("Surf"));
-    return surf.isNumber() && surf.number() == n;
-  });
 }
 
 Value ListingField(MainForm& form, RxField field) { return form.listing(field).value(); }

@@ -19,8 +19,6 @@ extern const QString kCrLf;
 Value CurrentDetail(MainForm& form, SurfaceField field);
 // The number a text shows, 0 when it holds none.
 int SurfaceNumber(const QString& text);
-// Makes the first row whose Surf is n the surface grid's current row; false when there is none.
-bool FindSurface(MainForm& form, int n);
 
 // A field of the list's current record, and a write to it.
 Value ListingField(MainForm& form, RxField field);

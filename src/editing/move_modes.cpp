@@ -6,6 +6,7 @@
 #include "app/program_db.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/surface_checks.h"
+#include "catalogue/surface_grid.h"
 #include "display/drawing_state.h"
 #include "editing/drawing_edit.h"
 #include "editing/edit_commands.h"
@@ -37,7 +38,7 @@ void LockForClick(AppState& s, MainForm& f) {
 }
 
 void FindSurfaceStep(AppState& s, MainForm& f, int n) {
-  SkipFailedStep(s.skippedSteps, [&] { editing::FindSurface(f, n); });
+  SkipFailedStep(s.skippedSteps, [&] { catalogue::FindSurface(f, n); });
 }
 
 }  // namespace

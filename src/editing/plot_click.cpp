@@ -65,7 +65,7 @@ double AxisAngle(AppState& s, int k) {
 void UpdateIndices(AppState& s) { SkipFailedStep(s.skippedSteps, [&] { optics::UpdateRxIndices(s); }); }
 void RefreshDetail(AppState& s, MainForm& f) { SkipFailedStep(s.skippedSteps, [&] { f.DataDetail.refresh(); }); }
 void FindCurSurf(AppState& s, MainForm& f, int offset = 0) {
-  SkipFailedStep(s.skippedSteps, [&] { FindSurface(f, SurfaceNumber(s.catalogue.CurSurfText) + offset); });
+  SkipFailedStep(s.skippedSteps, [&] { catalogue::FindSurface(f, SurfaceNumber(s.catalogue.CurSurfText) + offset); });
 }
 void RedrawCurSurf(AppState& s, MainForm& f) {
   SkipFailedStep(s.skippedSteps, [&] { Redraw(s, f, SurfaceNumber(s.catalogue.CurSurfText)); });

@@ -52,20 +52,6 @@ struct ImportRun {
   QStringList left;    // prescriptions left out, and why
 };
 
-// The working copy is replaced by the import: its changes are saved first when the user wants.
-bool OfferSave(MainForm& f) {
-  catalogue::CatalogueState& c = f.state.catalogue;
-  if (c.RxModified != -1) return true;
-  const int answer = f.state.dialogs->msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);
-  if (answer == vbCancel) return false;
-  if (answer == vbYes) {
-    f.MenuFileSave_Click();
-    return c.RxModified != -1;  // a save that failed has said so
-  }
-  c.RxModified = 0;
-  return true;
-}
-
 bool IsProgramFile(AppState& s, const QString& chosen) {
   const QString& dataPath = s.app.DataPath;
   const Value link =
@@ -239,7 +225,8 @@ QString ChooseImportFile(MainForm& f) {
                       vbOKOnly | vbInformation);
     return {};
   }
-  if (!OfferSave(f)) return {};
+  // The working copy is replaced by the import: its changes are saved first when the user wants.
+  if (!catalogue::OfferToSaveEdits(f)) return {};
   return chosen;
 }
 
