@@ -25,8 +25,6 @@ QString Shown(const Value& v) {
 
 }  // namespace
 
-bool IsStoredSurfaceType(const QString& type) { return optics::SurfaceTypeOf(type).has_value(); }
-
 QString StoredRxRuleBroken(const Value& units, int surfaceCount, const std::vector<StoredSurface>& rows) {
   if (!units.isText() || !UnitsAdmissible(units.toString()))
     return QStringLiteral("Units %1 is refused. %2").arg(Shown(units), kMsgUnitsInOrMm);
@@ -43,7 +41,8 @@ QString StoredRxRuleBroken(const Value& units, int surfaceCount, const std::vect
     return QStringLiteral("its surfaces are numbered %1. %2").arg(numbers.join(QStringLiteral(", ")), kMsgSurfaceNumbers);
   }
   for (const StoredSurface& row : rows) {
-    if (row.type.isText() && IsStoredSurfaceType(row.type.toString())) continue;
+    // One of the seven surface types, or "New" for a row still being built.
+    if (optics::StoredSurfaceType(row.type)) continue;
     return QStringLiteral("surface %1 has the type %2. The types are Sphere, Flat, Iris, Ellipse, Parabola, "
                           "Hyperbola and General.")
         .arg(row.surf.toString(), Shown(row.type));

@@ -30,10 +30,6 @@ QString StoredRxRuleBroken(db::Database& db, const QString& rxName);
 // The message of a prescription that cannot be loaded: its name and the rule it breaks.
 QString NotLoadableMessage(const QString& rxName, const QString& rule);
 
-// A type a stored surface may have: one of the seven surface types, or "New" for a row still
-// being built.
-bool IsStoredSurfaceType(const QString& type);
-
 // Whether a stored design wavelength can be used: a number from 200 to 2000 nm (every listed line
 // lies there). One that cannot is shown as the 587.6 nm line, and kept in the file.
 bool StoredDesignNmUsable(const Value& designNm);

@@ -18,6 +18,10 @@ std::optional<SurfaceType> SurfaceTypeOf(const QString& text, Qt::CaseSensitivit
   return std::nullopt;
 }
 
+std::optional<SurfaceType> StoredSurfaceType(const Value& stored) {
+  return stored.isText() ? SurfaceTypeOf(stored.toString()) : std::nullopt;
+}
+
 bool TypeIs(const QString& text, SurfaceType type) { return text == Latin1(engine::SurfaceTypeText(type)); }
 
 }  // namespace vm::optics

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "optics/engine/surface_type.h"
+#include "platform/value.h"
 
 namespace vm {
 using engine::SurfaceType;
@@ -21,6 +22,10 @@ std::optional<SurfaceType> SurfaceTypeOf(const QString& text);
 
 // The same, letter case compared as cs says.
 std::optional<SurfaceType> SurfaceTypeOf(const QString& text, Qt::CaseSensitivity cs);
+
+// The type a stored Type value names: text naming a type, compared exactly; nothing for Null,
+// a number or any other text.
+std::optional<SurfaceType> StoredSurfaceType(const Value& stored);
 
 // True when text names type (compared exactly).
 bool TypeIs(const QString& text, SurfaceType type);

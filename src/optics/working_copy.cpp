@@ -265,7 +265,7 @@ void FillEngineRow(const WorkingRow& w, engine::SurfaceRow& row) {
   const double s = w.Surf.toDouble(&okSurf);
   row.diameter = w.Diameter.toDouble(&okDia);
   // A Type that names no surface type cannot be read: the row is traced as no surface at all.
-  const std::optional<SurfaceType> type = w.Type.isText() ? SurfaceTypeOf(w.Type.toString()) : std::nullopt;
+  const std::optional<SurfaceType> type = StoredSurfaceType(w.Type);
   row.readFailed = !okSurf || w.Surf.isEmpty() || !okDia || w.Diameter.isEmpty() || !type;
   row.surf = static_cast<engine::Integer>(okSurf && s >= 0 && s <= engine::kMaxSurf ? s : 0);
   row.type = type.value_or(SurfaceType::New);

@@ -72,8 +72,7 @@ int FirstSurfaceOfNoType(db::Database& db) {
   auto rs = db.query(QStringLiteral("SELECT [Surf], [Type] FROM [Rx Detail Temp] ORDER BY [Surf]"));
   if (rs->eof()) return 0;
   for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-    const Value type = rs->value(kType);
-    if (!type.isText() || !SurfaceTypeOf(type.toString())) return static_cast<int>(rs->value(kSurf).number());
+    if (!StoredSurfaceType(rs->value(kType))) return static_cast<int>(rs->value(kSurf).number());
   }
   return 0;
 }
