@@ -1,39 +1,50 @@
 #include "app/data_folder_lock.h"
 
 #include <QFileInfo>
-#include <QLockFile>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/folder_lock.h"
 
 namespace vm::app {
 
 QString DataFolderInUseMessage(const QString& dataPath) {
-  return QStringLiteral("Velmora is already running with the data folder '%1'.").arg(dataPath);
+  return QStringLiteral("Velmora is already running with the data folder '%1': that program holds its lock file "
+                        "'%2'.")
+      .arg(dataPath, dataPath + QLatin1Char('/') + kLockFileName);
 }
 
-QString DataFolderReadOnlyMessage(const QString& dataPath) {
-  return QStringLiteral("Velmora cannot write in its data folder '%1': the folder is read-only, or you may not "
-                        "write in it.")
-             .arg(dataPath) +
+QString DataFolderCannotWriteMessage(const QString& dataPath, int error) {
+  QString why;
+  if (error == ENOSPC || error == EDQUOT)
+    why = QStringLiteral("no space is left on its disk");
+  else if (error == EROFS || error == EACCES || error == EPERM)
+    why = QStringLiteral("the folder is read-only, or you may not write in it");
+  else
+    why = QString::fromLocal8Bit(std::strerror(error));
+  return QStringLiteral("Velmora cannot write in its data folder '%1': %2.").arg(dataPath, why) +
          QStringLiteral("\r\n\r\nThis application will terminate. . .");
 }
 
 bool LockDataFolder(AppState& s) {
-  auto lock = std::make_shared<QLockFile>(s.app.DataPath + QLatin1Char('/') + kLockFileName);
-  // Never stale by age: a program may run for days. A lock whose program is gone is stale all
-  // the same (QLockFile checks the process it names).
-  lock->setStaleLockTime(0);
-  if (lock->tryLock(0)) {
-    s.app.dataFolderLock = std::move(lock);
-    return true;
+  auto lock = std::make_shared<FolderLock>();
+  switch (lock->tryTake(s.app.DataPath + QLatin1Char('/') + kLockFileName)) {
+    case FolderLock::Result::Taken:
+      // Owned through the binding's pointer until EndProgram resets it. The pointer's declared
+      // type is Qt's lock file, which nothing reads through it: it only owns the lock.
+      s.app.dataFolderLock = std::shared_ptr<QLockFile>(std::move(lock), nullptr);
+      return true;
+    case FolderLock::Result::Held:
+      if (s.dialogs) s.dialogs->msgBox(DataFolderInUseMessage(s.app.DataPath), vbOKOnly | vbExclamation);
+      return false;
+    case FolderLock::Result::CannotWrite: break;
   }
-  if (lock->error() != QLockFile::LockFailedError) {
-    // A folder that is there but takes no new file cannot hold the program database's journal
-    // either: every change would fail. A missing folder is left to the opening of the program
-    // database, which names the missing file.
-    if (!QFileInfo(s.app.DataPath).isDir()) return true;
-    if (s.dialogs) s.dialogs->msgBox(DataFolderReadOnlyMessage(s.app.DataPath), vbOKOnly | vbExclamation);
-    return false;
-  }
-  if (s.dialogs) s.dialogs->msgBox(DataFolderInUseMessage(s.app.DataPath), vbOKOnly | vbExclamation);
+  // A folder that is there but takes no new file cannot hold the program database's journal
+  // either: every change would fail. A missing folder is left to the opening of the program
+  // database, which names the missing file.
+  if (!QFileInfo(s.app.DataPath).isDir()) return true;
+  if (s.dialogs)
+    s.dialogs->msgBox(DataFolderCannotWriteMessage(s.app.DataPath, lock->error()), vbOKOnly | vbExclamation);
   return false;
 }
 

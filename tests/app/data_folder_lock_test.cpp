@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QThread>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,7 +59,9 @@ struct DataFolderLockTest : ::testing::Test {
     options.tempDir = temp.path() + "/";
   }
   QString inUse() const {
-    return "Velmora is already running with the data folder '" + QDir::cleanPath(folder.path()) + "'.";
+    const QString path = QDir::cleanPath(folder.path());
+    return "Velmora is already running with the data folder '" + path + "': that program holds its lock file '" +
+           path + "/Velmora.lock'.";
   }
 };
 
@@ -109,6 +113,76 @@ TEST_F(DataFolderLockTest, ALockLeftByAProgramThatDiedIsTakenOver) {
   Start after(options);
   EXPECT_TRUE(after.running()) << after.dialogs.messages().join("|").toStdString();
   EXPECT_TRUE(after.dialogs.messages().isEmpty());
+}
+
+// What a power loss leaves right after the lock file was made (nothing, or part of what the
+// program writes in it), or a file of a program that died whose number another process has
+// since: no program holds the lock, so the start takes it over and the folder works.
+TEST_F(DataFolderLockTest, ALockFileThatNoProgramHoldsIsTakenOverWhateverItHolds) {
+  struct Case {
+    const char* what;
+    QByteArray content;
+  } cases[] = {{"empty", ""}, {"half written", "12"}, {"a number of a running process", "1\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      QFile lock(folder.file(kLockFileName));
+      ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      lock.write(c.content);
+    }
+    auto start = std::make_unique<Start>(options);
+    EXPECT_TRUE(start->running()) << start->dialogs.messages().join("|").toStdString();
+    EXPECT_TRUE(start->dialogs.messages().isEmpty());
+    // Held now: a second start is refused and names the lock file.
+    Start second(options);
+    EXPECT_EQ(second.dialogs.messages(), QStringList{inUse()});
+    EndProgram(start->s);
+    start.reset();
+    EXPECT_FALSE(QFileInfo::exists(folder.file(kLockFileName)));
+  }
+}
+
+// The data folder on a disk with no space left: the start names that, not a read-only folder,
+// and ends before it changes anything. The folder is put on a small file system of its own,
+// filled up (root only: mounting needs it).
+TEST_F(DataFolderLockTest, ADataFolderOnAFullDiskIsNamedAtStart) {
+  const QString path = QDir::cleanPath(folder.path());
+  QMap<QString, QByteArray> files;
+  for (const QString& name : {QStringLiteral("Velmora.tvl"), QStringLiteral("Velmora_data.lgf")}) {
+    QFile f(folder.file(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    files[name] = f.readAll();
+  }
+  const QByteArray mountPoint = QFile::encodeName(path);
+  const QByteArray size = "size=" + QByteArray::number((files.first().size() + files.last().size()) / 1024 + 512) + "k";
+  if (::mount("velmora-test", mountPoint.constData(), "tmpfs", 0, size.constData()) != 0)
+    GTEST_SKIP() << "a small file system cannot be mounted here";
+  struct Unmount {
+    QByteArray at;
+    ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+  } unmount{mountPoint};
+  for (auto it = files.cbegin(); it != files.cend(); ++it) {
+    QFile f(folder.file(it.key()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(it.value()), it.value().size());
+  }
+  {
+    QFile filler(folder.file("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+  }
+  const QByteArray programDb = digest(folder.programDb()), dataFile = digest(folder.dataFile());
+  Start start(options);
+  EXPECT_EQ(start.dialogs.messages(),
+            QStringList{"Velmora cannot write in its data folder '" + path +
+                        "': no space is left on its disk.\r\n\r\nThis application will terminate. . ."});
+  EXPECT_TRUE(start.s.app.Ended);
+  EXPECT_EQ(start.s.app.mainForm, nullptr);
+  EXPECT_EQ(digest(folder.programDb()), programDb);
+  EXPECT_EQ(digest(folder.dataFile()), dataFile);
+  EXPECT_FALSE(QFileInfo::exists(folder.file(kLockFileName)));
 }
 
 // A folder that takes no new file while this lives: without write permission, or, for root,
