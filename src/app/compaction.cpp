@@ -1,7 +1,6 @@
 #include "app/compaction.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +14,7 @@
 #include "app/db_messages.h"
 #include "app/program_db.h"
 #include "platform/db/database.h"
+#include "platform/db/flush.h"
 #include "platform/file_use_lock.h"
 
 namespace vm::app {
@@ -37,12 +37,8 @@ bool readFirstLine(const QString& file, QString* line) {
   return true;
 }
 
-void syncPath(const QString& path, int flags) {
-  int fd = ::open(QFile::encodeName(path).constData(), flags);
-  int rc = fd < 0 ? -1 : ::fsync(fd);
-  const int err = errno;
-  if (fd >= 0) ::close(fd);
-  if (rc != 0)
+void throwUnlessFlushed(const QString& path, int err) {
+  if (err != 0)
     throw FileError(QStringLiteral("'%1' cannot be flushed to the disk (%2)")
                         .arg(path, QString::fromLocal8Bit(std::strerror(err))));
 }
@@ -107,9 +103,10 @@ void CompactInto(const QString& source, const QString& target) {
     QFile::remove(target);  // a partial copy would block every later compaction
     throw;
   }
-  // VACUUM INTO does not sync its output: make the copy durable before it can replace the
-  // original, or a power loss could leave a renamed but incomplete file.
-  syncPath(target, O_RDONLY);
+  // VACUUM INTO syncs its output only as far as the connection's settings ask (older engines
+  // not at all): make the copy durable before it can replace the original, or a power loss
+  // could leave a renamed but incomplete file.
+  throwUnlessFlushed(target, db::FlushFile(target));
 }
 
 void ReplaceAtomically(const QString& target, const QString& file) {
@@ -117,10 +114,14 @@ void ReplaceAtomically(const QString& target, const QString& file) {
   // file under the name at all. rename() replaces the old file in one step.
   if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(file).constData()) != 0) {
     const int err = errno;
+    // The finished copy goes with the failure: left there, the next start would take it for
+    // the scratch file of a compaction that did not finish.
+    QFile::remove(target);
     throw FileError(QStringLiteral("its copy '%1' cannot take its place (%2)")
                         .arg(target, QString::fromLocal8Bit(std::strerror(err))));
   }
-  syncPath(QFileInfo(file).absolutePath(), O_RDONLY | O_DIRECTORY);
+  const QString folder = QFileInfo(file).absolutePath();
+  throwUnlessFlushed(folder, db::FlushFolder(folder));
 }
 
 QString CompactionBusyMessage(const QString& which, const QString& file) {
@@ -171,6 +172,13 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
     if (dataThere) {
       if (dataInfo.isSymLink()) throw FileError(QStringLiteral("it is a symbolic link"));
       if (!dataInfo.isFile()) throw FileError(QStringLiteral("it is not a file"));
+      // The copy takes one name's place: every other name (hard link) would keep the old file,
+      // and programs linking the file by those names would go on with a file of their own.
+      struct stat st {};
+      if (::stat(QFile::encodeName(dataFile).constData(), &st) == 0 && st.st_nlink > 1)
+        throw FileError(QStringLiteral("it has %1 names (hard links), and its compacted copy could take the "
+                                       "place of one of them only")
+                            .arg(st.st_nlink));
       const QString problem = DataFileProblem(dataFile);
       if (problem == PlainDbReason(db::ErrorKind::InUse)) {
         dialogs.msgBox(CompactionBusyMessage(QStringLiteral("linked"), dataFile));

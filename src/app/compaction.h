@@ -20,8 +20,9 @@ struct CompactionHooks {
 // is there; the caller opens it again. tempDir ends with its separator, as GetTempDir gives it.
 // Every message goes through s.dialogs.
 // The request's file is compacted whichever file is linked now, when it is a Velmora lens &
-// glass data file; it is replaced only while its use can be taken exclusively (FileUseLock: no
-// other program has it open) and no other connection holds it. When a file is open elsewhere
+// glass data file with no other name (a hard link would keep the old file); it is replaced only
+// while its use can be taken exclusively (FileUseLock: no other program has it open) and no other
+// connection holds it. When a file is open elsewhere
 // the request is kept for the next start (CompactionBusyMessage); a file that cannot be
 // compacted for another reason is named with the reason (CompactionFailedMessage) and the
 // request goes.
@@ -47,7 +48,8 @@ bool DatabaseInUse(const QString& path);
 void CompactInto(const QString& source, const QString& target);
 
 // Puts target in the place of file in one atomic step, so that at every moment one complete
-// file, old or new, has the name. Throws RuntimeError 75.
+// file, old or new, has the name, and flushes the folder. Throws RuntimeError 75; a target that
+// cannot be renamed (another file system) is removed first.
 void ReplaceAtomically(const QString& target, const QString& file);
 
 }  // namespace vm::app

@@ -4,10 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/app_state.h"
 #include "app/compaction.h"
 #include "platform/db/database.h"
+#include "platform/db/sync_counter.h"
 #include "platform/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -308,6 +312,85 @@ TEST_F(CompactionTest, LinkedFileElsewhereIsCompacted) {
   EXPECT_EQ(dialogs.messages(), QStringList({kProceed, kProgramDone, kDone}));
   EXPECT_LT(QFileInfo(elsewhere).size(), size / 4);
   EXPECT_EQ(rows(elsewhere, "Rx"), 200);
+}
+
+// A lens file on another file system than the data folder: the finished copy cannot be renamed
+// into its place ("Invalid cross-device link"). The copy goes with the failure, so the next
+// start finds no scratch file to call the leftover of an interrupted compaction.
+TEST_F(CompactionTest, ACopyThatCannotTakeItsPlaceIsRemoved) {
+  QTemporaryDir other("/dev/shm/velmora-test-XXXXXX");
+  struct stat here {}, there {};
+  if (!other.isValid() || ::stat(QFile::encodeName(s.app.DataPath).constData(), &here) != 0 ||
+      ::stat(QFile::encodeName(other.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  const QString elsewhere = other.filePath("Lenses.lgf");
+  makeDataFile(elsewhere);
+  writeRequest(elsewhere.toUtf8());
+  const QByteArray before = hashOf(elsewhere);
+  CompactOnRequest(s, tempDir);
+  EXPECT_EQ(dialogs.messages(),
+            QStringList({kProceed, kProgramDone,
+                         "The database file '" + elsewhere + "' could not be compacted: its copy '" + target +
+                             "' cannot take its place (Invalid cross-device link)."}));
+  EXPECT_FALSE(QFileInfo::exists(target));
+  EXPECT_FALSE(QFileInfo::exists(request));
+  EXPECT_EQ(hashOf(elsewhere), before);
+  EXPECT_EQ(rows(elsewhere, "Rx"), 200);
+
+  dialogs.clear();
+  openProgramDb();
+  CompactOnRequest(s, tempDir);
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+}
+
+// A lens file that two data folders link through two names (a hard link) stays one file: a
+// compaction would put its copy in the place of one name only and leave the other with the old
+// file, so it is refused with the reason, and both names still reach the one file.
+TEST_F(CompactionTest, AFileWithASecondNameIsNotSplitByACompaction) {
+  QDir().mkpath(dir.file("second"));
+  const QString second = dir.file("second/Shared.lgf");
+  ASSERT_EQ(::link(QFile::encodeName(dataFile).constData(), QFile::encodeName(second).constData()), 0);
+  writeRequest(dataFile.toUtf8());
+  s.app.ProgramDb.reset();
+  const QByteArray before = hashOf(s.app.DbFile), dataBefore = hashOf(dataFile);
+  openProgramDb();
+  CompactOnRequest(s, tempDir);
+  EXPECT_EQ(dialogs.messages(),
+            QStringList({"The database file '" + dataFile +
+                         "' could not be compacted: it has 2 names (hard links), and its compacted copy could "
+                         "take the place of one of them only."}));
+  EXPECT_FALSE(QFileInfo::exists(request));
+  EXPECT_FALSE(QFileInfo::exists(target));
+  EXPECT_EQ(hashOf(dataFile), dataBefore);
+  EXPECT_EQ(hashOf(s.app.DbFile), before);
+  struct stat a {}, b {};
+  ASSERT_EQ(::stat(QFile::encodeName(dataFile).constData(), &a), 0);
+  ASSERT_EQ(::stat(QFile::encodeName(second).constData(), &b), 0);
+  EXPECT_EQ(a.st_ino, b.st_ino);
+  EXPECT_EQ(a.st_nlink, 2u);
+}
+
+// Each copy is flushed to the disk before it takes the original's place, and the folder's
+// entries after the rename: without the first, a power loss could leave a renamed but
+// incomplete file under the name; without the second, the old file under it. A copy is flushed
+// twice: by the engine at the end of VACUUM INTO (as the full syncs of the connection ask) and
+// by the compaction itself, whatever the engine did.
+TEST_F(CompactionTest, EachCopyIsFlushedBeforeItsRenameAndItsFolderAfter) {
+  s.app.ProgramDb.reset();
+  db::SyncCounter counter;
+  openProgramDb();
+  writeRequest(dataFile.toUtf8());
+  const QString copy = "/temp.tvl";
+  std::map<CompactStep, std::pair<int, int>> seen;  // flushes of the copy, of the folder
+  CompactionHooks hooks;
+  hooks.atStep = [&](CompactStep st) { seen[st] = {counter.of(copy), counter.of(s.app.DataPath)}; };
+  CompactOnRequest(s, tempDir, hooks);
+  EXPECT_EQ(dialogs.messages(), QStringList({kProceed, kProgramDone, kDone}));
+  using Seen = std::pair<int, int>;
+  EXPECT_EQ(seen[CompactStep::ProgramCopied], Seen(2, 0));
+  EXPECT_EQ(seen[CompactStep::ProgramReplaced], Seen(2, 1));
+  EXPECT_EQ(seen[CompactStep::DataCopied], Seen(4, 1));
+  EXPECT_EQ(seen[CompactStep::DataReplaced], Seen(4, 2));
 }
 
 TEST_F(CompactionTest, CrashAtAnyStepLeavesBothFilesWhole) {

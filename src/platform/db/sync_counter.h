@@ -2,7 +2,7 @@
 // Counts the flushes SQLite asks of the file system: a shim file system (VFS) made the default
 // while a SyncCounter lives, passing every call on to the one it replaced and counting each
 // xSync of a file (a database, a journal, a super-journal) and each deletion that syncs its
-// folder. Connections opened while it is registered are counted; the tests and benchmarks use
+// folder, and the program's own flushes (db::FlushFile, db::FlushFolder). Connections opened while it is registered are counted; the tests and benchmarks use
 // it to show which commands make a file durable and how often, and the kill tests to end the
 // process at a chosen file operation.
 #include <QString>
@@ -31,6 +31,14 @@ class SyncCounter {
   // before the n-th of them from now, that call not made.
   int fileCalls() const;
   void killAtFileCall(int n);
+
+  // A full disk: while on, every write SQLite makes fails as one on a disk with no space left
+  // (SQLITE_FULL, what the engine makes of ENOSPC).
+  void diskFull(bool on);
 };
+
+// A flush the program makes itself (platform/db/flush.h), counted under path (a folder under its
+// own path) while a SyncCounter lives.
+void NoteOwnFlush(const QString& path);
 
 }  // namespace vm::db
