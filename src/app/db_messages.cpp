@@ -18,4 +18,10 @@ QString EditFailedMessage(const RuntimeError& error) {
          QStringLiteral(". The surfaces are as they were.");
 }
 
+QString DiskFullLine(const RuntimeError& error) {
+  const auto* dbError = dynamic_cast<const db::DbError*>(&error);
+  if (!dbError || db::KindOf(dbError->number()) != db::ErrorKind::Full) return {};
+  return QStringLiteral("\r\nNo space is left on the disk.");
+}
+
 }  // namespace vm::app

@@ -18,4 +18,8 @@ QString PlainDbReason(db::ErrorKind kind, const QString& engineMessage = {});
 // prescription inserted) failed and was undone.
 QString EditFailedMessage(const RuntimeError& error);
 
+// The line a failure message goes on with when the disk is full (the engine's SQLITE_FULL, what
+// it makes of ENOSPC): a line break and the cause. Empty for every other error.
+QString DiskFullLine(const RuntimeError& error);
+
 }  // namespace vm::app

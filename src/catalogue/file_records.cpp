@@ -214,8 +214,8 @@ void MainForm::MenuFileCopy_Click() {
     optics::RenameWorkingCopy(db, name);
     optics::StoreWorkingCopy(db);
     t.commit();
-  } catch (const RuntimeError&) {
-    s.dialogs->msgBox(kDataErrorMessage);
+  } catch (const RuntimeError& e) {
+    s.dialogs->msgBox(kDataErrorMessage + app::DiskFullLine(e));
     return;
   }
 

@@ -14,6 +14,7 @@
 //   the list shows; the list is put back on that prescription first, so that its bound boxes
 //   hold that prescription's object values.
 #include "app/command_transaction.h"
+#include "app/db_messages.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
@@ -63,6 +64,7 @@ void MainForm::MenuFileSave_Click() {
   app::CommandTransaction command(s);
   c.CurSurfText = TextSurf.text();
   bool saved = false;
+  QString cause;  // a line that names why the save failed, where the user can do something about it
   try {
     // A value still being typed into a cell is stored first; one the working copy refuses (its
     // message was shown) leaves the save undone.
@@ -129,13 +131,14 @@ void MainForm::MenuFileSave_Click() {
     c.NewRxMode = 0;
   } catch (const RuntimeError& e) {
     s.skippedSteps.record(e);
+    cause = app::DiskFullLine(e);
   }
   if (saved) {
     catalogue::KeepStoredListing(*this);
     MenuFileSave.setEnabled(false);
     c.RxModified = 0;
   } else {
-    s.dialogs->msgBox(QStringLiteral("The save operation may not have been successfully completed."));
+    s.dialogs->msgBox(QStringLiteral("The save operation may not have been successfully completed.") + cause);
     MenuFileSave.setEnabled(true);
     c.RxModified = -1;
   }

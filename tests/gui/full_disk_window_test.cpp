@@ -1,0 +1,68 @@
+// The saves on a disk with no space left, in the real window: the message names the cause, and
+// the stored prescriptions are as before, so the edit can be saved once there is space again.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTableView>
+#include <QTest>
+#include <functional>
+
+#include "app/main_form.h"
+#include "catalogue/catalogue_state.h"
+#include "platform/db/sync_counter.h"
+#include "support/main_window_widgets.h"
+#include "support/table_dump.h"
+
+namespace vm {
+namespace {
+
+const QString kTriplet = QStringLiteral("Cooke Triplet f/4 50mm");
+const QString kNoSpace = QStringLiteral("\r\nNo space is left on the disk.");
+
+TEST(FullDiskWindow, ASaveThatFindsNoSpaceSaysSoAndStoresNothing) {
+  struct Case {
+    const char* command;
+    std::function<void(test::MainWindowWidgets&)> run;
+    QString message;  // what the failure says, before the cause
+  } cases[] = {
+      {"File > Save", [](test::MainWindowWidgets& w) { w.chooseFromMenu(w.form->MenuFileSave); },
+       "The save operation may not have been successfully completed."},
+      {"File > Save As",
+       [](test::MainWindowWidgets& w) {
+         w.dialogs.queueInputBox("Triplet copy");
+         w.chooseFromMenu(w.form->MenuFileCopy);
+       },
+       "An unspecified data error has occurred."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    db::SyncCounter disk;  // made first: the program's connection writes through it
+    test::MainWindowWidgets w;
+    w.openOn(kTriplet, true);
+    db::Database& db = *w.state.app.ProgramDb;
+    const QStringList surfaces = test::DumpTable(db, "Rx Detail"), records = test::DumpTable(db, "Rx");
+
+    test::ClickCell(w.grid, 0, 6);  // the radius of surface 1
+    w.keys("60");
+    w.key(Qt::Key_Tab);
+    ASSERT_TRUE(w.dialogs.messages().isEmpty()) << w.dialogs.messages().join("|").toStdString();
+
+    disk.diskFull(true);
+    c.run(w);
+    disk.diskFull(false);
+    EXPECT_EQ(w.dialogs.messages(), QStringList{c.message + kNoSpace});
+    EXPECT_EQ(test::DumpTable(db, "Rx Detail"), surfaces);
+    EXPECT_EQ(test::DumpTable(db, "Rx"), records);
+    EXPECT_EQ(w.state.catalogue.RxModified, -1);
+
+    // With space again the same command stores the edit.
+    w.dialogs.clear();
+    c.run(w);
+    EXPECT_TRUE(w.dialogs.messages().isEmpty()) << w.dialogs.messages().join("|").toStdString();
+    EXPECT_NE(test::DumpTable(db, "Rx Detail"), surfaces);
+    EXPECT_EQ(w.state.catalogue.RxModified, 0);
+  }
+}
+
+}  // namespace
+}  // namespace vm
