@@ -50,11 +50,24 @@ QString qtFileFilter(const QString& vbFilter) {
   return filters.join(QStringLiteral(";;"));
 }
 
-// The program writes its line breaks as CR LF; a Qt label would show the CR.
+// The program writes its line breaks as CR LF; a Qt label would show the CR. Every other control
+// character, which a stored text quoted in a message may hold, is shown by its ASCII name in
+// angle brackets ("<NUL>"): a label would end the text at a NUL and hide the others, and not
+// every font has the control pictures of U+2400.
 QString plainLines(const QString& text) {
-  QString out = text;
-  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  static const char* const kNames[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT", "LF",
+                                       "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+                                       "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+  QString lines = text;
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QString out;
+  out.reserve(lines.size());
+  for (const QChar c : lines) {
+    const char16_t u = c.unicode();
+    if (u == u'\n' || u == u'\t' || (u >= 0x20 && u != 0x7f)) out += c;
+    else out += QLatin1Char('<') + QLatin1String(u == 0x7f ? "DEL" : kNames[u]) + QLatin1Char('>');
+  }
   return out;
 }
 

@@ -32,7 +32,8 @@ class DialogSink : public engine::TraceSink {
       if (ts.MissingIndexSaid) return;
       ts.MissingIndexSaid = true;
     }
-    const QString text = QString::fromUtf8(m.text.c_str());
+    // By its length: a medium quoted in the text may hold a NUL.
+    const QString text = QString::fromUtf8(m.text.data(), static_cast<qsizetype>(m.text.size()));
     if (m.title.empty())
       state_.dialogs->msgBox(text, vbOKOnly);
     else
