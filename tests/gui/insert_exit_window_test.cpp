@@ -1,7 +1,7 @@
 // The placing of a surface just inserted, ended by each way out of the insert, in the real
 // window offscreen: Edit > Insert > Surface arms a move that the next left click on the drawing
-// completes; after Undo, the deletion of the new row, another prescription, New Rx, Insert > Rx
-// or [ - ] a plain click only redraws, and the working copy's distances stay as they are.
+// completes; after Undo, the deletion of the new row, another prescription, New Rx, Insert > Rx,
+// Esc or [ - ] a plain click only redraws, and the working copy's distances stay as they are.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -104,6 +104,13 @@ TEST(InsertExitWindowTest, EveryWayOutOfAnInsertEndsItsMoveAndAPlainClickMovesNo
          EXPECT_EQ(w.dialogs.messages()[0],
                    "Are you sure you want to insert the Library Element between Surface #2 and Surface #3 ?");
          EXPECT_EQ(w.form->CommandExpand.caption(), "+");
+       },
+       "AC254-100-A Achromat", false},
+      {"Esc in the surface grid",
+       [](InsertExitWindow& w) {
+         w.grid->setFocus();
+         w.key(Qt::Key_Escape);
+         test::ClickCell(w.grid, 1, 2);
        },
        "AC254-100-A Achromat", false},
       {"New Rx",
