@@ -69,9 +69,7 @@ void MainForm::CommandExpand_Click() {
   } else {
     LockControls(0);
     CommandExpand.setCaption(QStringLiteral("+"));
-    s.editing.MoveTrainSurf = 0;
-    s.editing.MoveElementSurf = 0;
-    s.editing.MoveSurfArmed = 0;
+    s.editing.endArmedMoves();
     GridListing.move(GridListing.left(), preset.listingTopCollapsed, GridListing.width(),
                      preset.listingHeightCollapsed);
   }

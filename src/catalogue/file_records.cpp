@@ -18,6 +18,7 @@
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "display/drawing_state.h"
+#include "editing/editing_state.h"
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_view.h"
 #include "catalogue/rx_listing.h"
@@ -143,6 +144,8 @@ void MainForm::MenuFileNewRx_Click() {
     return;
   }
   c.CurRxName = name;
+  // A move armed on the prescription left (an inserted surface's placing) ends with it.
+  s.editing.endArmedMoves();
 
   SkipFailedStep(s.skippedSteps, [&] {
     if (Canvas* canvas = Plot.canvas()) canvas->Cls();

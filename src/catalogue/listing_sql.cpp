@@ -81,7 +81,10 @@ std::optional<SqlCondition> NameStartsWith(const QString& typed) {
 std::optional<SqlCondition> FieldContains(const QString& field, const QString& selection, bool exclude) {
   const std::optional<QString> name = ListingFieldName(field);
   if (!name || selection.isEmpty()) return std::nullopt;
-  return like(*name, QLatin1Char('%') + EscapeLike(selection) + QLatin1Char('%'), exclude);
+  SqlCondition c = like(*name, QLatin1Char('%') + EscapeLike(selection) + QLatin1Char('%'), exclude);
+  // NOT LIKE is Null, not true, on a Null field: an empty field does not hold the selection.
+  if (exclude) c.sql = QStringLiteral("[%1] IS NULL OR ").arg(*name) + c.sql;
+  return c;
 }
 
 SqlCondition ListingAuthorCondition(const QString& curAuthor) {

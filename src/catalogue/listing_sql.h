@@ -54,8 +54,8 @@ std::optional<SqlCondition> NameStartsWith(const QString& typed);
 
 // The rows whose field contains selection anywhere, letter case ignored ("Filter By Selection"
 // and "Delete All Records Containing Selection"), or, with exclude, the rows whose field does
-// not contain it ("Filter Excluding Selection"; as with any comparison, a Null field passes
-// neither). The selection is literal text: %, _, * and ? in it match only themselves.
+// not contain it ("Filter Excluding Selection"; an empty field, Null or "", holds nothing and
+// passes). The selection is literal text: %, _, * and ? in it match only themselves.
 // nullopt for an empty selection (it would take every row) or a field not of the [Rx] fields.
 std::optional<SqlCondition> FieldContains(const QString& field, const QString& selection, bool exclude = false);
 

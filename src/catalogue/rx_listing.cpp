@@ -109,6 +109,8 @@ void loadCurrentRow(MainForm& f) {
         }
         c.CurRxName = name;
         catalogue::CopyRxIntoWorkingCopy(s, c.CurRxName);
+        // A move armed on the prescription left (an inserted surface's placing) ends with it.
+        s.editing.endArmedMoves();
         catalogue::LoadRxDetail(s);
         f.setCaption(QStringLiteral("Velmora ") + c.CurRxName);
         catalogue::KeepStoredListing(f);

@@ -26,6 +26,7 @@
 #include "catalogue/surface_checks.h"
 #include "catalogue/surface_grid.h"
 #include "display/drawing_state.h"
+#include "editing/editing_state.h"
 #include "optics/refractive_indices.h"
 #include "optics/surface_type_text.h"
 #include "optics/working_copy_rows.h"
@@ -220,6 +221,9 @@ void MainForm::GridDetail_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
   SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
   // While a new prescription is built its rows are made by clicks on the drawing.
   if (s.catalogue.NewRxMode == -1 && KeyCode >= 37 && KeyCode <= 40) KeyCode = 0;
+  // Esc leaves a surface just inserted where it is: the next click on the drawing only redraws.
+  constexpr int16_t kKeyEscape = 27;
+  if (KeyCode == kKeyEscape && s.editing.InsertedSurf > 0) s.editing.endArmedMoves();
   SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
 }
 

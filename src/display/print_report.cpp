@@ -10,6 +10,7 @@
 #include "display/drawing_state.h"
 #include "display/report_columns.h"
 #include "optics/trace_state.h"
+#include "optics/wavelength_controls.h"
 #include "optics/working_copy.h"
 #include "platform/canvas.h"
 #include "platform/format.h"
@@ -420,6 +421,10 @@ ReportInput GatherReport(AppState& state, MainForm& form) {
       in.listing[static_cast<size_t>(c)] = form.GridListing.column(c).value().toString();
     });
   }
+  // The numbers printed were traced at the wavelength the design box shows, which need not be
+  // the one stored (a wavelength chosen on a plot is not stored): the header names that one.
+  if (const QString traced = optics::WavelengthValueText(form.ComboDesignNM.text()); !traced.isEmpty())
+    in.field(RxField::DesignNm) = traced;
   if (const auto copy = optics::CurrentWorkingCopy(state)) {
     for (const optics::WorkingRow& r : copy->rows) {
       ReportRow row;

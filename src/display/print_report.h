@@ -47,6 +47,7 @@ struct ReportInput {
   // Author, Link, Red nm and Blue nm). Null prints as nothing.
   std::array<QString, app::kRxFieldCount> listing;
   const QString& field(RxField f) const { return listing[static_cast<size_t>(app::Position(f))]; }
+  QString& field(RxField f) { return listing[static_cast<size_t>(app::Position(f))]; }
   // The working copy's rows in surface order.
   std::vector<ReportRow> rows;
   QString objectAngle, objectHeight;      // TextObjectAngle, TextObjectHeight

@@ -37,9 +37,12 @@ QString mediumOfCurrentRow(MainForm& f) {
   return v ? v->toString() : QString();
 }
 
-// The end of a deletion: the surface grid re-read, the drawing redrawn, Save offered.
+// The end of a deletion: a move armed before it (an inserted surface's placing above all) is
+// ended, since its surface numbers no longer hold; the surface grid re-read, the drawing
+// redrawn, Save offered.
 void afterDelete(MainForm& f) {
   AppState& s = f.state;
+  s.editing.endArmedMoves();
   SkipFailedStep(s.skippedSteps, [&] { f.DataDetail.refresh(); });
   SkipFailedStep(s.skippedSteps, [&] { f.DrawRx(0); });
   f.MenuFileSave.setEnabled(true);

@@ -12,6 +12,7 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/rx_listing.h"
 #include "editing/edit_commands.h"
+#include "editing/editing_state.h"
 #include "optics/refractive_indices.h"
 #include "optics/working_copy_edits.h"
 #include "platform/vb.h"
@@ -94,6 +95,8 @@ void MainForm::MenuEditUndo_Click() {
     return;
   }
   SkipFailedStep(s.skippedSteps, [&] { catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName); });
+  // The saved surfaces have no inserted row to place, nor the numbers a move was armed for.
+  s.editing.endArmedMoves();
   SkipFailedStep(s.skippedSteps, [&] { optics::UpdateRxIndices(s); });
   SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
   MenuFileSave.setEnabled(false);

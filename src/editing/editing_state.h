@@ -25,6 +25,17 @@ struct EditingState {
   // RxModified as it was when an Edit submenu was opened (which marks the prescription
   // modified): a command whose question is declined puts it back (editing/edit_commands.h).
   std::optional<int16_t> RxModifiedBeforeSubmenu;
+
+  // Ends the armed surface, element and train moves, the placing of a surface just inserted
+  // included. Every way out of them calls it ([ - ], Undo, a deletion, another prescription, New
+  // Rx): a stale insert's move would otherwise rewrite a distance at the next plain click.
+  void endArmedMoves() {
+    MoveSurfArmed = 0;
+    MoveSurfNo = 0;
+    MoveElementSurf = 0;
+    MoveTrainSurf = 0;
+    InsertedSurf = 0;
+  }
 };
 
 }  // namespace vm::editing

@@ -52,12 +52,20 @@ void MainForm::ComboDesignNM_Click() {
   SkipFailedStep(state.skippedSteps, [&] { MenuTraceSpotAutoscale.setChecked(true); });
   state.trace.ForgetTraceStatus();
   const display::ScreenState& screen = state.drawing.Screen;
-  if (screen.xCaption == display::ScreenShows::PlotHTanU) {
-    SkipFailedStep(state.skippedSteps, [&] { MenuPlotHTanU_Click(); });
-    return;
-  }
-  if (screen.xCaption == display::ScreenShows::PlotHL) {
-    SkipFailedStep(state.skippedSteps, [&] { MenuPlotHL_Click(); });
+  if (const display::ScreenShows plot = screen.xCaption;
+      plot == display::ScreenShows::PlotHTanU || plot == display::ScreenShows::PlotHL) {
+    // A pupil plot's reference (the paraxial image distance of the read-outs) and its chief ray
+    // come from the Axial & Oblique trace: that is traced at the new wavelength first, so that
+    // the read-outs, the reference and the curve are of one wavelength. The trace's refresh
+    // finds no pupil plot shown and does not come back here.
+    state.drawing.Screen.clearXCaption();
+    SkipFailedStep(state.skippedSteps, [&] { MenuTraceAxialOblique_Click(); });
+    SkipFailedStep(state.skippedSteps, [&] {
+      if (plot == display::ScreenShows::PlotHTanU)
+        MenuPlotHTanU_Click();
+      else
+        MenuPlotHL_Click();
+    });
     return;
   }
   SkipFailedStep(state.skippedSteps, [&] { DrawRx(0); });

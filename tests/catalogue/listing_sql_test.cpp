@@ -122,7 +122,14 @@ TEST_F(ListingFixture, SelectionConditionsMatchTheSelectedTextLiterally) {
       {"Description", "what?", false, "[Description] " + like, "%what?%", "Mirror*Star"},
       {"Mfg", "\\", false, "[Mfg] " + like, R"(%\\%)", "Zeta"},
       {"Description", "TELE", false, "[Description] " + like, "%TELE%", "cassegrain 8in,Telephoto 200"},
-      {"Units", "in", true, "[Units] NOT " + like, "%in%", "Achromat 100,Telephoto 200,Tessar_50,Zeta"},
+      {"Units", "in", true, "[Units] IS NULL OR [Units] NOT " + like, "%in%", "Achromat 100,Telephoto 200,Tessar_50,Zeta"},
+      // An empty field, Null or "", holds no selection: excluding one keeps it.
+      {"Mfg", "zeiss", true, "[Mfg] IS NULL OR [Mfg] NOT " + like, "%zeiss%",
+       "Achromat 100,cassegrain 8in,Mirror*Star,O'Brien lens,Telephoto 200,Zeta"},
+      {"Author", "smith", true, "[Author] IS NULL OR [Author] NOT " + like, "%smith%",
+       "Achromat 100,Mirror*Star,O'Brien lens,Tessar_50,Zeta"},
+      {"Design FL", "100", true, "[Design FL] IS NULL OR [Design FL] NOT " + like, "%100%",
+       "cassegrain 8in,Mirror*Star,O'Brien lens,Telephoto 200,Tessar_50,Zeta"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.field + " " + c.selection).toStdString());

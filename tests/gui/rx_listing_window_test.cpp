@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
 #include <QTest>
@@ -202,6 +203,59 @@ TEST_F(ListingWindow, EscInTheListKeepsTheName) {
   EXPECT_EQ(storedRows(original), surfaces);
   EXPECT_EQ(state.catalogue.CurRxName, original);
   EXPECT_FALSE(form->GridListing.editing());
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+// "Filter Excluding Selection" on a maker: every prescription whose maker is not that one stays,
+// those without a maker (Null, or an empty text) with them. The expected rows are read from the
+// data file and filtered here.
+TEST_F(ListingWindow, ExcludingAMakerKeepsThePrescriptionsWithoutOne) {
+  const QString thorlabs = "AC254-100-A Achromat";
+  db::Database& db = *state.app.ProgramDb;
+  // One design without a maker as Null, one as an empty text.
+  ASSERT_EQ(db.execute("UPDATE [Rx] SET Mfg = NULL WHERE RxName = ?", {"Cooke Triplet f/4 50mm"}), 1);
+  ASSERT_EQ(db.execute("UPDATE [Rx] SET Mfg = '' WHERE RxName = ?", {"HST Ritchey-Chretien"}), 1);
+  form->DataListing.refresh();
+  QApplication::processEvents();
+  QStringList expected;
+  const auto rs = db.query("SELECT RxName, Mfg FROM [Rx] ORDER BY RxName");
+  for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+    if (!rs->value("Mfg").toString().contains("thorlabs", Qt::CaseInsensitive)) expected << rs->value("RxName").toString();
+  ASSERT_TRUE(expected.contains("Cooke Triplet f/4 50mm") && expected.contains("HST Ritchey-Chretien"));
+  const auto makers = [&db] {
+    QStringList out;
+    const auto all = db.query("SELECT RxName, Mfg FROM [Rx] ORDER BY RxName");
+    for (all->moveFirst(); !all->eof(); all->moveNext())
+      out << all->value("RxName").toString() + "|" + (all->value("Mfg").isNull() ? "<null>" : all->value("Mfg").toString());
+    return out;
+  };
+  const QStringList before = makers(), detail = test::DumpTable(db, "Rx Detail");
+
+  const int mfg = app::Position(RxField::Mfg);
+  clickCell(rowOf(thorlabs), mfg);
+  ASSERT_EQ(form->GridListing.column(mfg).text(), "Thorlabs");
+  QTest::mouseClick(table->viewport(), Qt::RightButton, {}, table->visualRect(table->currentIndex()).center());
+  QApplication::processEvents();
+  QMenu* popup = window->menuFor(&form->MenuPopupFilter);
+  ASSERT_NE(popup, nullptr);
+  QAction* exclude = window->actionFor(&form->MenuPopupFilterExclude);
+  EXPECT_EQ(exclude->text(), "Filter &Excluding Selection 'Thorlabs'");
+  exclude->trigger();
+  popup->hide();
+  QApplication::processEvents();
+
+  QStringList shown;
+  for (int r = 0; r < table->model()->rowCount(); ++r) shown << table->model()->index(r, 0).data().toString();
+  shown.sort();
+  EXPECT_EQ(shown, expected);
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+  EXPECT_EQ(makers(), before);
+  EXPECT_EQ(test::DumpTable(db, "Rx Detail"), detail);
 }
 
 }  // namespace
