@@ -81,6 +81,11 @@ Value WorkingCopyRxName(db::Database& db) {
   return db.scalar(QStringLiteral("SELECT [RxName] FROM [Rx Detail Temp] ORDER BY rowid LIMIT 1"));
 }
 
+bool WorkingCopyBelongsTo(db::Database& db, const QString& rxName) {
+  // RxName compares without regard to case (its collation); a row without a name is no one's.
+  return db.scalar(QStringLiteral("SELECT count(*) FROM [Rx Detail Temp] WHERE RxName IS NOT ?"), {rxName}).number() == 0;
+}
+
 Value FirstDiameter(db::Database& db) {
   return db.scalar(QStringLiteral("SELECT Diameter FROM [Rx Detail Temp] WHERE Surf = 1"));
 }
