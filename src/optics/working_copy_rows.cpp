@@ -82,8 +82,12 @@ Value WorkingCopyRxName(db::Database& db) {
 }
 
 bool WorkingCopyBelongsTo(db::Database& db, const QString& rxName) {
-  // RxName compares without regard to case (its collation); a row without a name is no one's.
-  return db.scalar(QStringLiteral("SELECT count(*) FROM [Rx Detail Temp] WHERE RxName IS NOT ?"), {rxName}).number() == 0;
+  // The first row stored names the prescription, as at the start (WorkingCopyRxName); names
+  // compare without regard to case, and a row without a name is no one's.
+  return db.scalar(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM [Rx Detail Temp]) OR coalesce((SELECT [RxName] "
+                                  "FROM [Rx Detail Temp] ORDER BY rowid LIMIT 1) = ? COLLATE NOCASE, 0)"),
+                   {rxName})
+             .number() != 0;
 }
 
 Value FirstDiameter(db::Database& db) {
