@@ -98,8 +98,9 @@ void stayOnShown(MainForm& f, const QString& message, int lastRow, int16_t modif
   s.dialogs->msgBox(message, vbOKOnly | vbExclamation);
 }
 
-// The row change proper: the list's current row is the prescription to load. lastRow and
-// modifiedBefore are the row and the edits' mark the window had before the user's choice.
+// The row change proper: the list's current row is the prescription to load. lastRow is the row
+// the window showed before the user's choice, and modifiedBefore the edits' mark it keeps when
+// the load fails.
 void loadCurrentRow(MainForm& f, int lastRow, int16_t modifiedBefore) {
   AppState& s = f.state;
   catalogue::CatalogueState& c = s.catalogue;
@@ -199,7 +200,9 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
     return;
   }
 
-  const int16_t modifiedBefore = c.RxModified;
+  // Edits dropped on No stay in the working copy until another prescription replaces them: a load
+  // that fails keeps them, still unsaved.
+  bool editsDropped = false;
   if (c.RxModified == -1 && c.LibInsertAfter == 0) {
     const QString picked = catalogue::ListedName(*this);
     if (picked == c.CurRxName) return;  // still on the current prescription
@@ -231,6 +234,7 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
         MenuEdit.setEnabled(false);
         return;
       } else if (answer == vbNo) {
+        editsDropped = true;
         SkipFailedStep(state.skippedSteps, [&] { putBackStoredListing(*this); });
         SkipFailedStep(state.skippedSteps, [&] {
           if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
@@ -244,7 +248,7 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
     }
   }
 
-  loadCurrentRow(*this, LastRow, modifiedBefore);
+  loadCurrentRow(*this, LastRow, editsDropped ? int16_t{-1} : c.RxModified);
 }
 
 void MainForm::GridListing_MouseDown(int16_t Button, int16_t /*Shift*/, float /*X*/, float /*Y*/) {
