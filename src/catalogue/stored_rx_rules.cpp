@@ -83,23 +83,30 @@ QString StoredRxRuleBroken(db::Database& db, const QString& rxName) {
   if (count > 0 && count <= engine::kMaxSurf) {
     // The statement's columns, in the order it selects them: the number fields follow Type.
     enum : int { kSurf, kType, kNumbers };
-    db::Statement q = db.prepare(QStringLiteral("SELECT [Surf], [Type], %1 FROM [Rx Detail] WHERE RxName = ? ORDER BY Surf")
-                                     .arg(bracketed(surfaceNumbers)));
+    db::Statement q =
+        db.prepare(QStringLiteral("SELECT [Surf], [Type], %1 FROM [Rx Detail] WHERE RxName = ? ORDER BY Surf")
+                       .arg(bracketed(surfaceNumbers)));
     q.bindText(1, rxName);
     while (q.step()) {
       rows.push_back({q.column(kSurf), q.column(kType)});
       const QString where = QStringLiteral("surface %1, ").arg(q.column(kSurf).toString());
-      for (int k = 0; k < surfaceNumbers.size(); ++k) numbers.push_back({where, surfaceNumbers[k], q.column(kNumbers + k)});
+      for (int k = 0; k < surfaceNumbers.size(); ++k)
+        numbers.push_back({where, surfaceNumbers[k], q.column(kNumbers + k)});
     }
   }
   if (const QString rule = StoredRxRuleBroken(units, count, rows); !rule.isEmpty()) return rule;
-  // The record's number fields first, then each surface's in turn.
+  // The record's number fields first, then each surface's in turn. The record is read as stored:
+  // the drawing's values held back (Design FL, RelF, ...) are numbers of the program's own, and a
+  // load commits nothing for them.
   std::vector<StoredNumber> record;
   {
-    db::Statement q = db.prepare(QStringLiteral("SELECT %1 FROM [Rx] WHERE RxName = ?").arg(bracketed(app::kRxNumberFields)));
+    db::Statement q =
+        db.prepare(QStringLiteral("SELECT %1 FROM [Rx] WHERE RxName = ?").arg(bracketed(app::kRxNumberFields)),
+                   db::Reuse::No, db::Deferred::Behind);
     q.bindText(1, rxName);
     if (q.step())
-      for (int k = 0; k < app::kRxNumberFields.size(); ++k) record.push_back({QString(), app::kRxNumberFields[k], q.column(k)});
+      for (int k = 0; k < app::kRxNumberFields.size(); ++k)
+        record.push_back({QString(), app::kRxNumberFields[k], q.column(k)});
   }
   record.insert(record.end(), numbers.begin(), numbers.end());
   return NumberFieldRuleBroken(record);

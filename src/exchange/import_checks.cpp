@@ -36,7 +36,8 @@ class Checker {
 
  private:
   void refuse(const QString& where, const QString& field, const Value& v, const QString& reason) {
-    lines_ << QStringLiteral("'%1' was not imported: ").arg(rx_.name) + catalogue::ValueRefused(where, field, v, reason);
+    lines_ << QStringLiteral("'%1' was not imported: ").arg(rx_.name) +
+                  catalogue::ValueRefused(where, field, v, reason);
   }
 
   // The value of a column as the column holds it; nullopt (and a line) when it cannot.

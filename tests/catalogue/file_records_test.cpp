@@ -119,7 +119,8 @@ TEST_F(FileRecords, NeitherSaveNorSaveAsStoresOnePrescriptionsSurfacesUnderAnoth
   PrescriptionBuilder("Other").surface(Spherical("AIR", 10, 0, 0)).insert(state_);
   const QStringList pc = surfaces("PC");
   const QStringList other = surfaces("Other");
-  const QString records = w_.scalar("SELECT group_concat(RxName || [Object Angle] || [Dia(1)], ';') FROM Rx").toString();
+  const QString records =
+      w_.scalar("SELECT group_concat(RxName || [Object Angle] || [Dia(1)], ';') FROM Rx").toString();
   typeRadius(0, "70");
   state_.catalogue.CurRxName = "Other";
   form_.MenuFileSave_Click();

@@ -105,8 +105,9 @@ void WriteBadValue(db::Database& file, const BadValue& bad, const QString& rxNam
                      .arg(bad.field, QString::fromLatin1(bad.kind.sql), surf),
                  {rxName});
   else
-    file.execute(QStringLiteral("UPDATE [Rx] SET [%1] = %2 WHERE RxName = ?").arg(bad.field, QString::fromLatin1(bad.kind.sql)),
-                 {rxName});
+    file.execute(
+        QStringLiteral("UPDATE [Rx] SET [%1] = %2 WHERE RxName = ?").arg(bad.field, QString::fromLatin1(bad.kind.sql)),
+        {rxName});
 }
 
 // Copies of the Cooke triplet, each with one bad value.
