@@ -202,6 +202,9 @@ void MainForm::MenuFileCopy_Click() {
   try {
     db::Database& db = *s.app.ProgramDb;
     db::Transaction t(db);
+    // The copy takes the header of the prescription the surfaces belong to, never another's.
+    if (!optics::WorkingCopyBelongsTo(db, from))
+      throw RuntimeError(0, QStringLiteral("The surfaces are not those of '%1'.").arg(from));
     // The stored header, field by field in table order; the surfaces as the working copy holds them.
     QStringList fields = app::kRxFields;
     for (QString& f : fields) f = QStringLiteral("[") + f + QStringLiteral("]");

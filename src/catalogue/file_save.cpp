@@ -86,6 +86,9 @@ void MainForm::MenuFileSave_Click() {
     db::Database& db = *s.app.ProgramDb;
     {
       db::Transaction t(db);
+      // The rows are stored under the name of the prescription they belong to, never another's.
+      if (!optics::WorkingCopyBelongsTo(db, c.CurRxName))
+        throw RuntimeError(0, QStringLiteral("The surfaces are not those of '%1'.").arg(c.CurRxName));
       db.execute(QStringLiteral("UPDATE [Rx] SET [Object Dist] = ?, [Object Medium] = ?, [Object Height] = ?, "
                                 "[Object Angle] = ?, [Design nm] = ? WHERE RxName = ?"),
                  {dist, TextObjectMedium.text(), height,

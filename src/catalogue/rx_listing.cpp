@@ -77,15 +77,51 @@ bool MoveArmed(const AppState& s) {
   return e.MoveSurfArmed != 0 || e.MoveElementSurf != 0 || e.MoveTrainSurf != 0;
 }
 
-// The row change proper: the list's current row is the prescription to load.
-void loadCurrentRow(MainForm& f) {
+// A load that failed (the file busy or damaged, a value its rows cannot hold): the window stays
+// on the prescription it showed, with its edits, and says why; when it showed none, or that
+// prescription is listed no more, it shows none, as for a prescription the rules refuse.
+void stayOnShown(MainForm& f, const QString& message, int lastRow, int16_t modifiedBefore) {
+  AppState& s = f.state;
+  catalogue::CatalogueState& c = s.catalogue;
+  bool back = false;
+  if (!app::ShowsNoPrescription(f))
+    SkipFailedStep(s.skippedSteps, [&] {
+      backToCurrent(f, lastRow);
+      back = catalogue::ListedName(f) == c.CurRxName;
+    });
+  f.MenuFile.setEnabled(true);
+  if (!back) {
+    catalogue::RefuseLoad(f, message);
+    return;
+  }
+  c.RxModified = modifiedBefore;
+  s.dialogs->msgBox(message, vbOKOnly | vbExclamation);
+}
+
+// The row change proper: the list's current row is the prescription to load. lastRow is the row
+// the window showed before the user's choice, and modifiedBefore the edits' mark it keeps when
+// the load fails.
+void loadCurrentRow(MainForm& f, int lastRow, int16_t modifiedBefore) {
   AppState& s = f.state;
   catalogue::CatalogueState& c = s.catalogue;
   // The load, its indices and its drawing's write-back: one commit for each file they change.
   app::CommandTransaction command(s);
   try {
     const QString name = catalogue::ListedName(f);
-    if (name != c.CurRxName) {
+    const bool another = name != c.CurRxName;
+    // The rows are copied before anything else changes: a copy that fails leaves the window as it
+    // was. A prescription against the file's rules is refused below, as the window shows it.
+    catalogue::StoredRxLoad load;
+    if (c.InsertLibraryMode == 0 && c.LibInsertAfter == 0) {
+      load = catalogue::LoadStoredRx(s, name);
+      if (load.failed) {
+        stayOnShown(f, load.message, lastRow, modifiedBefore);
+        return;
+      }
+      // The working copy holds the rows of `name` now: the name goes with them at once.
+      if (load.message.isEmpty()) c.CurRxName = name;
+    }
+    if (another) {
       c.NewRxMode = 0;
       if (s.settings.LibraryLocked != -1) f.MenuEdit.setEnabled(true);
       f.MenuViewvlView.setEnabled(true);
@@ -102,13 +138,11 @@ void loadCurrentRow(MainForm& f) {
       if (c.LibInsertAfter == 0) {
         // A prescription that breaks the lens file's rules is not loaded: the working copy keeps
         // what it holds, and the window shows that nothing is loaded.
-        if (const QString refusal = catalogue::LoadRefusal(s, name); !refusal.isEmpty()) {
-          catalogue::RefuseLoad(f, refusal);
+        if (!load.message.isEmpty()) {
+          catalogue::RefuseLoad(f, load.message);
           f.MenuFile.setEnabled(true);
           return;
         }
-        c.CurRxName = name;
-        catalogue::CopyRxIntoWorkingCopy(s, c.CurRxName);
         // A move armed on the prescription left (an inserted surface's placing) ends with it.
         s.editing.endArmedMoves();
         catalogue::LoadRxDetail(s);
@@ -168,6 +202,9 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
     return;
   }
 
+  // Edits dropped on No stay in the working copy until another prescription replaces them: a load
+  // that fails keeps them, still unsaved.
+  bool editsDropped = false;
   if (c.RxModified == -1 && c.LibInsertAfter == 0) {
     const QString picked = catalogue::ListedName(*this);
     if (picked == c.CurRxName) return;  // still on the current prescription
@@ -195,10 +232,11 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
         SkipFailedStep(state.skippedSteps, [&] {
           if (!catalogue::MoveListingTo(*this, c.TargetRxName)) DataListing.moveFirst();
         });
-        if (DataListing.hasCurrentRecord()) loadCurrentRow(*this);
+        if (DataListing.hasCurrentRecord()) loadCurrentRow(*this, -1, 0);
         MenuEdit.setEnabled(false);
         return;
       } else if (answer == vbNo) {
+        editsDropped = true;
         SkipFailedStep(state.skippedSteps, [&] { putBackStoredListing(*this); });
         SkipFailedStep(state.skippedSteps, [&] {
           if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
@@ -212,7 +250,7 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
     }
   }
 
-  loadCurrentRow(*this);
+  loadCurrentRow(*this, LastRow, editsDropped ? int16_t{-1} : c.RxModified);
 }
 
 void MainForm::GridListing_MouseDown(int16_t Button, int16_t /*Shift*/, float /*X*/, float /*Y*/) {
@@ -265,6 +303,21 @@ void KeepStoredListing(MainForm& form) {
 QString LoadRefusal(AppState& state, const QString& rxName) {
   const QString rule = StoredRxRuleBroken(*state.app.ProgramDb, rxName);
   return rule.isEmpty() ? QString() : NotLoadableMessage(rxName, rule);
+}
+
+StoredRxLoad LoadStoredRx(AppState& state, const QString& rxName) {
+  db::Database& db = *state.app.ProgramDb;
+  try {
+    db::Transaction t(db);
+    // Checked in the transaction that reads the rows: what is checked is what is copied.
+    if (const QString rule = StoredRxRuleBroken(db, rxName); !rule.isEmpty())
+      return {NotLoadableMessage(rxName, rule), false};
+    optics::FillWorkingCopy(db, rxName);
+    t.commit();
+  } catch (const RuntimeError& e) {
+    return {NotLoadableMessage(rxName, e.plainReason() + QLatin1Char('.')), true};
+  }
+  return {};
 }
 
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName) {

@@ -20,6 +20,16 @@ void LoadRxDetail(AppState& state);
 // breaks the rules of the lens file (catalogue/stored_rx_rules.h).
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName);
 
+// What became of an attempt to copy a stored prescription into the working copy: no message when
+// it was copied; else the message that it cannot be loaded, either naming the rule it breaks or
+// (failed) the error that stopped the copy (the file in use by another program, damaged, ...).
+// Either way the working copy is as it was.
+struct StoredRxLoad {
+  QString message;
+  bool failed = false;
+};
+StoredRxLoad LoadStoredRx(AppState& state, const QString& rxName);
+
 // Before a command that replaces the working copy: with edits not yet saved, asks "Save changes
 // to currently displayed Rx?"; Yes saves them, No lets them go. False when the command must not
 // go on: Cancel, or a save that failed (and has said so).

@@ -14,23 +14,10 @@ namespace vm::exchange {
 
 namespace {
 
-constexpr int kShownTextLength = 40;  // a longer text is shown cut in the report
-
-// The value as the report names it: text in quotes (cut when long), a number in the program's
-// form, Null and Empty as "(empty)".
-QString Shown(const Value& v) {
-  if (v.isNull() || v.isEmpty()) return QStringLiteral("(empty)");
-  if (v.isNumber()) return v.toString();
-  const QString text = v.toString();
-  if (text.size() <= kShownTextLength) return QLatin1Char('\'') + text + QLatin1Char('\'');
-  // One arg() for both: a "%2" in the file's text must stay as it is.
-  return QStringLiteral("'%1...' (%2 characters)").arg(text.left(kShownTextLength), QString::number(text.size()));
-}
-
 // Why a column cannot hold a value.
 QString CannotHold(const QString& field, const Value& v, const ColumnRule& rule) {
   if (v.isNull() || v.isEmpty()) return QStringLiteral("%1 cannot be empty.").arg(field);
-  if (rule.number) return QStringLiteral("%1 takes a number.").arg(field);
+  if (rule.number) return catalogue::TakesANumber(field);
   return QStringLiteral("%1 holds at most %2 characters.").arg(field).arg(rule.maxLength);
 }
 
@@ -49,8 +36,8 @@ class Checker {
 
  private:
   void refuse(const QString& where, const QString& field, const Value& v, const QString& reason) {
-    lines_ << QStringLiteral("'%1' was not imported: %2%3 %4 is refused. %5")
-                  .arg(rx_.name, where, field, Shown(v), reason);
+    lines_ << QStringLiteral("'%1' was not imported: ").arg(rx_.name) +
+                  catalogue::ValueRefused(where, field, v, reason);
   }
 
   // The value of a column as the column holds it; nullopt (and a line) when it cannot.

@@ -81,6 +81,15 @@ Value WorkingCopyRxName(db::Database& db) {
   return db.scalar(QStringLiteral("SELECT [RxName] FROM [Rx Detail Temp] ORDER BY rowid LIMIT 1"));
 }
 
+bool WorkingCopyBelongsTo(db::Database& db, const QString& rxName) {
+  // The first row stored names the prescription, as at the start (WorkingCopyRxName); names
+  // compare without regard to case, and a row without a name is no one's.
+  return db.scalar(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM [Rx Detail Temp]) OR coalesce((SELECT [RxName] "
+                                  "FROM [Rx Detail Temp] ORDER BY rowid LIMIT 1) = ? COLLATE NOCASE, 0)"),
+                   {rxName})
+             .number() != 0;
+}
+
 Value FirstDiameter(db::Database& db) {
   return db.scalar(QStringLiteral("SELECT Diameter FROM [Rx Detail Temp] WHERE Surf = 1"));
 }

@@ -41,6 +41,10 @@ int NewRowCount(db::Database& db);
 int FirstSurfaceOfNoType(db::Database& db);
 // The prescription name of the first row stored (in the order of storing).
 Value WorkingCopyRxName(db::Database& db);
+// Whether the working copy is rxName's: its first row stored carries that name (in any letter
+// case), as the load, the new rows, an insert and a rename give it. True for an empty working
+// copy. A save stores the rows under that name only.
+bool WorkingCopyBelongsTo(db::Database& db, const QString& rxName);
 // Surface 1's diameter; Empty without a surface 1.
 Value FirstDiameter(db::Database& db);
 

@@ -112,6 +112,36 @@ TEST_F(FileRecords, SaveWritesUnderTheCurrentPrescriptionWhateverRowTheListShows
   EXPECT_EQ(listName(), "PC");
 }
 
+// The working copy's rows name the prescription they belong to: with the program's current name
+// another (a load that went wrong half way), neither Save nor Save As stores them, and the file
+// keeps both prescriptions as they were.
+TEST_F(FileRecords, NeitherSaveNorSaveAsStoresOnePrescriptionsSurfacesUnderAnothersName) {
+  PrescriptionBuilder("Other").surface(Spherical("AIR", 10, 0, 0)).insert(state_);
+  const QStringList pc = surfaces("PC");
+  const QStringList other = surfaces("Other");
+  const QString records =
+      w_.scalar("SELECT group_concat(RxName || [Object Angle] || [Dia(1)], ';') FROM Rx").toString();
+  typeRadius(0, "70");
+  state_.catalogue.CurRxName = "Other";
+  form_.MenuFileSave_Click();
+  EXPECT_EQ(dialogs_.messages(), QStringList{kSaveFailed});
+  EXPECT_EQ(state_.catalogue.RxModified, -1);
+  dialogs_.clear();
+  dialogs_.queueInputBox("Copy");
+  form_.MenuFileCopy_Click();
+  EXPECT_EQ(dialogs_.messages(), QStringList{"An unspecified data error has occurred."});
+  EXPECT_EQ(surfaces("PC"), pc);
+  EXPECT_EQ(surfaces("Other"), other);
+  EXPECT_TRUE(surfaces("Copy").isEmpty());
+  EXPECT_EQ(w_.scalar("SELECT group_concat(RxName || [Object Angle] || [Dia(1)], ';') FROM Rx").toString(), records);
+  // Under its own name the working copy is stored as ever.
+  state_.catalogue.CurRxName = "PC";
+  dialogs_.clear();
+  form_.MenuFileSave_Click();
+  EXPECT_TRUE(dialogs_.calls().empty()) << dialogs_.messages().join("|").toStdString();
+  EXPECT_EQ(w_.scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = 'PC' AND Surf = 1").number(), 70);
+}
+
 TEST_F(FileRecords, SaveRecomputesTheCustomIndicesOnlyForAnotherWavelength) {
   form_.ComboDesignNM.setText("550");
   form_.MenuFileSave_Click();

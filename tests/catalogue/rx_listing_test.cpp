@@ -287,6 +287,33 @@ TEST_F(RxListing, NoDiscardsTheEdits) {
   EXPECT_EQ(workingR(1), saved);
 }
 
+// The lens file held by another program when the prescription chosen is read, after No to the
+// save question: the current prescription stays, and its edits, which were not let go, are still
+// offered for saving; the message says why.
+TEST_F(RxListing, ABusyFileKeepsTheCurrentPrescriptionAndItsEditsUnsaved) {
+  const QString a = "Cooke Triplet f/4 50mm", b = "LA1509 Plano-Convex";
+  openList();
+  click(a);
+  const double saved = storedR(a, 1);
+  editWorkingCopy(77.5);
+  db().setBusyTimeout(20);
+  dialogs_.queueMsgBox(vbNo);
+  {
+    auto holder = db::Database::open(folder_.dataFile());
+    holder->execute("BEGIN EXCLUSIVE");
+    holder->execute("UPDATE [Rx] SET Mfg = Mfg WHERE RxName = ?", {b});
+    click(b);
+  }
+  EXPECT_EQ(dialogs_.messages(),
+            (QStringList{kPrompt, "'" + b + "' cannot be loaded: the file is in use by another program."}));
+  EXPECT_EQ(cat().CurRxName, a);
+  EXPECT_EQ(listName(), a);
+  EXPECT_EQ(workingR(1), 77.5);
+  EXPECT_EQ(cat().RxModified, -1);
+  EXPECT_TRUE(f().MenuFileSave.enabled());
+  EXPECT_EQ(storedR(a, 1), saved);
+}
+
 TEST_F(RxListing, CancelKeepsTheEditsAndTheCurrentPrescription) {
   const QString a = "Cooke Triplet f/4 50mm", b = "LA1509 Plano-Convex";
   openList();

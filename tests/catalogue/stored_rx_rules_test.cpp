@@ -48,6 +48,31 @@ TEST(StoredRxRules, EachRuleIsNamed) {
   }
 }
 
+// A number field holds a number or nothing; a text (empty, or one that reads as a number too) or
+// a blob (read as its bytes) is refused, the first one named with its place.
+TEST(StoredRxRules, ANumberFieldTakesANumberOrNothing) {
+  const struct {
+    const char* what;
+    std::vector<StoredNumber> values;
+    QString rule;
+  } cases[] = {
+      {"numbers and nothing", {{"", "Dia(1)", Value(25.4)}, {"surface 2, ", "XDist", Value::null()}}, ""},
+      {"a text", {{"surface 4, ", "XDist", Value("4mm")}}, "surface 4, XDist '4mm' is refused. XDist takes a number."},
+      {"an empty text", {{"", "Object Angle", Value("")}}, "Object Angle '' is refused. Object Angle takes a number."},
+      {"a number as text", {{"", "ReadOnly", Value("0")}}, "ReadOnly '0' is refused. ReadOnly takes a number."},
+      {"the first of two",
+       {{"", "Dia(1)", Value(1)}, {"surface 1, ", "R_of_C", Value("flat")}, {"surface 2, ", "Ecc", Value("x")}},
+       "surface 1, R_of_C 'flat' is refused. R_of_C takes a number."},
+      {"a long text, cut",
+       {{"", "Design nm", Value(QString(50, QChar('9')) + "%1")}},
+       "Design nm '" + QString(40, QChar('9')) + "...' (52 characters) is refused. Design nm takes a number."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(NumberFieldRuleBroken(c.values), c.rule);
+  }
+}
+
 TEST(StoredRxRules, TheMessageNamesThePrescription) {
   EXPECT_EQ(NotLoadableMessage("It's 100%", "it has no surfaces."), "'It's 100%' cannot be loaded: it has no surfaces.");
 }

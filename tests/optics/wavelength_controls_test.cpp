@@ -45,6 +45,8 @@ class WavelengthControls : public ::testing::Test {
     for (int s = 1; s <= 3; ++s)
       db().execute("INSERT INTO [Rx Detail Temp] (RxName, Surf, Type, Medium) VALUES ('Index Test', ?, 'Sphere', ?)",
                    {Value(s), Value(media[s - 1])});
+    // The working copy is the current prescription's, as a load leaves it (the items end in Save).
+    state.catalogue.CurRxName = "Index Test";
 
 
     form = std::make_unique<MainForm>(state, app::LayoutSize::Large);
