@@ -2,8 +2,8 @@
 // the resizable dialogs keep their controls in proportion when the user resizes them, the fixed
 // ones keep their size and offer no minimise or maximise button, and every message box is wide
 // enough for its title, breaks its lines only where it must and stays on the screen with its
-// buttons, whatever the screen (the test runs offscreen at 800 x 600 and under Xvfb at 800 x 600
-// and 1920 x 1080).
+// buttons, whatever the screen (the test runs offscreen, and under Xvfb at 800 x 600 and at
+// 1920 x 1080: DialogSizesOnBareX).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
