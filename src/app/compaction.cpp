@@ -71,6 +71,13 @@ bool ClearLeftover(Dialogs& dialogs, const QString& target) {
 
 }  // namespace
 
+const QString kCompactionNotDone =
+    QStringLiteral("One or both Velmora database files could not be compacted. Make sure that no other users have "
+                   "the application") +
+    kCrLf +
+    QStringLiteral("or the lens and glass data (.lgf) file open. Then select 'vl Maintenance' from the application "
+                   "file menu again.");
+
 const QString kLeftoverRemoved =
     QStringLiteral("The data folder held the scratch file 'temp.tvl' of a compaction, which is left only when a "
                    "compaction does not finish; it has been removed.") +
@@ -130,6 +137,12 @@ QString CompactionBusyMessage(const QString& which, const QString& file) {
          kCrLf + QStringLiteral("The request is kept: the compaction is tried again at the next start.");
 }
 
+QString CompactionMissingFileMessage(const QString& file) {
+  return QStringLiteral("The lens and glass data file '%1' named by the compaction request does not exist: "
+                        "nothing was compacted.")
+      .arg(file);
+}
+
 QString CompactionFailedMessage(const QString& file, const QString& reason) {
   return QStringLiteral("The database file '%1' could not be compacted: %2.").arg(file, reason);
 }
@@ -157,35 +170,39 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
     QString dataFile;
     if (!readFirstLine(request, &dataFile) || dataFile.isEmpty()) {
       QFile::remove(request);
-      dialogs.msgBox(QStringLiteral("The compaction request '%1' names no file to compact.").arg(request));
+      dialogs.msgBox(kCompactionNotDone);
       return;
     }
     dataFile = ResolveLinkPath(s.app.DataPath, dataFile);
     // The request compacts the file it names, linked now or not (File > Link may have chosen
     // another since): the user's own program wrote it into the user's own temporary folder. As
     // it names a file to be replaced, that must be a Velmora lens & glass data file, an ordinary
-    // file named without a symbolic link; a file that is not there leaves the program database
-    // to be compacted alone.
+    // file named without a symbolic link.
     const QFileInfo dataInfo(dataFile);
     const bool dataThere = dataInfo.exists() || dataInfo.isSymLink();
     current = dataFile;
-    if (dataThere) {
-      if (dataInfo.isSymLink()) throw FileError(QStringLiteral("it is a symbolic link"));
-      if (!dataInfo.isFile()) throw FileError(QStringLiteral("it is not a file"));
-      // The copy takes one name's place: every other name (hard link) would keep the old file,
-      // and programs linking the file by those names would go on with a file of their own.
-      struct stat st {};
-      if (::stat(QFile::encodeName(dataFile).constData(), &st) == 0 && st.st_nlink > 1)
-        throw FileError(QStringLiteral("it has %1 names (hard links), and its compacted copy could take the "
-                                       "place of one of them only")
-                            .arg(st.st_nlink));
-      const QString problem = DataFileProblem(dataFile);
-      if (problem == PlainDbReason(db::ErrorKind::InUse)) {
-        dialogs.msgBox(CompactionBusyMessage(QStringLiteral("linked"), dataFile));
-        return;
-      }
-      if (!problem.isEmpty()) throw FileError(problem);
+    if (!dataThere) {
+      // A stale request (the file was moved or deleted since): compacting the program database
+      // alone would end in "will now proceed" and silence.
+      QFile::remove(request);
+      dialogs.msgBox(CompactionMissingFileMessage(dataFile));
+      return;
     }
+    if (dataInfo.isSymLink()) throw FileError(QStringLiteral("it is a symbolic link"));
+    if (!dataInfo.isFile()) throw FileError(QStringLiteral("it is not a file"));
+    // The copy takes one name's place: every other name (hard link) would keep the old file,
+    // and programs linking the file by those names would go on with a file of their own.
+    struct stat st {};
+    if (::stat(QFile::encodeName(dataFile).constData(), &st) == 0 && st.st_nlink > 1)
+      throw FileError(QStringLiteral("it has %1 names (hard links), and its compacted copy could take the "
+                                     "place of one of them only")
+                          .arg(st.st_nlink));
+    const QString problem = DataFileProblem(dataFile);
+    if (problem == PlainDbReason(db::ErrorKind::InUse)) {
+      dialogs.msgBox(CompactionBusyMessage(QStringLiteral("linked"), dataFile));
+      return;
+    }
+    if (!problem.isEmpty()) throw FileError(problem);
 
     dialogs.msgBox(QStringLiteral("Application database compacting will proceed. . ."));
     current = s.app.DbFile;
@@ -201,7 +218,7 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
     dialogs.msgBox(QStringLiteral(
         "Compaction Complete! Compacting of the linked database file will now proceed. . ."));
 
-    if (dataThere) {
+    {
       current = dataFile;
       // Every program that has the file open holds its use (db::Database::attach): the file is
       // replaced only while no other program could be left with the old one.

@@ -34,6 +34,11 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
 // What the user reads after the scratch file of an interrupted compaction was removed.
 extern const QString kLeftoverRemoved;
 
+// What the user reads when the request names no file: nothing was compacted.
+extern const QString kCompactionNotDone;
+// What the user reads when the request names a file that does not exist: nothing was compacted.
+QString CompactionMissingFileMessage(const QString& file);
+
 // What the user reads when a file is open in another program ("application" or "linked").
 QString CompactionBusyMessage(const QString& which, const QString& file);
 // What the user reads when a file cannot be compacted; reason ends a sentence.

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScreen>
 #include <QShortcut>
@@ -127,7 +128,35 @@ void FormWindow::holdControls() {
     bar = std::max(wrapped, menuBar()->sizeHint().height());
   }
   const QSize need(std::max(width(), extent.width()), std::max(height(), extent.height() + bar));
-  if (need != size()) resize(need);
+  if (need != size() && !takingUserSize_) placeWindow(need);
+}
+
+void FormWindow::placeWindow(const QSize& size) {
+  placing_ = true;
+  if (form_.fixedSize()) {
+    setFixedSize(size);
+  } else {
+    resize(size);
+  }
+  placing_ = false;
+  placed_ = size;
+}
+
+void FormWindow::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  if (!built_ || placing_ || takingUserSize_ || !isVisible() || form_.fixedSize() || size() == placed_) return;
+  // The user's new size, in the form's measure: the form's size counts what the window's does
+  // not (its caption and borders), so it changes by as much as the window's.
+  const double wider = (width() - placed_.width()) * kTwipsPerPixel;
+  const double higher = (height() - placed_.height()) * kTwipsPerPixel;
+  placed_ = size();
+  takingUserSize_ = true;
+  barrier_.run([&] {
+    form_.move(form_.left(), form_.top(), static_cast<float>(form_.width() + wider),
+               static_cast<float>(form_.height() + higher));
+  });
+  takingUserSize_ = false;
+  holdControls();
 }
 
 void FormWindow::syncForm(Prop p) {
@@ -139,11 +168,13 @@ void FormWindow::syncForm(Prop p) {
     client_->setPalette(pal);
   }
   if (p == Prop::Font || p == Prop::Other) client_->setFont(widgetFont(form_.font()));
-  if (p == Prop::Geometry || p == Prop::Other) {
+  if ((p == Prop::BorderStyle || p == Prop::Other) && form_.fixedSize()) CloseButtonOnly(*this);
+  // The form takes the size the user gave the window: nothing to place.
+  if ((p == Prop::Geometry || p == Prop::Other) && !takingUserSize_) {
     if (form_.width() > 0 && form_.height() > 0) {
       // A form's size counts its caption and borders, which this window's size does not, but
       // not the menu bar, which it does: the window grows where its controls would be cut off.
-      resize(twipsToPixels(form_.width()), twipsToPixels(form_.height()));
+      placeWindow(QSize(twipsToPixels(form_.width()), twipsToPixels(form_.height())));
       holdControls();
     }
     move(twipsToPixels(form_.left()), twipsToPixels(form_.top()));

@@ -62,6 +62,7 @@ class FormWindow : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   bool focusNextPrevChild(bool next) override;
 
@@ -90,6 +91,8 @@ class FormWindow : public QMainWindow {
   // controls moved after the window took its size (a load that scales them), or the menu bar
   // grew once shown (the desktop's menu font). Never shrinks it.
   void holdControls();
+  // Gives the window the size the program chose: a fixed window keeps exactly that size.
+  void placeWindow(const QSize& size);
   void listen(forms::Control* c);
   static void runShortcut(forms::MenuItem* item);
   void showPopup(forms::MenuItem* item);
@@ -106,6 +109,12 @@ class FormWindow : public QMainWindow {
   forms::MenuItem* openedByKey_ = nullptr;  // a menu whose Click ran before the menu bar opens it
   bool syncing_ = false;
   bool built_ = false;
+  // The size the program last gave the window; another size is the user's (or the window
+  // manager's), which the form is told of. Set while the program sizes the window, and while
+  // the form takes the user's size (its controls scale then; the window stays as the user left it).
+  QSize placed_;
+  bool placing_ = false;
+  bool takingUserSize_ = false;
   // The control a mouse press tried to give the focus to while Validate kept it elsewhere: that
   // press, and the release that ends it, do nothing there.
   const ControlAdapter* refusedClick_ = nullptr;

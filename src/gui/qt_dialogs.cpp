@@ -6,7 +6,9 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -128,48 +130,107 @@ int WidthForTitle(const QString& title) {
 
 namespace {
 
-// The height the box's decoration, margins, button row and opened details area take besides
-// its text, at most (pixels).
-constexpr int kBoxFrameHeight = 240;
-constexpr int kDetailsHeight = 120;
+// Besides the box itself, the window manager's title bar and borders, at most (pixels).
+constexpr int kWindowFrameHeight = 40;
+constexpr int kWindowFrameWidth = 20;
+// The widest text a box shows unwrapped on a large screen: wider lines wrap (pixels).
+constexpr int kWidestText = 960;
 
-// A text as the box shows it on the screen of parent: whole when it fits, else the lines from
-// its start that fit, with the whole text in the box's details, which scroll. Every button then
-// stays on the screen, the smallest of 800 x 600 included.
-void SetFittingText(QMessageBox* box, const QString& text, QWidget* parent) {
+// The widest box Qt lays out without breaking words anywhere (QMessageBox's own hard limit).
+int WidestBox(const QRect& room) {
+  return room.width() <= 1024 ? room.width() : std::min(room.width() - 480, 1000);
+}
+
+// The room a box has on the screen of parent.
+QRect BoxRoom(const QWidget* parent) {
   const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
-  if (!screen) {
+  return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+// A box that grows while it is shown (its details opened) moves up as far as it must to stay
+// on the screen with its buttons.
+class KeepOnScreen : public QObject {
+ public:
+  explicit KeepOnScreen(QWidget* box) : QObject(box), box_(box) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == box_ && (e->type() == QEvent::Resize || e->type() == QEvent::Show) && box_->isVisible()) {
+      const QRect room = BoxRoom(box_);
+      const QRect frame = box_->frameGeometry();
+      if (frame.bottom() > room.bottom())
+        box_->move(box_->x(), std::max(room.top(), box_->y() - (frame.bottom() - room.bottom())));
+    }
+    return false;
+  }
+
+ private:
+  QWidget* box_;
+};
+
+// Sets the box's text at a width chosen for it, and, where the whole text would not fit the
+// screen, the lines from its start that do, with the whole text in the box's details (which
+// scroll): every button then stays on the screen, on the smallest screen of 800 x 600 too.
+//
+// The text's width: its widest line, so that a line breaks only where it must (a hint's line
+// keeps its last word); no wider than the screen lets a box be; at least as wide as the title
+// bar needs to show the title whole. The heights are measured on the text laid out at that width.
+void SetFittingText(QMessageBox* box, const QString& text, const QWidget* parent) {
+  auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  auto* grid = qobject_cast<QGridLayout*>(box->layout());
+  if (!label || !grid) {  // not the box this Qt lays out: leave it to Qt
     box->setText(text);
     return;
   }
-  const QRect room = screen->availableGeometry();
-  const QFontMetrics metrics(box->font());
-  // A line wider than the box wraps; the box is at most about half as wide as the screen.
-  const int wrapWidth = std::max(200, room.width() / 2);
-  const auto linesOf = [&](const QString& line) {
-    return std::max(1, (metrics.horizontalAdvance(line) + wrapWidth - 1) / wrapWidth);
-  };
+  const QRect room = BoxRoom(parent);
+  const QFontMetrics metrics(label->font());
+  // The box's width besides its text: the margins, the icon and the indent beside the text.
+  const QMargins m = grid->contentsMargins();
+  const int spacing = std::max(0, grid->horizontalSpacing());
+  auto* icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+  const bool hasIcon = box->icon() != QMessageBox::NoIcon && icon;
+  const int sides = m.left() + m.right() + (hasIcon ? icon->sizeHint().width() + 7 + 2 * spacing : 15 + spacing);
+
+  int widest = 0;
   const QStringList lines = text.split(QLatin1Char('\n'));
-  int total = 0;
-  for (const QString& line : lines) total += linesOf(line);
-  const int fitting = (room.height() - kBoxFrameHeight) / metrics.lineSpacing();
-  if (total <= fitting) {
-    box->setText(text);
-    return;
-  }
-  // The head of the text, then the note of what follows, within the room the details leave.
-  const int budget = std::max(1, (room.height() - kBoxFrameHeight - kDetailsHeight) / metrics.lineSpacing() - 2);
-  QStringList head;
-  int used = 0;
-  for (const QString& line : lines) {
-    if (used + linesOf(line) > budget) break;
-    head << line;
-    used += linesOf(line);
-  }
-  const int left = static_cast<int>(lines.size() - head.size());
-  head << QString() << QStringLiteral("... and %1 more lines: Show Details... lists the whole text.").arg(left);
-  box->setText(head.join(QLatin1Char('\n')));
+  for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+  const int most = std::min(WidestBox(room) - kWindowFrameWidth, kWidestText + sides) - sides;
+  const int least = std::max(0, WidthForTitle(box->windowTitle()) - sides);
+  const int textWidth = std::max(std::min(widest + 1, most), least);
+  label->setMinimumWidth(textWidth);
+
+  // The box's height with a given text at that width, its details area opened.
+  const auto boxHeight = [&](const QString& shown) {
+    label->setText(shown);
+    label->setWordWrap(true);  // as the box has it when the text is wider than Qt's wish
+    // The box lays itself out anew when its details are set: its layout of now.
+    QLayout* layout = box->layout();
+    layout->invalidate();
+    layout->activate();
+    const int width = std::max(layout->totalMinimumSize().width(), textWidth + sides);
+    int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+    if (!box->detailedText().isEmpty()) {
+      for (QWidget* w : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isHidden() && w->inherits("QMessageBoxDetailsText")) height += w->sizeHint().height() + spacing;
+    }
+    return height + kWindowFrameHeight;
+  };
+  box->setText(text);
+  if (boxHeight(text) <= room.height()) return;
+
+  // The head of the text, then the note of what follows: as many lines as fit.
   box->setDetailedText(text);
+  const auto headOf = [&](qsizetype n) {
+    QStringList head = lines.mid(0, n);
+    head << QString()
+         << QStringLiteral("... and %1 more lines: Show Details... lists the whole text.").arg(lines.size() - n);
+    return head.join(QLatin1Char('\n'));
+  };
+  qsizetype fits = 0, over = lines.size();
+  while (over - fits > 1) {
+    const qsizetype mid = (fits + over) / 2;
+    if (boxHeight(headOf(mid)) <= room.height()) fits = mid;
+    else over = mid;
+  }
+  box->setText(headOf(fits));
 }
 
 }  // namespace
@@ -178,7 +239,6 @@ QMessageBox* makeMessageBox(const QString& prompt, int flags, const QString& tit
   auto* box = new QMessageBox(parent);
   CloseButtonOnly(*box);
   box->setWindowTitle(title.isEmpty() ? kAppTitle : title);
-  SetFittingText(box, plainLines(prompt), parent);
   switch (flags & 0x70) {
     case vbCritical: box->setIcon(QMessageBox::Critical); break;
     case vbQuestion: box->setIcon(QMessageBox::Question); break;
@@ -216,6 +276,9 @@ QMessageBox* makeMessageBox(const QString& prompt, int flags, const QString& tit
     if (r == vbCancel || (specs.size() == 1 && r == vbOK)) escape = b;
   }
   box->setEscapeButton(escape);
+  // Last: the text's room depends on the title, the icon and the buttons.
+  SetFittingText(box, plainLines(prompt), parent);
+  box->installEventFilter(new KeepOnScreen(box));
   auto* atOnce = new AnswerAtOnce(box);
   box->installEventFilter(atOnce);
   for (QAbstractButton* b : buttons) b->installEventFilter(atOnce);

@@ -54,16 +54,12 @@ QWidget* ownerWindow(forms::Form* owner) {
   return nullptr;
 }
 
-// The dialogs of a fixed size: their title bar has no minimise or maximise button.
-bool FixedDialog(const forms::Form& form) { return form.name() == QLatin1String("frmObjectMap"); }
-
 }  // namespace
 
 void QtFormHost::showModal(forms::Form& form, forms::Form* ownerForm) {
   QPointer<QWidget> owner = ownerWindow(ownerForm);
   auto* window = new FormWindow(form, barrier_, owner);
   window->setWindowFlag(Qt::Dialog, true);
-  if (FixedDialog(form)) CloseButtonOnly(*window);
   window->setWindowModality(Qt::ApplicationModal);
   window->setAttribute(Qt::WA_DeleteOnClose, false);
   auto* keys = new DialogKeys(form, barrier_, window);

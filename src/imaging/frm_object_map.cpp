@@ -143,6 +143,7 @@ FrmObjectMap::~FrmObjectMap() { ExtPlot.setCanvas(nullptr); }
 
 void FrmObjectMap::layout() {
   setCaption(kImagePlaneCaption);
+  setBorderStyle(forms::vbFixedSingle);
   // 6075 twips wide as designed; 6000 high so that the status bars show below the menu bar.
   move(0, 0, 6075, 6000);
 

@@ -27,6 +27,10 @@ QString linkedBusy(const QString& file) {
          "' is open in another program.\r\nThe request is kept: the compaction is tried again at the next start.";
 }
 const QString kDone = "Compaction Complete!";
+const QString kNotCompacted =
+    "One or both Velmora database files could not be compacted. Make sure that no other users have the "
+    "application\r\nor the lens and glass data (.lgf) file open. Then select 'vl Maintenance' from the application "
+    "file menu again.";
 
 struct Crash {};  // not an error the compaction handles: stands for the process dying
 
@@ -117,13 +121,19 @@ TEST_F(CompactionTest, SuccessReplacesBothFilesWithCompactedCopies) {
   EXPECT_EQ(rows(dataFile, "Rx"), 200);
 }
 
-TEST_F(CompactionTest, MissingDataFileCompactsOnlyTheProgramDatabase) {
+// A request naming a file that is gone compacts nothing and names the file, instead of promising
+// the linked file's compaction and then saying nothing.
+TEST_F(CompactionTest, MissingDataFileIsNamedAndNothingIsCompacted) {
   writeRequest((s.app.DataPath + "/Gone.lgf\n").toUtf8());
-  QByteArray dataBefore = hashOf(dataFile);
-  qint64 dbSize = QFileInfo(s.app.DbFile).size();
+  s.app.ProgramDb.reset();
+  const QByteArray before = hashOf(s.app.DbFile), dataBefore = hashOf(dataFile);
+  openProgramDb();
   CompactOnRequest(s, tempDir);
-  EXPECT_EQ(dialogs.messages(), QStringList({kProceed, kProgramDone}));
-  EXPECT_LT(QFileInfo(s.app.DbFile).size(), dbSize / 4);
+  EXPECT_EQ(dialogs.messages(), QStringList({"The lens and glass data file '" + s.app.DataPath +
+                                             "/Gone.lgf' named by the compaction request does not exist: nothing "
+                                             "was compacted."}));
+  s.app.ProgramDb.reset();
+  EXPECT_EQ(hashOf(s.app.DbFile), before);
   EXPECT_EQ(hashOf(dataFile), dataBefore);
   EXPECT_FALSE(QFileInfo::exists(request));
   EXPECT_FALSE(QFileInfo::exists(target));
@@ -239,7 +249,7 @@ TEST_F(CompactionTest, AScratchNameThatCannotBeClearedIsNamed) {
 }
 
 // A request that names no file, or a file that is no lens & glass data file, compacts nothing
-// and says which file and why; the request goes.
+// and says so (which file and why, where it names one); the request goes.
 TEST_F(CompactionTest, RequestsThatNameNoUsableFileAreRefusedWithTheReason) {
   QFile::link(dataFile, s.app.DataPath + "/link.lgf");
   QDir().mkpath(s.app.DataPath + "/folder.lgf");
@@ -256,8 +266,8 @@ TEST_F(CompactionTest, RequestsThatNameNoUsableFileAreRefusedWithTheReason) {
   };
   struct Case { const char* name; QByteArray text; QString message; };
   const Case cases[] = {
-      {"empty request", "", "The compaction request '" + request + "' names no file to compact."},
-      {"empty first line", "\n" + dataFile.toUtf8(), "The compaction request '" + request + "' names no file to compact."},
+      {"empty request", "", kNotCompacted},
+      {"empty first line", "\n" + dataFile.toUtf8(), kNotCompacted},
       {"a symbolic link to the linked file", (s.app.DataPath + "/link.lgf").toUtf8(),
        failed(s.app.DataPath + "/link.lgf", "it is a symbolic link")},
       {"a folder", (s.app.DataPath + "/folder.lgf").toUtf8(), failed(s.app.DataPath + "/folder.lgf", "it is not a file")},

@@ -16,6 +16,12 @@ inline constexpr int16_t vbNormal = 0;
 inline constexpr int16_t vbMinimized = 1;
 inline constexpr int16_t vbMaximized = 2;
 
+// BorderStyle values of a window: a sizable window (the default) and the two fixed borders,
+// which keep the window at the size the program gives it and offer no minimise or maximise.
+inline constexpr int16_t vbFixedSingle = 1;
+inline constexpr int16_t vbSizable = 2;
+inline constexpr int16_t vbFixedDialog = 3;
+
 class Form : public Appearance {
  public:
   explicit Form(QString name);
@@ -27,6 +33,10 @@ class Form : public Appearance {
 
   int16_t windowState() const { return windowState_; }
   void setWindowState(int16_t s) { assign(windowState_, s, Prop::Other); }
+  // Set by the form before it is shown.
+  int16_t borderStyle() const { return borderStyle_; }
+  void setBorderStyle(int16_t b) { assign(borderStyle_, b, Prop::BorderStyle); }
+  bool fixedSize() const { return borderStyle_ == vbFixedSingle || borderStyle_ == vbFixedDialog; }
   int16_t scaleMode() const { return scaleMode_; }
   void setScaleMode(int16_t m) { assign(scaleMode_, m, Prop::Other); }
   bool autoRedraw() const { return autoRedraw_; }
@@ -80,6 +90,7 @@ class Form : public Appearance {
   QString name_;
   QString caption_;
   int16_t windowState_ = vbNormal;
+  int16_t borderStyle_ = vbSizable;
   int16_t scaleMode_ = 1;  // ScaleModes of platform/canvas.h: twips
   bool autoRedraw_ = false;
   bool loaded_ = false;
