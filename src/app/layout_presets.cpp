@@ -57,8 +57,9 @@ struct Readouts {
 };
 const Readouts kReadouts[4] = {
     // Small's first captions start at the list's left edge (not before it, where they would
-    // show beside the list that covers the read-outs), ending where they did.
-    {{120, 3120, 8280}, {945, 1800, 1650}, {1230, 5160, 6720, 10080}, {1350, 1350, 975, 1500}, 6510, 7650, 195, 229},
+    // show beside the list that covers the read-outs).
+    // They reach to the boxes beside them, room that "Focal Length" needs in the read-outs' font.
+    {{120, 3120, 8280}, {1110, 1800, 1650}, {1230, 5160, 6720, 10080}, {1350, 1350, 975, 1500}, 6510, 7650, 195, 229},
     {{765, 4560, 10665}, {1275, 2715, 1995}, {2310, 7320, 8880, 12960}, {2055, 1500, 1200, 1755}, 8430, 9810, 330, 330},
     {{1260, 6720, 13785}, {1635, 2715, 2100}, {2910, 9840, 11640, 16080}, {2055, 1500, 1200, 1755}, 8430, 9810, 330, 330},
     {{2445, 7920, 14985}, {1635, 2715, 2100}, {4260, 11040, 12840, 17280}, {1980, 1500, 1320, 1755}, 10110, 11850, 330, 330},
@@ -125,6 +126,15 @@ void PlaceRegions(LayoutPreset& p, int c) {
     const ControlPlace* b = p.place(QString::fromLatin1(box));
     p.places.push_back({label, -1, b->left, band.v[c][1], b->width, band.v[c][3]});
   }
+  // "Current Surface" (and its shorter forms) reaches over the gaps beside its box, to the boxes
+  // of the zone and of X-Val: the caption needs more than the box's width in the band's font.
+  for (ControlPlace& cur : p.places)
+    if (qstrcmp(cur.name, "LabelCurSurf") == 0) {
+      const ControlPlace zone = *p.place(QStringLiteral("TextZone"));
+      const ControlPlace x = *p.place(QStringLiteral("TextThisX"));
+      cur.left = zone.left + zone.width;
+      cur.width = x.left - cur.left;
+    }
   // Small's longer, right-aligned "Object Medium" reaches from the band's left edge to the
   // right edge of its box.
   if (c == S) {
@@ -189,9 +199,11 @@ void SetCaptions(LayoutPreset& p, int c) {
                      {"Value", r.textLeft[3]}}};
 }
 
+// The surface grid's columns. Small's coefficients are as wide as "-0.000000E-00" needs, the room
+// taken from the diameter, distance and radius, which need less.
 void SetDetailColumnWidths(LayoutPreset& p, int c) {
   static const float detailWidths[4][14] = {
-      {0, 450, 1005, 1200, 945, 945, 1050, 1125, 1125, 1125, 1125, 915, 0, 0},
+      {0, 450, 1005, 1200, 885, 885, 990, 1125, 1185, 1185, 1185, 915, 0, 0},
       {0, 480, 1095, 1440, 1320, 1395, 1305, 1305, 1605, 1605, 1560, 1110, 0, 0},
       {0, 585, 1380, 1800, 1650, 2055, 1650, 1635, 2025, 2010, 1710, 1350, 0, 0},
       {0, 585, 1575, 1875, 2040, 1710, 1560, 1635, 2400, 2400, 2400, 2220, 0, 0},

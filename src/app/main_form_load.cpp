@@ -375,6 +375,9 @@ void FormatGridColumns(MainForm& form) {
       {&form.GridListing, 5, "", dbgCenter},
       {&form.GridListing, 6, "#####0.0", dbgCenter},
       {&form.GridListing, 7, "#######0.00", dbgCenter},
+      // RelF, the focal length in millimetres the drawing writes at full precision: to the
+      // thousandth, as Design FL, so that it fits its column.
+      {&form.GridListing, Position(RxField::RelF), "#######0.000", dbgRight},
   };
   for (const ColumnFormat& f : formats) {
     GridColumn& col = f.grid->column(f.column);

@@ -31,6 +31,17 @@ PlotRedraws MainWindowRedraws(AppState& state, MainForm& form) {
 
 namespace {
 
+// The pens a copy starts with, whatever the last copy left: a plot sets only the pens it changes
+// from these (the encircled energy ends on its marks' colour and wide pen).
+void FreshPens(Printer& page) {
+  page.setForeColor(kBlack);
+  page.setDrawWidth(1);
+  page.setDrawStyle(vbSolid);
+  page.setDrawMode(vbCopyPen);
+  page.setFillStyle(vbFSTransparent);
+  page.setFillColor(kBlack);
+}
+
 void RedrawPlot(const ScreenState& screen, const PlotRedraws& redraws) {
   auto run = [](const std::function<void()>& f) {
     if (f) f();
@@ -53,6 +64,7 @@ void PrintCopy(AppState& state, MainForm& form, const PlotRedraws& redraws) {
   Printer* page = state.app.printer.get();
   if (!page) return;
   const ScreenState screen = state.drawing.Screen;
+  FreshPens(*page);
   if (screen.shows() == ScreenShows::Lens) {
     PrintLensCopy(state, form);
     return;

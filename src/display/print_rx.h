@@ -24,8 +24,9 @@ struct PlotRedraws {
 // The main window's own routines.
 PlotRedraws MainWindowRedraws(AppState& state, MainForm& form);
 
-// One copy: the plot on the screen through `redraws`, or the lens copy with its report; ends
-// with the copy's printer document ended and Printing cleared.
+// One copy: the plot on the screen through `redraws`, or the lens copy with its report, drawn
+// from fresh pens (black ink, a thin solid line); ends with the copy's printer document ended and
+// Printing cleared.
 void PrintCopy(AppState& state, MainForm& form, const PlotRedraws& redraws);
 
 // The print command. Cancel in the printer dialog prints nothing and changes nothing. When the

@@ -44,7 +44,10 @@ class LineEditAdapter : public TextBoxAdapter {
     const bool all = p == Prop::Other;
     if ((all || p == Prop::Text) && view_->text() != box_.text()) quietly(view_, [&] { view_->setText(box_.text()); });
     if (all || p == Prop::Locked) view_->setReadOnly(box_.locked());
-    if (all || p == Prop::Alignment) view_->setAlignment(textAlignment(box_.alignment()) | Qt::AlignVCenter);
+    // A box without a border draws its text at its top, on the line of a caption beside it; one
+    // with a border centres it between the border's lines.
+    if (all || p == Prop::Alignment || p == Prop::BorderStyle)
+      view_->setAlignment(textAlignment(box_.alignment()) | (box_.borderStyle() != 0 ? Qt::AlignVCenter : Qt::AlignTop));
     if (all || p == Prop::MaxLength) view_->setMaxLength(box_.maxLength() > 0 ? box_.maxLength() : 32767);
     if (all || p == Prop::BorderStyle) view_->setFrame(box_.borderStyle() != 0);
     if (all) view_->setEchoMode(box_.passwordChar().isEmpty() ? QLineEdit::Normal : QLineEdit::Password);

@@ -33,7 +33,7 @@ const PlaneStyle kPlaneStyles[kMaxSpotPlanes] = {{kLightRed, 0.30}, {kGreen, 0.2
 // How the plot looks on the screen and on the page. The page draws it upside down (its y grows
 // downwards) under a caption block, its curves with a wider pen and its frame ticked at every
 // tenth, the middle one reaching higher and a mark at 0 hanging below; the Airy marks stand
-// lower there, grey with captions in dark cyan.
+// lower there, grey with captions in dark cyan, dotted with a thin pen (a wide pen draws solid).
 struct EnergyLook {
   FrameLook frame;
   PlotMargins margins;
@@ -41,10 +41,11 @@ struct EnergyLook {
   double airyTop, ringTop;   // the marks' heights in % of E; their captions 5 % higher
   OleColor airyLine, airyText, ringLine, ringText;
   double markFontSize;       // the marks' captions (0: as it was)
+  int markWidth;             // the marks' dotted lines (0: as it was); the pen is given back after
 };
-constexpr EnergyLook kScreen{kScreenFrame, kScreenMargins, 0, 60, 40, kYellow, kYellow, kLightCyan, kLightCyan, 8};
+constexpr EnergyLook kScreen{kScreenFrame, kScreenMargins, 0, 60, 40, kYellow, kYellow, kLightCyan, kLightCyan, 8, 0};
 constexpr EnergyLook kPage{{kBlack, -1, 0, 10, 0.02, 0.06, 0.01, 0.02, -0.04}, {0.2, 0.5, 0.1, 1.0}, 4, 50, 40,
-                           kGrey, kDarkCyan, kGrey, kDarkCyan, 0};
+                           kGrey, kDarkCyan, kGrey, kDarkCyan, 0, 1};
 
 // The largest radius over the planes, from the single-precision squares.
 float LargestRadius(const SpotHits& hits, int planes) {
@@ -331,9 +332,12 @@ void DrawEncircledEnergy(AppState& state, MainForm& form, const SpotHits& hits, 
   std::vector<Curve> curves;
   for (int p = 0; p < planes; ++p) {
     const std::array<float, 101> entry = EncircledEnergyTable(hits, p, ds.PlotXHi, baseCount);
+    // The curve ends at the frame's right side: the table's last entry, at 1.01 of the range,
+    // would stand beyond it (the entry at the range itself already counts every hit, the range
+    // being rounded up past the largest radius).
     Curve curve;
-    curve.reserve(entry.size());
-    for (size_t m = 0; m < entry.size(); ++m)
+    curve.reserve(entry.size() - 1);
+    for (size_t m = 0; m + 1 < entry.size(); ++m)
       curve.push_back({CurveStep::Kind::Line, static_cast<double>(m + 1) * xHi / 100, entry[m]});
     curves.push_back(std::move(curve));
   }
@@ -375,8 +379,11 @@ void DrawEncircledEnergy(AppState& state, MainForm& form, const SpotHits& hits, 
     on.each(kScreen, kPage, [&](Surface& s, const EnergyLook& look) {
       const double sign = look.frame.ySign;
       if (look.markFontSize > 0) s.setFontSize(look.markFontSize);
+      const int width = s.DrawWidth();
+      if (look.markWidth > 0) s.setDrawWidth(look.markWidth);
       RadiusMark(s, st.AiryRadius, sign * look.airyTop, sign * 5, look.airyLine, look.airyText, airy);
       RadiusMark(s, st.FirstMaxRadius, sign * look.ringTop, sign * 5, look.ringLine, look.ringText, ring);
+      s.setDrawWidth(width);
     });
   } else if (form.MenuTraceSpotAiry.checked() && state.trace.readOuts.text(ReadOut::FNumber).isEmpty()) {
     ShowFNumberHint(state);

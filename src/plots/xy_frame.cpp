@@ -31,13 +31,19 @@ struct XYLook {
 constexpr XYLook kScreen{imaging::kScreenFrame, imaging::kScreenMargins, 0.05};
 constexpr XYLook kPage{{kBlack, 1, 0, 10, 0.015, 0.03, 0.01, 0.02, 0}, {0.15, 0.3, 0.15, 0.3}, 0.03};
 
+// Where a text left of the frame starts: 0.04 dx before the frame, or further left where it
+// would reach the frame from there, so that it ends 0.01 dx before it.
+double LeftOfFrame(const Printer& page, double xLo, double dx, const QString& text) {
+  return std::min(xLo - 0.04 * dx, xLo - 0.01 * dx - std::abs(page.TextWidth(text)));
+}
+
 // The page's axis texts and the caption block that names the prescription.
 void PrintedCaptions(Printer& page, MainForm& form, const display::DrawingState& lim, const XYDrawing& d) {
   const double dx = d.dx, dy = d.dy;
   page.setForeColor(kBlack);
-  PrintAt(page, lim.PlotXLo - 0.04 * dx, lim.PlotYHi, d.yHiText);
-  PrintAt(page, lim.PlotXLo - 0.04 * dx, lim.PlotYLo + 0.02 * dy, d.yLoText);
-  PrintAt(page, lim.PlotXLo - 0.04 * dx, lim.PlotYLo + 0.5 * dy + 0.015 * dy, d.yName);
+  PrintAt(page, LeftOfFrame(page, lim.PlotXLo, dx, d.yHiText), lim.PlotYHi, d.yHiText);
+  PrintAt(page, LeftOfFrame(page, lim.PlotXLo, dx, d.yLoText), lim.PlotYLo + 0.02 * dy, d.yLoText);
+  PrintAt(page, LeftOfFrame(page, lim.PlotXLo, dx, d.yName), lim.PlotYLo + 0.5 * dy + 0.015 * dy, d.yName);
   PrintAt(page, lim.PlotXLo, lim.PlotYLo, QString());
   page.setCurrentX(lim.PlotXLo);
   page.Print(d.xLoText, false);

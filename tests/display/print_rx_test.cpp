@@ -410,6 +410,71 @@ TEST_F(PrintRxPicturesTest, SpotDiagramAndEncircledEnergy) {
   }
 }
 
+// The encircled energy with its Airy marks leaves the page's pen in the marks' colour and width;
+// the prints after it, a spot diagram and a resolution test, start from the page's own pens: their
+// header and end labels in black, their lines as thin as on a first print.
+TEST_F(PrintRxPicturesTest, EveryPrintStartsFromItsOwnPens) {
+  w_.showStored("AC254-100-A Achromat");
+  form_.MenuTrace_Click();
+  form_.MenuTraceAxialOblique_Click();
+  ASSERT_FALSE(state_.trace.readOuts.text(ReadOut::FNumber).isEmpty());
+  form_.MenuTraceSpotAiry.setChecked(true);
+  const QString dir = outputDir() + "/print-rx";
+  QDir().mkpath(dir);
+
+  // What a print of a fresh printer shows: the spot diagram's texts and line widths.
+  auto printSpot = [&](const char* name) {
+    form_.MenuTraceSpotParaxial.choose();
+    EXPECT_EQ(state_.drawing.Screen.shows(), ScreenShows::SpotDiagram);
+    printer().clearDrawn();
+    dialogs_.queuePrinter(Answer{1, vbPRORPortrait, dir + "/" + name + ".pdf"});
+    form_.MenuFilePrint_Click();
+    return printer().drawn();
+  };
+  const std::vector<DrawnItem> first = printSpot("ac254-spot-first");
+
+  form_.MenuTraceSpotEncircled.choose();
+  ASSERT_EQ(state_.drawing.Screen.shows(), ScreenShows::EncircledEnergy);
+  printer().clearDrawn();
+  dialogs_.queuePrinter(Answer{1, vbPRORPortrait, dir + "/ac254-ee-airy.pdf"});
+  form_.MenuFilePrint_Click();
+  ASSERT_EQ(CountTexts(" Incident"), 1);
+  ASSERT_EQ(printer().ForeColor(), QBColor(3));  // the marks' captions were the last texts
+
+  const std::vector<DrawnItem> after = printSpot("ac254-spot-after-ee");
+  ASSERT_EQ(after.size(), first.size());
+  int texts = 0;
+  for (size_t i = 0; i < after.size(); ++i) {
+    SCOPED_TRACE(after[i].text.toStdString());
+    EXPECT_EQ(after[i].colour, first[i].colour);
+    EXPECT_EQ(after[i].width, first[i].width);
+    EXPECT_EQ(after[i].style, first[i].style);
+    if (after[i].kind == DrawnItem::Kind::Text && !after[i].text.isEmpty()) {
+      ++texts;
+      EXPECT_EQ(resolveColor(after[i].colour), vbBlack);
+    }
+  }
+  EXPECT_GE(texts, 8);  // the header's lines and the two end labels
+
+  // A resolution test after another encircled energy: its header in black too.
+  form_.MenuTraceSpotEncircled.choose();
+  dialogs_.queuePrinter(Answer{1, vbPRORPortrait, dir + "/ac254-ee-airy-2.pdf"});
+  form_.MenuFilePrint_Click();
+  form_.MenuTraceSpot_Click();
+  dialogs_.queueInputBox("10");
+  ASSERT_TRUE(form_.MenuTraceSpotDouble.choose());
+  printer().clearDrawn();
+  dialogs_.queuePrinter(Answer{1, vbPRORPortrait, dir + "/ac254-resolution-after-ee.pdf"});
+  form_.MenuFilePrint_Click();
+  ASSERT_EQ(CountTexts("AC254-100-A Achromat  Resolution Test"), 1);
+  for (const DrawnItem& it : printer().drawn()) {
+    if (it.kind != DrawnItem::Kind::Text || it.text.isEmpty()) continue;
+    SCOPED_TRACE(it.text.toStdString());
+    EXPECT_EQ(resolveColor(it.colour), vbBlack);
+  }
+  EXPECT_TRUE(state_.skippedSteps.empty());
+}
+
 // The encircled-energy curve printed from the trace display: its spot trace traces every ray
 // code first, and the lens's rays must not land on the plot's page (nothing clears a page).
 TEST_F(PrintRxPicturesTest, ThePrintedEncircledEnergyHoldsNoRaysOfTheLens) {

@@ -3,6 +3,7 @@
 // boxes, legends), the Airy marks and hint 9, a point image's range, and the printed page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/settings_state.h"
@@ -167,7 +168,8 @@ TEST_F(EncircledEnergyPlotTest, FrameTicksCurvesAndBoxes) {
   EXPECT_NEAR(ticks[0].y2, 2, 1e-9);
   EXPECT_NEAR(ticks[1].x2, 0.0003, 1e-9);
 
-  // Three curves of 101 segments from the origin, drawn red, green, teal.
+  // Three curves of 100 segments from the origin, drawn red, green, teal, each ending at the
+  // frame's right side.
   const OleColor colours[3] = {RGB(255, 0, 0), RGB(0, 128, 0), RGB(0, 128, 128)};
   std::vector<OleColor> order;
   for (const DrawnItem& it : Of(plot_, Kind::Line))
@@ -178,11 +180,11 @@ TEST_F(EncircledEnergyPlotTest, FrameTicksCurvesAndBoxes) {
   for (int p = 0; p < 3; ++p) {
     SCOPED_TRACE(p);
     const auto curve = CurveSegments(plot_, colours[p]);
-    ASSERT_EQ(curve.size(), 101u);
+    ASSERT_EQ(curve.size(), 100u);
     EXPECT_EQ(curve[0].x1, 0);
     EXPECT_EQ(curve[0].y1, 0);
-    EXPECT_NEAR(curve[100].x2, 1.01 * R, 1e-9);
-    for (size_t m = 0; m < 101; ++m) {
+    EXPECT_NEAR(curve[99].x2, R, 1e-9);
+    for (size_t m = 0; m < 100; ++m) {
       const double r = (m + 1) * R / 100.0;
       const double expected = 50.0 * ((radii[p][0] < r - 1e-9) + (radii[p][1] < r - 1e-9));
       if (std::abs(r - radii[p][0]) > 1e-6 && std::abs(r - radii[p][1]) > 1e-6) {
@@ -231,7 +233,7 @@ TEST_F(EncircledEnergyPlotTest, LegendsFollowTheFocusCurvesTheLastColumn) {
     EXPECT_EQ(form_.LegendParaxial.text(), c.legend);
     EXPECT_EQ(form_.LegendDLC.visible(), c.others);
     EXPECT_EQ(form_.LegendMidPoint.visible(), c.others);
-    EXPECT_EQ(CurveSegments(plot_, RGB(255, 0, 0)).size(), 101u);
+    EXPECT_EQ(CurveSegments(plot_, RGB(255, 0, 0)).size(), 100u);
     EXPECT_TRUE(CurveSegments(plot_, RGB(0, 128, 0)).empty());
   }
 }
@@ -243,7 +245,7 @@ TEST_F(EncircledEnergyPlotTest, PointImageGetsASmallRangeAtFullEnergy) {
   EXPECT_FLOAT_EQ(state_.drawing.PlotXHi, 1e-7f);
   EXPECT_EQ(form_.HiXAxisLabel.text(), "1E-07");
   const auto curve = CurveSegments(plot_, RGB(255, 0, 0));
-  ASSERT_EQ(curve.size(), 101u);
+  ASSERT_EQ(curve.size(), 100u);
   for (const DrawnItem& seg : curve) EXPECT_DOUBLE_EQ(seg.y2, 100);
 }
 
@@ -336,9 +338,17 @@ TEST_F(EncircledEnergyPlotTest, PrintedPage) {
   std::vector<DrawnItem> red;
   for (const DrawnItem& it : Of(page, Kind::Line))
     if (it.colour == RGB(255, 0, 0)) red.push_back(it);
-  ASSERT_EQ(red.size(), 101u);
+  ASSERT_EQ(red.size(), 100u);
   EXPECT_EQ(red.back().y2, -100);
   EXPECT_EQ(red.back().width, 4);
+  // Every curve stays inside the frame, on the page as on the screen.
+  for (const Surface* s : {static_cast<const Surface*>(&page), static_cast<const Surface*>(&plot_)})
+    for (const OleColor c : {RGB(255, 0, 0), RGB(0, 128, 0), RGB(0, 128, 128)})
+      for (const DrawnItem& it : Of(*s, Kind::Line))
+        if (it.colour == c) {
+          EXPECT_LE(std::max(it.x1, it.x2), R + 1e-12);
+          EXPECT_GE(std::min(it.x1, it.x2), 0);
+        }
 
   const std::vector<QString> expected = {
       "---- Paraxial", "---- DLC", "---- Midpoint", "PC",
@@ -370,6 +380,12 @@ TEST_F(EncircledEnergyPlotTest, PrintedPage) {
   ASSERT_EQ(grey.size(), 2u);
   EXPECT_EQ(grey[0].y2, -50);
   EXPECT_EQ(grey[1].y2, -40);
+  // Dotted: with a thin pen, since a wider one draws solid; the curves' pen comes back after.
+  for (const DrawnItem& mark : grey) {
+    EXPECT_EQ(mark.style, vbDot);
+    EXPECT_EQ(mark.width, 1);
+  }
+  EXPECT_EQ(page.DrawWidth(), 4);
 
   ExpectPrintedLegendsClear(page, R);
   EXPECT_TRUE(state_.skippedSteps.empty());

@@ -141,11 +141,11 @@ TEST_F(SpotPicturesTest, CookeTripletOnAxis) {
 
   plot_.clearDrawn();
   EncircledEnergy();
-  // Every ray reached all three planes: each curve ends at 100 %.
+  // Every ray reached all three planes: each curve ends at 100 %, at the frame's right side.
   std::vector<DrawnItem> red;
   for (const DrawnItem& it : Of(plot_, DrawnItem::Kind::Line))
     if (it.colour == RGB(255, 0, 0)) red.push_back(it);
-  ASSERT_EQ(red.size(), 101u);
+  ASSERT_EQ(red.size(), 100u);
   EXPECT_FLOAT_EQ(static_cast<float>(red.back().y2), 100.0f);
   SaveScreen("cooke-triplet-encircled-energy-axis");
   Print("cooke-triplet-encircled-energy-axis-print", vbPRORLandscape, [this] { EncircledEnergy(); });

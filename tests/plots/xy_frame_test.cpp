@@ -5,9 +5,11 @@
 #include <QDir>
 #include <cmath>
 
+#include "app/program_db.h"
 #include "display/drawing_state.h"
 #include "optics/trace_state.h"
 #include "plots/plot_fixture.h"
+#include "platform/fonts.h"
 #include "platform/format.h"
 #include "support/read_outs.h"
 
@@ -260,6 +262,38 @@ TEST(XYPrintedCopy, FrameAndCaptionBlockOnThePage) {
   EXPECT_EQ(page.DrawWidth(), 6);
   page.EndDoc();
   EXPECT_TRUE(QFileInfo::exists(pdf));
+}
+
+// The texts left of the printed frame (the Y limits and the quantity's name) end before its left
+// side and start on the page, in the printer's font of the program defaults and in a larger one.
+TEST(XYPrintedCopy, TheYTextsKeepClearOfTheFrame) {
+  const char* const names[] = {"LA'", "LZA'", "OSC", "Chr'", "Coma", "Dst %", "FldCurv", "L'", "Lz'", "H'"};
+  for (const double size : {0.0, 12.0}) {
+    for (const char* name : names) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(size));
+      PlotWindow w;
+      w.showStored("Cooke Triplet f/4 50mm");
+      Printer& page = *w.state.app.printer;
+      page.setFontName(installedFontFamily(app::DLookup(w.state, "FontName", "Program Defaults", "", "").toString()));
+      page.setFontSize(size > 0 ? size : app::NzNum(app::DLookup(w.state, "FontSize", "Program Defaults", "", 0)));
+      // Y from -0.0123 to 0.0456: limit texts of several digits.
+      w.rows([](int p) { return 1.0f * p; }, [](int p) { return -0.0123f + 0.0579f * (p - 1) / 100.0f; });
+      w.state.trace.Printing = -1;
+      page.setOutputFile(QDir::temp().filePath("velmora-xy-y-texts.pdf"));
+      w.draw("Radius R(1)", name, 50, 0.01f);
+      const double frameLeft = w.lim().PlotXLo;
+      int texts = 0;
+      for (const DrawnItem& d : page.drawn()) {
+        if (d.kind != Kind::Text || d.text.isEmpty() || d.x1 >= frameLeft) continue;
+        SCOPED_TRACE(d.text.toStdString());
+        ++texts;
+        EXPECT_LT(d.x1 + page.TextWidth(d.text), frameLeft);
+        EXPECT_GE(d.x1, page.ScaleLeft());
+      }
+      EXPECT_EQ(texts, 3);
+      page.KillDoc();
+    }
+  }
 }
 
 TEST(XYPrintedCopy, AFiniteObjectPrintsItsHeightAndAPupilPlotNoValueLine) {
