@@ -20,6 +20,7 @@ struct Shim {
   std::map<QString, int> syncs;
   std::atomic<int> calls{0};
   std::atomic<int> killAt{0};
+  std::atomic<bool> diskFull{false};
 };
 Shim* gShim = nullptr;
 
@@ -48,6 +49,7 @@ int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
 int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), p, n, at); }
 int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
   FileCall();
+  if (gShim->diskFull) return SQLITE_FULL;
   return Real(f)->pMethods->xWrite(Real(f), p, n, at);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
@@ -168,6 +170,8 @@ void SyncCounter::killAtFileCall(int n) {
   gShim->calls = 0;
   gShim->killAt = n;
 }
+
+void SyncCounter::setDiskFull(bool full) { gShim->diskFull = full; }
 
 void SyncCounter::reset() {
   std::lock_guard<std::mutex> hold(gShim->lock);

@@ -31,6 +31,10 @@ class SyncCounter {
   // before the n-th of them from now, that call not made.
   int fileCalls() const;
   void killAtFileCall(int n);
+
+  // For the tests of a full disk: while full, every write to a file fails as a full disk makes
+  // it fail (SQLITE_FULL), and nothing is written.
+  void setDiskFull(bool full);
 };
 
 }  // namespace vm::db
