@@ -10,6 +10,7 @@
 #include "app/program_db.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/rx_listing.h"
+#include "catalogue/unsaved_edits.h"
 #include "optics/trace_state.h"
 #include "platform/services.h"
 #include "version.h"
@@ -200,8 +201,11 @@ void FrmSplash::CommandStart_Click() {
 void ShowCurrentPrescription(AppState& s, MainForm& form) {
   SkipFailedStep(s.skippedSteps, [&] {
     if (!s.catalogue.CurRxName.isEmpty() && form.DataListing.recordCount() > 0 &&
-        form.listing(RxField::RxName).value().toString().compare(s.catalogue.CurRxName, Qt::CaseInsensitive) == 0)
+        form.listing(RxField::RxName).value().toString().compare(s.catalogue.CurRxName, Qt::CaseInsensitive) == 0) {
+      // Edits the last run did not store are shown as what they are: not saved.
+      catalogue::MarkUnsavedWorkingCopy(form);
       catalogue::LoadRxDetail(s);
+    }
   });
 }
 

@@ -29,9 +29,15 @@ void MainForm::MenuFileExit_Click() {
   });
   // A row that names no type cannot be saved: the program stays open with the edits.
   if (saves && catalogue::AskTypeOfUntypedRow(*this)) return;
+  bool saveFailed = false;
   SkipFailedStep(s.skippedSteps, [&] {
-    if (saves) MenuFileSave_Click();
+    if (!saves) return;
+    MenuFileSave_Click();
+    saveFailed = s.catalogue.RxModified == -1;
   });
+  // A save that failed has said so: the program stays open with the edits on the screen, to be
+  // saved again or dropped by the user, not left behind in the working copy.
+  if (saveFailed) return;
   SkipFailedStep(s.skippedSteps, [&] {
     // A prescription still under construction is dropped; Delete Rx asks nothing for it.
     if (underConstruction()) MenuFileDelete_Click();

@@ -10,6 +10,7 @@
 #include "display/lens_section.h"
 #include "editing/editing_state.h"
 #include "optics/refractive_indices.h"
+#include "optics/stored_rows_match.h"
 #include "optics/trace_rx.h"
 #include "optics/trace_state.h"
 #include "optics/working_copy_rows.h"
@@ -49,6 +50,40 @@ void SetListing(MainForm& form, RxField field, const Value& v) {
 // it at once, the file gets it with the next change the program makes to it.
 void HoldListing(MainForm& form, RxField field, const Value& v) {
   SkipFailedStep(form.state.skippedSteps, [&] { form.listing(field).holdValue(v); });
+}
+
+// How the focal length and surface 1's diameter go back to the list's row: stored (held back)
+// while the working copy holds that prescription's stored surfaces; shown only while it holds
+// edits of the prescription the row lists, which the file gets when they are saved; not at all
+// while the row lists another prescription.
+enum class WriteBack { Store, Show, None };
+
+WriteBack WriteBackFor(AppState& state, MainForm& form, const optics::WorkingCopy& copy) {
+  const QString listed = ListingValue(form, RxField::RxName).toString().trimmed();
+  bool stored = false;
+  SkipFailedStep(state.skippedSteps, [&] { stored = optics::HoldsStoredRows(app::ProgramDb(state), copy, listed); });
+  if (stored) {
+    // Edits shown in any row are gone: what the rows show is what is stored again.
+    SkipFailedStep(state.skippedSteps, [&] { form.DataListing.dropShownValues(); });
+    return WriteBack::Store;
+  }
+  return !listed.isEmpty() && listed == state.catalogue.CurRxName ? WriteBack::Show : WriteBack::None;
+}
+
+void WriteListing(MainForm& form, WriteBack how, RxField field, const Value& v) {
+  switch (how) {
+    case WriteBack::Store:
+      if (field == RxField::Dia1)
+        SetListing(form, field, v);
+      else
+        HoldListing(form, field, v);
+      break;
+    case WriteBack::Show:
+      SkipFailedStep(form.state.skippedSteps, [&] { form.listing(field).showValue(v); });
+      break;
+    case WriteBack::None:
+      break;
+  }
 }
 
 // The Surf of the surface grid's current row; 1 without one.
@@ -143,7 +178,8 @@ void ClearAndScale(AppState& state, MainForm& form, Canvas* plot, bool inch) {
 // The section of the working copy on the plot (and the page), with surface curSurf marked; the
 // current surface's box and surface 1's diameter in the list follow it.
 SectionResult WalkSection(AppState& state, MainForm& form, Canvas* plot, Printer* printPage,
-                          const optics::WorkingCopy& copy, const Value& objIndex, int16_t curSurf, bool plotBlack) {
+                          const optics::WorkingCopy& copy, const Value& objIndex, int16_t curSurf, bool plotBlack,
+                          WriteBack writeBack) {
   DrawingState& ds = state.drawing;
   optics::TraceState& ts = state.trace;
   SectionInput in;
@@ -170,9 +206,14 @@ SectionResult WalkSection(AppState& state, MainForm& form, Canvas* plot, Printer
   ts.TiltedRefractor = res.tiltedRefractor;
   if (res.n > 0 || res.end == WalkEnd::Rows) form.TextSurf.setText(QString::number(curSurf));
   if (res.hasDia1) {
-    SetListing(form, RxField::Dia1, res.dia1);
+    WriteListing(form, writeBack, RxField::Dia1, res.dia1);
     const bool mm = ListingValue(form, RxField::Units).toString() == QLatin1String("mm");
-    HoldListing(form, RxField::RelD, mm ? res.dia1 : res.dia1 * 25.4);
+    WriteListing(form, writeBack, RxField::RelD, mm ? res.dia1 : res.dia1 * 25.4);
+    // The traces take the pupil drawn: an edit's from here on, a stored prescription's from its row.
+    if (writeBack == WriteBack::Show)
+      ts.editedPupil = {state.catalogue.CurRxName, res.dia1, true};
+    else if (writeBack == WriteBack::Store)
+      ts.editedPupil = {};
   }
   return res;
 }
@@ -201,15 +242,15 @@ void RefuseTiltedFirstSurface(AppState& state, MainForm& form) {
 }
 
 // The focal length back into the listing.
-void HoldFocalLength(AppState& state, MainForm& form, bool inch) {
+void WriteFocalLength(AppState& state, MainForm& form, bool inch, WriteBack how) {
   const Value efl = state.trace.EFL();
   const double eflNum = Val(efl.toString());
   if (eflNum != 0) {
-    HoldListing(form, RxField::DesignFL, efl);
-    HoldListing(form, RxField::RelF, inch ? efl.number() * 25.4 : efl.number());
+    WriteListing(form, how, RxField::DesignFL, efl);
+    WriteListing(form, how, RxField::RelF, inch ? efl.number() * 25.4 : efl.number());
   } else {
-    HoldListing(form, RxField::DesignFL, Value::null());
-    HoldListing(form, RxField::RelF, 1e11);
+    WriteListing(form, how, RxField::DesignFL, Value::null());
+    WriteListing(form, how, RxField::RelF, 1e11);
   }
 }
 
@@ -259,7 +300,8 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
 
   // The section.
   const bool plotBlack = plot && resolveColor(plot->BackColor()) == vbBlack;
-  const SectionResult res = WalkSection(state, form, plot, printPage, *copy, objIndex, curSurf, plotBlack);
+  WriteBack writeBack = WriteBackFor(state, form, *copy);
+  const SectionResult res = WalkSection(state, form, plot, printPage, *copy, objIndex, curSurf, plotBlack, writeBack);
 
   switch (res.end) {
     case WalkEnd::Rows:
@@ -279,6 +321,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   if (res.beyond99) {
     SkipFailedStep(state.skippedSteps, [&] { optics::DeleteSurfacesAfter(app::ProgramDb(state), engine::kMaxSurf); });
     copy = optics::CurrentWorkingCopy(state);
+    writeBack = WriteBackFor(state, form, *copy);
     SkipFailedStep(state.skippedSteps, [&] { form.DataDetail.refresh(); });
     Message(state, kMsgSurfacesAfter99);
     SkipFailedStep(state.skippedSteps, [&] { form.LockControls(0); });
@@ -304,7 +347,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   // The focal length back into the listing, on a white plot only.
   const int16_t status = ts.TraceStatus();
   if (status == engine::kNoAxialRay || status == engine::kIndexMissing) return;
-  if (!plotBlack) HoldFocalLength(state, form, inch);
+  if (!plotBlack) WriteFocalLength(state, form, inch, writeBack);
 
   // A path turned by tilts that a later tilt could restore: the hint says which, once.
   if (res.restoreFlag && ds.TiltHintShown == 0) {

@@ -20,6 +20,7 @@
 #include "display/drawing_state.h"
 #include "editing/edit_commands.h"
 #include "optics/surface_type_text.h"
+#include "optics/trace_state.h"
 #include "optics/working_copy_edits.h"
 
 namespace vm {
@@ -116,10 +117,9 @@ void MainForm::MenuEditFlipRx_Click() {
                                "results. Continue?")))
       return;
     const Value dia1 = optics::ApplyFlipRx(*s.app.ProgramDb, plan);
-    // The pupil is the new first surface's diameter.
-    SkipFailedStep(s.skippedSteps, [&] {
-      if (DataListing.hasCurrentRecord() && !dia1.isNull()) DataListing.writeField(QStringLiteral("Dia(1)"), dia1);
-    });
+    // The pupil is the new first surface's diameter; the record keeps the stored one until the
+    // flip is saved.
+    if (dia1.isNumber()) s.trace.editedPupil = {s.catalogue.CurRxName, dia1.number(), true};
   } catch (const RuntimeError& e) {
     // Nothing was flipped (the flip is one change); the prescription is shown as it is.
     s.skippedSteps.record(e);

@@ -158,6 +158,9 @@ engine::TraceInputs TraceInputsFor(AppState& state, const WorkingCopy& copy,
                                    const TraceControls& controls) {
   TraceState& ts = state.trace;
   engine::TraceInputs in = RxRecordFor(state, *state.app.ProgramDb, copy);
+  if (const TraceState::EditedPupil& p = ts.editedPupil;
+      p.set && in.rxFound && !copy.rows.empty() && copy.rows.front().RxName.toString() == p.rxName)
+    in.dia1 = p.dia1;
   const engine::TraceInputs& boxes = BoxInputs(ts, controls);
   in.objectDistance = boxes.objectDistance;
   in.objectAngleValid = boxes.objectAngleValid;

@@ -118,6 +118,14 @@ struct TraceState {
   int64_t rxRecordChanges = -1;  // the connection's changeStamp when it was read
   uint64_t rxRecordDb = 0;       // the connection's serial
   uint64_t rxRecordCopy = 0;     // the serial of the snapshot it belongs to
+  // The pupil of edits not stored yet: surface 1's diameter of the working copy of rxName as the
+  // last redraw found it. The traces take it in place of the record's Dia(1), which keeps the
+  // stored surfaces' until the edits are saved.
+  struct EditedPupil {
+    QString rxName;
+    double dia1 = 0;
+    bool set = false;
+  } editedPupil;
 
   // The main window's boxes as the last trace parsed them (the texts, and the object, zone and
   // surface inputs read from them): a series of 101 points reads the same texts 101 times.

@@ -1,5 +1,7 @@
 #include "platform/db/recordset.h"
 
+#include <algorithm>
+
 namespace vm::db {
 
 Recordset::Recordset(QStringList fields, std::vector<Row> rows)
@@ -120,6 +122,9 @@ void Recordset::update() {
                      params);
       }
     }
+    for (int i = 0; i < fieldCount(); ++i)
+      if (dirty_[static_cast<size_t>(i)])
+        if (auto it = shownAt(i); it != shown_.end()) shown_.erase(it);  // stored now
     rows_[static_cast<size_t>(pos_)] = buffer_;
     if (!byRowid) {
       int k = fieldIndex(keyColumn_);
@@ -169,7 +174,14 @@ void Recordset::holdValue(int index, const Value& v) {
   requireRow();
   if (index < 0 || index >= fieldCount()) throw DbError(3265, QStringLiteral("Item not found in this collection."));
   Row& r = rows_[static_cast<size_t>(pos_)];
-  if (r[static_cast<size_t>(index)].kind() == v.kind() && r[static_cast<size_t>(index)] == v) return;
+  // A field showing a value that is not stored compares with what it held before.
+  Value current = r[static_cast<size_t>(index)];
+  if (auto it = shownAt(index); it != shown_.end()) {
+    current = it->before;
+    shown_.erase(it);
+    r[static_cast<size_t>(index)] = current;
+  }
+  if (current.kind() == v.kind() && current == v) return;
   const Value key = keys_[static_cast<size_t>(pos_)];
   const QString& field = fields_[index];
   const QString schema = db_->schemaOf(table_);
@@ -186,6 +198,35 @@ void Recordset::holdValue(int index, const Value& v) {
   r[static_cast<size_t>(index)] = v;
 }
 
+std::vector<Recordset::Shown>::iterator Recordset::shownAt(int index) {
+  const Value& key = keys_[static_cast<size_t>(pos_)];
+  return std::find_if(shown_.begin(), shown_.end(), [&](const Shown& s) {
+    return s.index == index && s.key.kind() == key.kind() && s.key == key;
+  });
+}
+
+void Recordset::showValue(int index, const Value& v) {
+  requireUpdatable();
+  requireRow();
+  if (index < 0 || index >= fieldCount()) throw DbError(3265, QStringLiteral("Item not found in this collection."));
+  Row& r = rows_[static_cast<size_t>(pos_)];
+  if (shownAt(index) == shown_.end()) {
+    if (r[static_cast<size_t>(index)].kind() == v.kind() && r[static_cast<size_t>(index)] == v) return;
+    shown_.push_back({keys_[static_cast<size_t>(pos_)], index, r[static_cast<size_t>(index)]});
+  }
+  r[static_cast<size_t>(index)] = v;
+}
+
+bool Recordset::dropShownValues() {
+  if (shown_.empty()) return false;
+  for (const Shown& s : shown_) {
+    for (size_t row = 0; row < rows_.size(); ++row)
+      if (keys_[row].kind() == s.key.kind() && keys_[row] == s.key) rows_[row][static_cast<size_t>(s.index)] = s.before;
+  }
+  shown_.clear();
+  return true;
+}
+
 void Recordset::remove() {
   requireUpdatable();
   requireRow();
@@ -194,6 +235,8 @@ void Recordset::remove() {
                                                ? QStringLiteral("rowid")
                                                : quoteName(keyColumn_)),
                {keys_[static_cast<size_t>(pos_)]});
+  const Value key = keys_[static_cast<size_t>(pos_)];
+  std::erase_if(shown_, [&](const Shown& s) { return s.key.kind() == key.kind() && s.key == key; });
   rows_.erase(rows_.begin() + pos_);
   keys_.erase(keys_.begin() + pos_);
 }

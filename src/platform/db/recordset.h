@@ -61,6 +61,12 @@ class Recordset {
   // back by the connection (Database::defer): for derived values a crash may lose. Reads of the
   // field through SQL, and a change of the file, write it first. Throws DbError.
   void holdValue(int index, const Value& v);
+  // The current row's field shows v and nothing is written: a value derived from changes that
+  // are not stored (an edit's focal length). The value the field held before is kept, so that
+  // dropShownValues puts it back; a later holdValue or update of the field stores over it.
+  void showValue(int index, const Value& v);
+  // Every field showValue changed holds again what it held before. Whether any did.
+  bool dropShownValues();
   bool byRowidKey() const { return keyColumn_ == QLatin1String("rowid"); }
   void cancelUpdate();
   void remove();  // deletes the current row
@@ -80,6 +86,15 @@ class Recordset {
   enum class EditMode { None, Edit, AddNew } mode_ = EditMode::None;
   Row buffer_;
   std::vector<bool> dirty_;
+  // The fields showValue changed, by row key and field, with the value each held before.
+  struct Shown {
+    Value key;
+    int index;
+    Value before;
+  };
+  std::vector<Shown> shown_;
+  // The entry of the current row's field in shown_, or shown_.end().
+  std::vector<Shown>::iterator shownAt(int index);
 };
 
 }  // namespace vm::db

@@ -197,6 +197,23 @@ void DataControl::holdField(const QString& field, const Value& v) {
   notify(Prop::Data);
 }
 
+void DataControl::showField(const QString& field, const Value& v) {
+  if (!hasCurrentRecord()) throw db::DbError(0, QStringLiteral("No current record"));
+  if (readOnly_) throw db::DbError(3027, QStringLiteral("Cannot update. Database or object is read-only."));
+  const int index = recordset_->fieldIndex(field);
+  if (index < 0) throw db::DbError(0, QStringLiteral("Item not found in this collection: ") + field);
+  recordset_->showValue(index, v);
+  for (Control* c : bound_)
+    if (c->dataField().compare(field, Qt::CaseInsensitive) == 0) c->loadBoundValue(recordset_->value(index));
+  notify(Prop::Data);
+}
+
+bool DataControl::dropShownValues() {
+  if (!recordset_ || !recordset_->dropShownValues()) return false;
+  notify(Prop::Data);
+  return true;
+}
+
 void DataControl::addNewRecord(const QString& field, const Value& v) {
   if (!recordset_) throw db::DbError(3021, QStringLiteral("No current record."));
   if (readOnly_) throw db::DbError(3027, QStringLiteral("Cannot update. Database or object is read-only."));

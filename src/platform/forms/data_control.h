@@ -88,6 +88,11 @@ class DataControl : public Control {
   // the current record shows it now, the table gets it with the connection's next change of
   // the file (db::Recordset::holdValue). Throws db::DbError.
   void holdField(const QString& field, const Value& v);
+  // The same for a derived value that must not be stored (it follows from changes that are not
+  // stored): the current record shows it, and nothing is written (db::Recordset::showValue).
+  void showField(const QString& field, const Value& v);
+  // Every record shows again what showField replaced. Whether any record changed.
+  bool dropShownValues();
   // Appends a record holding v in field (a grid's new line) and makes it current. Throws
   // db::DbError when the recordset cannot be written; nothing is added then.
   void addNewRecord(const QString& field, const Value& v);

@@ -70,10 +70,11 @@ QString GridColumn::text() const {
   return shown(value(), numberFormat_);
 }
 
-void GridColumn::setValue(const Value& v) { write(v, false); }
-void GridColumn::holdValue(const Value& v) { write(v, true); }
+void GridColumn::setValue(const Value& v) { write(v, Write::Stored); }
+void GridColumn::holdValue(const Value& v) { write(v, Write::Held); }
+void GridColumn::showValue(const Value& v) { write(v, Write::Shown); }
 
-void GridColumn::write(const Value& v, bool held) {
+void GridColumn::write(const Value& v, Write how) {
   if (grid_->committing_ && grid_->col_ == index_) {
     grid_->editText_ = v.toString();  // BeforeColUpdate changes what is about to be stored
     return;
@@ -82,10 +83,11 @@ void GridColumn::write(const Value& v, bool held) {
   if (!grid_->source_) throw db::DbError(0, QStringLiteral("The grid has no data source"));
   if (grid_->onNewRow_) throw db::DbError(3021, QStringLiteral("No current record."));
   ++grid_->cellChanges_;
-  if (held)
-    grid_->source_->holdField(dataField(), v);
-  else
-    grid_->source_->writeField(dataField(), v);
+  switch (how) {
+    case Write::Stored: grid_->source_->writeField(dataField(), v); break;
+    case Write::Held: grid_->source_->holdField(dataField(), v); break;
+    case Write::Shown: grid_->source_->showField(dataField(), v); break;
+  }
   grid_->notify(Prop::Data);
 }
 

@@ -55,10 +55,13 @@ class GridColumn {
   // Writes a derived value the same way, held back by the connection until its next change of
   // the file (DataControl::holdField): a redraw's write-back makes no commit of its own.
   void holdValue(const Value& v);
+  // Shows a derived value that must not be stored (DataControl::showField).
+  void showValue(const Value& v);
 
  private:
   friend class DataGrid;
-  void write(const Value& v, bool held);
+  enum class Write { Stored, Held, Shown };
+  void write(const Value& v, Write how);
   DataGrid* grid_;
   int index_;
   QString caption_;
