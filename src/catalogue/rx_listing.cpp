@@ -97,6 +97,7 @@ void loadCurrentRow(MainForm& f) {
       f.MenuFileSave.setEnabled(false);
       f.MenuTraceSpot.setEnabled(false);
       s.trace.HintShown = 0;
+      s.trace.TiltLimitShown = 0;
       s.drawing.TiltHintShown = 0;
       c.LoadedRxUnits = f.TextUnits.text();
       if (c.LibInsertAfter == 0) {
