@@ -28,9 +28,10 @@ QString Right(const QString& text, int width) { return text.rightJustified(width
 QString Fitted(const Value& v, const QString& pattern, int width) {
   const QString text = Number(v, pattern);
   if (text.size() <= width) return Right(text, width);
-  for (int decimals = width; decimals >= 0; --decimals) {
-    const QString mantissa = decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral("0");
-    for (const QString& exponent : {QStringLiteral("E+00"), QStringLiteral("E-00")}) {
+  for (const QString& exponent : {QStringLiteral("E+00"), QStringLiteral("E-00")}) {
+    for (int decimals = width; decimals >= 0; --decimals) {
+      const QString mantissa =
+          decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral("0");
       const QString shown = Format(v, mantissa + exponent);
       if (shown.size() <= width) return Right(shown, width);
     }

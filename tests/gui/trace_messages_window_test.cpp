@@ -51,5 +51,24 @@ TEST_F(TraceMessagesWindow, AStoredTiltBeyondTheLimitIsToldOncePerPrescription) 
   EXPECT_EQ(count(kTiltLimit), 2) << dialogs.messages().join("|").toStdString();
 }
 
+// Surface 5 of the triplet made a General asphere with B = 1e300: no real ray gets through it.
+// Trace > Axial & Oblique says so, and the boxes of the marginal image and LA' stay empty
+// instead of showing 0.000000 and minus the paraxial image distance.
+TEST_F(TraceMessagesWindow, RaysLostOnAnAsphereLeaveTheirReadOutsEmpty) {
+  storeInLensFile(kTriplet, 5, "[Type] = 'General', [Ecc] = 1, [BVal] = 1e300");
+  chooseInList(kTriplet);
+  dialogs.clear();
+  chooseFromMenu(form->MenuTraceAxialOblique);
+  EXPECT_GE(count("One or more rays cannot pass through the Rx due to TIR at Surface 5."), 1)
+      << dialogs.messages().join("|").toStdString();
+  EXPECT_FALSE(box(optics::ReadOut::ParaxialL).isEmpty());
+  for (optics::ReadOut r : {optics::ReadOut::MarginalL, optics::ReadOut::MarginalSpherical, optics::ReadOut::ZonalL,
+                            optics::ReadOut::ZonalSpherical, optics::ReadOut::EffectiveDiameter}) {
+    SCOPED_TRACE(static_cast<int>(r));
+    EXPECT_EQ(box(r), "");
+    EXPECT_EQ(state.trace.readOuts.text(r), "");
+  }
+}
+
 }  // namespace
 }  // namespace vm
