@@ -498,6 +498,7 @@ void MainForm::Form_Load() {
   SkipFailedStep(s.skippedSteps, [&] { app::RunSQL(s, QStringLiteral("UPDATE Rx SET [ReadOnly] = 0")); });
 
   s.trace.HintShown = 0;
+  s.trace.TiltLimitShown = 0;
   ApplyLibraryLock(*this, s, files.link);
 
   // A list that shows no prescription (none visible to this author) leaves the program running,

@@ -13,6 +13,7 @@
 #include "display/drawing_state.h"
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_sql.h"
+#include "optics/engine/trace_engine.h"
 
 namespace vm::catalogue {
 
@@ -50,12 +51,24 @@ QString GlassSortHelp() {
          QStringLiteral("\r\n") + QStringLiteral("Hold down CTRL-key first to sort in descending order.");
 }
 
+namespace {
+
+// A medium's name as a message quotes it: a very long one cut, as the trace's messages cut it.
+QString MediumInMessage(const QString& medium) {
+  const QByteArray utf8 = medium.toUtf8();
+  return QString::fromStdString(engine::NameInMessage(std::string_view(utf8.constData(), size_t(utf8.size()))));
+}
+
+}  // namespace
+
 QString GlassDeleteQuestion(const QString& medium) {
-  return QStringLiteral("Are you sure you want to delete '") + medium + QStringLiteral("' from the Glass Catalog?");
+  return QStringLiteral("Are you sure you want to delete '") + MediumInMessage(medium) +
+         QStringLiteral("' from the Glass Catalog?");
 }
 
 QString GlassMediumTaken(const QString& medium) {
-  return QStringLiteral("The Glass Catalog already holds a medium named '") + medium + QStringLiteral("'.");
+  return QStringLiteral("The Glass Catalog already holds a medium named '") + MediumInMessage(medium) +
+         QStringLiteral("'.");
 }
 
 QString GlassNumberNeeded(const QString& caption) {

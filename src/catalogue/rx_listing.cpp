@@ -133,6 +133,7 @@ void loadCurrentRow(MainForm& f, int lastRow, int16_t modifiedBefore) {
       f.MenuFileSave.setEnabled(false);
       f.MenuTraceSpot.setEnabled(false);
       s.trace.HintShown = 0;
+      s.trace.TiltLimitShown = 0;
       s.drawing.TiltHintShown = 0;
       c.LoadedRxUnits = f.TextUnits.text();
       if (c.LibInsertAfter == 0) {

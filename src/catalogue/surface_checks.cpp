@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "optics/engine/trace_engine.h"
 #include "optics/engine/trace_status.h"
 #include "optics/surface_type_text.h"
 
@@ -58,7 +59,11 @@ QString DistanceRefusal(double distance, double surf) {
 
 QString RadiusRefusal(double radius, const QString& type) {
   const std::optional<SurfaceType> t = optics::SurfaceTypeOf(type);
-  return t && engine::IsPlane(*t) && radius != 0 ? kMsgFlatIrisRc : QString();
+  if (t && engine::IsPlane(*t) && radius != 0) return kMsgFlatIrisRc;
+  // The trace reads lengths to a thousandth: a smaller radius would be traced as a plane by one
+  // trace and as a point-sized sphere by another.
+  if (radius != 0 && engine::MeridionalLength(radius, false) == 0) return kMsgRadiusTooSmall;
+  return {};
 }
 
 SurfaceWrites TypeRule(const QString& type, double ecc) {
@@ -123,6 +128,8 @@ const QString kMsgDistanceSurface1 =
     QStringLiteral("Distance field for Surface 1 is always zero!") + kCrLf + kCrLf +
     QStringLiteral("This field is used to specify the distance to the current surface from the previous surface.");
 const QString kMsgFlatIrisRc = QStringLiteral("Leave Rc = 0 for Flats and Iris!");
+const QString kMsgRadiusTooSmall =
+    QStringLiteral("Rc must be 0 or at least 0.0005 in size: a smaller radius cannot be traced.");
 const QString kMsgDiameterOnlyInVlView = QStringLiteral("Surface 1 Diameter can be changed only in vlView");
 const QString kMsgNameInUse = QStringLiteral("Name already in use or is invalid! Enter a different name.");
 const QString kMsgBlankField = QStringLiteral("You must make an entry in the blank field.");

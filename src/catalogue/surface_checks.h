@@ -25,7 +25,8 @@ QString DiameterRefusal(double diameter, const QString& type);
 QString EccentricityRefusal(double ecc);
 QString TiltRefusal(double tilt, double surf);
 // A distance or a radius is refused as soon as it is typed: surface 1 has no distance before it,
-// a flat or an iris no radius.
+// a flat or an iris no radius. A radius that is not 0 but smaller than the trace reads (below
+// 0.0005 in size, which rounds to 0.000) is refused when its cell is left.
 QString DistanceRefusal(double distance, double surf);
 QString RadiusRefusal(double radius, const QString& type);
 
@@ -61,6 +62,7 @@ extern const QString kMsgTiltLimit;
 extern const QString kMsgTiltSurface1;
 extern const QString kMsgDistanceSurface1;
 extern const QString kMsgFlatIrisRc;
+extern const QString kMsgRadiusTooSmall;
 extern const QString kMsgDiameterOnlyInVlView;
 extern const QString kMsgNameInUse;
 extern const QString kMsgBlankField;

@@ -95,13 +95,14 @@ std::optional<Refusal> checkCellLeft(MainForm& f, int row, int col) {
     case SurfaceField::Medium: return refused(catalogue::MediumRefusal(at(SurfaceField::Medium).toString(), type));
     case SurfaceField::Diameter: return refused(catalogue::DiameterRefusal(app::NzNum(at(SurfaceField::Diameter)), type));
     case SurfaceField::Ecc: return refused(catalogue::EccentricityRefusal(app::NzNum(at(SurfaceField::Ecc))));
+    case SurfaceField::RofC: return refused(catalogue::RadiusRefusal(app::NzNum(at(SurfaceField::RofC)), type));
     case SurfaceField::mAxis: {
       const QString message =
           catalogue::TiltRefusal(app::NzNum(at(SurfaceField::mAxis)), app::NzNum(at(SurfaceField::Surf)));
       // A tilt on surface 1 is put back to 0; one beyond the limit stays for the user to mend.
       return refused(message, message == catalogue::kMsgTiltSurface1 ? std::optional(0.0) : std::nullopt);
     }
-    default: return std::nullopt;  // Distance and B-, C-, D-Val have no check; Rc is read when stored
+    default: return std::nullopt;  // Distance and B-, C-, D-Val have no check
   }
 }
 

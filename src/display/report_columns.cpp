@@ -18,6 +18,17 @@ const QString kThreeBlanks(3, QLatin1Char(' '));
 
 bool IsZero(const QString& t) { return Val(t) == 0; }
 
+// The widest text a number of the length, eccentricity and angle columns prints ("-999,999,999.999"): a value
+// that needs more is printed in exponent notation ("1.000E+308"), which keeps it inside its
+// column and on the page.
+constexpr int kWidestNumber = 16;
+const QString kWideNumber = QStringLiteral("0.000E+00");
+
+QString Fitted(const QString& t, const QString& pattern) {
+  const QString text = Format(Value(t), pattern);
+  return text.size() <= kWidestNumber ? text : Format(Value(t), kWideNumber);
+}
+
 // The report reads a Type cell without regard to blanks around it or letter case.
 bool TypeIs(const QString& type, SurfaceType t) {
   return optics::SurfaceTypeOf(type.trimmed(), Qt::CaseInsensitive) == t;
@@ -43,20 +54,20 @@ float ColumnX(SurfaceField column, float left, float width) {
 
 QString DecimalText(SurfaceField column, const QString& value) {
   if (column <= SurfaceField::Medium) return value;
-  if (column == SurfaceField::Ecc) return Format(Value(value), kEcc);
+  if (column == SurfaceField::Ecc) return Fitted(value, kEcc);
   if (column >= SurfaceField::BVal && column <= SurfaceField::DVal) return Format(Value(value), kCoefficient);
-  return Format(Value(value), kNumber);
+  return Fitted(value, kNumber);
 }
 
 QString SurfaceCellText(SurfaceField column, const QString& t, const QString& type) {
   switch (column) {
     case SurfaceField::Diameter:
     case SurfaceField::RofC:
-      return IsZero(t) ? kTenBlanks : Format(Value(t), kNumber);
+      return IsZero(t) ? kTenBlanks : Fitted(t, kNumber);
     case SurfaceField::Ecc:
       return TypeIs(type, SurfaceType::Ellipse) || TypeIs(type, SurfaceType::Hyperbola) ||
                      TypeIs(type, SurfaceType::Parabola)
-                 ? Format(Value(t), kEcc)
+                 ? Fitted(t, kEcc)
                  : kTenBlanks;
     case SurfaceField::BVal:
     case SurfaceField::CVal:
@@ -64,9 +75,9 @@ QString SurfaceCellText(SurfaceField column, const QString& t, const QString& ty
       return TypeIs(type, SurfaceType::General) ? Format(Value(t), kCoefficient) : kTenBlanks;
     case SurfaceField::mAxis:
     case SurfaceField::YDist:
-      return IsZero(t) ? kTenBlanks : kThreeBlanks + Format(Value(t), kAngle);
+      return IsZero(t) ? kTenBlanks : kThreeBlanks + Fitted(t, kAngle);
     case SurfaceField::XDist:
-      return Format(Value(t), kNumber);
+      return Fitted(t, kNumber);
     default:
       return t;
   }

@@ -30,7 +30,8 @@ float ColumnX(SurfaceField column, float left, float width);
 
 // The text whose decimal point AlignDecimal lines up in a column: the value itself in Surf, Type
 // and Medium, else the value in the column's number format ("#,##0.000"; "0.#####0" for the
-// eccentricity; "0.000000E+00" for BVal, CVal and DVal).
+// eccentricity; "0.000000E+00" for BVal, CVal and DVal). Any other number whose text would be
+// wider than 16 characters is written "0.000E+00" (in the cell as well).
 QString DecimalText(SurfaceField column, const QString& value);
 
 // The cell of the surface table in the column of a field Surf to YDist for the trimmed field text

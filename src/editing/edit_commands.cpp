@@ -12,6 +12,9 @@
 namespace vm::editing {
 
 const QString kMsgUnknownDataAccessError = QStringLiteral("An unknown data access error has occurred!");
+const QString kMsgCannotRescaleFL = QStringLiteral(
+    "The prescription cannot be rescaled to this focal length: its own focal length is 0 or too close to 0 "
+    "(or the new one too far from it) for the lengths to be scaled. The prescription is left as it is.");
 
 bool MakeEdit(AppState& state, const std::function<void(db::Database&)>& edit) {
   try {

@@ -15,6 +15,9 @@
 namespace vm::editing {
 
 extern const QString kMsgUnknownDataAccessError;  // "An unknown data access error has occurred!"
+// Edit > Rescale > Focal Length when the scale factor is no usable number: the prescription's
+// focal length is 0 or too close to it (or the new one too far from it).
+extern const QString kMsgCannotRescaleFL;
 
 // Runs edit (one of optics/working_copy_edits.h) on the program database. When it fails the working copy
 // is as it was (the edit's transaction rolled back): the user is told so and false is returned.

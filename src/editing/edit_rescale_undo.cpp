@@ -63,9 +63,17 @@ void MainForm::MenuEditRescaleFL_Click() {
   // The sign of the focal length cannot change, and a prescription without one cannot be scaled
   // to one.
   const double current = designFL.isNumber() ? designFL.number() : 0.0;
-  if (!wanted || *wanted == 0 || *wanted * current <= 0) return;
-  MenuFileSave.setEnabled(true);
+  if (!wanted || *wanted == 0) return;
+  // A focal length of 0, or one so close to it that the factor and its powers (D scales by its
+  // seventh) are no numbers, cannot be scaled to another: the user is told, nothing changes.
   const double f = std::fabs(*wanted / current);
+  const double f7 = std::pow(f, 7);
+  if (current == 0 || !std::isfinite(f7) || f7 == 0) {
+    s.dialogs->msgBox(editing::kMsgCannotRescaleFL, vbOKOnly | vbExclamation);
+    return;
+  }
+  if (*wanted * current < 0) return;
+  MenuFileSave.setEnabled(true);
   if (!editing::MakeEdit(s, [f](db::Database& db) { optics::RescaleLengths(db, f); })) return;
   afterRescale(*this);
 }

@@ -21,6 +21,24 @@ QString Number(const Value& v, const QString& pattern) {
 
 QString Right(const QString& text, int width) { return text.rightJustified(width, QLatin1Char(' ')); }
 
+// A number right-aligned in its fixed column of `width` characters. A value too large for the
+// column's decimal pattern is written in exponent notation with as many decimals as fit, so
+// that it stays readable and the next column keeps its place ("1.000E+308" for a distance of
+// 1e308); an exponent that needs no sign drops it when nothing else fits ("-1E308").
+QString Fitted(const Value& v, const QString& pattern, int width) {
+  const QString text = Number(v, pattern);
+  if (text.size() <= width) return Right(text, width);
+  for (const QString& exponent : {QStringLiteral("E+00"), QStringLiteral("E-00")}) {
+    for (int decimals = width; decimals >= 0; --decimals) {
+      const QString mantissa =
+          decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral("0");
+      const QString shown = Format(v, mantissa + exponent);
+      if (shown.size() <= width) return Right(shown, width);
+    }
+  }
+  return text;  // wider than any exponent form: a width of less than 6 characters
+}
+
 // An aspheric coefficient: the sign's place kept blank for a value that is not negative, so
 // that the digits of positive and negative values line up; two blanks after it.
 QString Coefficient(const Value& v) {
@@ -45,15 +63,15 @@ QString TextExportLine(const optics::WorkingRow& row) {
   line += QStringLiteral("     ");
   line += Text(row.Type).leftJustified(10, QLatin1Char(' '));
   line += Text(row.Medium).leftJustified(12, QLatin1Char(' '), true);
-  line += Right(Number(row.Diameter, QStringLiteral("0.00")), 6);
-  line += Right(Number(row.XDist, QStringLiteral("0.000")), 10);
-  line += Right(Number(row.R_of_C, QStringLiteral("0.000")), 11);
-  line += Right(Number(row.Ecc, QStringLiteral("0.00000000")), 12);
+  line += Fitted(row.Diameter, QStringLiteral("0.00"), 6);
+  line += Fitted(row.XDist, QStringLiteral("0.000"), 10);
+  line += Fitted(row.R_of_C, QStringLiteral("0.000"), 11);
+  line += Fitted(row.Ecc, QStringLiteral("0.00000000"), 12);
   line += QStringLiteral("  ");
   line += Coefficient(row.BVal);
   line += Coefficient(row.CVal);
   line += Coefficient(row.DVal);
-  line += Right(Number(row.mAxis, QStringLiteral("0.00")), 7);
+  line += Fitted(row.mAxis, QStringLiteral("0.00"), 7);
   return line;
 }
 

@@ -17,7 +17,8 @@ QString TextExportHeader(const QString& units);
 // "0.000" at 45, R_of_C "0.000" at 56, Ecc "0.00000000" at 68, then BVal, CVal and DVal as
 // "0.000000E+00" with a blank in front of a value that is not negative and two blanks after,
 // and mAxis "0.00" ending at 122. An empty (Null) value leaves its column blank; a value that
-// is no finite number is written "INF" or "-INF".
+// is no finite number is written "INF" or "-INF". A value too wide for its column in these
+// patterns is written in exponent notation that fits the column ("1.000E+308").
 QString TextExportLine(const optics::WorkingRow& row);
 
 // The whole file: the header and every row in the order given, each line ended by CR LF, in the

@@ -1,5 +1,6 @@
 #include "imaging/pcx_reader.h"
 
+#include <QFileInfo>
 #include <array>
 #include <vector>
 
@@ -44,8 +45,9 @@ QString headerFault(const PcxHeader& h, int width, int height) {
   if (h.version != 5)
     return QStringLiteral("is a PCX version %1 picture; only version 5 pictures with a 256-colour palette can be "
                           "converted.").arg(h.version);
-  if (h.encoding != 1)
-    return QStringLiteral("is not run-length encoded (its encoding is %1, where 1 is the only one read).").arg(h.encoding);
+  // Pictures marked 0 are read the same way as run-length encoded ones.
+  if (h.encoding != 0 && h.encoding != 1)
+    return QStringLiteral("has an unknown encoding %1, where a PCX picture has 0 or 1.").arg(h.encoding);
   if (h.bitsPerPixel != 8 || h.planes != 1)
     return QStringLiteral("has %1 bits per pixel in %2 colour planes; only 256-colour pictures (8 bits per pixel in "
                           "one plane) can be converted.").arg(h.bitsPerPixel).arg(h.planes);
@@ -135,7 +137,18 @@ MapRead LoadPcxFile(const QString& path) {
 MapRead ConvertPcxFile(const QString& path) {
   MapRead read = LoadPcxFile(path);
   if (!read) return read;
-  const MapWrite written = SaveMapFile(MapPathForPicture(path), *read.map);
+  const QString mapPath = MapPathForPicture(path);
+  // The map may take the place of an earlier map, an ordinary file; a symbolic link would be
+  // followed to a file anywhere, and a FIFO or device is no map, so neither is written over.
+  const QFileInfo there(mapPath);
+  auto notWritten = [&](const QString& reason) {
+    return MapRead::failed(MapFailure::NotWritten,
+                           FileMessage(QStringLiteral("The object map file"), mapPath,
+                                       QStringLiteral("cannot be written: %1.").arg(reason)));
+  };
+  if (there.isSymLink()) return notWritten(QStringLiteral("it is a symbolic link"));
+  if (there.exists() && !there.isFile() && !there.isDir()) return notWritten(QStringLiteral("it is not a file"));
+  const MapWrite written = SaveMapFile(mapPath, *read.map);
   if (!written.written()) return MapRead::failed(MapFailure::NotWritten, written.message);
   return read;
 }

@@ -22,7 +22,7 @@ extern const QString kPcxNotSupportedMessage;
 // Decodes a PCX file held in memory; path only names it in messages. Every header field and
 // length is checked before any pixel is decoded, and the map comes out whole or not at all.
 // A header that rules the picture out fails as Unsupported: a first byte other than 10; a
-// version other than 5; an encoding other than run-length (1); other than 8 bits per pixel in
+// version other than 5; an encoding other than 0 or 1 (both read as run-length data); other than 8 bits per pixel in
 // one plane; a reserved byte other than 0 or palette information other than 1 or 2; no pixels.
 // Refused: a file shorter than header and palette; more than kMaxMapSide pixels a side; fewer
 // bytes per scan line than the width; no palette marker 12; a run that goes past the end of its
@@ -39,7 +39,8 @@ MapRead LoadPcxFile(const QString& path);
 
 // Converts the picture at path into its map and writes the map file beside it
 // (MapPathForPicture), replacing an earlier one in one step. When the map file cannot be
-// written the result fails as NotWritten; on any failure no map file is written or changed.
+// written, or its name is a symbolic link or another thing than a file or a folder, the result
+// fails as NotWritten; on any failure no map file is written or changed.
 MapRead ConvertPcxFile(const QString& path);
 
 }  // namespace vm::imaging

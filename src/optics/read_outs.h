@@ -79,6 +79,10 @@ struct ReadOutValues {
         secondarySpectrum = 0, lateralColor = 0, effectiveDiameter = 0, fNumber = 0;
   int16_t redBlueMsgShown = 0;
   bool tracedOblique = false, redIndexMissing = false, blueIndexMissing = false;
+  bool parabasal = false;  // the paraxial read-out is the parabasal image distance (code 1)
+  // Bit c set: ray code c (0 to 13) should have been traced for these read-outs but gave no
+  // result (it was lost, or not reached after a lost one).
+  uint32_t lostCodes = 0;
   bool operator==(const ReadOutValues&) const = default;
 };
 

@@ -122,6 +122,10 @@ ReadOutValues ReadOutValuesOf(const TraceState& ts) {
   v.tracedOblique = r.tracedOblique;
   v.redIndexMissing = r.redIndexMissing;
   v.blueIndexMissing = r.blueIndexMissing;
+  v.parabasal = r.parabasalLabel;
+  // The codes a plain trace runs for the read-outs: 0 to 7, and 9 to 13 with the oblique rays.
+  const uint32_t wanted = 0xFFu | (r.tracedOblique ? 0x3E00u : 0u);
+  v.lostCodes = wanted & ~r.tracedCodes;
   return v;
 }
 
@@ -195,6 +199,49 @@ ReadOuts ReadOutsOf(const ReadOutValues& r) {
   if (out.text(ReadOut::FocalLength).contains(QLatin1String("INF")))
     for (ReadOut k : {ReadOut::Osc, ReadOut::Chromatic, ReadOut::TangentialComa, ReadOut::Distortion})
       out.setText(k, QString());
+
+  // A read-out that needs a ray which was lost is no result: empty and neutral (the trace has
+  // told the user why). The codes: 0 paraxial, 1 parabasal, 2 marginal, 3 zonal, 4 red, 5 blue,
+  // 6 focal-length, 7 stop-imaging, 9 and 10 the oblique pair, 11 chief, 12 and 13 the chief
+  // ray in red and blue light.
+  if (r.lostCodes != 0) {
+    const int paraxial = r.parabasal ? 1 : 0;
+    struct Need {
+      ReadOut readOut;
+      std::initializer_list<int> codes;
+    };
+    const Need needs[] = {
+        {ReadOut::ParaxialL, {paraxial}},
+        {ReadOut::MarginalL, {2}},
+        {ReadOut::ZonalL, {3}},
+        {ReadOut::RedL, {4}},
+        {ReadOut::BlueL, {5}},
+        {ReadOut::FocalLength, {6, paraxial}},
+        {ReadOut::MarginalSpherical, {paraxial, 2}},
+        {ReadOut::ZonalSpherical, {paraxial, 3}},
+        {ReadOut::Osc, {0, paraxial, 2, 7}},
+        {ReadOut::Chromatic, {4, 5}},
+        {ReadOut::TangentialComa, {2, 9, 10, 11}},
+        {ReadOut::Distortion, {0, paraxial, 6, 11}},
+        {ReadOut::MarginalSphericalTolerance, {2}},
+        {ReadOut::ZonalSphericalTolerance, {2}},
+        {ReadOut::ChromaticTolerance, {3}},
+        {ReadOut::ComaTolerance, {2}},
+        {ReadOut::SecondarySpectrum, {3, 4, 5}},
+        {ReadOut::FieldCurvature, {2, 9, 10}},
+        {ReadOut::LateralColor, {paraxial, 12, 13}},
+        {ReadOut::ImageHeight, {paraxial, 11}},
+        {ReadOut::EffectiveDiameter, {2}},
+        {ReadOut::FNumber, {2, 6, paraxial}},
+    };
+    for (const Need& n : needs)
+      for (int code : n.codes)
+        if ((r.lostCodes >> code) & 1u) {
+          out.setText(n.readOut, QString());
+          out.setColour(n.readOut, vbButtonFace);
+          break;
+        }
+  }
   return out;
 }
 

@@ -213,9 +213,11 @@ void RunTrace(AppState& state, WorkingCopy& copy, const TraceControls& controls,
 
   engine::TraceResults& r = ts.tracer.results();
   r.hintShown = ts.HintShown;
+  r.tiltLimitShown = ts.TiltLimitShown;
   DialogSink sink(state, copy);
   ts.tracer.trace(MeridionalRowsOf(state, copy, in.unitsInch), in, call, sink);
   ts.HintShown = r.hintShown;
+  ts.TiltLimitShown = r.tiltLimitShown;
   PointIdx = call.pointIdx;
   // Rays traced before an early end (no axial ray, a missing index) wrote their columns too.
   WriteRayColumns(state, copy);

@@ -63,6 +63,8 @@ struct TraceState {
   int16_t TiltedRefractor = 0;  // -1 when DrawRx found a tilted refracting surface
   // The missing-index message is shown once per prescription; loading another one clears it.
   int16_t HintShown = 0;
+  // So is the message of a tilt beyond the limit; loading another one clears it too.
+  int16_t TiltLimitShown = 0;
   // One missing-index message per command: while a OneMissingIndexMessage scope is open, the
   // traces after the first that says it do not say it again.
   int MissingIndexScopes = 0;

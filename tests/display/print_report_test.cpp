@@ -600,6 +600,34 @@ TEST_F(PrintReportTest, NoCellOfTheTableRunsIntoTheNext) {
   EXPECT_TRUE(state_.skippedSteps.empty());
 }
 
+// A distance of 1e308 in "#,##0.000" would be 400 characters, far past the page's edge: it is
+// printed "1.000E+308", its decimal point lined up with the column's, and stays on the page and
+// clear of the next cell.
+TEST_F(PrintReportTest, ANumberTooWideForItsColumnIsPrintedInExponentNotation) {
+  w_.show(PrescriptionBuilder("Far").sFactor(2.0)
+              .surface(Spherical("N-BK7", 20, 50, 0))
+              .surface(Spherical("AIR", 20, -50, 1e308)));
+  const QFontMetricsF fm(vbFont(printer().FontName(), printer().FontSize(), false, false, printer().resolution()));
+  for (int16_t orientation : {vbPRORPortrait, vbPRORLandscape}) {
+    SCOPED_TRACE(orientation == vbPRORPortrait ? "portrait" : "landscape");
+    const auto texts = PrintCopy(orientation, LensOnly());
+    const double unit = printer().ScaleWidth() / printer().WidthPx();
+    const double right = printer().ScaleLeft() + printer().ScaleWidth();
+    int found = 0;
+    for (const PrintedText& t : texts) {
+      EXPECT_LE(t.x + fm.horizontalAdvance(t.text) * unit, right + 1e-6) << t.text.toStdString();
+      if (t.text.trimmed() == "1.000E+308") ++found;
+    }
+    EXPECT_EQ(found, 1);
+  }
+  EXPECT_EQ(SurfaceCellText(F::XDist, "1E+308", "Sphere"), "1.000E+308");
+  EXPECT_EQ(SurfaceCellText(F::RofC, "-1E+20", "Sphere"), "-1.000E+20");
+  EXPECT_EQ(SurfaceCellText(F::mAxis, "1E+20", "Flat"), "   1.000E+20");
+  EXPECT_EQ(SurfaceCellText(F::Ecc, "1E+200", "Ellipse"), "1.000E+200");
+  // Sixteen characters still print as they are.
+  EXPECT_EQ(SurfaceCellText(F::XDist, "-123456789.5", "Sphere"), "-123,456,789.500");
+}
+
 // The program's printed words, in the PDF as text.
 QString PdfText(const QString& pdf) {
   QProcess p;

@@ -433,6 +433,29 @@ TEST_F(EditMenu, RescalingChangesTheFocalLengthAsAsked) {
   EXPECT_TRUE(dialogs_.messages().isEmpty());
 }
 
+// A focal length of 0, or so close to 0 that the factor's powers are no numbers, cannot be
+// scaled to another one: the user is told so and the working copy stays as it was.
+TEST_F(EditMenu, RescalingAFocalLengthOfAbout0SaysWhyNothingChanges) {
+  w_.show(test::ReferencePlanoConvex());
+  redraw();
+  const QStringList rows = working();
+  for (double fl : {0.0, 1e-300, -1e-300}) {
+    SCOPED_TRACE(fl);
+    form_.listing(RxField::DesignFL).setValue(Value(fl));
+    ASSERT_EQ(w_.listing(3).number(), fl);
+    dialogs_.clear();
+    form_.MenuEditRescale_Click();
+    ASSERT_TRUE(form_.MenuEditRescaleFL.enabled());
+    dialogs_.queueInputBox("50");
+    form_.MenuEditRescaleFL_Click();
+    EXPECT_EQ(dialogs_.messages(),
+              QStringList{"The prescription cannot be rescaled to this focal length: its own focal length is 0 or "
+                          "too close to 0 (or the new one too far from it) for the lengths to be scaled. The "
+                          "prescription is left as it is."});
+    EXPECT_EQ(working(), rows);
+  }
+}
+
 TEST_F(EditMenu, RescalingTheDiameterScalesTheApertures) {
   // A new diameter of -40 is 40: the apertures scaled by 40 / Dia(1), nothing else.
   w_.show(test::ReferencePlanoConvex());

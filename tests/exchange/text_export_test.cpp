@@ -122,6 +122,35 @@ TEST(TextExportLine, WritesEachFieldInItsColumns) {
   }
 }
 
+// A value too wide for its column in the column's decimals is written in exponent notation
+// that fits the column: the line keeps its 122 characters and every other field its columns.
+TEST(TextExportLine, AValueTooWideForItsColumnIsWrittenInExponentNotationThatFits) {
+  const struct {
+    const char* name;
+    optics::WorkingRow row;
+    int first, last;
+    const char* text;
+  } cases[] = {
+      {"distance 1e308", Row(2, "Sphere", "AIR", 25.0, 1e308, 50.0), 36, 45, "1.000E+308"},
+      {"distance -1e308", Row(2, "Sphere", "AIR", 25.0, -1e308, 50.0), 36, 45, "-1.00E+308"},
+      {"distance 12345678.9 (11 characters as 0.000)", Row(2, "Sphere", "AIR", 25.0, 12345678.9, 50.0), 36, 45,
+       "1.2346E+07"},
+      {"radius -1e308", Row(2, "Sphere", "AIR", 25.0, 1.0, -1e308), 46, 56, "-1.000E+308"},
+      {"diameter 1e308", Row(2, "Sphere", "AIR", 1e308, 1.0, 50.0), 30, 35, "1E+308"},
+      {"diameter -1e308 (the exponent's + makes way)", Row(2, "Sphere", "AIR", -1e308, 1.0, 50.0), 30, 35,
+       "-1E308"},
+      {"eccentricity 1e200", Row(2, "Ellipse", "AIR", 25.0, 1.0, 50.0, 1e200), 57, 68, "1.00000E+200"},
+      {"tilt 1e10", Row(2, "Flat", "AIR", 25.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1e10), 116, 122, "1.0E+10"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString line = TextExportLine(c.row);
+    EXPECT_EQ(line.size(), 122);
+    EXPECT_EQ(Cols(line, c.first, c.last), QString(c.text).rightJustified(c.last - c.first + 1));
+    EXPECT_EQ(Cols(line, 18, 29), "AIR         ");  // the medium keeps its place
+  }
+}
+
 TEST(TextExportContent, AnEmptyWorkingCopyGivesNoFile) {
   optics::WorkingCopy empty;
   EXPECT_THROW(TextExportContent("mm", empty), RuntimeError);

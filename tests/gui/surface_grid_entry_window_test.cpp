@@ -149,6 +149,7 @@ TEST_F(SurfaceGridEntryWindow, AValueRefusedOnLeavingItsCellShowsOneMessageAndKe
       "Select value for eccentricity by Surface Type as follows:\r\n\r\nSphere, Flat or Iris: e = 0\r\n"
       "Ellipse: 0 < e < 1\r\nHyperbola: e > 1\r\nParabola or General: e = 1";
   const QString tiltLimit = "Tilt Angle cannot exceed +/- 89 Degrees.";
+  const QString radiusTooSmall = "Rc must be 0 or at least 0.0005 in size: a smaller radius cannot be traced.";
   constexpr int kTilt = 11;
   struct Case {
     const char* what;
@@ -160,7 +161,9 @@ TEST_F(SurfaceGridEntryWindow, AValueRefusedOnLeavingItsCellShowsOneMessageAndKe
   };
   for (const Case& c : {Case{"eccentricity below 0, Tab", 1, kEcc, "-3", false, eccRules, QPoint(kEcc + 1, 1)},
                         Case{"eccentricity below 0, a click", 3, kEcc, "-2", true, eccRules, QPoint(kEcc + 1, 3)},
-                        Case{"tilt beyond 89, Tab", 4, kTilt, "95", false, tiltLimit, QPoint(kType, 5)}}) {
+                        Case{"tilt beyond 89, Tab", 4, kTilt, "95", false, tiltLimit, QPoint(kType, 5)},
+                        Case{"a radius below what the trace reads, Tab", 0, kRc, "1E-308", false, radiusTooSmall,
+                             QPoint(kRc + 1, 0)}}) {
     SCOPED_TRACE(c.what);
     test::ClickCell(grid, c.row, c.col);
     keys(c.typed);
@@ -174,7 +177,7 @@ TEST_F(SurfaceGridEntryWindow, AValueRefusedOnLeavingItsCellShowsOneMessageAndKe
     keys("0");
     key(Qt::Key_Tab);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
-    EXPECT_EQ(stored(c.col == kEcc ? "Ecc" : "mAxis", c.row + 1).number(), 0);
+    EXPECT_EQ(stored(c.col == kEcc ? "Ecc" : c.col == kRc ? "R_of_C" : "mAxis", c.row + 1).number(), 0);
     EXPECT_EQ(cursor(), c.next);
   }
 }

@@ -23,6 +23,7 @@
 #include "support/main_window.h"
 #include "support/pcx_file.h"
 #include "support/read_outs.h"
+#include "support/temp_folder.h"
 
 namespace vm::imaging {
 namespace {
@@ -334,6 +335,37 @@ TEST_F(ObjectMapWindow, APictureIsConvertedBesideItselfAndShownInTheGrid) {
   EXPECT_EQ(f.FlexObjectMap.textMatrix(40, 0), "255");
   EXPECT_EQ(w.state.imaging.ObjectFile, image("Target.PCX"));
   EXPECT_FALSE(w.state.imaging.PCXLoaded);
+}
+
+TEST_F(ObjectMapWindow, APictureMarkedEncodingZeroIsConvertedAndAMapNameThatLinksElsewhereIsRefused) {
+  FrmObjectMap& f = open();
+  ObjectMap greys(41, 41);
+  greys.at(2, 3) = 201;  // a grey of the test palette (k, k, k): 3 x (201 div 3)
+  QByteArray picture = test::GreyPcx(greys);
+  picture[2] = 0;  // encoding byte 0
+  test::writeFile(image("zero.pcx"), picture);
+  w.dialogs.queueOpenFile(image("zero.pcx"));
+  f.mFileOpenShowObject.choose();
+  f.mFileOpenObjectPCX.choose();
+  for (const QString& m : w.dialogs.messages()) EXPECT_FALSE(m.contains(".pcx")) << m.toStdString();
+  const MapRead zero = LoadMapFile(image("zero.dat"));
+  ASSERT_TRUE(zero);
+  EXPECT_EQ(*zero.map, greys);
+  EXPECT_EQ(f.FlexObjectMap.textMatrix(2, 3), "201");
+  EXPECT_EQ(w.state.imaging.ObjectFile, image("zero.pcx"));
+
+  // A map name that is a link to a file of the user's outside the Images folder.
+  w.dialogs.clear();
+  test::TempFolder elsewhere;
+  test::writeFile(elsewhere.file("plan.txt"), "kept as it is");
+  test::writeFile(image("linked.pcx"), test::GreyPcx(greys));
+  ASSERT_TRUE(QFile::link(elsewhere.file("plan.txt"), image("linked.dat")));
+  w.dialogs.queueOpenFile(image("linked.pcx"));
+  f.mFileOpenObjectPCX.choose();
+  EXPECT_EQ(w.dialogs.messages(), QStringList{"The object map file \r\n\r\n" + image("linked.dat") +
+                                              "\r\n\r\ncannot be written: it is a symbolic link."});
+  EXPECT_EQ(test::fileBytes(elsewhere.file("plan.txt")), QByteArray("kept as it is"));
+  EXPECT_EQ(w.state.imaging.ObjectFile, image("zero.pcx"));
 }
 
 TEST_F(ObjectMapWindow, APictureThatCannotBeConvertedGetsTheReadersReasonThenTheFormatNote) {

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 #include <array>
 #include <functional>
 
@@ -94,6 +96,14 @@ TEST(PcxReader, DecodesRunsPlainBytesAndPaddingIntoThePaletteGreys) {
   EXPECT_EQ(*read.map, threeByThreeMap());
 }
 
+TEST(PcxReader, APictureMarkedEncodingZeroIsReadAsRunLengthData) {
+  PcxPicture p = threeByThree();
+  p.encoding = 0;
+  const MapRead read = DecodePcx(p.bytes(), "p.pcx");
+  ASSERT_TRUE(read) << read.message.toStdString();
+  EXPECT_EQ(*read.map, threeByThreeMap());
+}
+
 TEST(PcxReader, ScanLinesAreBytesPerLineLongWhateverTheWidth) {
   // Width 2 with 4 bytes a scan line: the two padding bytes of each line are dropped, and the
   // second line's run covers its two pixels and its padding.
@@ -142,8 +152,8 @@ TEST(PcxReader, RefusesEachFaultWithItsMessageAndNoMap) {
        "is not a PCX picture: its first byte is 11, where a PCX file has 10."},
       {"version 3", [] { return spoiled([](PcxPicture& p) { p.version = 3; }); }, MapFailure::Unsupported,
        "is a PCX version 3 picture; only version 5 pictures with a 256-colour palette can be converted."},
-      {"not run-length encoded", [] { return spoiled([](PcxPicture& p) { p.encoding = 0; }); }, MapFailure::Unsupported,
-       "is not run-length encoded (its encoding is 0, where 1 is the only one read)."},
+      {"unknown encoding", [] { return spoiled([](PcxPicture& p) { p.encoding = 2; }); }, MapFailure::Unsupported,
+       "has an unknown encoding 2, where a PCX picture has 0 or 1."},
       {"24-bit", [] { return spoiled([](PcxPicture& p) { p.planes = 3; }); }, MapFailure::Unsupported,
        "has 8 bits per pixel in 3 colour planes; only 256-colour pictures (8 bits per pixel in one plane) can be "
        "converted."},
@@ -228,6 +238,28 @@ TEST(PcxReader, FilesThatCannotBeReadOrWrittenAreReported) {
   EXPECT_EQ(unwritten.failure, MapFailure::NotWritten);
   EXPECT_EQ(unwritten.message, "The object map file \r\n\r\n" + dir.file("p.dat") +
                                    "\r\n\r\ncannot be written: Filename refers to a directory.");
+}
+
+TEST(PcxReader, AMapNameThatIsALinkOrAFifoIsNotWrittenThrough) {
+  test::TempFolder dir;
+  test::writeFile(dir.file("p.pcx"), threeByThree().bytes());
+  // A file of the user's elsewhere, which a link named like the map points to.
+  test::writeFile(dir.file("notes.txt"), "the user's notes");
+  ASSERT_TRUE(QFile::link(dir.file("notes.txt"), dir.file("p.dat")));
+  const MapRead linked = ConvertPcxFile(dir.file("p.pcx"));
+  EXPECT_EQ(linked.failure, MapFailure::NotWritten);
+  EXPECT_EQ(linked.message,
+            "The object map file \r\n\r\n" + dir.file("p.dat") + "\r\n\r\ncannot be written: it is a symbolic link.");
+  EXPECT_EQ(test::fileBytes(dir.file("notes.txt")), QByteArray("the user's notes"));
+  EXPECT_TRUE(QFileInfo(dir.file("p.dat")).isSymLink());
+
+  test::writeFile(dir.file("q.pcx"), threeByThree().bytes());
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("q.dat")).constData(), 0600), 0);
+  const MapRead fifo = ConvertPcxFile(dir.file("q.pcx"));
+  EXPECT_EQ(fifo.failure, MapFailure::NotWritten);
+  EXPECT_EQ(fifo.message, "The object map file \r\n\r\n" + dir.file("q.dat") + "\r\n\r\ncannot be written: it is not a file.");
+  const QFileInfo still(dir.file("q.dat"));
+  EXPECT_TRUE(still.exists() && !still.isFile() && !still.isDir());
 }
 
 TEST(PcxReader, AFileLargerThanAnyObjectPictureIsRefusedUnread) {

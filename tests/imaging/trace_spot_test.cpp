@@ -283,6 +283,42 @@ TEST_F(TraceSpotTest, EarlyEndsAndTheirMessages) {
   EXPECT_EQ(imaging::PlaneNumberText("@ 123.4 mm"), "123.4");
 }
 
+// A sphere of radius 1e308 behind the lens is flat to every digit: its spot diagram is the one
+// of the same lens with a Flat there, whose rays the hand trace of the plano-convex lens gives,
+// not "no incident rays".
+TEST_F(TraceSpotTest, AnAlmostFlatSphereImagesAsTheFlat) {
+  std::map<bool, std::vector<std::pair<double, double>>> spots;
+  for (bool sphere : {false, true}) {
+    SCOPED_TRACE(sphere ? "radius 1e308" : "Flat");
+    PrescriptionBuilder rx = ReferencePlanoConvex();
+    if (sphere) {
+      SurfaceSpec back = Spherical("AIR", 25, 1e308, 5);
+      back.indices = RowIndices{1, 1, 1};
+      rx = PrescriptionBuilder("PC").dia1(20).objectAtInfinity();
+      SurfaceSpec front = Spherical("N-BK7", 25, 50, 0);
+      front.indices = RowIndices{1.5, 1.5, 1.5};
+      rx.surface(front).surface(back);
+    }
+    w_.show(rx);
+    w_.dialogs.clear();
+    form_.MenuTraceSpotNumber300.choose();
+    form_.MenuTraceSpotParaxial.choose();
+    EXPECT_TRUE(w_.dialogs.messages().isEmpty()) << w_.dialogs.messages().join("|").toStdString();
+    EXPECT_EQ(hits().IncidentRays, 317);
+    ASSERT_EQ(hits().SpotCount, 317);
+    for (int h = 0; h < hits().SpotCount; ++h) spots[sphere].push_back({hits().xAt(0, h), hits().yAt(0, h)});
+    // The outermost hit is the rim ray's, at the paraxial image plane.
+    double rim = 0;
+    for (const auto& [x, y] : spots[sphere]) rim = std::max(rim, std::hypot(x, y));
+    EXPECT_NEAR(rim, std::abs(PcRayAt(10, kPcParaxialImage)), 1e-6);
+  }
+  ASSERT_EQ(spots[false].size(), spots[true].size());
+  for (size_t k = 0; k < spots[false].size(); ++k) {
+    EXPECT_NEAR(spots[true][k].first, spots[false][k].first, 1e-9);
+    EXPECT_NEAR(spots[true][k].second, spots[false][k].second, 1e-9);
+  }
+}
+
 TEST_F(TraceSpotTest, ExtendedObjectsNeedAField) {
   w_.show(ReferencePlanoConvex());
   form_.MenuTraceExtended.setEnabled(false);

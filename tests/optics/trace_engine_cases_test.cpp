@@ -171,6 +171,31 @@ TEST(TraceSetUp, MissingDesignIndexOncePerPrescription) {
   EXPECT_EQ(t.results().traceStatus, -4);
 }
 
+// A glass name of 10,000 characters made the message's first line so long that a message box
+// had room for nothing of it: the name is quoted by its first 60 bytes (never cutting a
+// character) and "...".
+TEST(TraceSetUp, AVeryLongGlassNameIsQuotedShortInTheMissingIndexMessage) {
+  auto rows = PlanoConvex();
+  rows[0].n = engine::kNullIndex;
+  rows[0].medium = std::string(10000, 'G');
+  Tracer t;
+  RecordingSink sink;
+  TraceCall call = Plain(0, 13);
+  t.trace(rows, InfiniteAxial(), call, sink);
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.messages[0].text, "Glass Catalog index data for '" + std::string(60, 'G') +
+                                       "...' is not available or could not be calculated for the design "
+                                       "wavelength.\r\n\r\nSelect or Enter a different design wavelength.");
+  // Two-byte characters: 60 bytes are 30 whole ones; after a one-byte "x" the 60th byte is the
+  // first half of a character, which goes with it.
+  std::string greek;
+  for (int k = 0; k < 40; ++k) greek += "\xce\xb1";  // alpha
+  EXPECT_EQ(engine::NameInMessage(greek), greek.substr(0, 60) + "...");
+  EXPECT_EQ(engine::NameInMessage("x" + greek), "x" + greek.substr(0, 58) + "...");
+  // A name of 60 bytes is quoted whole.
+  EXPECT_EQ(engine::NameInMessage(std::string(60, 'n')), std::string(60, 'n'));
+}
+
 TEST(TraceSetUp, MissingRedIndexIsToldOncePerPassBlueSilently) {
   {
     auto rows = PlanoConvex();

@@ -23,12 +23,20 @@ double PassIndex(const SurfaceRow& row, SkewPass pass) {
   }
 }
 
+// A radius so large that the sag over the clear aperture (D^2 / 8R) is below a double's
+// resolution of the aperture: the surface is its vertex plane to every digit, while the closed
+// forms would square the radius past the largest double and meet nothing.
+bool PlaneToTheDigit(const SurfaceRow& row) {
+  if (row.radius == 0 || !std::isfinite(row.radius)) return true;
+  return row.diameter != 0 && std::abs(row.radius) > 1e15 * std::abs(row.diameter);
+}
+
 SkewShape ShapeOf(const SurfaceRow& row) {
   const bool aspheric = row.b != 0 || row.c != 0 || row.d != 0;
   switch (row.type) {
     case SurfaceType::Flat:
     case SurfaceType::Iris: return SkewShape::Plane;
-    case SurfaceType::Sphere: return row.radius == 0 ? SkewShape::Plane : SkewShape::Sphere;
+    case SurfaceType::Sphere: return PlaneToTheDigit(row) ? SkewShape::Plane : SkewShape::Sphere;
     case SurfaceType::Ellipse:
     case SurfaceType::Hyperbola:
     case SurfaceType::Parabola:
@@ -37,7 +45,7 @@ SkewShape ShapeOf(const SurfaceRow& row) {
       // Ellipse, Hyperbola, Parabola, General: the conic with its aspheric terms; only
       // the bare conic has a closed form. With R = 0 the conic term is the vertex plane.
       if (aspheric) return SkewShape::Asphere;
-      return row.radius == 0 ? SkewShape::Plane : SkewShape::Conic;
+      return PlaneToTheDigit(row) ? SkewShape::Plane : SkewShape::Conic;
   }
   return SkewShape::Plane;
 }

@@ -104,8 +104,16 @@ std::string NumberWithLeadingBlank(int n) {
   return s;
 }
 
+std::string NameInMessage(std::string_view name) {
+  if (name.size() <= kLongestNameInMessage) return std::string(name);
+  // Cut on a character's first byte (UTF-8), never inside a character.
+  size_t cut = kLongestNameInMessage;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(name.substr(0, cut)) + "...";
+}
+
 TraceMessage MissingIndexMessage(std::string_view medium) {
-  return {"Glass Catalog index data for '" + std::string(medium) +
+  return {"Glass Catalog index data for '" + NameInMessage(medium) +
               "' is not available or could not be calculated for the design wavelength.\r\n\r\n"
               "Select or Enter a different design wavelength.",
           {}};
@@ -127,6 +135,12 @@ TraceMessage RedBlueMissingMessage() {
   return {"Index data are missing for one or more media in 'Red' or 'Blue' light.", {}};
 }
 TraceMessage TiltLimitMessage() { return {"Tilt Angle Cannot Exceed +/-89 Degrees.", {}}; }
+TraceMessage LostRayMessage(int surf) {
+  return {"One or more rays cannot pass through the Rx at Surface" + NumberWithLeadingBlank(surf) +
+              ": they miss the surface or their path gives no finite number.\r\n\r\n"
+              "The read-outs computed from these rays are left empty.",
+          {}};
+}
 
 void Tracer::clearColumnWrites() {
   // The surfaces written, by their bits.
@@ -223,11 +237,13 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
         }
         r.direction[0] = 1;
         imageDefined_ = false;
+        imageLost_ = false;
         int lastRowSurf = 0;
         const bool paraxial = ray_ == 0 || ray_ == 6 || ray_ == 7;
         flow = paraxial ? paraxialAttempt(rows, in, call, sink, lastRowSurf)
                         : realAttempt(rows, in, call, sink, lastRowSurf);
         endImageDistance(point);
+        if (flow == Flow::Next && !imageLost_ && ray_ >= 0 && ray_ <= kMaxCode) r.tracedCodes |= 1u << ray_;
         if (flow == Flow::Return) return;
         if (flow == Flow::RetryMarginal) {
           again = true;
@@ -241,6 +257,11 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
       } while (again);
       if (flow == Flow::EndLoop) break;
     }
+    // A ray lost without a message of its own: the user is told why read-outs stay empty.
+    if (r.lostSurf != 0 && r.traceStatus != kNoAxialRay && call.xParam == Sweep::None &&
+        call.pointIdx == 0 && in.zoomRetrace == 0 && in.printing == 0 && in.fromSpotMenu == 0 &&
+        in.fanMode == 0)
+      sink.message(LostRayMessage(r.lostSurf));
 
     reduce(call, in);
     if (r.end == TraceEnd::NoAxialRay || r.end == TraceEnd::FocalOnly) return;
@@ -351,6 +372,8 @@ void Tracer::startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& i
     zoneFrac_ = in.zone;
   r.marginalRetries = 0;
   r.redBlueMsgShown = 0;
+  r.tracedCodes = 0;
+  r.lostSurf = 0;
   stopSurf_ = 1;
   for (const SurfaceRow& row : rows) {
     if (row.type == SurfaceType::Iris && !row.readFailed) {
@@ -440,7 +463,10 @@ Tracer::Flow Tracer::readRow(const SurfaceRow& row, const PreparedRow& pr, const
   if (row.reflecting) surfN_ = -objIndex_;
 
   if (ray_ == 0 && std::abs(row.tiltDeg) > kMaxTiltDeg) {
-    sink.message(TiltLimitMessage());
+    // A stored tilt the trace cannot take is told once: every redraw and view switch traces
+    // again and would repeat it.
+    if (r.tiltLimitShown == 0) sink.message(TiltLimitMessage());
+    r.tiltLimitShown = -1;
     r.end = TraceEnd::TiltLimit;
     return Flow::Return;
   }
@@ -701,11 +727,14 @@ Tracer::Flow Tracer::paraxialAttempt(const std::vector<SurfaceRow>& rows, const 
       startRay(row, in, call);
     } else {
       rayU_ = r.finalU[cur];
-      Set(y[s], y[s - 1] + dist_ * rayU_);
+      const double ys = y[s - 1] + dist_ * rayU_;
+      if (!Finite(ys)) return lost(s);
+      y[s] = ys;
     }
     const double u =
         ParaxialRefract(y[s], rayU_, invR_, IsCurved(surfType_), {objIndex_, surfN_});
-    if (Finite(u)) r.finalU[cur] = u;
+    if (!Finite(u)) return lost(s);
+    r.finalU[cur] = u;
     if (s == r.lastSurf) r.endU[cur] = r.finalU[cur];
     if (r.finalU[cur] != 0) noteImageDistance(y[s], r.finalU[cur]);  // -y / u'
     endSurface();
@@ -899,7 +928,9 @@ Tracer::Flow Tracer::realAttemptOf(const std::vector<SurfaceRow>& rows, const Tr
         // The transfer: U in the new arriving frame, p from the new vertex.
         ui = Turned(r.finalU[cur[i]].sinCos(), axisTurnSC_[s - 1]);
         rayU_.setSinCos(ui);
-        Set(rayH_, dist_ * ui.s + r.traceRayWork[cur[i]]);
+        const double h = dist_ * ui.s + r.traceRayWork[cur[i]];
+        if (!Finite(h)) return missed(s, in, call, sink);
+        rayH_ = h;
       }
       flow = realRayStep(s, ui, in, call, sink);
       if (flow != Flow::Next) return flow;
@@ -990,12 +1021,10 @@ inline Tracer::Flow Tracer::realRayStep(int s, SinCos u, const TraceInputs& in,
       r.sagRoot = hit.sagRoot;
       break;
   }
-  if (hit.status == HitStatus::Missed) {
-    r.refrAngle = 0;
-    if (std::abs(cur) == 2) return blocked(s, in, call, sink);
-    if (cur == 8) r.traceStatus = kRayBlocked;
-    return Flow::EndLoop;
-  }
+  // A point or direction that is no finite number is no intersection either.
+  if (hit.status == HitStatus::Ok && !Finite(hit.x + hit.y + hit.pOut + hit.uOut.s + hit.uOut.c))
+    hit.status = HitStatus::Missed;
+  if (hit.status == HitStatus::Missed) return missed(s, in, call, sink);
   Set(r.rayX[ci][s], hit.x);
   Set(r.rayY[ci][s], hit.y);
   Set(r.traceRayWork[cur], hit.pOut);
@@ -1019,6 +1048,16 @@ inline Tracer::Flow Tracer::realRayStep(int s, SinCos u, const TraceInputs& in,
     }
   }
   return Flow::Next;
+}
+
+Tracer::Flow Tracer::missed(int surf, const TraceInputs& in, const TraceCall& call,
+                            TraceSink& sink) {
+  TraceResults& r = r_;
+  const int cur = r.curRay;
+  r.refrAngle = 0;
+  if (std::abs(cur) == 2) return blocked(surf, in, call, sink);
+  if (cur == 8) r.traceStatus = kRayBlocked;
+  return lost(surf);
 }
 
 Tracer::Flow Tracer::blocked(int surf, const TraceInputs& in, const TraceCall& call,
@@ -1054,7 +1093,11 @@ inline void Tracer::imageDistance(int s, int point, bool tilted, SinCos ut, SinC
     }
     double& rr = rayResult(code, point);
     if (ut.s != 0) {
-      Set(rr, -pt / ut.s);
+      const double v = -pt / ut.s;
+      if (Finite(v))
+        rr = v;
+      else if (s == r.lastSurf)
+        imageLost_ = true;
       r.rayLocalZ[code - kMinCode][s] = rr;
       r.rayLocalY[code - kMinCode][s] = 0;
     } else if (s == r.lastSurf && std::abs(rr) > 1e10) {
@@ -1079,9 +1122,13 @@ inline void Tracer::imageDistance(int s, int point, bool tilted, SinCos ut, SinC
   Set(ly, (lz - r.rayX[t][s]) * tt + r.rayY[t][s]);
   Set(rr, r.direction[s] * std::sqrt(lz * lz + ly * ly));
   if (s == r.lastSurf) {
-    if (Minus(ub, lastAxisTurnSC_).s != 0)
-      Set(rr, r.direction[s] * std::abs(pb / Minus(ub, axisTurnSC_[s]).s));
-    else
+    if (Minus(ub, lastAxisTurnSC_).s != 0) {
+      const double v = r.direction[s] * std::abs(pb / Minus(ub, axisTurnSC_[s]).s);
+      if (Finite(v))
+        rr = v;
+      else
+        imageLost_ = true;
+    } else
       rr = 0;
   }
 }
@@ -1089,7 +1136,11 @@ inline void Tracer::imageDistance(int s, int point, bool tilted, SinCos ut, SinC
 void Tracer::endImageDistance(int point) {
   if (!imageDefined_) return;
   imageDefined_ = false;
-  Set(rayResult(ray_, point), -imageNum_ / imageDen_);
+  const double v = -imageNum_ / imageDen_;
+  if (Finite(v))
+    rayResult(ray_, point) = v;
+  else
+    imageLost_ = true;
 }
 
 inline void Tracer::writeColumns(int s, int cur) {

@@ -221,6 +221,7 @@ struct TraceResults {
   double pupilDia = 0, savedPupilDia = 0;
   Integer lastSurf = 0;
   Integer hintShown = 0;  // the missing-index message once per prescription
+  Integer tiltLimitShown = 0;  // the tilt-limit message once per prescription
   bool eflInfinite = true;
   double efl = 0;
   double paraxImageZ = 0;
@@ -260,6 +261,14 @@ struct TraceResults {
   Integer passCount = 0;       // passes still to run, the current one included
   Integer marginalRetries = 0;
   bool tracedOblique = false;  // codes 9 to 13 were traced in this pass
+  // Bit c (codes 0 to 13) set: code c went through every row of this pass and its image
+  // distance is a number. A code that was lost (it missed a surface, met total internal
+  // reflection, or its arithmetic gave no finite number) or not reached leaves its bit clear,
+  // and nothing reduced from it is a result.
+  uint32_t tracedCodes = 0;
+  // The surface at which the first ray of this pass was lost without a message of its own
+  // (it missed the surface, or its path gave no finite number); 0 for none.
+  Integer lostSurf = 0;
   // A design index of -2 (missing) was traced through, after its message was shown once.
   bool designIndexMissing = false;
   // An index of -2 (missing) for red or blue light was traced through in this pass: those rays
@@ -382,6 +391,18 @@ class Tracer {
     imageDen_ = den;
   }
   Flow blocked(int surf, const TraceInputs& in, const TraceCall& call, TraceSink& sink);
+  // The ray r.curRay does not get past surface s: a marginal ray is tried again lower, any
+  // other is lost.
+  Flow missed(int surf, const TraceInputs& in, const TraceCall& call, TraceSink& sink);
+  // The ray ends at surface s without a result; the first such surface of the pass is kept,
+  // unless the ray was traced through a missing index, which its own message has told.
+  Flow lost(int surf) {
+    const bool indexMissing = r_.designIndexMissing ||
+                              ((ray_ == 4 || ray_ == 12) && r_.redIndexMissing) ||
+                              ((ray_ == 5 || ray_ == 13) && r_.blueIndexMissing);
+    if (r_.lostSurf == 0 && !indexMissing) r_.lostSurf = static_cast<Integer>(surf);
+    return Flow::EndLoop;
+  }
   void imageDistance(int surf, int point, bool tilted, SinCos ut, SinCos ub, double pt,
                      double pb);
   void endImageDistance(int point);
@@ -427,6 +448,8 @@ class Tracer {
   // worked out once when the code ends instead of at every surface.
   bool imageDefined_ = false;
   double imageNum_ = 0, imageDen_ = 0;
+  // The image distance of the code being traced gave no finite number after the last surface.
+  bool imageLost_ = false;
   // Locals of one call.
   Integer ray_ = 0;
   Integer retraceDone_ = 0;
@@ -442,12 +465,17 @@ class Tracer {
 };
 
 // The texts of the trace's messages.
+// A name as a message quotes it: a name longer than kLongestNameInMessage bytes is cut there (on
+// a character's boundary) and ends in "...", so that the message stays readable.
+inline constexpr size_t kLongestNameInMessage = 60;
+std::string NameInMessage(std::string_view name);
 TraceMessage MissingIndexMessage(std::string_view medium);
 TraceMessage TirMessage(int surf);
 TraceMessage Hint6Message(int surf);
 TraceMessage NoAxialRaysMessage();
 TraceMessage RedBlueMissingMessage();
 TraceMessage TiltLimitMessage();
+TraceMessage LostRayMessage(int surf);
 // VB's Str$ of a whole number: a leading blank for a value that is not negative.
 std::string NumberWithLeadingBlank(int n);
 
