@@ -26,6 +26,18 @@ class CommandTransaction {
     if (tx_) SkipFailedStep(state_.skippedSteps, [&] { tx_->commit(); });
     tx_.reset();
   }
+  // Commits now and throws what the database reported (the command's changes are then undone),
+  // for a command that tells the user its changes are stored: it may say so only once they are.
+  void commitOrThrow() {
+    if (!tx_) return;
+    try {
+      tx_->commit();
+    } catch (...) {
+      tx_.reset();
+      throw;
+    }
+    tx_.reset();
+  }
   // commit() records a failure of the database as a skipped step; anything else is a fault of
   // the program and ends it, as any exception leaving a destructor does.
   ~CommandTransaction() { commit(); }

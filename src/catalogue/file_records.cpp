@@ -229,6 +229,25 @@ void MainForm::MenuFileCopy_Click() {
   SkipFailedStep(s.skippedSteps, [&] { showInList(*this, name); });
   c.CurRxName = name;
   c.RxModified = 0;
+  // The copy is stored when the command's commit is: one that fails (a full disk) undoes the new
+  // record and the working copy's new name, and the window goes back to the prescription it had.
+  try {
+    command.commitOrThrow();
+  } catch (const RuntimeError& e) {
+    s.skippedSteps.record(e);
+    // The drawing stays: it shows the same surfaces.
+    c.CurRxName = from;
+    SkipFailedStep(s.skippedSteps, [&] {
+      catalogue::ListingRowChangeGuard quiet(c);
+      DataListing.refresh();
+      catalogue::MoveListingQuietlyTo(*this, from);
+    });
+    SkipFailedStep(s.skippedSteps, [&] { DataDetail.refresh(); });
+    setCaption(QStringLiteral("Velmora ") + from);
+    c.RxModified = -1;
+    MenuFileSave.setEnabled(true);
+    s.dialogs->msgBox(kDataErrorMessage + app::DiskFullLine(e));
+  }
 }
 
 void MainForm::MenuFileDelete_Click() {

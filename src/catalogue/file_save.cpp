@@ -136,6 +136,18 @@ void MainForm::MenuFileSave_Click() {
     s.skippedSteps.record(e);
     cause = app::DiskFullLine(e);
   }
+  // The save is stored when the command's commit is: one that fails (a full disk) undoes it all,
+  // and the grid shows the working copy as it is again.
+  if (saved) {
+    try {
+      command.commitOrThrow();
+    } catch (const RuntimeError& e) {
+      s.skippedSteps.record(e);
+      cause = app::DiskFullLine(e);
+      saved = false;
+      SkipFailedStep(s.skippedSteps, [&] { DataDetail.refresh(); });
+    }
+  }
   if (saved) {
     catalogue::KeepStoredListing(*this);
     MenuFileSave.setEnabled(false);

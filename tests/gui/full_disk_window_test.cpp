@@ -1,5 +1,6 @@
-// The saves on a disk with no space left, in the real window: the message names the cause, and
-// the stored prescriptions are as before, so the edit can be saved once there is space again.
+// The saves on a disk with no space left, or one whose flushes fail so that only the command's
+// final commit fails, in the real window: the message names the cause where it is known, and the
+// stored prescriptions are as before, so the edit can be saved once the disk works again.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,19 +21,25 @@ const QString kTriplet = QStringLiteral("Cooke Triplet f/4 50mm");
 const QString kNoSpace = QStringLiteral("\r\nNo space is left on the disk.");
 
 TEST(FullDiskWindow, ASaveThatFindsNoSpaceSaysSoAndStoresNothing) {
+  const auto save = [](test::MainWindowWidgets& w) { w.chooseFromMenu(w.form->MenuFileSave); };
+  const auto saveAs = [](test::MainWindowWidgets& w) {
+    w.dialogs.queueInputBox("Triplet copy");
+    w.chooseFromMenu(w.form->MenuFileCopy);
+  };
+  const auto noSpace = [](db::SyncCounter& disk, bool on) { disk.diskFull(on); };
+  const auto failedFlush = [](db::SyncCounter& disk, bool on) { disk.failSyncs(on); };
   struct Case {
     const char* command;
     std::function<void(test::MainWindowWidgets&)> run;
-    QString message;  // what the failure says, before the cause
+    std::function<void(db::SyncCounter&, bool)> fault;
+    QString message;  // what the failure says
   } cases[] = {
-      {"File > Save", [](test::MainWindowWidgets& w) { w.chooseFromMenu(w.form->MenuFileSave); },
-       "The save operation may not have been successfully completed."},
-      {"File > Save As",
-       [](test::MainWindowWidgets& w) {
-         w.dialogs.queueInputBox("Triplet copy");
-         w.chooseFromMenu(w.form->MenuFileCopy);
-       },
-       "An unspecified data error has occurred."},
+      {"File > Save, no space", save, noSpace, "The save operation may not have been successfully completed." + kNoSpace},
+      {"File > Save As, no space", saveAs, noSpace, "An unspecified data error has occurred." + kNoSpace},
+      // The statements succeed and the commit that ends the command fails: the command must not
+      // report its changes stored.
+      {"File > Save, failed commit", save, failedFlush, "The save operation may not have been successfully completed."},
+      {"File > Save As, failed commit", saveAs, failedFlush, "An unspecified data error has occurred."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -47,13 +54,15 @@ TEST(FullDiskWindow, ASaveThatFindsNoSpaceSaysSoAndStoresNothing) {
     w.key(Qt::Key_Tab);
     ASSERT_TRUE(w.dialogs.messages().isEmpty()) << w.dialogs.messages().join("|").toStdString();
 
-    disk.diskFull(true);
+    c.fault(disk, true);
     c.run(w);
-    disk.diskFull(false);
-    EXPECT_EQ(w.dialogs.messages(), QStringList{c.message + kNoSpace});
+    c.fault(disk, false);
+    EXPECT_EQ(w.dialogs.messages(), QStringList{c.message});
     EXPECT_EQ(test::DumpTable(db, "Rx Detail"), surfaces);
     EXPECT_EQ(test::DumpTable(db, "Rx"), records);
     EXPECT_EQ(w.state.catalogue.RxModified, -1);
+    EXPECT_EQ(w.state.catalogue.CurRxName, kTriplet);
+    EXPECT_TRUE(w.form->MenuFileSave.enabled());
 
     // With space again the same command stores the edit.
     w.dialogs.clear();

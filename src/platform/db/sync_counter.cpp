@@ -21,6 +21,7 @@ struct Shim {
   std::atomic<int> calls{0};
   std::atomic<int> killAt{0};
   std::atomic<bool> full{false};
+  std::atomic<bool> syncsFail{false};
 };
 Shim* gShim = nullptr;
 
@@ -59,6 +60,7 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size) {
 int Sync(sqlite3_file* f, int flags) {
   FileCall();
   Count(Of(f)->path);
+  if (gShim->syncsFail) return SQLITE_IOERR_FSYNC;
   return Real(f)->pMethods->xSync(Real(f), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
@@ -172,6 +174,8 @@ void SyncCounter::killAtFileCall(int n) {
 }
 
 void SyncCounter::diskFull(bool on) { gShim->full = on; }
+
+void SyncCounter::failSyncs(bool on) { gShim->syncsFail = on; }
 
 void NoteOwnFlush(const QString& path) {
   if (!gShim) return;

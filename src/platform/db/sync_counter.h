@@ -35,6 +35,9 @@ class SyncCounter {
   // A full disk: while on, every write SQLite makes fails as one on a disk with no space left
   // (SQLITE_FULL, what the engine makes of ENOSPC).
   void diskFull(bool on);
+  // A disk that fails its flushes: while on, every sync fails (SQLITE_IOERR_FSYNC), so the
+  // statements of a transaction succeed and its commit fails.
+  void failSyncs(bool on);
 };
 
 // A flush the program makes itself (platform/db/flush.h), counted under path (a folder under its
