@@ -152,8 +152,8 @@ bool ReopenReplacedDataFile(AppState& s) {
 
 namespace {
 
-// Phase A, step 1: the data controls on the program database, and the window placed and sized
-// as the layout wants it.
+// The data controls on the program database, and the window placed and sized as the layout
+// wants it.
 void PlaceWindow(MainForm& form, AppState& s) {
   for (DataControl* dc : {&form.DataDetail, &form.DataListing}) {
     dc->setDatabase(s.app.ProgramDb.get());
@@ -180,7 +180,7 @@ struct LinkedFiles {
   QString workingCopyFile;
 };
 
-// Phase A, step 2: links the data file the settings name, or the one in use (or the default
+// Links the data file the settings name, or the one in use (or the default
 // file) when it cannot serve, and makes the settings name the file linked. False when the
 // program has ended (nothing to fall back on).
 bool LinkDataFile(AppState& s, db::Database& pdb, db::Recordset& defaults, LinkedFiles& files) {
@@ -238,8 +238,8 @@ bool LinkDataFile(AppState& s, db::Database& pdb, db::Recordset& defaults, Linke
   return true;
 }
 
-// Phase A, step 3: seeds the working copy with a prescription when it holds none: the first that
-// can be loaded. False when the program has ended (none can, or copies that add nothing).
+// Seeds the working copy with a prescription when it holds none: the first that can be loaded.
+// False when the program has ended (none can, or copies that add nothing).
 bool SeedWorkingCopy(AppState& s, db::Database& pdb) {
   for (int attempt = 0;; ++attempt) {
     if (optics::WorkingCopyRowCount(pdb) > 0) return true;
@@ -254,7 +254,7 @@ bool SeedWorkingCopy(AppState& s, db::Database& pdb) {
   }
 }
 
-// Phase A, step 4: the working copy's prescription becomes the current one. The linked file must
+// The working copy's prescription becomes the current one. The linked file must
 // know it; otherwise its first one is taken.
 void TakeWorkingCopyRx(AppState& s, db::Database& pdb, const LinkedFiles& files) {
   s.catalogue.CurRxName = textOf(optics::WorkingCopyRxName(pdb));
@@ -281,7 +281,7 @@ void TakeWorkingCopyRx(AppState& s, db::Database& pdb, const LinkedFiles& files)
   }
 }
 
-// Phase A, step 5: the author, the hints and the number of spot points from the settings.
+// The author, the hints and the number of spot points from the settings.
 void ReadSettings(MainForm& form, AppState& s, db::Recordset& defaults) {
   s.settings.CurAuthor = textOf(defaults.value(QStringLiteral("Author")));
   Value hints = defaults.value(QStringLiteral("Suppress Hints"));
@@ -297,7 +297,7 @@ void ReadSettings(MainForm& form, AppState& s, db::Recordset& defaults) {
   }
 }
 
-// Phase B: the printer font. Printing goes to PDF, so there is no printer driver to miss; a font
+// The printer font. Printing goes to PDF, so there is no printer driver to miss; a font
 // that is not installed is replaced by an installed family, and a missing size keeps the
 // printer's own.
 void SetPrinterFont(AppState& s, db::Recordset& defaults) {
@@ -309,7 +309,7 @@ void SetPrinterFont(AppState& s, db::Recordset& defaults) {
   s.app.printer->setFillStyle(vbFSTransparent);
 }
 
-// Phase C, step 1: the list of this author's prescriptions, and the surface grid on the working
+// The list of this author's prescriptions, and the surface grid on the working
 // copy as seeded (it is drawn once its indices are computed).
 void OpenListing(MainForm& form, AppState& s) {
   // The author is a bound value, never part of the statement's text.
@@ -325,7 +325,7 @@ void OpenListing(MainForm& form, AppState& s) {
   }
 }
 
-// Phase C, step 2: the per-run state, the list's collapsed place and the drawing's scale from the
+// The per-run state, the list's collapsed place and the drawing's scale from the
 // first listed prescription's Dia(1).
 void ResetRunState(MainForm& form, AppState& s) {
   s.imaging.BlankMapRow = QStringLiteral("0   ").repeated(41);
@@ -352,7 +352,7 @@ void ResetRunState(MainForm& form, AppState& s) {
   s.catalogue.SortOrder.clear();
 }
 
-// Phase C, step 3: the grids' number formats and alignments.
+// The grids' number formats and alignments.
 void FormatGridColumns(MainForm& form) {
   struct ColumnFormat {
     DataGrid* grid;
@@ -386,7 +386,7 @@ void FormatGridColumns(MainForm& form) {
   }
 }
 
-// Phase C, step 4: the list on the working copy's prescription. An empty listing (no
+// The list on the working copy's prescription. An empty listing (no
 // prescription visible to this author) is shown empty rather than ending the program. True when
 // the list shows no prescription that can be loaded.
 bool PositionListing(MainForm& form, AppState& s) {
@@ -443,7 +443,8 @@ void MainForm::Form_Load() {
     app::EndProgram(s);
   };
 
-  // ---- Phase A: the data file, the working copy and the settings ----
+  // The data file, the working copy and the settings: a run-time error here ends the program,
+  // which cannot go on without them.
   std::unique_ptr<db::Recordset> defaults;
   LinkedFiles files;
   try {
@@ -467,10 +468,10 @@ void MainForm::Form_Load() {
     return;
   }
 
-  // ---- Phase B: the printer font ----
+  // A printer font that cannot be set is only a step skipped: printing still works.
   SkipFailedStep(s.skippedSteps, [&] { SetPrinterFont(s, *defaults); });
 
-  // ---- Phase C: the listing, the per-run state and the window ----
+  // The listing, the per-run state and the window.
   bool noneLoadable = false;  // the list shows no prescription that can be loaded
   // The list's row change would load each row the list passes over here, replacing the working
   // copy just seeded; the load only positions the list on the current prescription.

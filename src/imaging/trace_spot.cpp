@@ -123,7 +123,7 @@ OleColor ListingColour(MainForm& form, RxField field) {
 void TraceSpotSteps(AppState& state, MainForm& form, const QString& mode, int16_t LastColumn) {
   ImagingState& st = state.imaging;
 
-  // 1. Every ray code once: the paraxial plane, the pupil, the read-outs.
+  // Every ray code once: the paraxial plane, the pupil and the read-outs the planes come from.
   optics::TraceRx(state, 0, 13);
   st.ResolutionTest = false;
   form.MenuFilePrint.setEnabled(true);
@@ -131,7 +131,7 @@ void TraceSpotSteps(AppState& state, MainForm& form, const QString& mode, int16_
   form.YAxisLabel.setText(QString());
   state.drawing.Screen.clearYCaption();
 
-  // 2. The grid and the room for its hits.
+  // The pupil grid, and room for its hits reserved once for all passes.
   SpotWork work;
   work.grid = {SpotGridHalfSize(form), state.trace.results().pupilDia};
   SpotHits& hits = st.spotHits;
@@ -158,7 +158,7 @@ void TraceSpotSteps(AppState& state, MainForm& form, const QString& mode, int16_
   }
   work.objects = objects;
 
-  // 3. The planes, once for all passes.
+  // The image planes, worked out once for all passes.
   if (state.trace.readOuts.text(ReadOut::MarginalL).isEmpty() || LastColumn == 3) LastColumn = 3;
   const SpotPlanes planes = PlanesFor(state, form, plane, LastColumn);
   work.zPlanes = std::span<const double>(planes.z.data(), static_cast<std::size_t>(planes.count));
@@ -175,7 +175,7 @@ void TraceSpotSteps(AppState& state, MainForm& form, const QString& mode, int16_
   work.rows = optics::ExactRowsOf(state, *copy);
   work.axisTurn = state.trace.results().axisTurn;
 
-  // 4. The passes: blue, red, design; or design alone in white.
+  // The passes: blue, red, design, each in its line's colour; or the design alone in white.
   const bool poly = form.MenuTraceSpotPoly.checked();
   struct Pass {
     engine::SkewPass pass;
@@ -212,7 +212,7 @@ void TraceSpotSteps(AppState& state, MainForm& form, const QString& mode, int16_
     first = false;
   }
 
-  // 5. The end of a printed copy; the extended objects need a field.
+  // A printed copy ends its document here; the extended objects need a field.
   if (state.trace.Printing != 0) {
     if (state.app.printer) state.app.printer->EndDoc();
     state.trace.Printing = 0;

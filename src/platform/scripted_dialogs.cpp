@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/canvas.h"
+#include "platform/unscripted_dialogs.h"
 
 namespace vm {
 
@@ -37,7 +38,54 @@ bool take(std::deque<T>& queue, T* out) {
   return true;
 }
 
+UnscriptedHandler& Handler() {
+  static UnscriptedHandler handler;
+  return handler;
+}
+
+int& UnscriptedCount() {
+  static int count = 0;
+  return count;
+}
+
+QString Describe(const ScriptedDialogs::Call& c) {
+  const char* kind = c.kind == ScriptedDialogs::Kind::InputBox ? "input box" : "message box";
+  return QStringLiteral("%1 \"%2\" that the test did not script: %3").arg(QLatin1String(kind), c.title, c.prompt);
+}
+
+// Past the runaway limit nothing more is recorded: a loop must not grow the record without end.
+void CheckRunaway(const std::vector<ScriptedDialogs::Call>& calls, const ScriptedDialogs::Call& c) {
+  if (calls.size() >= static_cast<std::size_t>(kRunawayLimit))
+    throw UnscriptedDialog("more than " + std::to_string(kRunawayLimit) + " dialogs in one test; the last: " +
+                           Describe(c).toStdString());
+}
+
+// After the box c was recorded: a box nobody scripted is reported, and ends the asking past the
+// limit.
+void Unscripted(const ScriptedDialogs::Call& c) {
+  if (!Handler()) return;
+  Handler()(Describe(c));
+  if (++UnscriptedCount() >= kUnscriptedLimit)
+    throw UnscriptedDialog(std::to_string(UnscriptedCount()) + " unscripted boxes; the last: " +
+                           Describe(c).toStdString());
+}
+
 }  // namespace
+
+UnscriptedHandler SetUnscriptedHandler(UnscriptedHandler handler) {
+  UnscriptedHandler old = std::move(Handler());
+  Handler() = std::move(handler);
+  return old;
+}
+
+void ResetUnscriptedCount() { UnscriptedCount() = 0; }
+
+int StoppingAnswer(int flags) {
+  const std::vector<int> b = buttons(flags);
+  for (int stop : {vbCancel, vbNo, vbAbort})
+    if (std::find(b.begin(), b.end(), stop) != b.end()) return stop;
+  return b.front();
+}
 
 int ScriptedDialogs::defaultAnswer(int flags) {
   const std::vector<int> b = buttons(flags);
@@ -53,9 +101,14 @@ int ScriptedDialogs::pendingAnswers() const {
 int ScriptedDialogs::msgBox(const QString& prompt, int flags, const QString& title) {
   Call c = call(Kind::MsgBox, title, prompt);
   c.flags = flags;
-  if (!take(msgAnswers_, &c.answer)) c.answer = defaultAnswer(flags);
-  calls_.push_back(c);
   const std::vector<int> b = buttons(flags);
+  // A box of OK alone asks nothing: the test reads its text from the record.
+  const bool scripted = take(msgAnswers_, &c.answer) || b.size() == 1;
+  if (!scripted) c.answer = Handler() ? StoppingAnswer(flags) : defaultAnswer(flags);
+  else if (b.size() == 1 && c.answer == 0) c.answer = vbOK;
+  CheckRunaway(calls_, c);
+  calls_.push_back(c);
+  if (!scripted) Unscripted(c);
   // A scripted answer the box cannot give is a mistake in the test, not in the program.
   if (std::find(b.begin(), b.end(), c.answer) == b.end())
     throw std::logic_error("scripted answer " + std::to_string(c.answer) + " is not a button of the box \"" +
@@ -66,16 +119,21 @@ int ScriptedDialogs::msgBox(const QString& prompt, int flags, const QString& tit
 QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
   Call c = call(Kind::InputBox, title, prompt);
   c.defaultText = defaultText;
-  if (!take(inputAnswers_, &c.answerText)) c.answerText = defaultText;
+  const bool scripted = take(inputAnswers_, &c.answerText);
+  if (!scripted && !Handler()) c.answerText = defaultText;
+  CheckRunaway(calls_, c);
   calls_.push_back(c);
+  if (!scripted) Unscripted(c);
   return c.answerText;
 }
 
 QString ScriptedDialogs::passwordBox(const QString& prompt, const QString& title) {
   Call c = call(Kind::InputBox, title, prompt);
   c.masked = true;
-  take(inputAnswers_, &c.answerText);
+  const bool scripted = take(inputAnswers_, &c.answerText);
+  CheckRunaway(calls_, c);
   calls_.push_back(c);
+  if (!scripted) Unscripted(c);
   return c.answerText;
 }
 

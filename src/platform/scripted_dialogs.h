@@ -2,9 +2,9 @@
 // Dialogs for tests: answers come from queues that the test fills beforehand, and every call
 // is recorded with its title, text and flags so that tests assert the program's exact words.
 //
-// Without a queued answer: a message box answers with its default button (OK for OK only,
-// else the first button unless vbDefaultButton2/3 picks another), an input box with its
-// default text (as if OK were pressed at once), a file dialog with "" (cancelled).
+// Without a queued answer a box that asks something goes to the unscripted-box handler, when
+// one is installed (platform/unscripted_dialogs.h: the tests fail); with none, it gets its
+// default button or default text. OK-only boxes give OK; file dialogs "" (cancelled).
 #include <QString>
 #include <QStringList>
 #include <cstdint>

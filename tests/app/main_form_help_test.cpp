@@ -136,6 +136,7 @@ TEST_F(MainFormHelpTest, YesToCloseNowGoesThroughFileExit) {
       dialogAlive = true;
       static_cast<app::FrmDefaults&>(f).DataDefaults.destroyed.connect([&] { dialogAlive = false; });
       dialogs.queueMsgBox(answer);
+      if (answer == vbYes) dialogs.queueMsgBox(vbYes);  // File > Exit's own question
       EXPECT_TRUE(f.unload());
     };
     ASSERT_TRUE(form.MenuViewOptionsReset.choose());

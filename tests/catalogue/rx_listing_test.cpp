@@ -520,6 +520,7 @@ TEST_F(RxListing, ACompletedInsertShowsTheWholeListAgain) {
   cat().RxModified = -1;
   f().TextSurf.setText("3");
   dialogs_.queueMsgBox(vbYes);
+  dialogs_.queueMsgBox(vbYes);  // the inserted train is moved by a click
   click("Two");
   EXPECT_EQ(workingSurfs().size(), 8u);
   EXPECT_EQ(f().DataListing.recordSource(), state_.settings.ListingSQL);

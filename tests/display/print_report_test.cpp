@@ -662,16 +662,36 @@ int RenderPages(const QString& pdf, const QString& prefix) {
   return static_cast<int>(QDir(info.path()).entryList({info.fileName() + "-*.png"}).size());
 }
 
+// Where a report's parts go: rows 1 to `surfaces`, those after lastRowOnPage1 on page 2, and the
+// aberration block's first line on objectPage (0: none, the lens view).
+struct ReportPages {
+  int pages, surfaces, lastRowOnPage1, objectPage;
+};
+
 class ReportPicturesTest : public PrintReportTest {
  protected:
-  // Prints the loaded prescription to <dir>/<name>.pdf and its pages to <name>-N.png.
-  void PrintTo(const QString& name, int16_t orientation, int pages, const std::function<void()>& draw = {}) {
+  // Prints the loaded prescription to <dir>/<name>.pdf and its pages to <name>-N.png; each
+  // surface row, the aberration block, the title lines and the date on their pages.
+  void PrintTo(const QString& name, int16_t orientation, const ReportPages& want,
+               const std::function<void()>& draw = {}) {
+    const int pages = want.pages;
     const QString dir = outputDir() + "/print-report";
     QDir().mkpath(dir);
     for (const QString& old : QDir(dir).entryList({name + "*"})) QFile::remove(dir + "/" + old);
     printer().setOutputFile(dir + "/" + name + ".pdf");
-    PrintCopy(orientation, draw);
+    const auto texts = PrintCopy(orientation, draw);
     EXPECT_EQ(printer().pageCount(), pages);
+    const Layout l = LayoutOf(texts, state_.drawing.PrintX0, printer().pageCount());
+    std::map<int, int> rowPage;
+    for (int surf = 1; surf <= want.surfaces; ++surf) rowPage[surf] = surf <= want.lastRowOnPage1 ? 1 : 2;
+    EXPECT_EQ(l.rowPage, rowPage);
+    EXPECT_EQ(l.objectPage, want.objectPage);
+    std::vector<int> everyPage;
+    for (int p = 1; p <= pages; ++p) everyPage.push_back(p);
+    EXPECT_EQ(l.titlePages, everyPage);
+    EXPECT_EQ(l.datePage, pages);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().text, display::ReportDate(QDate::currentDate()));
     ASSERT_EQ(printer().documents().back(), dir + "/" + name + ".pdf");
     EXPECT_TRUE(state_.skippedSteps.empty());
     const int rendered = RenderPages(dir + "/" + name + ".pdf", dir + "/" + name);
@@ -681,21 +701,25 @@ class ReportPicturesTest : public PrintReportTest {
   }
 };
 
+// The triplet's seven surfaces (the iris one of them) and its aberration block fit one page in
+// either orientation.
 TEST_F(ReportPicturesTest, CookeTriplet) {
   w_.showStored("Cooke Triplet f/4 50mm");
-  PrintTo("cooke-triplet-lens-view-portrait", vbPRORPortrait, 1);
+  PrintTo("cooke-triplet-lens-view-portrait", vbPRORPortrait, {1, 7, 7, 0});
   TraceDisplay();
-  PrintTo("cooke-triplet-trace-landscape", vbPRORLandscape, 1, [this] { AxialOblique(); });
-  PrintTo("cooke-triplet-trace-portrait", vbPRORPortrait, 1, [this] { AxialOblique(); });
+  PrintTo("cooke-triplet-trace-landscape", vbPRORLandscape, {1, 7, 7, 1}, [this] { AxialOblique(); });
+  PrintTo("cooke-triplet-trace-portrait", vbPRORPortrait, {1, 7, 7, 1}, [this] { AxialOblique(); });
 }
 
+// A page holds 39 rows in portrait and 20 in landscape (PageBreaks); the rest of the 45 go to
+// page 2, the aberration block after them there.
 TEST_F(ReportPicturesTest, FortyFiveSurfaces) {
   StoreRelay45(state_);
   w_.showStored("Relay 45");
-  PrintTo("relay-45-lens-view-portrait", vbPRORPortrait, 2);
+  PrintTo("relay-45-lens-view-portrait", vbPRORPortrait, {2, 45, 39, 0});
   TraceDisplay();
-  PrintTo("relay-45-trace-portrait", vbPRORPortrait, 2, [this] { AxialOblique(); });
-  PrintTo("relay-45-trace-landscape", vbPRORLandscape, 2, [this] { AxialOblique(); });
+  PrintTo("relay-45-trace-portrait", vbPRORPortrait, {2, 45, 39, 2}, [this] { AxialOblique(); });
+  PrintTo("relay-45-trace-landscape", vbPRORLandscape, {2, 45, 20, 2}, [this] { AxialOblique(); });
 }
 
 }  // namespace

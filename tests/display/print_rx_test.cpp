@@ -10,6 +10,9 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <cmath>
+#include <map>
+#include <tuple>
 
 #include "app/main_form.h"
 #include "app/program_db.h"
@@ -698,8 +701,23 @@ TEST_F(PrintRxPicturesTest, FortyFiveSurfaces) {
   // Rows 40 to 45 go to page 2 in portrait, rows 21 to 45 in landscape.
   StoreRelay45(state_);
   w_.showStored("Relay 45");
-  PrintTo("relay-45-portrait", vbPRORPortrait, 2);
-  PrintTo("relay-45-landscape", vbPRORLandscape, 2);
+  for (const auto& [name, orientation, lastOnPage1] :
+       {std::tuple{"relay-45-portrait", vbPRORPortrait, 39}, std::tuple{"relay-45-landscape", vbPRORLandscape, 20}}) {
+    SCOPED_TRACE(name);
+    printer().clearDrawn();
+    PrintTo(name, static_cast<int16_t>(orientation), 2);
+    // The page of each row, by its surface number at the table's left edge.
+    std::map<int, int> rowPage, want;
+    for (const DrawnItem& it : printer().drawn()) {
+      bool whole = false;
+      const int surf = it.text.toInt(&whole);
+      if (it.kind == DrawnItem::Kind::Text && whole && std::abs(it.x1 - state_.drawing.PrintX0) < 1e-4)
+        rowPage[surf] = it.page;
+    }
+    for (int surf = 1; surf <= 45; ++surf) want[surf] = surf <= lastOnPage1 ? 1 : 2;
+    EXPECT_EQ(rowPage, want);
+    EXPECT_EQ(CountTexts(display::kReportCredit), 2);  // a title line on each page
+  }
 }
 
 }  // namespace

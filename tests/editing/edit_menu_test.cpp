@@ -397,9 +397,10 @@ TEST_F(EditMenu, FlipRxAsksAboutAMirrorAndWritesTheNewPupil) {
 }
 
 TEST_F(EditMenu, RescalingChangesTheFocalLengthAsAsked) {
-  // Both by the default 2.000: every length doubles, so f = 200.
+  // Both by the default 2.000, taken with OK: every length doubles, so f = 200.
   w_.show(test::ReferencePlanoConvex());
   redraw();
+  dialogs_.queueInputBox("2.000");
   form_.MenuEditRescale_Click();
   form_.MenuEditRescaleBoth_Click();
   EXPECT_EQ(dialogs_.calls(ScriptedDialogs::Kind::InputBox).at(0).defaultText, "2.000");

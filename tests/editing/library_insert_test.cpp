@@ -148,6 +148,7 @@ TEST_F(LibraryInsert, AMillimetreLibraryIntoAnInchPrescription) {
   arm(2, false);
   state_.catalogue.LoadedRxUnits = "in";
   dialogs_.queueMsgBox(vbYes);
+  dialogs_.queueMsgBox(vbYes);  // the inserted train is moved by a click
   pick("Lib");
   // Lengths divided by 25.4; BVal (a length^-3) multiplied by 25.4^3.
   EXPECT_NEAR(value("R_of_C", 3), 40 / 25.4, 1e-12);

@@ -4,6 +4,9 @@
 # that was not built fails its tests. New inputs of the timed runs go to fuzz-found/ in the build
 # folder, findings to fuzz-findings/; neither touches the delivered corpus.
 set(FUZZ_SECONDS 30)
+# libFuzzer's own limit keeps a target's memory down (its sanitizer reserves far more address
+# space than tests/memory_limit.sh would allow); CTest's timeout ends a run that hangs.
+set(FUZZ_LIMITS -rss_limit_mb=2048)
 set(FUZZ_CORPUS_pcx ${CMAKE_CURRENT_LIST_DIR}/corpus/pcx)
 set(FUZZ_CORPUS_map_text ${CMAKE_CURRENT_LIST_DIR}/corpus/map_text)
 set(FUZZ_CORPUS_zmx ${PROJECT_SOURCE_DIR}/tests/exchange/zmx)
@@ -19,11 +22,15 @@ foreach(target pcx map_text zmx listing_filter lens_rows)
   set(binary ${VELMORA_FUZZ_BIN_DIR}/fuzz_${target})
   file(MAKE_DIRECTORY ${found_root}/${target})
   add_test(NAME fuzz_${target}_corpus
-    COMMAND ${binary} -runs=0 ${FUZZ_OPTIONS_${target}} ${FUZZ_CORPUS_${target}})
+    COMMAND ${binary} -runs=0 ${FUZZ_LIMITS} ${FUZZ_OPTIONS_${target}} ${FUZZ_CORPUS_${target}})
   add_test(NAME fuzz_${target}_timed
-    COMMAND ${binary} -max_total_time=${FUZZ_SECONDS} -print_final_stats=1 -artifact_prefix=${findings}/${target}-
+    COMMAND ${binary} -max_total_time=${FUZZ_SECONDS} -print_final_stats=1 ${FUZZ_LIMITS}
+            -artifact_prefix=${findings}/${target}-
             ${FUZZ_OPTIONS_${target}} ${found_root}/${target} ${FUZZ_CORPUS_${target}})
   set_tests_properties(fuzz_${target}_corpus fuzz_${target}_timed PROPERTIES LABELS fuzz)
+  set_tests_properties(fuzz_${target}_corpus PROPERTIES TIMEOUT ${VELMORA_TEST_TIMEOUT})
+  math(EXPR timed_limit "${FUZZ_SECONDS} + ${VELMORA_TEST_TIMEOUT}")
+  set_tests_properties(fuzz_${target}_timed PROPERTIES TIMEOUT ${timed_limit})
   # The timed runs start first, so that the rest of the tests run beside them.
   set_tests_properties(fuzz_${target}_timed PROPERTIES COST ${FUZZ_SECONDS})
 endforeach()

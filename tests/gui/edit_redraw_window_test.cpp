@@ -65,34 +65,36 @@ class EditRedrawWindow : public ::testing::Test, protected test::MainWindowWidge
 };
 
 // The commands of the Edit menu that change the rows at once: the current surface, the command,
-// what its input box is answered (its questions are answered Yes, its hints OK), and a stored
-// value the command changes, to show it did.
+// whether it asks to go on (answered Yes; its hints OK), what its input box is answered, and a
+// stored value the command changes, to show it did.
 struct MenuEdit {
   const char* name;
   int surf;
   forms::MenuItem MainForm::*command;
+  bool asks;
   const char* typed;
   const char* changedSql;
 };
 
 TEST_F(EditRedrawWindow, EachEditCommandShowsTheDrawingOfItsStoredRows) {
   const MenuEdit cases[] = {
-      {"insert surface", 3, &MainForm::MenuEditInsertSurface, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
-      {"delete surface", 4, &MainForm::MenuEditDeleteSurface, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
-      {"delete element", 5, &MainForm::MenuEditDeleteElement, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
-      {"delete train", 5, &MainForm::MenuEditDeleteTrain, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
-      {"flip surface", 2, &MainForm::MenuEditFlipSurface, nullptr, "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 2"},
-      {"flip element", 1, &MainForm::MenuEditFlipElement, nullptr, "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
-      {"flip rx", 1, &MainForm::MenuEditFlipRx, nullptr, "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
-      {"rescale diameter", 1, &MainForm::MenuEditRescaleDiameter, "40", "SELECT Diameter FROM [Rx Detail Temp] WHERE Surf = 1"},
-      {"rescale focal length", 1, &MainForm::MenuEditRescaleFL, "80", "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
-      {"rescale both", 1, &MainForm::MenuEditRescaleBoth, "2", "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
+      {"insert surface", 3, &MainForm::MenuEditInsertSurface, true, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
+      {"delete surface", 4, &MainForm::MenuEditDeleteSurface, true, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
+      {"delete element", 5, &MainForm::MenuEditDeleteElement, true, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
+      {"delete train", 5, &MainForm::MenuEditDeleteTrain, true, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
+      {"flip surface", 2, &MainForm::MenuEditFlipSurface, true, nullptr, "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 2"},
+      {"flip element", 1, &MainForm::MenuEditFlipElement, true, nullptr, "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
+      {"flip rx", 1, &MainForm::MenuEditFlipRx, true, nullptr, "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
+      {"rescale diameter", 1, &MainForm::MenuEditRescaleDiameter, false, "40", "SELECT Diameter FROM [Rx Detail Temp] WHERE Surf = 1"},
+      {"rescale focal length", 1, &MainForm::MenuEditRescaleFL, false, "80", "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
+      {"rescale both", 1, &MainForm::MenuEditRescaleBoth, false, "2", "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
   };
   for (const MenuEdit& c : cases) {
     SCOPED_TRACE(c.name);
     fromStored(c.surf);
     if (HasFatalFailure()) return;
     const double before = working(c.changedSql);
+    if (c.asks) dialogs.queueMsgBox(vbYes);
     if (c.typed) dialogs.queueInputBox(c.typed);
     chooseFromMenu((*form).*c.command);
     ASSERT_NE(working(c.changedSql), before) << "the command changed nothing";
@@ -103,6 +105,7 @@ TEST_F(EditRedrawWindow, EachEditCommandShowsTheDrawingOfItsStoredRows) {
 
 TEST_F(EditRedrawWindow, UndoShowsTheDrawingOfTheRowsItBroughtBack) {
   dialogs.clear();
+  dialogs.queueMsgBox(vbYes);  // Flip Entire Rx?
   chooseFromMenu(form->MenuEditFlipRx);
   const double flipped = working("SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1");
   chooseFromMenu(form->MenuEditUndo);
@@ -127,6 +130,7 @@ struct ClickMove {
   const char* name;
   int surf;
   forms::MenuItem MainForm::*command;
+  bool asks;          // whether it asks to go on (answered Yes)
   int from;           // the drawn vertex the click is placed from
   double dx, dy;      // the click, from that vertex, in the drawing's units
   const char* changedSql;
@@ -134,10 +138,10 @@ struct ClickMove {
 
 TEST_F(EditRedrawWindow, EachClickMoveShowsTheDrawingOfItsStoredRows) {
   const ClickMove cases[] = {
-      {"move surface", 6, &MainForm::MenuEditMoveSurface, 5, 6, 2, "SELECT XDist FROM [Rx Detail Temp] WHERE Surf = 6"},
-      {"move element", 3, &MainForm::MenuEditMoveElement, 2, 4, 1, "SELECT XDist FROM [Rx Detail Temp] WHERE Surf = 3"},
-      {"move train", 5, &MainForm::MenuEditMoveTrain, 4, 9, -1, "SELECT XDist FROM [Rx Detail Temp] WHERE Surf = 5"},
-      {"move rx", 1, &MainForm::MenuViewMove, 1, -12, 5, "SELECT Xo FROM [Rx] WHERE RxName = 'Cooke Triplet f/4 50mm'"},
+      {"move surface", 6, &MainForm::MenuEditMoveSurface, false, 5, 6, 2, "SELECT XDist FROM [Rx Detail Temp] WHERE Surf = 6"},
+      {"move element", 3, &MainForm::MenuEditMoveElement, false, 2, 4, 1, "SELECT XDist FROM [Rx Detail Temp] WHERE Surf = 3"},
+      {"move train", 5, &MainForm::MenuEditMoveTrain, true, 4, 9, -1, "SELECT XDist FROM [Rx Detail Temp] WHERE Surf = 5"},
+      {"move rx", 1, &MainForm::MenuViewMove, false, 1, -12, 5, "SELECT Xo FROM [Rx] WHERE RxName = 'Cooke Triplet f/4 50mm'"},
   };
   QWidget* picture = window->widgetFor(&form->Plot);
   ASSERT_NE(picture, nullptr);
@@ -146,6 +150,7 @@ TEST_F(EditRedrawWindow, EachClickMoveShowsTheDrawingOfItsStoredRows) {
     fromStored(c.surf);
     if (HasFatalFailure()) return;
     const double before = working(c.changedSql);
+    if (c.asks) dialogs.queueMsgBox(vbYes);
     chooseFromMenu((*form).*c.command);
     const double x = vertexX(c.from) + c.dx;
     const double y = state.drawing.VertexY[static_cast<size_t>(c.from)] + c.dy;

@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <functional>
 
+#include "display/drawing_state.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
 #include "support/drawn_items.h"
@@ -154,6 +156,54 @@ TEST_F(ScreenStateWindow, ATypedTopYLimitIsALimitOnly) {
     EXPECT_EQ(printed(), page);
   }
   EXPECT_EQ(dialogs.messages(), QStringList{});
+  EXPECT_TRUE(state.skippedSteps.empty());
+}
+
+// Every plot clears the Plot to black and leaves it in the black trace display, whichever
+// display it was drawn from. Drawn from the trace display on white (Trace > White Background
+// Color), each is the black trace display afterwards, on black, and its page is the page of the
+// same plot drawn from the black trace display.
+TEST_F(ScreenStateWindow, APlotFromTheWhiteTraceDisplayLeavesTheBlackTraceDisplay) {
+  using display::PlotMode;
+  using display::ScreenShows;
+  struct Plot {
+    const char* name;
+    std::function<void()> draw;
+    ScreenShows shows;
+  };
+  const Plot plots[] = {
+      {"spot diagram", [&] { chooseFromMenu(form->MenuTraceSpotParaxial); }, ScreenShows::SpotDiagram},
+      {"encircled energy", [&] { chooseFromMenu(form->MenuTraceSpotEncircled); }, ScreenShows::EncircledEnergy},
+      {"H' - Tan U'", [&] { chooseFromMenu(form->MenuPlotHTanU); }, ScreenShows::PlotHTanU},
+      {"H' - L", [&] { chooseFromMenu(form->MenuPlotHL); }, ScreenShows::PlotHL},
+      {"XY plot", [&] { plotLAAgainstR1(); }, ScreenShows::XYPlot},
+  };
+  for (const Plot& p : plots) {
+    SCOPED_TRACE(p.name);
+    p.draw();
+    ASSERT_EQ(state.drawing.Screen.shows(), p.shows);
+    ASSERT_EQ(state.drawing.Screen.mode, PlotMode::TraceDisplay);
+    const QStringList page = printed();
+    ASSERT_FALSE(page.isEmpty());
+
+    // The lens view, White Background Color on, and the trace again: the trace display on white.
+    chooseFromMenu(form->MenuViewvlView);
+    chooseFromMenu(form->MenuTraceWhiteBackground);
+    chooseFromMenu(form->MenuTraceAxialOblique);
+    ASSERT_EQ(state.drawing.Screen.mode, PlotMode::WhiteTraceDisplay);
+    ASSERT_EQ(resolveColor(plot.BackColor()), vbWhite);
+
+    p.draw();
+    EXPECT_EQ(state.drawing.Screen.mode, PlotMode::TraceDisplay);
+    EXPECT_EQ(resolveColor(plot.BackColor()), vbBlack);
+    EXPECT_EQ(state.drawing.Screen.shows(), p.shows);
+    EXPECT_EQ(printed(), page);
+
+    // White Background Color off: the black trace display for the next plot.
+    chooseFromMenu(form->MenuTraceWhiteBackground);
+    chooseFromMenu(form->MenuTraceAxialOblique);
+    ASSERT_EQ(state.drawing.Screen.mode, PlotMode::TraceDisplay);
+  }
   EXPECT_TRUE(state.skippedSteps.empty());
 }
 

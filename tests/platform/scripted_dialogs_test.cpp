@@ -3,12 +3,28 @@
 #include <stdexcept>
 
 #include "platform/scripted_dialogs.h"
+#include "platform/unscripted_dialogs.h"
 
 using namespace vm;
 
 namespace {
 
-TEST(ScriptedDialogs, UnansweredMessageBoxesGiveTheirDefaultButton) {
+// The unscripted-box handler of the tests' main replaced for a while: by none (the dialogs of a
+// program without tests), or by one that keeps what it was told.
+class HandlerSwap {
+ public:
+  explicit HandlerSwap(UnscriptedHandler h) : old_(SetUnscriptedHandler(std::move(h))) { ResetUnscriptedCount(); }
+  ~HandlerSwap() {
+    SetUnscriptedHandler(std::move(old_));
+    ResetUnscriptedCount();
+  }
+
+ private:
+  UnscriptedHandler old_;
+};
+
+TEST(ScriptedDialogs, UnansweredMessageBoxesGiveTheirDefaultButtonWithoutAHandler) {
+  HandlerSwap none{nullptr};
   struct Row { int flags; int expected; const char* why; };
   const Row rows[] = {
       {vbOKOnly, vbOK, "OK only"},
@@ -30,6 +46,7 @@ TEST(ScriptedDialogs, UnansweredMessageBoxesGiveTheirDefaultButton) {
 }
 
 TEST(ScriptedDialogs, AnswersFromQueuesAndRecordsEveryCall) {
+  HandlerSwap none{nullptr};
   ScriptedDialogs dialogs;
   dialogs.queueMsgBox(vbNo);
   dialogs.queueInputBox("Triplet");
@@ -74,6 +91,67 @@ TEST(ScriptedDialogs, AnAnswerTheBoxCannotGiveIsATestMistake) {
   ScriptedDialogs dialogs;
   dialogs.queueMsgBox(vbYes);
   EXPECT_THROW(dialogs.msgBox("Saved.", vbOKOnly), std::logic_error);
+}
+
+// Under the tests' handler a box that asks something nobody scripted is reported with its
+// title and text and answered so that the asking stops; OK-only boxes ask nothing.
+TEST(ScriptedDialogs, AnUnscriptedQuestionIsReportedAndAnsweredToStop) {
+  QStringList told;
+  HandlerSwap keep{[&told](const QString& box) { told << box; }};
+  ScriptedDialogs dialogs;
+  EXPECT_EQ(dialogs.msgBox("Saved.", vbOKOnly | vbInformation), vbOK);
+  EXPECT_EQ(dialogs.msgBox("Save the changes?", vbYesNoCancel | vbQuestion, "Exit"), vbCancel);
+  EXPECT_EQ(dialogs.inputBox("Name of the new design", "New Rx", "Untitled"), "");
+  EXPECT_EQ(told, QStringList({"message box \"Exit\" that the test did not script: Save the changes?",
+                               "input box \"New Rx\" that the test did not script: Name of the new design"}));
+  // The stopping answer of each button group.
+  const struct { int flags; int expected; } rows[] = {{vbOKCancel, vbCancel}, {vbYesNo | vbDefaultButton1, vbNo},
+                                                      {vbYesNoCancel, vbCancel}, {vbAbortRetryIgnore, vbAbort},
+                                                      {vbRetryCancel, vbCancel}, {vbOKOnly, vbOK}};
+  for (const auto& r : rows) EXPECT_EQ(StoppingAnswer(r.flags), r.expected) << r.flags;
+  // A scripted answer is no report.
+  ResetUnscriptedCount();
+  dialogs.clear();
+  told.clear();
+  dialogs.queueMsgBox(vbYes);
+  dialogs.queueInputBox("Triplet");
+  EXPECT_EQ(dialogs.msgBox("Overwrite?", vbYesNo), vbYes);
+  EXPECT_EQ(dialogs.inputBox("Name", "New Rx", "Untitled"), "Triplet");
+  EXPECT_TRUE(told.isEmpty());
+}
+
+// A loop that asks again until it gets an answer it likes (here: never, as "" and the default
+// are both refused) ends at the third unscripted box with UnscriptedDialog, and keeps ending
+// there: the loop cannot run on and fill the memory.
+TEST(ScriptedDialogs, AQuestionAskedForEverEndsTheTest) {
+  QStringList told;
+  HandlerSwap keep{[&told](const QString& box) { told << box; }};
+  ScriptedDialogs dialogs;
+  int asked = 0;
+  auto askForEver = [&] {
+    for (;;) {
+      ++asked;
+      if (dialogs.inputBox("Thickness?", "Edit", "0").toInt() > 0) return;
+      dialogs.msgBox("Not a thickness.", vbOKOnly);
+    }
+  };
+  EXPECT_THROW(askForEver(), UnscriptedDialog);
+  EXPECT_EQ(asked, kUnscriptedLimit);
+  EXPECT_EQ(told.size(), kUnscriptedLimit);
+  EXPECT_THROW(askForEver(), UnscriptedDialog);
+  EXPECT_EQ(asked, kUnscriptedLimit + 1);
+
+  // OK-only boxes in a loop of their own end at the runaway limit.
+  ScriptedDialogs boxes;
+  int shown = 0;
+  EXPECT_THROW(
+      for (;;) {
+        boxes.msgBox("Not a thickness.");
+        ++shown;
+      },
+      UnscriptedDialog);
+  EXPECT_EQ(shown, kRunawayLimit);
+  EXPECT_EQ(boxes.calls().size(), static_cast<size_t>(kRunawayLimit));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/db/connection_options.h"
 #include "platform/db/error_kind.h"
 #include "platform/db/footprint.h"
 #include "platform/db/recordset.h"
@@ -49,12 +50,12 @@ std::unique_ptr<Database> Database::open(const QString& path, bool create) {
     throw DbError(rc, QStringLiteral("Could not open '%1': %2").arg(path, msg));
   }
   sqlite3_extended_result_codes(db, 0);
+  std::unique_ptr<Database> out(new Database(db, path));
   // Double quotes name tables and columns only: with SQLite's legacy fallback a misspelt or
   // missing column in "..." would silently turn into a text literal.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  SetConnectionOption(db, SQLITE_DBCONFIG_DQS_DML, false, "DQS_DML");
+  SetConnectionOption(db, SQLITE_DBCONFIG_DQS_DDL, false, "DQS_DDL");
   // Another running copy may hold the file for a moment; wait rather than fail at once.
-  std::unique_ptr<Database> out(new Database(db, path));
   out->setBusyTimeout(2000);
   // Every statement's footprint is recorded as it compiles: the writes held back (defer) go
   // into the transaction of the first statement that needs them.
@@ -523,8 +524,8 @@ void Database::vacuumInto(const QString& target, const QString& schema) {
 }
 
 void Database::distrustSchema() {
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  SetConnectionOption(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, false, "TRUSTED_SCHEMA");
+  SetConnectionOption(db_, SQLITE_DBCONFIG_DEFENSIVE, true, "DEFENSIVE");
 }
 
 }  // namespace vm::db

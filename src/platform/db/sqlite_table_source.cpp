@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "platform/db/connection_options.h"
 #include "platform/db/statement.h"
 
 namespace vm::db {
@@ -53,8 +54,8 @@ std::unique_ptr<TableSource> OpenSqliteTableSource(const QString& path) {
                                        .arg(path, raw ? QString::fromUtf8(sqlite3_errmsg(raw))
                                                       : QStringLiteral("out of memory")));
   // A file from elsewhere: its schema may run no functions of ours and it is never written.
-  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  SetConnectionOption(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, false, "TRUSTED_SCHEMA");
+  SetConnectionOption(db.get(), SQLITE_DBCONFIG_DEFENSIVE, true, "DEFENSIVE");
   QStringList tables;
   try {
     Statement st(db.get(),
