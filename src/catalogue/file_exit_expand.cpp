@@ -46,8 +46,8 @@ void MainForm::MenuFileExit_Click() {
 void MainForm::CommandExpand_Click() {
   AppState& s = state;
   if (s.drawing.Screen.blackTraceDisplay()) return;
-  if (CommandExpand.caption() == QLatin1String("+")) {
-    CommandExpand.setCaption(QStringLiteral("-"));
+  if (!state.catalogue.GridExpanded) {
+    catalogue::SetGridExpanded(*this, true);
     SkipFailedStep(s.skippedSteps, [&] {
       const QString surf = s.catalogue.CurSurfText;
       DataDetail.findFirst([&surf](const db::Recordset& rs) {
@@ -68,7 +68,7 @@ void MainForm::CommandExpand_Click() {
                      preset.listingHeightCollapsed - gridHeight);
   } else {
     LockControls(0);
-    CommandExpand.setCaption(QStringLiteral("+"));
+    catalogue::SetGridExpanded(*this, false);
     s.editing.MoveTrainSurf = 0;
     s.editing.MoveElementSurf = 0;
     s.editing.MoveSurfArmed = 0;
@@ -78,3 +78,12 @@ void MainForm::CommandExpand_Click() {
 }
 
 }  // namespace vm
+
+namespace vm::catalogue {
+
+void SetGridExpanded(MainForm& form, bool expanded) {
+  form.state.catalogue.GridExpanded = expanded;
+  form.CommandExpand.setCaption(expanded ? QStringLiteral("-") : QStringLiteral("+"));
+}
+
+}  // namespace vm::catalogue
