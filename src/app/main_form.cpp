@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include "catalogue/catalogue_state.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
@@ -102,7 +103,7 @@ void DesignDataControls(MainForm& form) {
 // zone, the cursor's read-outs and their captions.
 void DesignObjectRow(MainForm& form) {
   form.LabelTopHeader.setBackColor(kGrey);
-  form.CommandExpand.setCaption("+");
+  catalogue::SetGridExpanded(form, false);
   for (TextBox* box : {&form.TextObjectMedium, &form.TextObjectDistance, &form.TextObjectAngle, &form.TextObjectHeight})
     box->setAlignment(kAlignCenter);
   form.TextObjectAngle.setText("0");

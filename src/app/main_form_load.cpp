@@ -485,7 +485,7 @@ void MainForm::Form_Load() {
     noneLoadable = PositionListing(*this, s);
     setCaption(QStringLiteral("Velmora ") + s.catalogue.CurRxName);
 
-    CommandExpand.setCaption(QStringLiteral("-"));
+    catalogue::SetGridExpanded(*this, true);
     CommandExpand_Click();
     app::SetMousePointer(s, app::vbArrow);
     MenuPlot.setEnabled(false);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/app_state_fwd.h"
 #include "catalogue/listing_sql.h"
 #include "catalogue/object_fields.h"
 #include "platform/forms/form.h"
@@ -23,6 +24,8 @@ struct CatalogueState {
   int16_t NewRxMode = 0;     // -1 from File > New Rx until the first save
   QString SortOrder;         // the list's sort, empty for the listing's own order
   QString CurSurfText;       // the current surface number as text
+  // The surface grid shows its rows; the expand button's "+"/"-" only shows it (SetGridExpanded).
+  bool GridExpanded = false;
 
   // ---- the list's row change ----
   QString TargetRxName;       // the row the user moved to, kept across the save prompt's save
@@ -83,6 +86,10 @@ struct CatalogueState {
   // box's Click then leaves the list's Design nm as it is stored.
   bool LoadingDesignNm = false;
 };
+
+// Records whether the surface grid shows its rows and shows it on the expand button
+// (catalogue/file_exit_expand.cpp).
+void SetGridExpanded(MainForm& form, bool expanded);
 
 // LoadingDesignNm while it lives.
 struct LoadingRxDetailGuard : ScopedFlag {

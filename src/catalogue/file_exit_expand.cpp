@@ -52,8 +52,8 @@ void MainForm::MenuFileExit_Click() {
 void MainForm::CommandExpand_Click() {
   AppState& s = state;
   if (s.drawing.Screen.blackTraceDisplay()) return;
-  if (CommandExpand.caption() == QLatin1String("+")) {
-    CommandExpand.setCaption(QStringLiteral("-"));
+  if (!state.catalogue.GridExpanded) {
+    catalogue::SetGridExpanded(*this, true);
     SkipFailedStep(s.skippedSteps, [&] {
       const QString surf = s.catalogue.CurSurfText;
       DataDetail.findFirst([&surf](const db::Recordset& rs) {
@@ -74,7 +74,7 @@ void MainForm::CommandExpand_Click() {
                      preset.listingHeightCollapsed - gridHeight);
   } else {
     LockControls(0);
-    CommandExpand.setCaption(QStringLiteral("+"));
+    catalogue::SetGridExpanded(*this, false);
     s.editing.endArmedMoves();
     GridListing.move(GridListing.left(), preset.listingTopCollapsed, GridListing.width(),
                      preset.listingHeightCollapsed);
@@ -82,3 +82,12 @@ void MainForm::CommandExpand_Click() {
 }
 
 }  // namespace vm
+
+namespace vm::catalogue {
+
+void SetGridExpanded(MainForm& form, bool expanded) {
+  form.state.catalogue.GridExpanded = expanded;
+  form.CommandExpand.setCaption(expanded ? QStringLiteral("-") : QStringLiteral("+"));
+}
+
+}  // namespace vm::catalogue

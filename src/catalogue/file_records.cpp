@@ -160,7 +160,7 @@ void MainForm::MenuFileNewRx_Click() {
   }
   SkipFailedStep(s.skippedSteps, [&] { showInList(*this, name); });
 
-  CommandExpand.setCaption(QStringLiteral("+"));
+  catalogue::SetGridExpanded(*this, false);
   c.NewRxMode = -1;
   MenuViewvlView.setEnabled(false);
   MenuViewMove.setEnabled(false);
@@ -258,7 +258,7 @@ void MainForm::MenuFileDelete_Click() {
     return;
   }
   SkipFailedStep(s.skippedSteps, [&] {
-    if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
+    if (state.catalogue.GridExpanded) CommandExpand_Click();
   });
   if (!optics::TypeIs(detail(SurfaceField::Type).value().toString(), SurfaceType::New)) {
     if (s.dialogs->msgBox(QStringLiteral("Are you sure you want to permanently delete '") + c.CurRxName +

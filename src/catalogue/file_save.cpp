@@ -72,7 +72,7 @@ void MainForm::MenuFileSave_Click() {
     // A row whose Type names no surface type would store a prescription the list refuses to load.
     if (catalogue::AskTypeOfUntypedRow(*this)) throw RuntimeError(0, QStringLiteral("A surface names no type."));
     SkipFailedStep(s.skippedSteps, [&] {
-      if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
+      if (state.catalogue.GridExpanded) CommandExpand_Click();
     });
     listToCurrent(*this);
 

@@ -116,7 +116,7 @@ FrmGlassCatalog::FrmGlassCatalog(MainForm& main)
   picButtons.setBorderStyle(0);
   picButtons.setBackColor(vbButtonFace);
   for (CommandButton* b : {&cmdUnlock, &cmdAdd, &cmdDelete, &cmdRefresh, &cmdSort, &cmdClose}) b->setContainer(&picButtons);
-  cmdUnlock.setCaption(kUnlockCaption);
+  setLocked(true);
   cmdAdd.setCaption(QStringLiteral("&Add"));
   cmdDelete.setCaption(QStringLiteral("&Delete"));
   cmdRefresh.setCaption(QStringLiteral("&Refresh"));
@@ -146,7 +146,10 @@ FrmGlassCatalog::FrmGlassCatalog(MainForm& main)
   DBGridDataGlass.Error.connect([this](int16_t err, int16_t& response) { DBGridDataGlass_Error(err, response); });
 }
 
-bool FrmGlassCatalog::locked() const { return cmdUnlock.caption() == kUnlockCaption; }
+void FrmGlassCatalog::setLocked(bool locked) {
+  locked_ = locked;
+  cmdUnlock.setCaption(locked ? kUnlockCaption : kLockCaption);
+}
 
 void FrmGlassCatalog::placeDesign() {
   // The design size; each load scales it to the screen anew.
@@ -182,7 +185,7 @@ void FrmGlassCatalog::Form_Load() {
   });
   SkipFailedStep(s.skippedSteps, [&] { showLineFormats(); });
   // Every load starts locked.
-  cmdUnlock.setCaption(kUnlockCaption);
+  setLocked(true);
   cmdAdd.setEnabled(false);
   cmdDelete.setEnabled(false);
   cmdRefresh.setEnabled(false);
@@ -206,7 +209,7 @@ void FrmGlassCatalog::Form_Activate() {
     if (pickTake_) {
       medium = pickCurrent_;
     } else {
-      if (main_.CommandExpand.caption() != QLatin1String("-")) return;
+      if (!main_.state.catalogue.GridExpanded) return;
       medium = main_.detail(SurfaceField::Medium).value().toString();
     }
     if (medium.isEmpty() && pickTake_) return;
@@ -234,7 +237,7 @@ void FrmGlassCatalog::cmdUnlock_Click() {
   cmdAdd.setEnabled(unlock);
   cmdRefresh.setEnabled(unlock);
   cmdDelete.setEnabled(unlock);
-  cmdUnlock.setCaption(unlock ? kLockCaption : kUnlockCaption);
+  setLocked(!unlock);
 }
 
 void FrmGlassCatalog::cmdAdd_Click() {
@@ -449,7 +452,7 @@ namespace vm {
 
 void MainForm::MenuFileOpenGlassCat_Click() {
   // Hint 8 while the surface grid is shown on the lens view.
-  if (CommandExpand.caption() == QLatin1String("-") && !state.drawing.Screen.blackTraceDisplay() &&
+  if (state.catalogue.GridExpanded && !state.drawing.Screen.blackTraceDisplay() &&
       state.settings.SuppressHints == 0)
     state.dialogs->msgBox(catalogue::kGlassPickHint, vbOKOnly, QStringLiteral("Velmora Hint #8"));
   catalogue::ShowGlassCatalog(state, false);

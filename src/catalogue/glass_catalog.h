@@ -63,7 +63,8 @@ class FrmGlassCatalog : public forms::Form {
   void DBGridDataGlass_BeforeUpdate(int16_t& Cancel);
   void DBGridDataGlass_Error(int16_t DataError, int16_t& Response);
 
-  bool locked() const;
+  // Editing is locked; the Unlock/Lock button's caption only shows it.
+  bool locked() const { return locked_; }
 
   // The next showing is a picker for another window than the surface grid (the defaults
   // dialog's medium box): the catalogue shows current first, and Close hands the chosen medium
@@ -76,7 +77,10 @@ class FrmGlassCatalog : public forms::Form {
   void showLineFormats();
   void placeDesign();
   void layoutButtons();
+  // Records the lock and shows it on the Unlock/Lock button.
+  void setLocked(bool locked);
   MainForm& main_;
+  bool locked_ = true;
   QString pickCurrent_;
   std::function<void(const QString&)> pickTake_;
   app::DialogScaling scaling_;

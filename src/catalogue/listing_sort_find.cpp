@@ -74,7 +74,7 @@ void MainForm::GridListing_HeadClick(int ColIndex) {
   MenuViewSortDesc.setChecked(false);
   SkipFailedStep(state.skippedSteps, [&] { catalogue::MoveListingQuietlyTo(*this, c.CurRxName); });
   SkipFailedStep(state.skippedSteps, [&] {
-    if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
+    if (state.catalogue.GridExpanded) CommandExpand_Click();
   });
   c.HeaderClicked = 0;
   catalogue::SettleListing(*this);

@@ -240,7 +240,7 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
         editsDropped = true;
         SkipFailedStep(state.skippedSteps, [&] { putBackStoredListing(*this); });
         SkipFailedStep(state.skippedSteps, [&] {
-          if (CommandExpand.caption() == QLatin1String("-")) CommandExpand_Click();
+          if (state.catalogue.GridExpanded) CommandExpand_Click();
         });
       } else {
         // Cancel: stay on the current prescription with its edits.
@@ -335,7 +335,7 @@ void RefuseLoad(MainForm& form, const QString& message) {
   AppState& s = form.state;
   s.dialogs->msgBox(message, vbOKOnly | vbExclamation);
   SkipFailedStep(s.skippedSteps, [&] {
-    if (form.CommandExpand.caption() == QLatin1String("-")) form.CommandExpand_Click();
+    if (form.state.catalogue.GridExpanded) form.CommandExpand_Click();
   });
   app::ShowNoPrescription(form);
 }

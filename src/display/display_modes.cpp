@@ -162,7 +162,7 @@ void MainForm::MenuViewvlView_Click() {
   // The list back, the surface table collapsed below it.
   step([&] {
     GridListing.setVisible(true);
-    CommandExpand.setCaption(QStringLiteral("-"));
+    catalogue::SetGridExpanded(*this, true);
   });
   app::DoEvents(s);
   step([&] { CommandExpand_Click(); });
@@ -190,7 +190,7 @@ void MainForm::MenuTrace_Click() {
     });
   } else {
     // The switch to the trace display.
-    step([&] { CommandExpand.setCaption(QStringLiteral("-")); });
+    step([&] { catalogue::SetGridExpanded(*this, true); });
     step([&] { GridDetail.setHeight(display::TraceGridHeight(preset, DataDetail.recordCount())); });
     step([&] { GridListing.setVisible(false); });
     step([&] {

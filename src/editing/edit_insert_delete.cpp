@@ -182,7 +182,7 @@ void MainForm::MenuEditInsertLibrary_Click() {
       return;
     }
     c.LibInsertAfter = static_cast<int16_t>(n);
-    CommandExpand.setCaption(QStringLiteral("-"));
+    catalogue::SetGridExpanded(*this, true);
     CommandExpand_Click();
     // Everything but the list (and the harmless View items) waits for the pick.
     c.RxModified = -1;
@@ -198,7 +198,7 @@ void MainForm::MenuEditInsertLibrary_Click() {
     s.dialogs->msgBox(editing::kMsgUnknownDataAccessError);
     c.InsertLibraryMode = 0;
     SkipFailedStep(s.skippedSteps, [&] {
-      CommandExpand.setCaption(QStringLiteral("-"));
+      catalogue::SetGridExpanded(*this, true);
       CommandExpand_Click();
     });
   }

@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/settings_state.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/surface_checks.h"
 #include "display/drawing_state.h"
 #include "editing/edit_commands.h"
@@ -85,7 +86,7 @@ void MainForm::MenuEdit_Click() {
     }
   });
   SkipFailedStep(s.skippedSteps, [&] {
-    if (CommandExpand.caption() == QLatin1String("+")) CommandExpand_Click();
+    if (!state.catalogue.GridExpanded) CommandExpand_Click();
   });
   SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
 }

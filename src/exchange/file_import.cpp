@@ -210,7 +210,7 @@ QString ClosingMessage(const ImportRun& run) {
 QString ChooseImportFile(MainForm& f) {
   AppState& s = f.state;
   SkipFailedStep(s.skippedSteps, [&] {
-    if (f.CommandExpand.caption() == QLatin1String("-")) f.CommandExpand_Click();
+    if (f.state.catalogue.GridExpanded) f.CommandExpand_Click();
   });
   if (s.settings.LibraryLocked == -1) {
     s.dialogs->msgBox(QStringLiteral("The linked 'Library' data file is locked: its Rx data records may not be changed "

@@ -367,7 +367,7 @@ TEST_F(FileRecords, TheFileMenuFollowsTheDisplayAndTheSaveState) {
 }
 
 TEST_F(FileRecords, PickingAMediumInTheCatalogueWritesItIntoTheSurface) {
-  form_.CommandExpand.setCaption("-");
+  catalogue::SetGridExpanded(form_, true);
   form_.GridDetail.userMove(0, 3);
   form_.GridDetail.DblClick.raise();  // no window host in a test: the window is a model, shown
   auto* cat = static_cast<catalogue::FrmGlassCatalog*>(state_.catalogue.glassCatalog.get());

@@ -28,7 +28,7 @@ class GlassCatalog : public ::testing::Test {
     back.indices = test::RowIndices{1, 1, 1};
     w.show(test::PrescriptionBuilder("Singlet").surface(glass).surface(back));
     w.form.DataDetail.refresh();  // the surface grid on surface 1
-    w.form.CommandExpand.setCaption("-");
+    catalogue::SetGridExpanded(w.form, true);
   }
 
   db::Database& db() { return *w.state.app.ProgramDb; }
@@ -132,13 +132,13 @@ TEST_F(GlassCatalog, ClosingTheWindowOtherwiseEndsThePickAndHandsNothingBack) {
 }
 
 TEST_F(GlassCatalog, ActivationShowsTheSurfacesMediumOnlyWhileTheSurfaceGridIsShown) {
-  w.form.CommandExpand.setCaption("+");
+  catalogue::SetGridExpanded(w.form, false);
   catalogue::ShowGlassCatalog(w.state, true);
   EXPECT_EQ(currentMedium(), "AIR");
   window().unload();
 
   // A medium the catalogue lacks: no row is current, so Close hands nothing back.
-  w.form.CommandExpand.setCaption("-");
+  catalogue::SetGridExpanded(w.form, true);
   db().execute("UPDATE [Rx Detail Temp] SET Medium = 'UNOBTAINIUM' WHERE Surf = 1");
   w.form.DataDetail.refresh();
   catalogue::ShowGlassCatalog(w.state, true);

@@ -274,7 +274,7 @@ TEST_F(RxListing, NoDiscardsTheEdits) {
   click(a);
   const double saved = storedR(a, 1);
   editWorkingCopy(77.5);
-  f().CommandExpand.setCaption("-");
+  catalogue::SetGridExpanded(f(), true);
   dialogs_.queueMsgBox(vbNo);
   click(b);
   EXPECT_EQ(dialogs_.messages(), QStringList{kPrompt});

@@ -349,7 +349,7 @@ TEST_P(ExpandButton, SizesTheGridAndTheListFromThePreset) {
   w.show(rx);
   w.state.catalogue.NewRxMode = c.newRx ? -1 : 0;
   w.state.editing.MoveTrainSurf = 3;
-  w.form.CommandExpand.setCaption("+");
+  catalogue::SetGridExpanded(w.form, false);
   w.form.CommandExpand_Click();
   EXPECT_EQ(w.form.CommandExpand.caption(), "-");
   EXPECT_NEAR(w.form.GridDetail.height(), c.gridHeight, 0.01);

@@ -159,7 +159,7 @@ TEST_F(EditMenu, UndoAndTheTraceMenuFollowSave) {
 TEST_F(EditMenu, OpeningTheMenuBringsUpTheSurfaceGrid) {
   w_.show(MenuRx());
   onSurface(2);
-  form_.CommandExpand.setCaption("+");
+  catalogue::SetGridExpanded(form_, false);
   form_.MenuEdit_Click();
   EXPECT_EQ(form_.CommandExpand.caption(), "-");
   form_.MenuEdit_Click();

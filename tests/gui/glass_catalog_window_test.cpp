@@ -48,7 +48,7 @@ QPoint headCenter(QTableView* table, int section) {
 class GlassCatalogWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    w.form.CommandExpand.setCaption("+");
+    catalogue::SetGridExpanded(w.form, false);
     glass = &catalogue::GlassCatalogWindow(w.state);
     glass->show();  // the model; the window below shows it
     window = std::make_unique<gui::FormWindow>(*glass, barrier);
