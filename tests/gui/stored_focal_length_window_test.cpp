@@ -257,7 +257,8 @@ TEST(FailedSaveWindow, ExitKeepsTheEditOpenAndTheNextStartShowsItUnsaved) {
   ASSERT_EQ(w.form->DataDetail.recordCount(), 2);
   w.dialogs.clear();
 
-  const QString notSaved = "The save operation may not have been successfully completed.";
+  const QString notSaved =
+      "The save operation may not have been successfully completed.\r\nNo space is left on the disk.";
   disk.diskFull(true);
   w.chooseFromMenu(w.form->MenuFileSave);
   EXPECT_EQ(w.dialogs.messages(), QStringList{notSaved});
