@@ -186,23 +186,16 @@ void DataControl::writeField(int index, const Value& v) {
   notify(Prop::Data);
 }
 
-void DataControl::holdField(const QString& field, const Value& v) {
-  if (!hasCurrentRecord()) throw db::DbError(0, QStringLiteral("No current record"));
-  if (readOnly_) throw db::DbError(3027, QStringLiteral("Cannot update. Database or object is read-only."));
-  const int index = recordset_->fieldIndex(field);
-  if (index < 0) throw db::DbError(0, QStringLiteral("Item not found in this collection: ") + field);
-  recordset_->holdValue(index, v);
-  for (Control* c : bound_)
-    if (c->dataField().compare(field, Qt::CaseInsensitive) == 0) c->loadBoundValue(recordset_->value(index));
-  notify(Prop::Data);
-}
+void DataControl::holdField(const QString& field, const Value& v) { putField(field, v, &db::Recordset::holdValue); }
 
-void DataControl::showField(const QString& field, const Value& v) {
+void DataControl::showField(const QString& field, const Value& v) { putField(field, v, &db::Recordset::showValue); }
+
+void DataControl::putField(const QString& field, const Value& v, void (db::Recordset::*put)(int, const Value&)) {
   if (!hasCurrentRecord()) throw db::DbError(0, QStringLiteral("No current record"));
   if (readOnly_) throw db::DbError(3027, QStringLiteral("Cannot update. Database or object is read-only."));
   const int index = recordset_->fieldIndex(field);
   if (index < 0) throw db::DbError(0, QStringLiteral("Item not found in this collection: ") + field);
-  recordset_->showValue(index, v);
+  ((*recordset_).*put)(index, v);
   for (Control* c : bound_)
     if (c->dataField().compare(field, Qt::CaseInsensitive) == 0) c->loadBoundValue(recordset_->value(index));
   notify(Prop::Data);

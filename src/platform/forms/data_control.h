@@ -123,6 +123,8 @@ class DataControl : public Control {
   const QString& lastError() const { return lastError_; }
 
  private:
+  // holdField and showField: the current record's field through the recordset's put.
+  void putField(const QString& field, const Value& v, void (db::Recordset::*put)(int, const Value&));
   void afterMove(int lastBookmark, bool reread);
   bool leaveRecord();
   db::Database* database_ = nullptr;
