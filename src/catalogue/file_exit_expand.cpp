@@ -38,6 +38,11 @@ void MainForm::MenuFileExit_Click() {
   // A save that failed has said so: the program stays open with the edits on the screen, to be
   // saved again or dropped by the user, not left behind in the working copy.
   if (saveFailed) return;
+  // A value typed into an object box and not saved (Undo disables Save) goes into its record as
+  // it would when the list leaves the record: closing the window must not drop it.
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (!underConstruction()) DataListing.updateRecord();
+  });
   SkipFailedStep(s.skippedSteps, [&] {
     // A prescription still under construction is dropped; Delete Rx asks nothing for it.
     if (underConstruction()) MenuFileDelete_Click();

@@ -118,6 +118,9 @@ void MainForm::MenuFileNewRx_Click() {
 
   // The new record and the load and drawing that follow: one commit for each file they change.
   app::CommandTransaction command(s);
+  // The list leaves the record shown: a value typed into its object boxes goes into it, as on
+  // any other move of the list.
+  SkipFailedStep(s.skippedSteps, [&] { DataListing.updateRecord(); });
   try {
     db::Database& db = *s.app.ProgramDb;
     db::Transaction t(db);
