@@ -147,8 +147,8 @@ void MainForm::MenuFileNewRx_Click() {
     return;
   }
   c.CurRxName = name;
-  // A move armed on the prescription left (an inserted surface's placing) ends with it.
-  s.editing.endArmedMoves();
+  // A move armed on the prescription left (an inserted surface's placing, Move Rx) ends with it.
+  s.editing.leavePrescription();
 
   SkipFailedStep(s.skippedSteps, [&] {
     if (Canvas* canvas = Plot.canvas()) canvas->Cls();

@@ -144,8 +144,8 @@ void loadCurrentRow(MainForm& f, int lastRow, int16_t modifiedBefore) {
           f.MenuFile.setEnabled(true);
           return;
         }
-        // A move armed on the prescription left (an inserted surface's placing) ends with it.
-        s.editing.endArmedMoves();
+        // A move armed on the prescription left (an inserted surface's placing, Move Rx) ends with it.
+        s.editing.leavePrescription();
         catalogue::LoadRxDetail(s);
         f.setCaption(QStringLiteral("Velmora ") + c.CurRxName);
         catalogue::KeepStoredListing(f);

@@ -36,6 +36,12 @@ struct EditingState {
     MoveTrainSurf = 0;
     InsertedSurf = 0;
   }
+  // Leaving the prescription (another one loaded, New Rx) also ends View > Move Rx: its click
+  // would otherwise move the next prescription and write its position unasked.
+  void leavePrescription() {
+    endArmedMoves();
+    MoveRxArmed = 0;
+  }
 };
 
 }  // namespace vm::editing
