@@ -129,6 +129,13 @@ void loadCurrentRow(MainForm& f, int lastRow, int16_t modifiedBefore) {
     }
     if (c.InsertLibraryMode != 0) {
       catalogue::CompleteLibraryInsert(f);
+      // No to the insert keeps the pick going: the window stays locked as the pick locked it.
+      if (c.InsertLibraryMode != 0) {
+        f.MenuFile.setEnabled(false);
+        f.MenuEdit.setEnabled(false);
+        f.MenuPlot.setEnabled(false);
+        return;
+      }
     } else {
       f.MenuFileSave.setEnabled(false);
       f.MenuTraceSpot.setEnabled(false);

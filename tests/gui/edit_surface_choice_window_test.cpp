@@ -332,3 +332,39 @@ TEST_F(EditSurfaceChoiceWindow, TheInsertedTrainsMoveLocksTheFileMenu) {
 
 }  // namespace
 }  // namespace vm
+
+namespace vm {
+namespace {
+
+// No to "Insert '...' after Surface # n" keeps the pick going: the window stays locked as the
+// pick locked it, so that neither File nor Edit runs on a prescription half way into an insert,
+// and Cancel on the next pick ends it with the working copy as it was.
+TEST_F(EditSurfaceChoiceWindow, ALibraryPickAnsweredNoKeepsTheFileAndEditMenusLocked) {
+  start(kCooke);
+  if (HasFatalFailure()) return;
+  const QStringList before = test::DumpTable(*state.app.ProgramDb, "Rx Detail Temp");
+  test::ClickCell(grid, 6, kType);
+  dialogs.queueMsgBox(vbOK);
+  chooseFromMenu(form->MenuEditInsertLibrary);
+  EXPECT_FALSE(menuEnabled(form->MenuFile));
+  EXPECT_FALSE(menuEnabled(form->MenuEdit));
+
+  dialogs.queueMsgBox(vbNo);
+  test::ClickCell(list, listRowOf(kLens), 1);
+  QApplication::processEvents();
+  ASSERT_EQ(dialogs.messages().value(1), "Insert '" + kLens + "' after Surface # 7");
+  EXPECT_FALSE(menuEnabled(form->MenuFile));
+  EXPECT_FALSE(menuEnabled(form->MenuEdit));
+  EXPECT_EQ(test::DumpTable(*state.app.ProgramDb, "Rx Detail Temp"), before);
+
+  dialogs.queueMsgBox(vbCancel);
+  test::ClickCell(list, listRowOf("AC254-100-A Achromat"), 1);
+  QApplication::processEvents();
+  EXPECT_EQ(state.catalogue.InsertLibraryMode, 0);
+  EXPECT_EQ(state.catalogue.CurRxName, kCooke);
+  EXPECT_EQ(test::DumpTable(*state.app.ProgramDb, "Rx Detail Temp"), before);
+  EXPECT_EQ(dialogs.pendingAnswers(), 0);
+}
+
+}  // namespace
+}  // namespace vm
