@@ -344,10 +344,12 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
     optics::TraceRxOn(state, *copy, optics::ReadTraceControls(state), 6, 6);
   });
 
-  // The focal length back into the listing, on a white plot only.
+  // The focal length back into the listing, on a white plot; on the trace display only when the
+  // working copy holds the stored surfaces (after a save there), so that the row never keeps the
+  // focal length of surfaces no longer stored.
   const int16_t status = ts.TraceStatus();
   if (status == engine::kNoAxialRay || status == engine::kIndexMissing) return;
-  if (!plotBlack) WriteFocalLength(state, form, inch, writeBack);
+  if (!plotBlack || writeBack == WriteBack::Store) WriteFocalLength(state, form, inch, writeBack);
 
   // A path turned by tilts that a later tilt could restore: the hint says which, once.
   if (res.restoreFlag && ds.TiltHintShown == 0) {

@@ -20,6 +20,7 @@
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "catalogue/catalogue_state.h"
+#include "display/drawing_state.h"
 #include "gui/form_window.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -238,6 +239,34 @@ TEST_F(StoredFocalLengthWindow, AnEditNotStoredUnderItsNameLeavesTheRowWithItsSt
     ExpectRowOfStoredSurfaces(*file, kCooke);
     ExpectRowOfStoredSurfaces(*file, kAchromat);
   }
+}
+
+// A save made on the trace display stores the focal length of what it stores, though the
+// drawing there shows no lens: the row never keeps the focal length of an earlier save.
+TEST_F(StoredFocalLengthWindow, ASaveOnTheTraceDisplayStoresTheFocalLengthOfWhatItStores) {
+  constexpr int kRadius = 6;
+  start();
+  w->chooseInList(kCooke);
+  if (HasFatalFailure()) return;
+  w->expandSurfaceGrid();
+  if (HasFatalFailure()) return;
+  const auto typeRadius = [&](const QString& r) {
+    test::ClickCell(w->grid, 0, kRadius);
+    w->keys(r);
+    w->key(Qt::Key_Tab);
+  };
+  typeRadius("30");
+  w->chooseFromMenu(form().MenuFileSave);
+  ASSERT_EQ(form().state.catalogue.RxModified, 0);
+  w->chooseFromMenu(form().MenuTraceAxialOblique);
+  ASSERT_TRUE(form().state.drawing.Screen.blackTraceDisplay());
+  typeRadius("23.713");
+  w->chooseFromMenu(form().MenuFileSave);
+  ASSERT_EQ(form().state.catalogue.RxModified, 0);
+
+  auto file = exitAndReadFile();
+  EXPECT_DOUBLE_EQ(StoredSurfaces(*file, kCooke).front().r, 23.713);
+  ExpectRowOfStoredSurfaces(*file, kCooke);
 }
 
 // File > Exit after a save the full disk refused, then the next start.
