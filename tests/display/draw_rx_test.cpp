@@ -133,12 +133,13 @@ TEST_F(DrawRxTest, FocalLengthWrittenBack) {
   EXPECT_TRUE(listing(3).isNull());
   EXPECT_DOUBLE_EQ(listing(12).number(), 1e11);
 
-  // On the black trace display nothing is written.
+  // On the black trace display the focal length is written only while the working copy holds
+  // the stored surfaces (as after a save there): the row then describes them.
   w_.showStored("FL mm");
   form_->GridListing.column(3).setValue(Value(7.0));
   canvas_.setBackColor(vbBlack);
   Draw();
-  EXPECT_DOUBLE_EQ(listing(3).number(), 7.0);
+  EXPECT_NEAR(listing(3).number(), eflMm, 1e-9);
 }
 
 // One redraw reads the working copy once: its two traces and its section share the snapshot;
