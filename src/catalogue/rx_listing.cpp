@@ -313,15 +313,25 @@ QString LoadRefusal(AppState& state, const QString& rxName) {
   return rule.isEmpty() ? QString() : NotLoadableMessage(rxName, rule);
 }
 
+namespace {
+
+// The stored rows of rxName into the working copy, checked in the transaction that reads them
+// (what is checked is what is copied). Returns the rule they break, with nothing copied; throws
+// what the database reports.
+QString FillFromStoredRows(db::Database& db, const QString& rxName) {
+  db::Transaction t(db);
+  if (QString rule = StoredRxRuleBroken(db, rxName); !rule.isEmpty()) return rule;
+  optics::FillWorkingCopy(db, rxName);
+  t.commit();
+  return {};
+}
+
+}  // namespace
+
 StoredRxLoad LoadStoredRx(AppState& state, const QString& rxName) {
-  db::Database& db = *state.app.ProgramDb;
   try {
-    db::Transaction t(db);
-    // Checked in the transaction that reads the rows: what is checked is what is copied.
-    if (const QString rule = StoredRxRuleBroken(db, rxName); !rule.isEmpty())
+    if (const QString rule = FillFromStoredRows(*state.app.ProgramDb, rxName); !rule.isEmpty())
       return {NotLoadableMessage(rxName, rule), false};
-    optics::FillWorkingCopy(db, rxName);
-    t.commit();
   } catch (const RuntimeError& e) {
     return {NotLoadableMessage(rxName, e.plainReason() + QLatin1Char('.')), true};
   }
@@ -329,13 +339,8 @@ StoredRxLoad LoadStoredRx(AppState& state, const QString& rxName) {
 }
 
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName) {
-  db::Database& db = *state.app.ProgramDb;
-  db::Transaction t(db);
-  // Checked in the transaction that reads the rows: what is checked is what is copied.
-  if (const QString rule = StoredRxRuleBroken(db, rxName); !rule.isEmpty())
+  if (const QString rule = FillFromStoredRows(*state.app.ProgramDb, rxName); !rule.isEmpty())
     throw RuntimeError(0, NotLoadableMessage(rxName, rule));
-  optics::FillWorkingCopy(db, rxName);
-  t.commit();
 }
 
 void RefuseLoad(MainForm& form, const QString& message) {
