@@ -329,9 +329,6 @@ void OpenListing(MainForm& form, AppState& s) {
 // first listed prescription's Dia(1).
 void ResetRunState(MainForm& form, AppState& s) {
   s.imaging.BlankMapRow = QStringLiteral("0   ").repeated(41);
-  s.settings.AirName = QStringLiteral("AIR");
-  s.settings.MirrorName = QStringLiteral("MIRROR");
-  s.settings.TirName = QStringLiteral("TIR");
   s.editing.MeasurePending = 0;
   s.catalogue.RxModified = 0;
   form.TextZone.setText(Format(0.707, QStringLiteral("0.##0")));

@@ -14,7 +14,6 @@ struct SettingsState {
   int16_t LibraryLocked = 0;    // -1 when the linked file's path contains "LIBRARY" (any case)
   QString ListingSQL;           // the record source of the prescription list
   db::Params ListingParams;     // the values of its ? markers (the author), always bound
-  QString AirName, MirrorName, TirName;  // "AIR", "MIRROR", "TIR"
 };
 
 }  // namespace vm::app

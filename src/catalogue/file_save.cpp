@@ -25,6 +25,7 @@
 #include "catalogue/rx_listing.h"
 #include "catalogue/surface_grid.h"
 #include "optics/refractive_indices.h"
+#include "optics/special_medium_text.h"
 #include "optics/working_copy_edits.h"
 #include "optics/working_copy_rows.h"
 #include "platform/vb.h"
@@ -125,7 +126,8 @@ void MainForm::MenuFileSave_Click() {
     SkipFailedStep(s.skippedSteps, [&] {
       if (!designGiven) return;
       const Value computed = app::DLookup(s, QStringLiteral("Wavelength"), QStringLiteral("Glass Catalog"),
-                                          QStringLiteral("[Medium] = 'AIR'"), 100.0);
+                                          QStringLiteral("[Medium] = ?"), 100.0,
+                                          {Value(optics::MediumText(SpecialMedium::Air))});
       if (static_cast<float>(designNm) != static_cast<float>(app::NzNum(computed)))
         optics::CalcCustomIndex(s, static_cast<float>(designNm));
     });

@@ -4,6 +4,7 @@
 
 #include "optics/engine/surface_math.h"
 #include "optics/engine/trace_status.h"
+#include "optics/special_medium_text.h"
 #include "platform/vb.h"
 
 namespace vm::display {
@@ -180,7 +181,7 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
     }
     yDist = Num(row.YDist);
     const QString medium = row.Medium.isText() ? row.Medium.toString() : QString();
-    const bool reflecting = medium == QLatin1String("MIRROR") || medium == QLatin1String("TIR");
+    const bool reflecting = optics::IsReflectingMedium(medium);
     if (!ReadIndex(row, reflecting, in.objIndex, cur)) {
       res.end = WalkEnd::NullIndex;
       return res;

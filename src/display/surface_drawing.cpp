@@ -1,10 +1,12 @@
 #include "display/surface_drawing.h"
 
+#include "optics/special_medium_text.h"
+
 namespace vm::display {
 
 SurfaceStyle StyleFor(const QString& medium, SurfaceType type) {
-  if (medium == QLatin1String("MIRROR")) return {2, 8, kGrey};
-  if (medium == QLatin1String("TIR")) return {1, 4, kTeal};
+  if (optics::MediumIs(medium, SpecialMedium::Mirror)) return {2, 8, kGrey};
+  if (optics::MediumIs(medium, SpecialMedium::Tir)) return {1, 4, kTeal};
   if (type == SurfaceType::Iris) return {2, 6, kDarkOrange};
   return {1, 4, kTeal};
 }
@@ -76,9 +78,9 @@ void DrawSurface(Surface& plot, Surface* page, const SurfaceToDraw& surf, double
 
   // Element edges: inside glass (or a glass followed by a TIR face), never at a mirror or an
   // iris, and only between two outlines that reach both rims.
-  const bool edges = inRange && s > 1 && surf.prevMedium != QLatin1String("AIR") &&
-                     surf.prevMedium != QLatin1String("MIRROR") &&
-                     surf.medium != QLatin1String("MIRROR") &&
+  const bool edges = inRange && s > 1 && !optics::MediumIs(surf.prevMedium, SpecialMedium::Air) &&
+                     !optics::MediumIs(surf.prevMedium, SpecialMedium::Mirror) &&
+                     !optics::MediumIs(surf.medium, SpecialMedium::Mirror) &&
                      surf.type != SurfaceType::Iris && surf.prevType != SurfaceType::Iris;
   if (edges) {
     const auto& s0 = rims.start[static_cast<size_t>(s)];

@@ -18,6 +18,7 @@
 #include "display/drawing_state.h"
 #include "editing/edit_commands.h"
 #include "editing/editing_state.h"
+#include "optics/special_medium_text.h"
 #include "optics/working_copy_edits.h"
 
 namespace vm {
@@ -120,7 +121,7 @@ void MainForm::MenuEditDeleteElement_Click() {
   SkipFailedStep(s.skippedSteps, [&] { GridDetail.commitEdit(); });
   const int n = editing::ShownSurface(*this);
   // A mirror is an element of one surface.
-  if (mediumOfCurrentRow(*this) == QLatin1String("MIRROR")) {
+  if (optics::MediumIs(mediumOfCurrentRow(*this), SpecialMedium::Mirror)) {
     deleteSurface(*this, n, before);
     return;
   }
@@ -160,7 +161,7 @@ void MainForm::MenuEditInsertLibrary_Click() {
     const int n = editing::ShownSurface(*this);
     const int surfCount = s.drawing.SurfCount.isNumber() ? static_cast<int>(s.drawing.SurfCount.number()) : 0;
     // Inside an element rather than after the last surface: the user confirms.
-    if (mediumOfCurrentRow(*this) != QLatin1String("AIR") && n != surfCount) {
+    if (!optics::MediumIs(mediumOfCurrentRow(*this), SpecialMedium::Air) && n != surfCount) {
       if (s.dialogs->msgBox(QStringLiteral("Are you sure you want to insert the Library Element between Surface #") +
                                 QString::number(n) + QStringLiteral(" and Surface #") + QString::number(n + 1) +
                                 QStringLiteral(" ?"),

@@ -8,6 +8,7 @@
 #include "catalogue/surface_checks.h"
 #include "display/drawing_state.h"
 #include "editing/edit_commands.h"
+#include "optics/special_medium_text.h"
 #include "optics/surface_type_text.h"
 #include "optics/trace_state.h"
 
@@ -58,16 +59,22 @@ void MainForm::MenuEdit_Click() {
     return static_cast<int>(v.number());
   };
 
-  if (applies(s, [&] { return text(SurfaceField::Medium) == QLatin1String("AIR") && !optics::TypeIs(text(SurfaceField::Type), SurfaceType::Iris); }))
+  if (applies(s, [&] {
+        return optics::MediumIs(text(SurfaceField::Medium), SpecialMedium::Air) &&
+               !optics::TypeIs(text(SurfaceField::Type), SurfaceType::Iris);
+      }))
     disable({&MenuEditMoveElement, &MenuEditDeleteElement, &MenuEditFlipElement});
   if (applies(s, [&] { return surf() == s.trace.results().lastSurf; }))
     disable({&MenuEditMoveElement, &MenuEditMoveTrain, &MenuEditDeleteTrain});
-  if (applies(s, [&] { return text(SurfaceField::Medium) == QLatin1String("TIR"); }))
+  if (applies(s, [&] { return optics::MediumIs(text(SurfaceField::Medium), SpecialMedium::Tir); }))
     disable({&MenuEditMoveElement, &MenuEditDeleteElement, &MenuEditFlipElement, &MenuEditMoveSurface,
              &MenuEditInsert});
   if (applies(s, [&] { return surf() == 1; }))
     disable({&MenuEditMoveElement, &MenuEditMoveTrain, &MenuEditMoveSurface, &MenuEditDeleteTrain});
-  if (applies(s, [&] { return optics::TypeIs(text(SurfaceField::Type), SurfaceType::Flat) && text(SurfaceField::Medium) == QLatin1String("MIRROR"); }))
+  if (applies(s, [&] {
+        return optics::TypeIs(text(SurfaceField::Type), SurfaceType::Flat) &&
+               optics::MediumIs(text(SurfaceField::Medium), SpecialMedium::Mirror);
+      }))
     disable({&MenuEditFlipElement});
   if (applies(s, [&] {
         const std::optional<SurfaceType> type = optics::SurfaceTypeOf(text(SurfaceField::Type));
@@ -105,7 +112,7 @@ void MainForm::MenuEditFlip_Click() {
     if (!rs || !DataDetail.hasCurrentRecord()) return;
     const int next = DataDetail.bookmark() + 1;
     if (next >= rs->recordCount()) return;
-    if (rs->valueAt(next, rs->fieldIndex(QStringLiteral("Medium"))).toString() == QLatin1String("TIR"))
+    if (optics::MediumIs(rs->valueAt(next, rs->fieldIndex(QStringLiteral("Medium"))).toString(), SpecialMedium::Tir))
       MenuEditFlipElement.setEnabled(false);
   });
 }

@@ -11,6 +11,7 @@
 #include "editing/drawing_edit.h"
 #include "editing/edit_commands.h"
 #include "editing/editing_state.h"
+#include "optics/special_medium_text.h"
 #include "optics/surface_type_text.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
@@ -20,8 +21,6 @@ namespace vm {
 namespace {
 
 using editing::kCrLf;
-
-const QLatin1String kMirrorName("MIRROR"), kTirName("TIR");
 
 QString MediumOfCurrentRow(MainForm& f) { return editing::CurrentDetail(f, SurfaceField::Medium).toString(); }
 
@@ -62,7 +61,7 @@ void MainForm::MenuEditMoveSurface_Click() {
   e.MoveSurfArmed = -1;
   e.MoveSurfDist = DistanceOfCurrentRow(*this);
   const QString medium = MediumOfCurrentRow(*this);
-  e.MoveSurfReflective = (medium == kMirrorName || medium == kTirName) ? -1 : 0;
+  e.MoveSurfReflective = optics::IsReflectingMedium(medium) ? -1 : 0;
   editing::ShowHint(s, 2,
                     QStringLiteral("Click on the plot to relocate the vertex of Surface ") + QString::number(n) +
                         QStringLiteral(".") + kCrLf + kCrLf + QStringLiteral("Click [ - ] to cancel."));
@@ -82,7 +81,7 @@ void MainForm::MenuEditMoveElement_Click() {
     s.catalogue.RxModified = editing::RxModifiedBeforeCommand(s);
     return;
   }
-  if (MediumOfCurrentRow(*this) == kMirrorName ||
+  if (optics::MediumIs(MediumOfCurrentRow(*this), SpecialMedium::Mirror) ||
       optics::TypeIs(editing::CurrentDetail(*this, SurfaceField::Type).toString(), SurfaceType::Iris)) {
     MenuEditMoveSurface_Click();
     return;
@@ -98,7 +97,8 @@ void MainForm::MenuEditMoveElement_Click() {
     if (!rs || rs->eof()) return;
     const int next = rs->absolutePosition() + 1;
     asTrain = next >= rs->recordCount() ||
-              rs->valueAt(next, rs->fieldIndex(QStringLiteral("Medium"))).toString() == kTirName;
+              optics::MediumIs(rs->valueAt(next, rs->fieldIndex(QStringLiteral("Medium"))).toString(),
+                               SpecialMedium::Tir);
   });
   if (asTrain) {
     // The element move is not armed: a later plain click must not move the element.

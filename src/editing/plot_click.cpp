@@ -15,6 +15,7 @@
 #include "editing/move_math.h"
 #include "editing/plot_click.h"
 #include "optics/refractive_indices.h"
+#include "optics/special_medium_text.h"
 #include "optics/surface_type_text.h"
 #include "optics/trace_state.h"
 #include "optics/working_copy_rows.h"
@@ -27,8 +28,6 @@ namespace vm {
 namespace editing {
 
 namespace {
-
-const QLatin1String kMirrorName("MIRROR");
 
 // The row checks: the first that fails names its column; the click then ends.
 bool CheckCurrentRow(AppState& s, MainForm& f) {
@@ -106,7 +105,7 @@ void SurfaceMove(AppState& s, MainForm& f) {
     // The surfaces behind keep their places, or, behind a reflecting surface, follow it.
     optics::AddToDistance(db, n + 1, e.MoveSurfReflective != 0 ? d : -d);
     // Behind a newly inserted mirror the rest of the prescription is turned round.
-    if (inserted > 0 && optics::MediumOf(db, inserted).toString() == kMirrorName)
+    if (inserted > 0 && optics::MediumIs(optics::MediumOf(db, inserted).toString(), SpecialMedium::Mirror))
       optics::TurnRoundBehind(db, inserted);
   });
   RefreshDetail(s, f);
@@ -169,7 +168,7 @@ void ElementToSurfaceMove(AppState& s, MainForm& f) {
     const db::Recordset* rs = f.DataDetail.recordset();
     if (!rs || rs->eof()) return;
     const Value next = rs->valueAt(rs->absolutePosition() + 1, rs->fieldIndex(QStringLiteral("Medium")));
-    if (next.toString() != kMirrorName) return;
+    if (!optics::MediumIs(next.toString(), SpecialMedium::Mirror)) return;
     e.MoveSurfNo = e.MoveElementSurf;
     e.MoveElementSurf = 0;
     e.MoveSurfArmed = -1;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "exchange/zmx_number.h"
+#include "optics/engine/special_medium.h"
 #include "optics/engine/trace_engine.h"
 
 namespace vm::exchange {
@@ -16,7 +17,7 @@ using engine::Round3;
 // lines), else the file's nd for a glass the catalogue lacks.
 std::optional<double> IndexAt(const ZmxGlass& glass, const std::string& medium,
                               const GlassCatalogue& catalogue, float nm) {
-  if (medium == "AIR") return 1.0;
+  if (engine::MediumIs(medium, engine::SpecialMedium::Air)) return 1.0;
   if (const CatalogueGlass* g = FindCatalogueGlass(catalogue, medium)) {
     if (auto n = engine::ConradyMainPass(g->n, nm)) return n;
     if (auto n = engine::ConradySecondPass(g->n, nm)) return n;
@@ -25,7 +26,7 @@ std::optional<double> IndexAt(const ZmxGlass& glass, const std::string& medium,
   return glass.nd;
 }
 
-bool IsMirror(const ZmxRow& row) { return row.medium == "MIRROR"; }
+bool IsMirror(const ZmxRow& row) { return engine::MediumIs(row.medium, engine::SpecialMedium::Mirror); }
 
 class Apertures {
  public:

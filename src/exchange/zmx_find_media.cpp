@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "exchange/zmx_number.h"
+#include "optics/engine/special_medium.h"
 #include "optics/engine/spectral_lines.h"
 
 namespace vm::exchange {
@@ -80,9 +81,9 @@ class MediaFinder {
 std::string MediaFinder::medium(const ZmxGlass& g, int surf) {
   switch (g.kind) {
     case ZmxGlass::Kind::Air:
-      return "AIR";
+      return std::string(engine::SpecialMediumText(engine::SpecialMedium::Air));
     case ZmxGlass::Kind::Mirror:
-      return "MIRROR";
+      return std::string(engine::SpecialMediumText(engine::SpecialMedium::Mirror));
     case ZmxGlass::Kind::Model:
       return model(g, surf);
     case ZmxGlass::Kind::Named:

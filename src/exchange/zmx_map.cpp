@@ -260,6 +260,7 @@ ZmxGlass Mapper::glass(const ZmxBlock& block) {
   if (name.empty()) return g;  // no glass, or an empty quoted name: air
   g.nd = ParseNumber(line->token(3));
   g.vd = ParseNumber(line->token(4));
+  // The file's own glass names: "MIRROR" (Zemax's, not the program's medium) and a model glass.
   if (name == "MIRROR") g.kind = ZmxGlass::Kind::Mirror;
   else if (name == "___BLANK") g.kind = ZmxGlass::Kind::Model;
   else g.kind = ZmxGlass::Kind::Named;

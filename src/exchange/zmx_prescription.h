@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "optics/engine/special_medium.h"
+
 namespace vm::exchange {
 
 enum class ZmxNoteKind : unsigned char {
@@ -77,7 +79,7 @@ struct ZmxRx {
   std::string units = "mm";
   double designNm = 0;
   std::optional<double> objectDist;  // empty: the object at infinity
-  std::string objectMedium = "AIR";
+  std::string objectMedium{engine::SpecialMediumText(engine::SpecialMedium::Air)};
   ZmxGlass objectGlass;
   double dia1 = 0, sFactor = 0, relD = 0;
   bool readOnly = false;

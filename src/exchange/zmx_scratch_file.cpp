@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/table_columns.h"
+#include "optics/special_medium_text.h"
 #include "platform/db/recordset.h"
 
 namespace vm::exchange {
@@ -92,7 +93,7 @@ QStringList MediaMissingFromCatalogue(const QString& path, db::Database& catalog
     const QString key = medium.toUpper();
     if (seen.contains(key)) continue;
     seen.insert(key);
-    if (key == QLatin1String("AIR") || key == QLatin1String("MIRROR") || key == QLatin1String("TIR")) continue;
+    if (optics::SpecialMediumOf(key)) continue;  // a special medium in any letter case: no glass
     const Value found =
         catalogueDb.scalar(QStringLiteral("SELECT count(*) FROM [Glass Catalog] WHERE Medium = ? COLLATE NOCASE"),
                            {medium});

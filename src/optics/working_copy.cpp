@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/table_columns.h"
+#include "optics/special_medium_text.h"
 #include "optics/surface_type_text.h"
 #include "optics/trace_state.h"
 #include "platform/db/statement.h"
@@ -282,7 +283,7 @@ void FillEngineRow(const WorkingRow& w, engine::SurfaceRow& row) {
   row.nblue = IndexValue(w.Nblue, -2);
   const QString medium = w.Medium.toString();
   AssignUtf8(medium, row.medium);
-  row.reflecting = medium == QLatin1String("MIRROR") || medium == QLatin1String("TIR");
+  row.reflecting = IsReflectingMedium(medium);
 }
 
 engine::SurfaceRow EngineRow(const WorkingRow& w) {

@@ -4,16 +4,13 @@
 #include <optional>
 #include <set>
 
+#include "optics/special_medium_text.h"
 #include "optics/surface_type_text.h"
 #include "platform/db/recordset.h"
 
 namespace vm::optics {
 
 namespace {
-
-const QLatin1String kAir("AIR"), kMirror("MIRROR"), kTir("TIR");
-
-bool reflecting(const QString& medium) { return medium == kMirror || medium == kTir; }
 
 // A number cell as the program reads one: empty or not a number counts 0.
 double numberOr0(const Value& v) { return v.isNumber() ? v.number() : 0.0; }
@@ -87,7 +84,7 @@ void InsertNewSurface(db::Database& db, const QString& rxName, int n) {
 void DeleteSurface(db::Database& db, int n) {
   db::Transaction t(db);
   const std::optional<SurfaceRow> row = readSurface(db, n);
-  const double s = row && row->medium == kMirror ? -1.0 : 1.0;
+  const double s = row && MediumIs(row->medium, SpecialMedium::Mirror) ? -1.0 : 1.0;
   const double d = row ? row->dist : 0.0;
   deleteRow(db, n);
   // Behind a mirror the next surface goes to its mirror image across the deleted mirror.
@@ -127,19 +124,19 @@ void DeleteElement(db::Database& db, int n) {
   const std::optional<SurfaceRow> front = readSurface(db, n);
   if (!front) return;  // nothing to delete (the transaction ends unchanged)
   // Two reflections into a glass front and back out: the third row is the way back.
-  int reflections = front->medium != kMirror && front->medium != kAir && front->medium != kTir ? 1 : 0;
+  int reflections = !SpecialMediumOf(front->medium) ? 1 : 0;
   deleteRow(db, n);
   carryDistance(db, n, front->dist);
   closeGapAt(db, n);
 
   if (const std::optional<SurfaceRow> back = readSurface(db, n)) {
-    if (reflecting(back->medium)) ++reflections;
+    if (IsReflectingMedium(back->medium)) ++reflections;
     deleteRow(db, n);
     carryDistance(db, n, back->dist);
     closeGapAt(db, n);
 
     const std::optional<SurfaceRow> wayBack = readSurface(db, n);
-    if (reflections == 2 && wayBack && wayBack->medium == kAir) {
+    if (reflections == 2 && wayBack && MediumIs(wayBack->medium, SpecialMedium::Air)) {
       deleteRow(db, n);
       closeGapAt(db, n);
       db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET %1, [XDist] = -[XDist] WHERE [Surf] >= ?")
@@ -174,7 +171,7 @@ bool FlipElement(db::Database& db, int n) {
                    .arg(QLatin1String(kNegateCurvature), more),
                p);
   };
-  if (reflecting(front->medium) || TypeIs(front->type, SurfaceType::Iris)) {
+  if (IsReflectingMedium(front->medium) || TypeIs(front->type, SurfaceType::Iris)) {
     negateRow(front->rowid, {}, {});
     t.commit();
     return true;
@@ -210,7 +207,7 @@ FlipRxPlan PlanFlipRx(db::Database& db) {
     r.medium = medium.toString();
     r.dist = numberOr0(rs->value(kXDist));
     r.tilt = tilt.number();
-    if (reflecting(r.medium) || r.tilt != 0) plan.tiltedOrReflecting = true;
+    if (IsReflectingMedium(r.medium) || r.tilt != 0) plan.tiltedOrReflecting = true;
     plan.rows.push_back(r);
   }
   return plan;
@@ -219,7 +216,9 @@ FlipRxPlan PlanFlipRx(db::Database& db) {
 Value ApplyFlipRx(db::Database& db, const FlipRxPlan& plan) {
   const int S = static_cast<int>(plan.rows.size());
   // Indexed by the old surface number: 0 is the object space, S + 1 the space after the last.
-  const auto oldMedium = [&](int i) { return i == 0 ? QString(kAir) : plan.rows[static_cast<size_t>(i - 1)].medium; };
+  const auto oldMedium = [&](int i) {
+    return i == 0 ? MediumText(SpecialMedium::Air) : plan.rows[static_cast<size_t>(i - 1)].medium;
+  };
   const auto oldDist = [&](int i) { return i > S ? 0.0 : plan.rows[static_cast<size_t>(i - 1)].dist; };
   const auto oldTilt = [&](int i) { return plan.rows[static_cast<size_t>(i - 1)].tilt; };
 
@@ -229,16 +228,16 @@ Value ApplyFlipRx(db::Database& db, const FlipRxPlan& plan) {
     const FlipRxPlan::Row& row = plan.rows[static_cast<size_t>(i - 1)];
     QString medium = row.medium;
     std::optional<double> tilt;
-    if (!reflecting(row.medium)) {
+    if (!IsReflectingMedium(row.medium)) {
       // The medium behind a refracting surface is the one that lay in front of it.
       medium = oldMedium(i - 1);
-      if (medium == kMirror) medium = i + 1 <= S ? oldMedium(i + 1) : row.medium;
+      if (MediumIs(medium, SpecialMedium::Mirror)) medium = i + 1 <= S ? oldMedium(i + 1) : row.medium;
       if (pendingTilt != 0) {
         tilt = pendingTilt;
         pendingTilt = 0;
       }
       // A tilted glass element begins here: its two surfaces exchange their tilts.
-      if (oldMedium(i) != kAir && oldTilt(i) != 0) {
+      if (!MediumIs(oldMedium(i), SpecialMedium::Air) && oldTilt(i) != 0) {
         pendingTilt = -oldTilt(i);
         if (i + 1 <= S) tilt = -oldTilt(i + 1);
       }
@@ -259,7 +258,7 @@ Value ApplyFlipRx(db::Database& db, const FlipRxPlan& plan) {
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
       db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = ? * abs([XDist]) WHERE rowid = ?"),
                  {sign, rs->value(kRowid)});
-      if (reflecting(rs->value(kMedium).toString())) sign = -sign;
+      if (IsReflectingMedium(rs->value(kMedium).toString())) sign = -sign;
     }
   }
   const Value dia1 = db.scalar(QStringLiteral("SELECT [Diameter] FROM [Rx Detail Temp] WHERE [Surf] = 1"));
@@ -305,7 +304,7 @@ void RescaleDiameter(db::Database& db, double f) {
   for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
     const int surf = static_cast<int>(rs->value(kSurf).number());
     surfaces.insert(surf);
-    if (rs->value(kMedium).toString() == kTir) surfaces.insert(surf + 1);
+    if (MediumIs(rs->value(kMedium).toString(), SpecialMedium::Tir)) surfaces.insert(surf + 1);
   }
   for (int surf : surfaces)
     db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = [XDist] * ? WHERE [Surf] = ?"), {f, surf});

@@ -99,9 +99,6 @@ TEST_F(LoadTest, FreshStartSeedsTheWorkingCopyAndListsEveryPrescription) {
   EXPECT_EQ(f.TextZone.text(), "0.707");
   EXPECT_EQ(s.imaging.BlankMapRow, QString("0   ").repeated(41));
   EXPECT_EQ(s.imaging.BlankMapRow.size(), 164);
-  EXPECT_EQ(s.settings.AirName, "AIR");
-  EXPECT_EQ(s.settings.MirrorName, "MIRROR");
-  EXPECT_EQ(s.settings.TirName, "TIR");
   EXPECT_EQ(f.CommandExpand.caption(), "+");
   EXPECT_FALSE(f.MenuPlot.enabled());
   EXPECT_EQ(s.settings.LibraryLocked, 0);
