@@ -79,7 +79,7 @@ void MainForm::MenuTraceSpot_Click() {
     else if (!MenuTraceSpotPoly.checked())
       MenuTraceSpotDouble.setEnabled(true);
   });
-  SkipFailedStep(state.skippedSteps, [&] { MenuTraceSpotParaxial.setEnabled(readOutBox(ReadOut::ParaxialL).visible()); });
+  SkipFailedStep(state.skippedSteps, [&] { MenuTraceSpotParaxial.setEnabled(state.trace.paraxialReadOutShown); });
   app::DoEvents(state);
   SkipFailedStep(state.skippedSteps, [&] {
     const bool marginal = !state.trace.readOuts.text(ReadOut::MarginalL).isEmpty();

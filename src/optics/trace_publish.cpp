@@ -260,6 +260,7 @@ void WriteReadOuts(AppState& state) {
 
 void ShowReadOuts(AppState& state, const ReadOuts& shown) {
   state.trace.readOuts = shown;
+  state.trace.paraxialReadOutShown = true;
   MainForm* form = state.app.mainForm;
   if (!form) return;
   for (int k = 0; k < kReadOutCount; ++k) {

@@ -103,6 +103,10 @@ struct TraceState {
   // The read-outs the last plain trace published (blank after the views that clear them); the
   // main window's boxes show them.
   ReadOuts readOuts;
+  // The paraxial read-out is on show, which Spot Diagram > Paraxial Image Plane needs. Its box
+  // is never hidden: every showing of the read-outs (ShowReadOuts, the clearing ones too)
+  // leaves it shown.
+  bool paraxialReadOutShown = true;
   // The read-outs last made and the values they were made of: a trace that leaves the same
   // values (a redraw of an unchanged prescription) shows the same texts, made once.
   struct MadeReadOuts {
