@@ -387,7 +387,7 @@ void LoadRxDetail(AppState& state) {
   const auto checkMatching = [&](ControlArray<MenuItem>& items, RxField field, int defaultItem, int firstLine) {
     SkipFailedStep(state.skippedSteps, [&] {
       const QString stored = f->listing(field).text();
-      optics::CheckItemOfValue(items, 13, stored);
+      optics::CheckLineItem(items, firstLine, 13, stored);
       if (stored.isEmpty()) return;
       for (int k = 0; k < 13; ++k)
         if (items[k].checked()) return;

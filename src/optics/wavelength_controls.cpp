@@ -22,10 +22,10 @@ QString WavelengthValueText(const QString& caption) {
   return ok ? Value(nm).toString() : QString();
 }
 
-void CheckItemOfValue(forms::ControlArray<forms::MenuItem>& items, int count, const QString& value) {
+void CheckLineItem(forms::ControlArray<forms::MenuItem>& items, int firstLine, int count, const QString& value) {
   for (int i = 0; i < count; ++i) items[i].setChecked(false);
   for (int i = 0; i < count; ++i) {
-    if (WavelengthValueText(items[i].caption()) == value) {
+    if (LineNumberText(firstLine + i) == value) {
       items[i].setChecked(true);
       return;
     }
@@ -96,6 +96,7 @@ namespace {
 // warn when the pair is in the wrong order, check the item of the stored line alone, save.
 void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int line, RxField own,
                 RxField other, bool chosenIsBlue) {
+  const int firstLine = chosenIsBlue ? 0 : engine::kRedFirstLine;
   const QString chosen = LineNumberText(line);
   SkipFailedStep(form.state.skippedSteps, [&] { form.listing(own).setValue(Value(chosen)); });
   SkipFailedStep(form.state.skippedSteps, [&] {
@@ -115,7 +116,7 @@ void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int
   // The tick shows what the prescription holds: the chosen line once it is stored, the old one
   // when the data file refused it (held by another program, say).
   SkipFailedStep(form.state.skippedSteps,
-                 [&] { optics::CheckItemOfValue(items, 13, form.listing(own).text()); });
+                 [&] { optics::CheckLineItem(items, firstLine, 13, form.listing(own).text()); });
   // The cell was written through to the [Rx] row; the grid only needs to show it.
   SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.refresh(); });
   SkipFailedStep(form.state.skippedSteps, [&] { form.MenuFileSave_Click(); });

@@ -10,6 +10,7 @@
 #include "catalogue/catalogue_state.h"
 #include "display/display_modes.h"
 #include "optics/engine/spectral_lines.h"
+#include "optics/optics_util.h"
 #include "optics/refractive_indices.h"
 #include "optics/wavelength_controls.h"
 #include "platform/colors.h"
@@ -291,4 +292,13 @@ TEST(WavelengthValueText, ShortestTextOfTheCaptionsNumber) {
   EXPECT_EQ(optics::WavelengthValueText("Hydrogen"), "");
   const QStringList& lines = MainForm::wavelengthCaptions();
   EXPECT_EQ(optics::WavelengthValueText(lines[14]), "1970.1");
+}
+
+// The red and blue items are ticked by their line's number in the table, which is the number
+// each caption shows: the ticks are those the captions stood for.
+TEST(WavelengthValueText, EachLinesNumberIsTheNumberItsCaptionShows) {
+  for (int line = 0; line < engine::kLineCount; ++line) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(optics::WavelengthValueText(MainForm::wavelengthCaptions().at(line)), optics::LineNumberText(line));
+  }
 }
