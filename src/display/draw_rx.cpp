@@ -298,8 +298,9 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
     SkipFailedStep(state.skippedSteps, [&] { DrawPageFrame(*printPage, aspect, span); });
   }
 
-  // The section.
-  const bool plotBlack = plot && resolveColor(plot->BackColor()) == vbBlack;
+  // The section. On the black trace display (its mode, not the Plot's colour) the current surface
+  // is not marked and the focal length not written back.
+  const bool plotBlack = plot && ds.Screen.blackTraceDisplay();
   WriteBack writeBack = WriteBackFor(state, form, *copy);
   const SectionResult res = WalkSection(state, form, plot, printPage, *copy, objIndex, curSurf, plotBlack, writeBack);
 

@@ -11,6 +11,7 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "catalogue/catalogue_state.h"
+#include "display/display_modes.h"
 #include "display/draw_rx.h"
 #include "display/drawing_state.h"
 #include "display/surface_drawing.h"
@@ -137,7 +138,7 @@ TEST_F(DrawRxTest, FocalLengthWrittenBack) {
   // the stored surfaces (as after a save there): the row then describes them.
   w_.showStored("FL mm");
   form_->GridListing.column(3).setValue(Value(7.0));
-  canvas_.setBackColor(vbBlack);
+  display::SetPlotMode(*form_, display::PlotMode::TraceDisplay);
   Draw();
   EXPECT_NEAR(listing(3).number(), eflMm, 1e-9);
 }
