@@ -16,6 +16,9 @@
 #     static_cast<ReadOut>(<number>), the report's readouts, readoutBack and captions by a number
 #     (readouts[i + 6]): the read-outs are optics::ReadOut, published in TraceState::readOuts,
 #     their boxes MainForm::readOutBox, their captions MainForm::readOutCaption;
+#   - a scale label of the object-map window by its number: Text1(<number>), Text1[k + 1],
+#     static_cast<ScaleLabel>(<number>) (a number literal anywhere in the position): the labels
+#     are imaging::ScaleLabel, their boxes FrmObjectMap::scaleLabel;
 #   - a column of the printed report by its number (ColumnX, SurfaceCellText and DecimalText of a
 #     number, AlignDecimal's or AlignedInk's tab column a number): the table's columns are the
 #     surface fields they print, the aberration block's tabs are named;
@@ -57,6 +60,27 @@ function(call_arguments code before name out)
     list(APPEND result "${arguments}")
   endforeach()
   set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# Whether the line reaches a scale label of the object-map window by a number: a subscript or
+# call of Text1 with one argument, or a cast to ScaleLabel, whose position holds a number
+# literal (the array's construction with its bounds, Text1(this, name, 0, 5), is no position).
+function(scale_label_rule code out)
+  set(${out} FALSE PARENT_SCOPE)
+  set(nested "([^()]|\\([^()]*\\))*")
+  string(REGEX MATCHALL "(^|[^A-Za-z0-9_])Text1(\\[[^];]*\\]|\\(${nested}\\))" uses "${code}")
+  string(REGEX MATCHALL "static_cast<([a-z]+::)?ScaleLabel>\\(${nested}\\)" casts "${code}")
+  foreach(use IN LISTS uses casts)
+    string(REGEX REPLACE "^[^[(]*[[(]" "" inside "${use}")
+    if(inside MATCHES ",")
+      continue()
+    endif()
+    has_literal("${inside}" literal)
+    if(literal)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
 endfunction()
 
 # The rule a line breaks by reaching a field, a column or a read-out by its number, or "".
@@ -173,6 +197,10 @@ foreach(file IN LISTS sources)
       position_rule("${code}" position)
       if(position)
         set(rule "${position}")
+      endif()
+      scale_label_rule("${code}" scale)
+      if(scale)
+        set(rule "a scale label of the object map by its number")
       endif()
     endif()
     if(code MATCHES "(TextD|LabelD)[[(][0-9]+[])]")

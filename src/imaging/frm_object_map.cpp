@@ -126,10 +126,8 @@ FrmObjectMap::FrmObjectMap(AppState& st)
   // The grid's keys are the window's too: Esc stops a load or a save started from it.
   FlexObjectMap.KeyPress.connect([this](int16_t& k) { Form_KeyPress(k); });
   FlexObjectMap.Click.connect([this] { FlexObjectMap_Click(); });
-  for (int k = 0; k <= 5; ++k) {
-    const auto index = static_cast<int16_t>(k);
-    Text1[k].Change.connect([this, index] { Text1_Change(index); });
-  }
+  for (const ScaleLabel label : kScaleLabels)
+    scaleLabel(label).Change.connect([this, label] { Text1_Change(static_cast<int16_t>(label)); });
   // The drawing surface is the picture's area.
   ExtPlot.changed.connect([this](forms::Prop p) {
     if (p == forms::Prop::Geometry) canvas_->setSizeTwips(ExtPlot.width(), ExtPlot.height());
@@ -163,24 +161,25 @@ void FrmObjectMap::layout() {
   ExtPlot.setBorderStyle(0);
 
   struct LabelPlace {
+    ScaleLabel label;
     float left, top, width;
     int16_t alignment;
   };
   const LabelPlace places[] = {
-      {0, kMapTop, 690, forms::kAlignRight},          // top of the vertical scale
-      {0, 4800, 690, forms::kAlignRight},             // its bottom
-      {240, 5160, 960, forms::kAlignCenter},          // left of the horizontal scale
-      {5040, 5160, 960, forms::kAlignCenter},         // its right
-      {0, 2500, 690, forms::kAlignRight},             // unit of the vertical scale
-      {2560, 5160, 960, forms::kAlignCenter},         // unit of the horizontal scale
+      {ScaleLabel::Top, 0, kMapTop, 690, forms::kAlignRight},
+      {ScaleLabel::Bottom, 0, 4800, 690, forms::kAlignRight},
+      {ScaleLabel::Left, 240, 5160, 960, forms::kAlignCenter},
+      {ScaleLabel::Right, 5040, 5160, 960, forms::kAlignCenter},
+      {ScaleLabel::VerticalUnit, 0, 2500, 690, forms::kAlignRight},
+      {ScaleLabel::HorizontalUnit, 2560, 5160, 960, forms::kAlignCenter},
   };
   forms::Font labelFont;
   labelFont.name = QStringLiteral("MS Sans Serif");
   labelFont.size = 8.25f;
-  for (int k = 0; k <= 5; ++k) {
-    forms::TextBox& t = Text1[k];
-    t.move(places[k].left, places[k].top, places[k].width, 255);
-    t.setAlignment(places[k].alignment);
+  for (const LabelPlace& place : places) {
+    forms::TextBox& t = scaleLabel(place.label);
+    t.move(place.left, place.top, place.width, 255);
+    t.setAlignment(place.alignment);
     t.setLocked(true);
     t.setBorderStyle(0);
     t.setBackColor(vbButtonFace);

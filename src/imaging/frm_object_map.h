@@ -9,6 +9,7 @@
 // it and closes the window once the run has stopped, and the imaging handler is not entered
 // again.
 #include <QString>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -42,6 +43,21 @@ QString ScratchMapPath(const AppState& st);
 // DataPath/Images/temp.txt: the reduced map of the last image.
 QString ReducedMapPath(const AppState& st);
 
+// The six scale labels around the picture, in the order of the window's boxes Text1(0) to
+// Text1(5); each is reached by its name (FrmObjectMap::scaleLabel), never by a number.
+enum class ScaleLabel : int16_t {
+  Top,          // the scale's value at the top of the vertical scale: typed without Autoscale
+  Bottom,       // its negative at the bottom
+  Left,         // its negative at the left of the horizontal scale
+  Right,        // the value at its right
+  VerticalUnit,
+  HorizontalUnit,
+};
+inline constexpr std::array<ScaleLabel, 6> kScaleLabels = {
+    ScaleLabel::Top,   ScaleLabel::Bottom,       ScaleLabel::Left,
+    ScaleLabel::Right, ScaleLabel::VerticalUnit, ScaleLabel::HorizontalUnit,
+};
+
 class FrmObjectMap : public forms::Form {
  public:
   explicit FrmObjectMap(AppState& st);
@@ -50,7 +66,7 @@ class FrmObjectMap : public forms::Form {
   // The picture first: the grid lies over it in the same place.
   forms::PictureBox ExtPlot;
   forms::FlexGrid FlexObjectMap;
-  forms::ControlArray<forms::TextBox> Text1;  // the scale labels 0 to 5
+  forms::ControlArray<forms::TextBox> Text1;  // the scale labels: scaleLabel(ScaleLabel)
   forms::StatusBar StatusBar1;
   forms::StatusBar StatusBar2;
   forms::CommonDialog CommonDialog2;
@@ -95,6 +111,10 @@ class FrmObjectMap : public forms::Form {
   void mViewOptionsAutoscale_Click();
   void mHelp_Click();
   void Text1_Change(int16_t Index);
+
+  // The box of a scale label.
+  forms::TextBox& scaleLabel(ScaleLabel label) { return Text1[static_cast<int>(label)]; }
+  const forms::TextBox& scaleLabel(ScaleLabel label) const { return Text1[static_cast<int>(label)]; }
 
   // The image of the map file of ObjectFile through the prescription, in the image view.
   void XSpot();

@@ -107,7 +107,7 @@ void FrmObjectMap::runImaging() {
                                                            : 5;
   in.redAndBlue = mViewOptionsIncludeFC.checked();
   in.autoscale = mViewOptionsAutoscale.checked();
-  in.typedScale = numberIn(Text1[0].text());
+  in.typedScale = numberIn(scaleLabel(ScaleLabel::Top).text());
   SkipFailedStep(st_.skippedSteps, [&] {
     in.blackThreshold = static_cast<int>(app::NzNum(ProgramDefault(st_, QStringLiteral("BlackThreshhold"))));
   });
@@ -135,7 +135,7 @@ void FrmObjectMap::runImaging() {
     dlg.msgBox(XSpotMessage(in, result), vbOKOnly);
     return;
   }
-  if (in.autoscale) Text1[0].setText(result.scaleText);
+  if (in.autoscale) scaleLabel(ScaleLabel::Top).setText(result.scaleText);
   // The picture is drawn whole, as one image: every ray's point is in it already.
   const double s = result.scale;
   if (s > 0 && canvas_->Scale(-s, s, s, -s)) canvas_->PaintPicture(XSpotPicture(result), -s, s, 2 * s, -2 * s);

@@ -49,12 +49,12 @@ void FrmObjectMap::Toggle(const QString& view) {
         const bool angle = Val(main->TextObjectAngle.text()) != 0;
         const QString v = angle ? main->TextObjectAngle.text() : main->TextObjectHeight.text();
         const QString unit = angle ? QStringLiteral("Deg") : main->TextUnits.text();
-        Text1[0].setText(v);
-        Text1[1].setText(negated(v));
-        Text1[3].setText(v);
-        Text1[2].setText(negated(v));
-        Text1[4].setText(unit);
-        Text1[5].setText(unit);
+        scaleLabel(ScaleLabel::Top).setText(v);
+        scaleLabel(ScaleLabel::Bottom).setText(negated(v));
+        scaleLabel(ScaleLabel::Right).setText(v);
+        scaleLabel(ScaleLabel::Left).setText(negated(v));
+        scaleLabel(ScaleLabel::VerticalUnit).setText(unit);
+        scaleLabel(ScaleLabel::HorizontalUnit).setText(unit);
       });
     }
     mFileNew.setEnabled(true);
@@ -69,12 +69,12 @@ void FrmObjectMap::Toggle(const QString& view) {
       const std::optional<QString> size = RoundedImageSize(h);
       if (!size) return;
       const QString s = CStr(std::fabs(Val(*size)));
-      Text1[0].setText(s);
-      Text1[1].setText(QStringLiteral("-  ") + s);
-      Text1[2].setText(QStringLiteral("-  ") + s);
-      Text1[3].setText(s);
-      Text1[4].setText(main->TextUnits.text());
-      Text1[5].setText(main->TextUnits.text());
+      scaleLabel(ScaleLabel::Top).setText(s);
+      scaleLabel(ScaleLabel::Bottom).setText(QStringLiteral("-  ") + s);
+      scaleLabel(ScaleLabel::Left).setText(QStringLiteral("-  ") + s);
+      scaleLabel(ScaleLabel::Right).setText(s);
+      scaleLabel(ScaleLabel::VerticalUnit).setText(main->TextUnits.text());
+      scaleLabel(ScaleLabel::HorizontalUnit).setText(main->TextUnits.text());
     });
   }
   FlexObjectMap.setVisible(false);
@@ -90,11 +90,12 @@ void FrmObjectMap::Toggle(const QString& view) {
 
 void FrmObjectMap::Text1_Change(int16_t Index) {
   // The top value carries the other three with it.
-  if (Index != 0) return;
+  if (static_cast<ScaleLabel>(Index) != ScaleLabel::Top) return;
   SkipFailedStep(st_.skippedSteps, [&] {
-    Text1[3].setText(Text1[0].text());
-    Text1[1].setText(negated(Text1[0].text()));
-    Text1[2].setText(Text1[1].text());
+    const QString top = scaleLabel(ScaleLabel::Top).text();
+    scaleLabel(ScaleLabel::Right).setText(top);
+    scaleLabel(ScaleLabel::Bottom).setText(negated(top));
+    scaleLabel(ScaleLabel::Left).setText(scaleLabel(ScaleLabel::Bottom).text());
   });
 }
 
@@ -193,7 +194,7 @@ void FrmObjectMap::mViewOptionsIncludeFC_Click() { mViewOptionsIncludeFC.setChec
 void FrmObjectMap::mViewOptionsAutoscale_Click() {
   mViewOptionsAutoscale.setChecked(!mViewOptionsAutoscale.checked());
   // Without Autoscale the user types the scale into the top label.
-  Text1[0].setLocked(mViewOptionsAutoscale.checked());
+  scaleLabel(ScaleLabel::Top).setLocked(mViewOptionsAutoscale.checked());
 }
 
 void FrmObjectMap::mHelp_Click() { app::ShellOpen(st_, app::HelpFolderPath(st_) + QStringLiteral("/DOC.htm")); }

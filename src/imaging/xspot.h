@@ -60,7 +60,7 @@ struct XSpotInputs {
   int raysPerPoint = 5;   // the Number of Rays item checked: 80, 30, 15, otherwise 5
   bool redAndBlue = false;  // Include Red & Blue-light Imaging
   bool autoscale = true;
-  std::optional<double> typedScale;  // Text1(0) without Autoscale
+  std::optional<double> typedScale;  // the Top scale label without Autoscale
   int blackThreshold = 0;            // [Program Defaults].[BlackThreshhold]
 
   // The image view's picture in pixels.
@@ -113,7 +113,7 @@ struct XSpotResult {
   ObjectMap reduced;                      // R x C block means (for temp.txt)
   QString reductionText;                  // StatusBar2
 
-  // The picture's scale: S, and with Autoscale the text for Text1(0) (else empty).
+  // The picture's scale: S, and with Autoscale the text for the Top scale label (else empty).
   double scale = 0;
   QString scaleText;
   double focusZ = 0;  // the image plane's distance from the last vertex (FocusZ)

@@ -25,6 +25,10 @@ void Samples() {
   pg.at(AlignDecimal(pg.pr, tabs, 4, t));  // flagged
   const auto r = static_cast<ReadOut>(6);  // flagged
   LabelD(12).setCaption(text);  // flagged
+  Text1[0].setText(v);  // flagged
+  Text1(3).setText(Text1[0].text());  // flagged
+  in.typedScale = numberIn(Text1[k + 1].text());  // flagged
+  if (static_cast<ScaleLabel>(Index) != static_cast<imaging::ScaleLabel>(0)) return;  // flagged
   GridDetail.column(3).setValue(v);  // flagged
   return row[2];  // flagged
 
@@ -47,4 +51,9 @@ void Samples() {
   GridDetail.column(GridDetail.col()).setValue(Value(0.0));
   const float h = TextHeight(label) + 2;
   for (SurfaceField c : kReportColumns) pg.at(x[c]);
+  scaleLabel(ScaleLabel::Top).setText(v);
+  Text1(this, QStringLiteral("Text1"), 0, 5),
+  for (int k = 0; k <= 5; ++k) Text1[k].setText(QString());
+  if (static_cast<ScaleLabel>(Index) != ScaleLabel::Top) return;
+  scaleLabel(label).Change.connect([this, label] { Text1_Change(static_cast<int16_t>(label)); });
 }
