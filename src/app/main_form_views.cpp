@@ -46,6 +46,7 @@ TraceDrawItems::TraceDrawItems(MainForm& f)
       MenuTraceDrawParaxial(f.MenuTraceDrawParaxial) {}
 
 WavelengthItems::WavelengthItems(MainForm& f)
-    : MenuViewOptionsCadmiumBlue(f.MenuViewOptionsCadmiumBlue), MenuViewOptionsHydrogenRed(f.MenuViewOptionsHydrogenRed) {}
+    : MenuViewOptionsCadmiumBlue(f.MenuViewOptionsCadmiumBlue),
+      MenuViewOptionsHydrogenRed(f.MenuViewOptionsHydrogenRed) {}
 
 }  // namespace vm::app
