@@ -395,7 +395,8 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
   if (state.app.printer) state.app.printer->setDrawWidth(4);
 
   // The paraxial image plane: a dotted line across the axis leaving the last surface.
-  if (app::TraceDrawItems(*form).MenuTraceDrawParaxial.checked() && !rows.empty()) DrawParaxialImagePlane(state, paint, L);
+  if (app::TraceDrawItems(*form).MenuTraceDrawParaxial.checked() && !rows.empty())
+    DrawParaxialImagePlane(state, paint, L);
 }
 
 }  // namespace vm::display
