@@ -25,7 +25,7 @@ MainGrids::MainGrids(MainForm& f)
     : state(f.state), DataDetail(f.DataDetail), DataListing(f.DataListing), GridDetail(f.GridDetail),
       GridListing(f.GridListing) {}
 
-ReadOutBoxes::ReadOutBoxes(MainForm& f) : form_(f) {}
+ReadOutBoxes::ReadOutBoxes(MainForm& f) : LabelD(f.LabelD), TextD(f.TextD), form_(f) {}
 forms::TextBox& ReadOutBoxes::readOutBox(ReadOut r) const { return form_.readOutBox(r); }
 forms::Label& ReadOutBoxes::readOutCaption(ReadOut r) const { return form_.readOutCaption(r); }
 
