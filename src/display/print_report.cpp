@@ -5,8 +5,10 @@
 #include <limits>
 #include <vector>
 
-#include "app/main_form.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
 #include "app/program_db.h"
+#include "app/read_out_boxes.h"
 #include "display/drawing_state.h"
 #include "display/report_columns.h"
 #include "optics/trace_state.h"
@@ -414,16 +416,19 @@ void PrintReport(Printer& printer, DrawingState& ds, const ReportInput& in, Skip
 }
 
 ReportInput GatherReport(AppState& state, MainForm& form) {
+  const app::MainGrids grids(form);
+  const app::ObjectBoxes boxes(form);
+  const app::ReadOutBoxes readOutBoxes(form);
   ReportInput in;
   in.date = QDate::currentDate();
   for (int c = 0; c < static_cast<int>(in.listing.size()); ++c) {
     SkipFailedStep(state.skippedSteps, [&] {
-      in.listing[static_cast<size_t>(c)] = form.GridListing.column(c).value().toString();
+      in.listing[static_cast<size_t>(c)] = grids.GridListing.column(c).value().toString();
     });
   }
   // The numbers printed were traced at the wavelength the design box shows, which need not be
   // the one stored (a wavelength chosen on a plot is not stored): the header names that one.
-  if (const QString traced = optics::WavelengthValueText(form.ComboDesignNM.text()); !traced.isEmpty())
+  if (const QString traced = optics::WavelengthValueText(boxes.ComboDesignNM.text()); !traced.isEmpty())
     in.field(RxField::DesignNm) = traced;
   if (const auto copy = optics::CurrentWorkingCopy(state)) {
     for (const optics::WorkingRow& r : copy->rows) {
@@ -437,8 +442,8 @@ ReportInput GatherReport(AppState& state, MainForm& form) {
       in.rows.push_back(std::move(row));
     }
   }
-  in.objectAngle = form.TextObjectAngle.text();
-  in.objectHeight = form.TextObjectHeight.text();
+  in.objectAngle = boxes.TextObjectAngle.text();
+  in.objectHeight = boxes.TextObjectHeight.text();
   for (int i = 0; i < optics::kReadOutCount; ++i) {
     const auto r = static_cast<ReadOut>(i);
     in.readouts[static_cast<size_t>(i)] = state.trace.readOuts.text(r);
@@ -446,7 +451,7 @@ ReportInput GatherReport(AppState& state, MainForm& form) {
   }
   for (const BlockLine& line : kBlockLines)
     for (ReadOut r : {line.image, line.aberration, line.other})
-      in.captions[static_cast<size_t>(r)] = form.readOutCaption(r).caption();
+      in.captions[static_cast<size_t>(r)] = readOutBoxes.readOutCaption(r).caption();
   in.surfCount = static_cast<int>(app::NzNum(state.drawing.SurfCount));
   in.fanMode = state.trace.FanMode == -1;
   in.traceDisplay = state.drawing.Screen.blackTraceDisplay();

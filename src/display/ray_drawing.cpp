@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/main_form.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
+#include "app/plot_boxes.h"
+#include "app/trace_draw_items.h"
 #include "display/drawing_state.h"
 #include "optics/trace_state.h"
 #include "optics/wavelength_color.h"
@@ -23,6 +26,11 @@ constexpr double kPi = 3.14159265358979323846;
 struct Row {
   int surf = 0;
   std::array<std::optional<double>, optics::kRayColumnCount> v{};  // empty where no number
+};
+
+// What the rays read of the main window.
+struct RayDrawingView : app::PlotBoxes, app::ObjectBoxes, app::MainGrids, app::TraceDrawItems {
+  RayDrawingView(MainForm& form) : PlotBoxes(form), ObjectBoxes(form), MainGrids(form), TraceDrawItems(form) {}
 };
 
 struct Point2 {
@@ -52,7 +60,7 @@ struct RaySpec {
 
 class RayPainter {
  public:
-  RayPainter(AppState& state, MainForm& form) : st_(state), form_(form) {
+  RayPainter(AppState& state, const RayDrawingView& form) : st_(state), form_(form) {
     const auto& r = state.trace.results();
     plot_ = form.Plot.canvas();
     printer_ = state.trace.Printing == -1 ? state.app.printer.get() : nullptr;
@@ -220,7 +228,7 @@ class RayPainter {
 
  private:
   AppState& st_;
-  MainForm& form_;
+  const RayDrawingView form_;
   Canvas* plot_ = nullptr;
   Printer* printer_ = nullptr;
   double S_ = 4, a_ = 1;
@@ -254,7 +262,7 @@ std::optional<float> LeadingNumber(const QString& text) {
 
 // The rays of the codes the Trace > Draw menu asks for (the marginal ones also for an object off
 // the axis), each in its line's colour.
-void DrawTracedRays(AppState& state, MainForm& form, RayPainter& paint, const std::vector<Row>& rows) {
+void DrawTracedRays(AppState& state, const RayDrawingView& form, RayPainter& paint, const std::vector<Row>& rows) {
   const auto& r = state.trace.results();
   auto& rs = state.rays;
   auto design = [&] {
@@ -387,7 +395,8 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
   if (state.app.printer) state.app.printer->setDrawWidth(4);
 
   // The paraxial image plane: a dotted line across the axis leaving the last surface.
-  if (form->MenuTraceDrawParaxial.checked() && !rows.empty()) DrawParaxialImagePlane(state, paint, L);
+  if (app::TraceDrawItems(*form).MenuTraceDrawParaxial.checked() && !rows.empty())
+    DrawParaxialImagePlane(state, paint, L);
 }
 
 }  // namespace vm::display

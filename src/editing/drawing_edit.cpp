@@ -1,6 +1,5 @@
 #include "editing/drawing_edit.h"
 
-#include "app/main_form.h"
 #include "app/settings_state.h"
 #include "display/draw_rx.h"
 #include "editing/edit_commands.h"
@@ -10,7 +9,7 @@ namespace vm::editing {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-Value CurrentDetail(MainForm& form, SurfaceField field) { return CurrentCell(form, field).value_or(Value::null()); }
+Value CurrentDetail(const app::MainGrids& form, SurfaceField field) { return CurrentCell(form, field).value_or(Value::null()); }
 
 int SurfaceNumber(const QString& text) {
   bool ok = false;
@@ -18,9 +17,9 @@ int SurfaceNumber(const QString& text) {
   return ok ? n : 0;
 }
 
-Value ListingField(MainForm& form, RxField field) { return form.listing(field).value(); }
+Value ListingField(const app::MainGrids& form, RxField field) { return form.listing(field).value(); }
 
-void SetListingField(MainForm& form, RxField field, const Value& v) { form.listing(field).setValue(v); }
+void SetListingField(const app::MainGrids& form, RxField field, const Value& v) { form.listing(field).setValue(v); }
 
 void ShowHint(AppState& state, int number, const QString& text) {
   if (state.settings.SuppressHints == -1) return;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/app_state_fwd.h"
+#include "app/main_grids.h"
 #include "app/table_columns.h"
 #include "platform/db/database.h"
 #include "platform/value.h"
@@ -16,13 +17,13 @@ extern const QString kCrLf;
 
 // A field of the surface grid's current row; Null without a current row.
 // (CurrentCell of edit_commands.h, for the places that read a missing row as Null.)
-Value CurrentDetail(MainForm& form, SurfaceField field);
+Value CurrentDetail(const app::MainGrids& form, SurfaceField field);
 // The number a text shows, 0 when it holds none.
 int SurfaceNumber(const QString& text);
 
 // A field of the list's current record, and a write to it.
-Value ListingField(MainForm& form, RxField field);
-void SetListingField(MainForm& form, RxField field, const Value& v);
+Value ListingField(const app::MainGrids& form, RxField field);
+void SetListingField(const app::MainGrids& form, RxField field, const Value& v);
 
 // A numbered hint ("Velmora Hint #n"), not shown while the hints are suppressed.
 void ShowHint(AppState& state, int number, const QString& text);

@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "app/app_state.h"
 #include "app/db_messages.h"
-#include "app/main_form.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/surface_checks.h"
 #include "editing/editing_state.h"
@@ -39,20 +39,22 @@ int16_t RxModifiedBeforeCommand(AppState& state) {
   return before;
 }
 
-std::optional<Value> CurrentCell(MainForm& form, SurfaceField field) {
+std::optional<Value> CurrentCell(const app::MainGrids& form, SurfaceField field) {
   if (!form.DataDetail.hasCurrentRecord()) return std::nullopt;
   return form.detail(field).value();
 }
 
 int CopyCurrentSurface(MainForm& form) {
-  SkipFailedStep(form.state.skippedSteps, [&] {
-    if (const std::optional<Value> surf = CurrentCell(form, SurfaceField::Surf))
-      form.TextSurf.setText(surf->toString());
+  const app::MainGrids grids(form);
+  const app::ObjectBoxes boxes(form);
+  SkipFailedStep(grids.state.skippedSteps, [&] {
+    if (const std::optional<Value> surf = CurrentCell(grids, SurfaceField::Surf))
+      boxes.TextSurf.setText(surf->toString());
   });
-  return ShownSurface(form);
+  return ShownSurface(boxes);
 }
 
-int ShownSurface(const MainForm& form) {
+int ShownSurface(const app::ObjectBoxes& form) {
   bool ok = false;
   const int n = form.TextSurf.text().trimmed().toInt(&ok);
   return ok ? n : 0;

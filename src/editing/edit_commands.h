@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "app/app_state_fwd.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
 #include "app/table_columns.h"
 #include "platform/db/database.h"
 #include "platform/runtime_error.h"
@@ -31,10 +33,10 @@ void SubmenuOpened(AppState& state);
 int16_t RxModifiedBeforeCommand(AppState& state);
 
 // A field of the surface grid's current row; nothing without a current row.
-std::optional<Value> CurrentCell(MainForm& form, SurfaceField field);
+std::optional<Value> CurrentCell(const app::MainGrids& form, SurfaceField field);
 // The surface grid's current Surf copied into TextSurf; returns the number (0 when none).
 int CopyCurrentSurface(MainForm& form);
 // The number TextSurf shows (0 when none).
-int ShownSurface(const MainForm& form);
+int ShownSurface(const app::ObjectBoxes& form);
 
 }  // namespace vm::editing

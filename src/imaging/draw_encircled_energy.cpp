@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/main_form.h"
 #include "optics/trace_state.h"
 #include "display/drawing_state.h"
 #include "imaging/imaging_state.h"
@@ -174,7 +173,7 @@ std::vector<Box> MarksOn(Surface& s, const EnergyLook& look, const ImagingState&
 
 // Legends by the focus choice. A typed plane names itself; no plane chosen yet is the paraxial
 // one, alone.
-void ShowLegendChoice(MainForm& form, const QString& focus) {
+void ShowLegendChoice(const SpotPlotView& form, const QString& focus) {
   if (IsNamedPlane(focus)) {
     form.LegendParaxial.setText(QStringLiteral("---- Paraxial"));
     form.LegendDLC.setVisible(true);
@@ -188,7 +187,7 @@ void ShowLegendChoice(MainForm& form, const QString& focus) {
 
 // The axis boxes: the encircled radius from 0 to PlotXHi across, the % of energy up; the screen
 // state says so.
-void ShowAxisBoxes(MainForm& form, display::DrawingState& ds, const QString& units) {
+void ShowAxisBoxes(const SpotPlotView& form, display::DrawingState& ds, const QString& units) {
   form.LoXAxisLabel.setText(QStringLiteral("0"));
   form.HiXAxisLabel.setText(GeneralNumberText(ds.PlotXHi));
   form.LoYAxisLabel.setText(QStringLiteral("0"));
@@ -209,7 +208,7 @@ void ShowAxisBoxes(MainForm& form, display::DrawingState& ds, const QString& uni
 
 // The Airy disk's and the first bright ring's radii at the design wavelength, when asked for and
 // the f/number is known: kept in the imaging state, their captions returned.
-AiryCaptions AiryRadii(AppState& state, MainForm& form, const QString& units) {
+AiryCaptions AiryRadii(AppState& state, const SpotPlotView& form, const QString& units) {
   ImagingState& st = state.imaging;
   AiryCaptions airyCaptions;
   if (form.MenuTraceSpotAiry.checked()) {
@@ -247,7 +246,7 @@ void PlaceScreenLegends(Surface& s, forms::TextBox* const (&legends)[kMaxSpotPla
 }
 
 // The page's caption block, its ticks (with the curves' pen) and the axes' captions.
-void PrintPageCaptions(Printer& page, MainForm& form, const PlotWindow& window, const QString& units) {
+void PrintPageCaptions(Printer& page, const SpotPlotView& form, const PlotWindow& window, const QString& units) {
   const double xLo = window.xLo, xHi = window.xHi, yHi = window.yHi;
   page.setForeColor(kBlack);
   page.setCurrentY(-1.35 * yHi);
@@ -292,7 +291,7 @@ std::array<float, 101> EncircledEnergyTable(const SpotHits& hits, int plane, flo
   return entry;
 }
 
-void DrawEncircledEnergy(AppState& state, MainForm& form, const SpotHits& hits, int16_t LastColumn,
+void DrawEncircledEnergy(AppState& state, const SpotPlotView& form, const SpotHits& hits, int16_t LastColumn,
                          int16_t baseCount) {
   ImagingState& st = state.imaging;
   display::DrawingState& ds = state.drawing;

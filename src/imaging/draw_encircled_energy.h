@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "app/app_state_fwd.h"
+#include "imaging/spot_plot_view.h"
 #include "imaging/spot_hits.h"
 
 namespace vm::imaging {
@@ -22,7 +23,7 @@ std::array<float, 101> EncircledEnergyTable(const SpotHits& hits, int plane, flo
 // Draws the plot anew for planes 0 to LastColumn - 3 (LastColumn 3: one plane, 5: three) with
 // baseCount rays as 100 %. Sets the scale ends (0 to the rounded largest radius, 0 to 100),
 // MaxRadius, and with the Airy option AiryRadius and FirstMaxRadius.
-void DrawEncircledEnergy(AppState& state, MainForm& form, const SpotHits& hits, int16_t LastColumn,
+void DrawEncircledEnergy(AppState& state, const SpotPlotView& form, const SpotHits& hits, int16_t LastColumn,
                          int16_t baseCount);
 
 }  // namespace vm::imaging

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "app/app_state.h"
-#include "app/main_form.h"
 #include "app/program_db.h"
 #include "display/drawing_state.h"
 #include "imaging/imaging_state.h"
@@ -63,7 +62,7 @@ std::optional<double> PlaneDistance(AppState& state, const QString& plane) {
 
 // The window from the axis boxes (locked scale), or autoscaled from the hits with the boxes
 // written.
-void ChooseWindow(AppState& state, MainForm& form, const SpotHits& hits) {
+void ChooseWindow(AppState& state, const SpotPlotView& form, const SpotHits& hits) {
   auto& ds = state.drawing;
   bool autoscale = form.MenuTraceSpotAutoscale.checked();
   if (!autoscale) {
@@ -100,7 +99,7 @@ void ChooseWindow(AppState& state, MainForm& form, const SpotHits& hits) {
 
 // The printed end labels: each number once with its unit (after an autoscale the left box
 // already ends with the unit or " arcsec", the right one holds the bare number).
-void EndLabels(MainForm& form, QString& left, QString& right) {
+void EndLabels(const SpotPlotView& form, QString& left, QString& right) {
   const QString lo = form.LoXAxisLabel.text().trimmed();
   const qsizetype blank = lo.indexOf(QLatin1Char(' '));
   const QString unit = blank >= 0 ? lo.mid(blank + 1).trimmed() : form.TextUnits.text();
@@ -112,7 +111,7 @@ void EndLabels(MainForm& form, QString& left, QString& right) {
 
 // The image-plane label; a printed copy keeps the label of the diagram on the screen. The X
 // boxes show the window's ends, without a caption.
-void ShowPlaneLabel(AppState& state, MainForm& form, const PlotSurfaces& on, const QString& imagePlane,
+void ShowPlaneLabel(AppState& state, const SpotPlotView& form, const PlotSurfaces& on, const QString& imagePlane,
                     const QString& units) {
   form.HiYAxisLabel.setVisible(true);
   display::ScreenState& screen = state.drawing.Screen;
@@ -131,7 +130,7 @@ void ShowPlaneLabel(AppState& state, MainForm& form, const PlotSurfaces& on, con
 
 // The Airy disk and its first bright ring, around the hits, when asked for and the f/number is
 // known (without it, the hint). Returns the disk's radius, 0 when none is drawn.
-double DrawAiryDisk(AppState& state, MainForm& form, const PlotSurfaces& on, double yHi, const QString& units) {
+double DrawAiryDisk(AppState& state, const SpotPlotView& form, const PlotSurfaces& on, double yHi, const QString& units) {
   double airy = 0;
   if (form.MenuTraceSpotAiry.checked()) {
     const QString fText = state.trace.readOuts.text(ReadOut::FNumber);
@@ -153,7 +152,7 @@ double DrawAiryDisk(AppState& state, MainForm& form, const PlotSurfaces& on, dou
 }
 
 // The printed header above the diagram.
-void PrintHeader(AppState& state, MainForm& form, Printer& page, const PlotWindow& window, double airy,
+void PrintHeader(AppState& state, const SpotPlotView& form, Printer& page, const PlotWindow& window, double airy,
                  const QString& units) {
   const ImagingState& st = state.imaging;
   const double yHi = window.yHi, H = window.ySpan;
@@ -174,7 +173,7 @@ void PrintHeader(AppState& state, MainForm& form, Printer& page, const PlotWindo
 
 // A locked window that shows none of the hits: the user is told, and the low X box takes the
 // focus.
-void WarnWithoutHitsInside(AppState& state, MainForm& form, const SpotHits& hits) {
+void WarnWithoutHitsInside(AppState& state, const SpotPlotView& form, const SpotHits& hits) {
   const display::DrawingState& ds = state.drawing;
   bool anyInside = false;
   for (int h = 0; h < hits.SpotCount && !anyInside; ++h)
@@ -189,7 +188,7 @@ void WarnWithoutHitsInside(AppState& state, MainForm& form, const SpotHits& hits
 }
 
 // The printed end labels under the axis.
-void PrintEndLabels(MainForm& form, Printer& page, const PlotWindow& window) {
+void PrintEndLabels(const SpotPlotView& form, Printer& page, const PlotWindow& window) {
   const double lo = window.xLo, hi = window.xHi, yLo = window.yLo;
   QString left, right;
   EndLabels(form, left, right);
@@ -207,7 +206,7 @@ void PrintEndLabels(MainForm& form, Printer& page, const PlotWindow& window) {
 
 }  // namespace
 
-void DrawSpotDiagram(AppState& state, MainForm& form, const QString& imagePlane, const SpotHits& hits) {
+void DrawSpotDiagram(AppState& state, const SpotPlotView& form, const QString& imagePlane, const SpotHits& hits) {
   ImagingState& st = state.imaging;
   display::DrawingState& ds = state.drawing;
   const PlotSurfaces on = SurfacesOf(state, form);
@@ -258,7 +257,7 @@ void DrawSpotDiagram(AppState& state, MainForm& form, const QString& imagePlane,
   if (on.page) PrintEndLabels(form, *on.page, window);
 }
 
-void PlotSpotHits(AppState& state, MainForm& form, const SpotHits& hits, OleColor PlotColor) {
+void PlotSpotHits(AppState& state, const SpotPlotView& form, const SpotHits& hits, OleColor PlotColor) {
   display::DrawingState& ds = state.drawing;
   ds.PlotColor = PlotColor;
   const PlotSurfaces on = SurfacesOf(state, form);

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "app/app_state_fwd.h"
+#include "imaging/spot_plot_view.h"
 #include "imaging/spot_hits.h"
 #include "platform/colors.h"
 
@@ -20,10 +21,10 @@ namespace vm::imaging {
 // typed distance) from the hits of plane 0: sets FocusZ, the window PlotXLo..PlotYHi, the axis
 // boxes and the scales of Plot and (while Printing) of the printer, and draws the axis, the Airy
 // disk and the printed header. Draws no hits.
-void DrawSpotDiagram(AppState& state, MainForm& form, const QString& imagePlane, const SpotHits& hits);
+void DrawSpotDiagram(AppState& state, const SpotPlotView& form, const QString& imagePlane, const SpotHits& hits);
 
 // The hits of plane 0 of one pass as dots in PlotColor on the scale DrawSpotDiagram set; while
 // Printing also on the page, around twice PlotYHi, in black where PlotColor is white.
-void PlotSpotHits(AppState& state, MainForm& form, const SpotHits& hits, OleColor PlotColor);
+void PlotSpotHits(AppState& state, const SpotPlotView& form, const SpotHits& hits, OleColor PlotColor);
 
 }  // namespace vm::imaging

@@ -9,13 +9,13 @@
 #include <cmath>
 
 #include "app/app_state.h"
-#include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "imaging/frm_object_map.h"
 #include "imaging/imaging_state.h"
 #include "imaging/map_file.h"
 #include "imaging/object_map_options.h"
+#include "imaging/spot_plot_view.h"
 #include "imaging/xspot.h"
 #include "optics/trace_state.h"
 #include "optics/working_copy.h"
@@ -34,8 +34,8 @@ std::optional<double> numberIn(const QString& text) {
 
 // What the run reads of the main window and the last trace.
 void ReadMainWindow(AppState& st, XSpotInputs& in) {
-  const MainForm* main = st.app.mainForm;
-  if (!main) return;
+  if (!st.app.mainForm) return;
+  const std::optional<SpotPlotView> main(*st.app.mainForm);
   in.objectAtInfinity = main->TextObjectDistance.text().trimmed().compare(QStringLiteral("-INF"), Qt::CaseInsensitive) == 0;
   in.objectAngleDeg = numberIn(main->TextObjectAngle.text()).value_or(0);
   in.objectHeight = numberIn(main->TextObjectHeight.text()).value_or(0);

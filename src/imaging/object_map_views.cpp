@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/app_state.h"
-#include "app/main_form.h"
+#include "app/object_boxes.h"
 #include "optics/trace_state.h"
 #include "app/program_control.h"
 #include "app/shell_open.h"
@@ -27,7 +27,8 @@ QString negated(const QString& text) { return CStr(-Val(text)); }
 
 void FrmObjectMap::Toggle(const QString& view) {
   const auto& im = st_.imaging;
-  const MainForm* main = st_.app.mainForm;
+  std::optional<app::ObjectBoxes> main;
+  if (st_.app.mainForm) main.emplace(*st_.app.mainForm);
   if (view.compare(QStringLiteral("Object"), Qt::CaseInsensitive) == 0) {
     if (im.ObjectFile.isEmpty()) {
       setCaption(kObjectMapCaption);

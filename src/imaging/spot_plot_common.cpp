@@ -1,7 +1,6 @@
 #include "imaging/spot_plot_common.h"
 
 #include "app/app_state.h"
-#include "app/main_form.h"
 #include "app/settings_state.h"
 #include "display/drawing_state.h"
 #include "optics/trace_state.h"
@@ -12,7 +11,7 @@ namespace vm::imaging {
 
 namespace {
 
-QString ListingText(MainForm& form, RxField field) {
+QString ListingText(const SpotPlotView& form, RxField field) {
   QString text;
   SkipFailedStep(form.state.skippedSteps, [&] { text = form.listing(field).value().toString(); });
   return text;
@@ -24,17 +23,17 @@ bool IsNamedPlane(const QString& plane) {
   return plane == QLatin1String("Parax") || plane == QLatin1String("DLC") || plane == QLatin1String("Midpoint");
 }
 
-PlotSurfaces SurfacesOf(AppState& state, MainForm& form) {
+PlotSurfaces SurfacesOf(AppState& state, const SpotPlotView& form) {
   return {form.Plot.canvas(), state.trace.Printing != 0 ? state.app.printer.get() : nullptr};
 }
 
-void ClearPlotToBlack(MainForm& form) {
+void ClearPlotToBlack(const SpotPlotView& form) {
   form.state.drawing.Screen.mode = display::PlotMode::TraceDisplay;
   form.Plot.setBackColor(vbBlack);
   if (Canvas* plot = form.Plot.canvas()) plot->setBackColor(vbBlack);  // which clears it
 }
 
-void AxisBoxesOnBlack(MainForm& form) {
+void AxisBoxesOnBlack(const SpotPlotView& form) {
   for (auto* box : {&form.HiYAxisLabel, &form.HiXAxisLabel, &form.LoXAxisLabel, &form.LoYAxisLabel,
                     &form.YAxisLabel})
     box->setBackColor(vbBlack);
@@ -49,9 +48,9 @@ void ShowFNumberHint(AppState& state) {
       vbOKOnly, QStringLiteral("Velmora Hint #9"));
 }
 
-QString RxNameLine(MainForm& form) { return ListingText(form, RxField::RxName); }
+QString RxNameLine(const SpotPlotView& form) { return ListingText(form, RxField::RxName); }
 
-QString WavelengthLine(MainForm& form, bool withRedAndBlue) {
+QString WavelengthLine(const SpotPlotView& form, bool withRedAndBlue) {
   QString line = QStringLiteral("Wavelength ") + form.ComboDesignNM.text();
   if (withRedAndBlue)
     line += QStringLiteral("      Red nm: ") + ListingText(form, RxField::RedNm) + QStringLiteral("      Blue nm: ") +
@@ -59,11 +58,11 @@ QString WavelengthLine(MainForm& form, bool withRedAndBlue) {
   return line;
 }
 
-QString ObjectDistanceLine(MainForm& form) {
+QString ObjectDistanceLine(const SpotPlotView& form) {
   return QStringLiteral("Object Distance = ") + form.TextObjectDistance.text();
 }
 
-QString ObjectLine(MainForm& form) {
+QString ObjectLine(const SpotPlotView& form) {
   if (form.TextObjectDistance.text() == QLatin1String("-INF"))
     return QStringLiteral("Object Angle = ") + form.TextObjectAngle.text() + QStringLiteral(" Deg");
   return QStringLiteral("Object Height = ") + form.TextObjectHeight.text() + QStringLiteral(" ") +

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/main_form.h"
 #include "app/program_control.h"
 #include "imaging/draw_encircled_energy.h"
 #include "imaging/draw_spot_diagram.h"
@@ -46,13 +45,13 @@ struct SpotPlanes {
 
 // The DLC (0.25) or midpoint (0.625) plane between the marginal read-out M and the paraxial
 // image; M as the read-out shows it.
-double BetweenPlane(MainForm& form, double parax, double fraction) {
+double BetweenPlane(const SpotPlotView& form, double parax, double fraction) {
   const double M = NumberOf(form.state.trace.readOuts.text(ReadOut::MarginalL));
   return M + fraction * (parax - M);
 }
 
 // The plane of a diagram's image-plane text: named, or a typed distance.
-double PlaneOf(MainForm& form, double parax, const QString& plane) {
+double PlaneOf(const SpotPlotView& form, double parax, const QString& plane) {
   if (plane.isEmpty() || plane == QLatin1String("Parax")) return parax;
   if (plane == QLatin1String("DLC")) return BetweenPlane(form, parax, 0.25);
   if (plane == QLatin1String("Midpoint")) return BetweenPlane(form, parax, 0.625);
@@ -62,7 +61,7 @@ double PlaneOf(MainForm& form, double parax, const QString& plane) {
 // Settled once, before the first pass, so that every pass of a polychromatic trace lands on
 // the same plane. mode is "EE", or the image-plane text of a diagram (a resolution test's
 // already replaced by SpotFocus).
-SpotPlanes PlanesFor(AppState& state, MainForm& form, const QString& mode, int16_t LastColumn) {
+SpotPlanes PlanesFor(AppState& state, const SpotPlotView& form, const QString& mode, int16_t LastColumn) {
   const double parax = state.trace.ParaxImageZ();
   const QString& spotFocus = state.imaging.SpotFocus;
   SpotPlanes p;
@@ -85,7 +84,7 @@ SpotPlanes PlanesFor(AppState& state, MainForm& form, const QString& mode, int16
 
 // The resolution test's questions, before the grid: the separation of the two points as the
 // field angle a of the first (the second is at -a). False when the user gave no separation.
-bool SetUpResolutionTest(AppState& state, MainForm& form, double& a) {
+bool SetUpResolutionTest(AppState& state, const SpotPlotView& form, double& a) {
   ImagingState& st = state.imaging;
   // A printed copy repeats the test on the screen: its separation is not asked again, and the
   // plane's label stays for the page's header and the screen.
@@ -115,12 +114,12 @@ bool SetUpResolutionTest(AppState& state, MainForm& form, double& a) {
   return true;
 }
 
-OleColor ListingColour(MainForm& form, RxField field) {
+OleColor ListingColour(const SpotPlotView& form, RxField field) {
   return optics::WavelengthRGB(static_cast<float>(Val(form.listing(field).value().toString())));
 }
 
 // The trace proper; returns early where the trace ends early. A RuntimeError ends it too.
-void TraceSpotSteps(AppState& state, MainForm& form, const QString& mode, int16_t LastColumn) {
+void TraceSpotSteps(AppState& state, const SpotPlotView& form, const QString& mode, int16_t LastColumn) {
   ImagingState& st = state.imaging;
 
   // Every ray code once: the paraxial plane, the pupil and the read-outs the planes come from.
@@ -222,7 +221,7 @@ void TraceSpotSteps(AppState& state, MainForm& form, const QString& mode, int16_
 
 }  // namespace
 
-int SpotGridHalfSize(MainForm& form) {
+int SpotGridHalfSize(const SpotPlotView& form) {
   if (form.MenuTraceSpotNumber700.checked()) return 15;
   if (form.MenuTraceSpotNumber1250.checked()) return 20;
   if (form.MenuTraceSpotNumber2000.checked()) return 25;
@@ -247,7 +246,7 @@ QString PlaneNumberText(const QString& plane) {
   return t;
 }
 
-void TraceSpot(AppState& state, MainForm& form, const QString& mode, int16_t fields) {
+void TraceSpot(AppState& state, const SpotPlotView& form, const QString& mode, int16_t fields) {
   app::SetMousePointer(state, app::vbHourglass);
   struct Arrow {
     AppState& s;

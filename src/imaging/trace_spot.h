@@ -23,14 +23,15 @@
 #include <cstdint>
 
 #include "app/app_state_fwd.h"
+#include "imaging/spot_plot_view.h"
 
 namespace vm::imaging {
 
-void TraceSpot(AppState& state, MainForm& form, const QString& mode, int16_t fields);
+void TraceSpot(AppState& state, const SpotPlotView& form, const QString& mode, int16_t fields);
 
 // The grid's half-size N from the Number of Rays checks (700: 15, 1250: 20, 2000: 25, tested
 // in that order); with none of those three checked, 300 is checked and N is 10.
-int SpotGridHalfSize(MainForm& form);
+int SpotGridHalfSize(const SpotPlotView& form);
 
 // The diffraction limit offered by the resolution test, wavelength / pupil diameter in seconds
 // of arc (divided by 25.4 in an inch prescription), written "0.##"; empty when the pupil is

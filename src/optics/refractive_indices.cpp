@@ -1,6 +1,9 @@
 #include "optics/refractive_indices.h"
 
-#include "app/main_form.h"
+#include "app/app_state.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
+#include "app/wavelength_items.h"
 #include "optics/engine/conrady.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/optics_util.h"
@@ -18,13 +21,18 @@ int CheckedItem(const forms::ControlArray<forms::MenuItem>& items) {
   return checked;
 }
 
+// What the indices' update reads and writes of the main window.
+struct IndexView : app::ObjectBoxes, app::MainGrids, app::WavelengthItems {
+  IndexView(MainForm& form) : ObjectBoxes(form), MainGrids(form), WavelengthItems(form) {}
+};
+
 }  // namespace
 
 bool CalcCustomIndex(AppState& state, float nm) {
   if (nm < engine::kCustomMinNm || nm > engine::kCustomMaxNm) {
     if (state.dialogs) state.dialogs->msgBox(kCustomRangeMessage, vbOKOnly);
     // Selecting the line runs the design box's Click, which updates every index for it.
-    SkipFailedStep(state.skippedSteps, [&] { state.app.mainForm->ComboDesignNM.setListIndex(engine::kDesignFallbackLine); });
+    SkipFailedStep(state.skippedSteps, [&] { app::ObjectBoxes(*state.app.mainForm).ComboDesignNM.setListIndex(engine::kDesignFallbackLine); });
     return false;
   }
   SkipFailedStep(state.skippedSteps, [&] { detail::StoreCustomIndices(state, nm); });
@@ -32,7 +40,7 @@ bool CalcCustomIndex(AppState& state, float nm) {
 }
 
 void UpdateRxIndices(AppState& state) {
-  MainForm& form = *state.app.mainForm;
+  const IndexView form(*state.app.mainForm);
   const QString designText = form.ComboDesignNM.text();
   const QString objectMedium = form.TextObjectMedium.text();
   const int line = DesignLine(designText);

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/main_form.h"
+#include "app/read_out_boxes.h"
 #include "app/table_columns.h"
 #include "optics/trace_state.h"
 #include "platform/colors.h"
@@ -261,12 +261,12 @@ void WriteReadOuts(AppState& state) {
 void ShowReadOuts(AppState& state, const ReadOuts& shown) {
   state.trace.readOuts = shown;
   state.trace.paraxialReadOutShown = true;
-  MainForm* form = state.app.mainForm;
-  if (!form) return;
+  if (!state.app.mainForm) return;
+  const app::ReadOutBoxes form(*state.app.mainForm);
   for (int k = 0; k < kReadOutCount; ++k) {
     const auto r = static_cast<ReadOut>(k);
-    form->readOutBox(r).setText(shown.text(r));
-    form->readOutBox(r).setBackColor(shown.colour(r));
+    form.readOutBox(r).setText(shown.text(r));
+    form.readOutBox(r).setBackColor(shown.colour(r));
   }
 }
 
@@ -287,7 +287,7 @@ void PublishTracePass(AppState& state, const engine::TraceCall& call, WorkingCop
   // The ray columns of this pass, before the drawing reads them.
   WriteRayColumns(state, copy);
   if (MainForm* form = state.app.mainForm; form && r.labelSet)
-    form->readOutCaption(ReadOut::ParaxialL).setCaption(r.parabasalLabel ? QStringLiteral("Parabasal l'")
+    app::ReadOutBoxes(*form).readOutCaption(ReadOut::ParaxialL).setCaption(r.parabasalLabel ? QStringLiteral("Parabasal l'")
                                                 : QStringLiteral("Paraxial l'"));
   if (call.pointIdx == 0 && call.firstRay == 0 && (call.lastRay == 13 || call.lastRay == 7) &&
       state.trace.FanMode == 0)

@@ -1,14 +1,14 @@
 // TraceRx as the program calls it: the boxes come from the active main window.
-#include "app/main_form.h"
+#include "app/object_boxes.h"
 #include "optics/trace_rx.h"
 
 namespace vm::optics {
 
 TraceControls ReadTraceControls(const AppState& state) {
-  const MainForm* form = state.app.mainForm;
-  if (!form) return {};
-  return {form->TextObjectDistance.text(), form->TextObjectAngle.text(),
-          form->TextObjectHeight.text(), form->TextZone.text(), form->TextSurf.text()};
+  if (!state.app.mainForm) return {};
+  const app::ObjectBoxes form(*state.app.mainForm);
+  return {form.TextObjectDistance.text(), form.TextObjectAngle.text(),
+          form.TextObjectHeight.text(), form.TextZone.text(), form.TextSurf.text()};
 }
 
 void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay, const QString& XParam,

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frm_defaults.h"
-#include "app/main_form.h"
+#include "app/main_grids.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/glass_catalog.h"
 #include "support/main_window.h"
@@ -27,7 +27,7 @@ class GlassCatalog : public ::testing::Test {
     test::SurfaceSpec back = test::Spherical("AIR", 25, -50, 5);
     back.indices = test::RowIndices{1, 1, 1};
     w.show(test::PrescriptionBuilder("Singlet").surface(glass).surface(back));
-    w.form.DataDetail.refresh();  // the surface grid on surface 1
+    app::MainGrids(w.form).DataDetail.refresh();  // the surface grid on surface 1
     catalogue::SetGridExpanded(w.form, true);
   }
 
@@ -102,7 +102,7 @@ TEST_F(GlassCatalog, APickWritesTheChosenMediumIntoTheSurfaceAndMarksThePrescrip
   grid().setRow(rowOf("SF11"));
   window().cmdClose.press();
   EXPECT_EQ(surfaceMedium(), "SF11");
-  EXPECT_EQ(w.form.GridDetail.column(3).value().toString(), "SF11");
+  EXPECT_EQ(app::MainGrids(w.form).GridDetail.column(3).value().toString(), "SF11");
   EXPECT_EQ(w.state.catalogue.RxModified, -1);
   EXPECT_EQ(w.state.catalogue.PickGlassByIndex, 0);
   EXPECT_FALSE(window().loaded());
@@ -140,7 +140,7 @@ TEST_F(GlassCatalog, ActivationShowsTheSurfacesMediumOnlyWhileTheSurfaceGridIsSh
   // A medium the catalogue lacks: no row is current, so Close hands nothing back.
   catalogue::SetGridExpanded(w.form, true);
   db().execute("UPDATE [Rx Detail Temp] SET Medium = 'UNOBTAINIUM' WHERE Surf = 1");
-  w.form.DataDetail.refresh();
+  app::MainGrids(w.form).DataDetail.refresh();
   catalogue::ShowGlassCatalog(w.state, true);
   EXPECT_FALSE(window().DataGlass.hasCurrentRecord());
   window().cmdClose.press();

@@ -8,7 +8,8 @@
 #include <cmath>
 #include <map>
 
-#include "app/main_form.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
 #include "app/program_db.h"
 #include "catalogue/catalogue_state.h"
 #include "display/display_modes.h"
@@ -70,7 +71,7 @@ TEST_F(DrawRxTest, EveryLibraryPrescriptionIsDrawn) {
         state_.app.ProgramDb->scalar("SELECT Max(Surf) FROM [Rx Detail Temp]").number());
     Draw();
     EXPECT_EQ(state_.drawing.SurfCount.number(), rows);
-    EXPECT_EQ(form_->TextSurf.text(), "1");
+    EXPECT_EQ(app::ObjectBoxes(*form_).TextSurf.text(), "1");
     // The focal length written back is the library's own paraxial one, to a parabasal ray's
     // difference.
     EXPECT_NEAR(listing(3).number(), designFL[rx], 0.005 * std::abs(designFL[rx]));
@@ -137,7 +138,7 @@ TEST_F(DrawRxTest, FocalLengthWrittenBack) {
   // On the black trace display the focal length is written only while the working copy holds
   // the stored surfaces (as after a save there): the row then describes them.
   w_.showStored("FL mm");
-  form_->GridListing.column(3).setValue(Value(7.0));
+  app::MainGrids(*form_).GridListing.column(3).setValue(Value(7.0));
   display::SetPlotMode(*form_, display::PlotMode::TraceDisplay);
   Draw();
   EXPECT_NEAR(listing(3).number(), eflMm, 1e-9);
@@ -157,7 +158,7 @@ TEST_F(DrawRxTest, ARedrawReadsTheWorkingCopyOnce) {
 
 TEST_F(DrawRxTest, NewPrescriptionEndsWithoutTheFocalLengthTrace) {
   w_.show(Lens("New lens", "mm", 2.0, "N-BK7", 25.4, 51.68, 4));
-  form_->GridListing.column(3).setValue(Value(7.0));
+  app::MainGrids(*form_).GridListing.column(3).setValue(Value(7.0));
   state_.catalogue.NewRxMode = -1;
   Draw();
   EXPECT_DOUBLE_EQ(listing(3).number(), 7.0);  // no write-back while the lens is being built
@@ -200,14 +201,14 @@ TEST_F(DrawRxTest, MissingObjectIndexLeavesThePlot) {
   // design wavelength, and still missing.
   w_.show(PrescriptionBuilder("No index").sFactor(2.0).objectMedium("UNKNOWN GLASS")
               .surface(Plane("Flat", "AIR", 10, 0)));
-  form_->ComboDesignNM.setText("");
+  app::ObjectBoxes(*form_).ComboDesignNM.setText("");
   app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET No = -2");
   canvas_.Line(0, 0, 1, 1, vbRed);
   Draw();
   ASSERT_EQ(dialogs_.messages().size(), 1) << dialogs_.messages().join("|").toStdString();
   EXPECT_EQ(dialogs_.messages()[0], display::kMsgObjectIndexMissing);
   EXPECT_EQ(canvas_.drawn().size(), 1u);
-  EXPECT_EQ(form_->ComboDesignNM.text(),
+  EXPECT_EQ(app::ObjectBoxes(*form_).ComboDesignNM.text(),
             app::DLookup(state_, "NewDesignNM", "Program Defaults", "", QString()).toString());
 }
 

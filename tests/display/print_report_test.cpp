@@ -14,8 +14,10 @@
 #include <map>
 #include <set>
 
-#include "app/main_form.h"
+#include "app/object_boxes.h"
 #include "app/program_db.h"
+#include "app/read_out_boxes.h"
+#include "app/trace_draw_items.h"
 #include "display/display_modes.h"
 #include "display/draw_rx.h"
 #include "display/drawing_state.h"
@@ -199,6 +201,12 @@ struct PrintedText {
   OleColor colour;
 };
 
+// What the tests read and set of the main window: the read-outs, the object row and the Draw
+// items.
+struct ReportWindow : app::ReadOutBoxes, app::ObjectBoxes, app::TraceDrawItems {
+  explicit ReportWindow(MainForm& f) : ReadOutBoxes(f), ObjectBoxes(f), TraceDrawItems(f) {}
+};
+
 class PrintReportTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -232,7 +240,7 @@ class PrintReportTest : public testing::Test {
   std::vector<PrintedText> PrintCopy(int16_t orientation, const std::function<void()>& draw = {}) {
     printer().setOrientation(orientation);
     printer().clearDrawn();
-    display::PrintLensCopy(state_, form_, draw);
+    display::PrintLensCopy(state_, w_.form, draw);
     std::vector<PrintedText> texts;
     for (const DrawnItem& it : printer().drawn())
       if (it.kind == DrawnItem::Kind::Text && !it.text.isEmpty())
@@ -244,7 +252,7 @@ class PrintReportTest : public testing::Test {
   std::function<void()> LensOnly() {
     return [this] {
       int16_t surf = 0;
-      display::DrawRx(state_, form_, surf);
+      display::DrawRx(state_, w_.form, surf);
     };
   }
 
@@ -258,7 +266,7 @@ class PrintReportTest : public testing::Test {
   // for the oblique rays, every ray code traced. It stands in for that command while printing.
   void AxialOblique() {
     int16_t surf = 0;
-    display::DrawRx(state_, form_, surf);
+    display::DrawRx(state_, w_.form, surf);
     auto& ts = state_.trace;
     ts.HTanUData.redim(-5, 13, 0, 101);
     ts.PlotData.redim(0, 101, 0, 13);
@@ -280,7 +288,7 @@ class PrintReportTest : public testing::Test {
   }
 
   void TraceDisplay() {
-    display::SetPlotMode(form_, display::PlotMode::TraceDisplay);
+    display::SetPlotMode(w_.form, display::PlotMode::TraceDisplay);
     for (auto* item : {&form_.MenuTraceDrawMarginal, &form_.MenuTraceDrawOblique,
                        &form_.MenuTraceDrawChromatic})
       item->setChecked(true);
@@ -288,7 +296,7 @@ class PrintReportTest : public testing::Test {
 
   MainWindow w_;
   AppState& state_ = w_.state;
-  MainForm& form_ = w_.form;
+  ReportWindow form_{w_.form};
   Canvas& canvas_ = w_.plot;
   TempFolder out_;
 };
@@ -343,7 +351,7 @@ TEST_F(PrintReportTest, PageBreaks) {
     const QString rx = QString("Plates %1 %2 %3").arg(c.surfaces).arg(c.orientation).arg(c.traceDisplay);
     SCOPED_TRACE(rx.toStdString());
     ShowPlates(rx, c.surfaces);
-    display::SetPlotMode(form_, c.traceDisplay ? display::PlotMode::TraceDisplay : display::PlotMode::LensView);
+    display::SetPlotMode(w_.form, c.traceDisplay ? display::PlotMode::TraceDisplay : display::PlotMode::LensView);
     FillReadouts();
     // The lens view is drawn by the print's own choice (DrawRx); the trace display by DrawRx
     // alone, its read-outs being given.
@@ -383,7 +391,7 @@ TEST_F(PrintReportTest, LargerFontLosesNoLineOffThePage) {
     SCOPED_TRACE(orientation);
     const QString rx = QString("Plates big font %1").arg(orientation);
     ShowPlates(rx, 41);
-    display::SetPlotMode(form_, display::PlotMode::TraceDisplay);
+    display::SetPlotMode(w_.form, display::PlotMode::TraceDisplay);
     FillReadouts();
     const auto texts = PrintCopy(orientation, LensOnly());
     const double bottom = printer().ScaleTop() + printer().ScaleHeight();
@@ -513,7 +521,7 @@ TEST_F(PrintReportTest, EachFieldAndReadOutPrintsInItsPlace) {
   TraceDisplay();
   const auto texts = PrintCopy(vbPRORPortrait, [this] {
     int16_t surf = 0;
-    display::DrawRx(state_, form_, surf);
+    display::DrawRx(state_, w_.form, surf);
     for (int i = 0; i < optics::kReadOutCount; ++i)
       ShowReadOut(state_, static_cast<ReadOut>(i), QString::number(100 + i) + ".25");
   });

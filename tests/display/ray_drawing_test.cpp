@@ -4,8 +4,9 @@
 
 #include <cmath>
 
-#include "app/main_form.h"
+#include "app/object_boxes.h"
 #include "app/program_db.h"
+#include "app/trace_draw_items.h"
 #include "display/lens_section.h"
 #include "display/ray_drawing.h"
 #include "optics/trace_rx.h"
@@ -22,6 +23,11 @@ namespace {
 
 using display::DrawRays;
 using optics::WavelengthRGB;
+
+// What the tests set of the main window: the Trace > Draw items and the object row.
+struct DrawnWindow : app::TraceDrawItems, app::ObjectBoxes {
+  explicit DrawnWindow(MainForm& f) : TraceDrawItems(f), ObjectBoxes(f) {}
+};
 
 // The plano-convex reference lens (R 50, n 1.5, 5 thick, 20 mm pupil, f = 100) drawn on a
 // plot 80 mm high with its first vertex 50 mm left of the centre.
@@ -53,7 +59,7 @@ class RayDrawingTest : public testing::Test {
   MainWindow w_;
   AppState& state_ = w_.state;
   ScriptedDialogs& dialogs_ = w_.dialogs;
-  MainForm& form_ = w_.form;
+  DrawnWindow form_{w_.form};
   Canvas& canvas_ = w_.plot;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include "app/main_form.h"
 #include "app/program_db.h"
 #include "catalogue/catalogue_state.h"
 #include "exchange/exchange_state.h"

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/main_form.h"
 #include "exchange/exchange_state.h"
 #include "exchange/text_export.h"
 #include "support/main_window.h"

@@ -19,6 +19,7 @@
 #include <map>
 
 #include "app/frm_about.h"
+#include "app/main_form.h"
 #include "app/shell_open.h"
 #include "gui/qt_dialogs.h"
 #include "gui/qt_form_host.h"

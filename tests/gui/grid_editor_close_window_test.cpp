@@ -9,7 +9,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/main_grids.h"
 #include "app/program_db.h"
 #include "support/main_window_widgets.h"
 #include "support/qt_warnings.h"
@@ -43,7 +43,7 @@ TEST_F(GridEditorCloseWindow, ARefusedValueLeftByEnterTabOrAClickClosesItsEditor
   } cases[] = {{"Enter", Leave::Enter}, {"Tab", Leave::Tab}, {"a click on another cell", Leave::Click}};
   const int row = listRowOf(kLens);
   ASSERT_GE(row, 0);
-  const Value before = form->GridListing.cellValue(row, kSFactor);
+  const Value before = app::MainGrids(*form).GridListing.cellValue(row, kSFactor);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     dialogs.clear();
@@ -58,9 +58,9 @@ TEST_F(GridEditorCloseWindow, ARefusedValueLeftByEnterTabOrAClickClosesItsEditor
     QApplication::processEvents();
     EXPECT_EQ(warnings.misuse(), QStringList());
     EXPECT_EQ(dialogs.messages(), QStringList{notStored});
-    EXPECT_EQ(form->GridListing.cellValue(row, kSFactor), before);
+    EXPECT_EQ(app::MainGrids(*form).GridListing.cellValue(row, kSFactor), before);
     EXPECT_EQ(state.app.ProgramDb->scalar("SELECT SFactor FROM [Rx] WHERE RxName = ?", {QString(kLens)}), before);
-    EXPECT_FALSE(form->GridListing.editing());
+    EXPECT_FALSE(app::MainGrids(*form).GridListing.editing());
   }
 }
 
@@ -86,8 +86,8 @@ TEST_F(GridEditorCloseWindow, ARefusedEccentricityClosesItsEditorWithoutAWarning
     QApplication::processEvents();
     EXPECT_EQ(warnings.misuse(), QStringList());
     EXPECT_EQ(dialogs.messages().size(), 1) << dialogs.messages().join("|").toStdString();
-    EXPECT_EQ(form->GridDetail.col(), kEcc);
-    EXPECT_FALSE(form->GridDetail.editing());
+    EXPECT_EQ(app::MainGrids(*form).GridDetail.col(), kEcc);
+    EXPECT_FALSE(app::MainGrids(*form).GridDetail.editing());
     // The value the cell takes, so that the next case starts from a closed cell.
     keys("0");
     key(Qt::Key_Tab);

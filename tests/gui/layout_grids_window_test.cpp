@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/layout_preset.h"
+#include "app/main_form.h"
 #include "support/layout_cases.h"
 #include "support/main_window_widgets.h"
 

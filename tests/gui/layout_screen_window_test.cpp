@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "app/layout_preset.h"
+#include "app/main_form.h"
 #include "app/table_columns.h"
 #include "optics/surface_type_text.h"
 #include "optics/working_copy_rows.h"

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "app/main_form.h"
 #include "app/program_db.h"
 #include "platform/vb.h"
 #include "support/main_window_widgets.h"

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "app/main_form.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/object_fields.h"
 #include "optics/refractive_indices.h"

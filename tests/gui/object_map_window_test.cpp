@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "app/app_state.h"
+#include "app/main_form.h"
 #include "app/program_db.h"
 #include "gui/form_window.h"
 #include "gui/one_file_dialog.h"

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/layout_preset.h"
+#include "app/main_form.h"
 #include "optics/read_outs.h"
 #include "support/layout_cases.h"
 #include "support/main_window_widgets.h"

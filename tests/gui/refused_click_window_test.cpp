@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "app/main_form.h"
 #include "catalogue/catalogue_state.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"

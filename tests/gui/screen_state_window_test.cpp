@@ -11,6 +11,7 @@
 #include <QTest>
 #include <functional>
 
+#include "app/main_form.h"
 #include "display/drawing_state.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "app/main_form.h"
 #include "support/main_window_widgets.h"
 
 namespace vm {

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "app/main_form.h"
 #include "platform/vb.h"
 #include "support/qt_print.h"
 #include "support/main_window_widgets.h"

@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 
+#include "app/main_form.h"
 #include "app/program_db.h"
 #include "optics/read_outs.h"
 #include "optics/trace_state.h"

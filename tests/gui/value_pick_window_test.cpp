@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "app/main_form.h"
 #include "app/program_db.h"
 #include "platform/vb.h"
 #include "support/main_window_widgets.h"

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "app/main_form.h"
 #include "optics/trace_state.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"

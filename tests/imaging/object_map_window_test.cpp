@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/app_state.h"
+#include "app/main_form.h"
 #include "app/program_db.h"
 #include "file_bytes.h"
 #include "imaging/frm_object_map.h"

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/program_db.h"
+#include "app/read_out_boxes.h"
 #include "imaging/draw_encircled_energy.h"
 #include "imaging/draw_spot_diagram.h"
 #include "imaging/imaging_state.h"
@@ -40,8 +41,8 @@ class SpotPicturesTest : public SpotPlotTest {
   // The plain trace the spot trace starts with: the paraxial plane, the pupil, the read-outs.
   void TraceAll() {
     optics::TraceRx(state_, 0, 13);
-    ASSERT_FALSE(form_.TextD(23).text().isEmpty());
-    ASSERT_FALSE(form_.TextD(1).text().isEmpty());
+    ASSERT_FALSE(app::ReadOutBoxes(w_.form).TextD(23).text().isEmpty());
+    ASSERT_FALSE(app::ReadOutBoxes(w_.form).TextD(1).text().isEmpty());
   }
 
   // One pass of the 2000-ray grid (half-size 25) at the object angle of the boxes, onto the
@@ -67,7 +68,7 @@ class SpotPicturesTest : public SpotPlotTest {
     for (size_t i = 0; i < grid.size(); ++i) batch.set(i, grid[i]);
     engine::TraceSkewBatch(sys, batch);
 
-    const double parax = state_.trace.ParaxImageZ(), M = Val(form_.TextD(1).text());
+    const double parax = state_.trace.ParaxImageZ(), M = Val(app::ReadOutBoxes(w_.form).TextD(1).text());
     const double z[3] = {parax, M + 0.25 * (parax - M), M + 0.625 * (parax - M)};
     hits_.reserve(imaging::GridPointsInPupil(N));
     hits_.startPass(planes);

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/main_form.h"
 #include "imaging/spot_hits.h"
+#include "imaging/spot_plot_view.h"
 #include "optics/trace_state.h"
 #include "platform/canvas.h"
 #include "support/main_window.h"
@@ -63,7 +63,7 @@ class SpotPlotTest : public testing::Test {
 
   MainWindow w_;
   AppState& state_ = w_.state;
-  MainForm& form_ = w_.form;
+  imaging::SpotPlotView form_{w_.form};
   Canvas& plot_ = w_.plot;
   ScriptedDialogs& dialogs_ = w_.dialogs;
   imaging::SpotHits hits_;

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/main_form.h"
+#include "app/read_out_boxes.h"
 #include "optics/read_outs.h"
 #include "optics/trace_rx.h"
 #include "optics/trace_state.h"
@@ -51,7 +51,7 @@ class LostRays : public testing::Test {
     optics::TraceRx(w_.state, 0, 13);
   }
   QString shown(ReadOut r) const { return w_.state.trace.readOuts.text(r); }
-  QString box(ReadOut r) const { return w_.form.readOutBox(r).text(); }
+  QString box(ReadOut r) const { return app::ReadOutBoxes(w_.form).readOutBox(r).text(); }
 
   MainWindow w_;
 };

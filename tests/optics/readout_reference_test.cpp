@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_form.h"
+#include "app/read_out_boxes.h"
 #include "optics/trace_rx.h"
 #include "optics/trace_state.h"
 #include "platform/scripted_dialogs.h"
@@ -282,7 +282,7 @@ class ReadOutReference : public testing::TestWithParam<Design (*)()> {
   MainWindow w_;
   AppState& state_ = w_.state;
   ScriptedDialogs& dialogs_ = w_.dialogs;
-  MainForm& form_ = w_.form;
+  app::ReadOutBoxes form_{w_.form};
 };
 
 TEST_P(ReadOutReference, EveryReadOutMatchesTheIndependentTrace) {

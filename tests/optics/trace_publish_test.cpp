@@ -5,8 +5,10 @@
 #include <cmath>
 #include <functional>
 
-#include "app/main_form.h"
+#include "app/object_boxes.h"
 #include "app/program_db.h"
+#include "app/read_out_boxes.h"
+#include "app/trace_draw_items.h"
 #include "optics/trace_publish.h"
 #include "optics/trace_rx.h"
 #include "optics/trace_state.h"
@@ -22,6 +24,12 @@ namespace {
 
 constexpr OleColor kGreen = RGB(0, 128, 0);
 constexpr OleColor kLightRed = RGB(255, 0, 0);
+
+// What the tests read and set of the main window: the read-outs, the object row and the Draw
+// items.
+struct PublishedWindow : app::ReadOutBoxes, app::ObjectBoxes, app::TraceDrawItems {
+  explicit PublishedWindow(MainForm& f) : ReadOutBoxes(f), ObjectBoxes(f), TraceDrawItems(f) {}
+};
 
 // The plano-convex reference lens (tests/support).
 class TracePublishTest : public testing::Test {
@@ -40,7 +48,7 @@ class TracePublishTest : public testing::Test {
   MainWindow w_;
   AppState& state_ = w_.state;
   ScriptedDialogs& dialogs_ = w_.dialogs;
-  MainForm& form_ = w_.form;
+  PublishedWindow form_{w_.form};
 };
 
 TEST_F(TracePublishTest, ReadOutsOfThePlanoConvexLens) {

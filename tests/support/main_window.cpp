@@ -1,5 +1,6 @@
 #include "support/main_window.h"
 
+#include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
 #include "catalogue/catalogue_state.h"
@@ -7,7 +8,7 @@
 
 namespace vm::test {
 
-MainWindow::MainWindow(app::LayoutSize size) : form(state, size) {
+MainWindow::MainWindow(app::LayoutSize size) : ownForm(std::make_unique<MainForm>(state, size)), form(*ownForm) {
   folder.open(state);
   state.app.mainForm = &form;
   state.app.PlotAspect = form.preset.PlotAspect;
@@ -21,6 +22,8 @@ MainWindow::MainWindow(app::LayoutSize size) : form(state, size) {
   form.DataListing.setRecordSource(state.settings.ListingSQL);
   form.DataDetail.setRecordSource(QStringLiteral("SELECT * FROM [Rx Detail Temp] ORDER BY Surf"));
 }
+
+Value MainWindow::listing(int column) const { return form.GridListing.column(column).value(); }
 
 MainWindow::~MainWindow() {
   form.Plot.setCanvas(nullptr);

@@ -12,7 +12,6 @@
 
 #include "app/app_state.h"
 #include "app/layout_preset.h"
-#include "app/main_form.h"
 #include "platform/db/database.h"
 #include "platform/canvas.h"
 #include "platform/scripted_dialogs.h"
@@ -37,7 +36,7 @@ class MainWindow {
   // copy as the program copies it, with the catalogue's indices at 587.6, 656.3 and 486.1 nm.
   void showStored(const QString& rxName);
   // The list's current row, field by column.
-  Value listing(int column) const { return form.GridListing.column(column).value(); }
+  Value listing(int column) const;
   // The program database (the lens & glass data file attached), a value read from it, and how
   // many rows of the prescription `name` a table holds.
   db::Database& db() const { return *state.app.ProgramDb; }
@@ -50,7 +49,9 @@ class MainWindow {
   ShownDialogs dialogs;  // scripted; showBoxes(true) shows real modal boxes too
   AppState state{dialogs};
   Canvas plot;
-  MainForm form;
+  // The window model, held apart so that a test that only hands it on needs no main_form.h.
+  std::unique_ptr<MainForm> ownForm;
+  MainForm& form;
 };
 
 }  // namespace vm::test

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/frm_splash.h"
+#include "app/main_form.h"
 #include "app/program_db.h"
 #include "catalogue/catalogue_state.h"
 #include "platform/screen_info.h"
@@ -36,6 +37,8 @@ std::unique_ptr<MainForm> LoadMainForm(AppState& state, Canvas& plot, app::Layou
   form->load();
   return form;
 }
+
+MainWindowWidgets::MainWindowWidgets() = default;
 
 void MainWindowWidgets::open(app::LayoutSize layout) {
   form = LoadMainForm(state, plot, layout);

@@ -9,7 +9,6 @@ class QTableView;
 
 #include "app/app_state.h"
 #include "app/layout_choice.h"
-#include "app/main_form.h"
 #include "gui/error_barrier.h"
 #include "gui/form_window.h"
 #include "platform/canvas.h"
@@ -29,7 +28,7 @@ std::unique_ptr<MainForm> LoadMainForm(AppState& state, Canvas& plot,
 
 class MainWindowWidgets {
  public:
-  MainWindowWidgets() = default;
+  MainWindowWidgets();
   ~MainWindowWidgets();
   MainWindowWidgets(const MainWindowWidgets&) = delete;
   MainWindowWidgets& operator=(const MainWindowWidgets&) = delete;
