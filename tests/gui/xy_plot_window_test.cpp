@@ -144,8 +144,8 @@ TEST_F(XYPlotWindow, AVignettedSweepPointLowersItsStartHeightAsATraceOfItsValueD
   };
   for (const Point& pt : {Point{76, 24.8986, 0.131083}, Point{90, 25.5626, 0.294690}, Point{101, 26.0843, 0.442654}}) {
     SCOPED_TRACE(pt.p);
-    EXPECT_NEAR(state.trace.PlotData.get(pt.p, 0), pt.r, 1e-3);
-    EXPECT_NEAR(state.trace.PlotData.get(pt.p, 1), pt.la, 1e-3);
+    EXPECT_NEAR(state.trace.PlotData.get(pt.p, optics::PlotColumn::X), pt.r, 1e-3);
+    EXPECT_NEAR(state.trace.PlotData.get(pt.p, optics::PlotColumn::MarginalSpherical), pt.la, 1e-3);
   }
   // On the screen: the red curve reaches the right end of the range.
   const QImage picture = plot.image();

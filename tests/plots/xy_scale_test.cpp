@@ -83,24 +83,26 @@ TEST(XYAutoscale, RowsWithXZeroAreLeftOutOfTheXRange) {
 TEST(XYAutoscale, ZoneAndIndexHaveFixedXRangesObjectDistanceTheSweepRange) {
   struct Case {
     const char* xName;
-    const char* code;
+    engine::Sweep param;
     float lo, hi;
-  } cases[] = {{"Zone", "Z", 0, 1}, {"Index(2)", "I", 1, 2.5f}, {"Object Distance", "O", -1234.5f, -234.5f}};
+  } cases[] = {{"Zone", engine::Sweep::Z, 0, 1},
+               {"Index(2)", engine::Sweep::I, 1, 2.5f},
+               {"Object Distance", engine::Sweep::O, -1234.5f, -234.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xName);
     PlotWindow w;
-    w.state.trace.PlotXParam = c.code;
+    w.state.trace.PlotXParam = c.param;
     w.state.trace.XMin = -1234.5f;
     w.state.trace.XMax = -234.5f;
     w.form.MenuPlotXScale.setChecked(false);  // typed limits are replaced all the same
     w.form.LoXAxisLabel.setText("7");
     w.form.HiXAxisLabel.setText("8");
     w.rows([](int p) { return -1234.5f + 10.0f * (p - 1); }, [](int p) { return 0.01f * p; });
-    w.draw(c.xName);
-    if (QString(c.code) == "O") {
+    w.draw(SweptAxis(c.param, c.xName));
+    if (c.param == engine::Sweep::O) {
       // Under X autoscale the sweep range, unrounded.
       w.form.MenuPlotXScale.setChecked(true);
-      w.draw(c.xName);
+      w.draw(SweptAxis(c.param, c.xName));
     }
     EXPECT_FLOAT_EQ(w.lim().PlotXLo, c.lo);
     EXPECT_FLOAT_EQ(w.lim().PlotXHi, c.hi);
@@ -153,10 +155,10 @@ TEST(XYFailures, NoValidYEndsWithItsMessageAndStatus) {
 
 TEST(XYFailures, AnEmptyRangeEmptiesTheBoxesAndDrawsNothing) {
   PlotWindow w;
-  w.state.trace.PlotXParam = "O";
+  w.state.trace.PlotXParam = engine::Sweep::O;
   w.state.trace.XMin = w.state.trace.XMax = 5;
   w.rows([](int) { return 5.0f; }, [](int p) { return 1.0f * p; });
-  w.draw("Object Distance");
+  w.draw(SweptAxis(engine::Sweep::O, "Object Distance"));
   EXPECT_EQ(w.dialogs.messages(), QStringList{"The requested process could not be completed."});
   for (auto* box : {&w.form.HiYAxisLabel, &w.form.LoYAxisLabel, &w.form.XAxisLabel, &w.form.YAxisLabel,
                     &w.form.HiXAxisLabel, &w.form.LoXAxisLabel})
