@@ -11,7 +11,7 @@
 //   plain trace 0..13, written     two object distances in turn, so that every ray column of
 //                                  every row changes: seven row updates and a commit per trace
 //   sweep, 101 points              an XY-plot sweep of R(1) +/- 5 %, against 101 engine points
-//   pupil scan, 101 points         codes 8..8 "HTanU", k = 1..101, against 101 engine points
+//   pupil scan, 101 points         codes 8..8 Sweep::HTanU, k = 1..101, against 101 engine points
 //
 // And a redraw: a click on a row of the prescription list in the real window (offscreen) until
 // the drawing has been painted, two prescriptions in turn, with its parts timed apart in the
@@ -96,13 +96,13 @@ struct Triplet {
     state.trace.ObliqueBotPct = 80;
     state.trace.ChiefPct = 51;
     state.trace.XCurrent = 22.01359f;
-    state.trace.PlotData.redim(0, 101, 0, 13);
+    state.trace.PlotData.redim();
     state.trace.HTanUData.redim(-5, 13, 0, 101);
     state.trace.PupilScanL.assign(102, 0.0);
     traceRx(0, 13);  // the ray columns in place, the pupil saved
   }
 
-  void traceRx(int16_t first, int16_t last, const QString& xParam = {}, float xRangeFrac = 0,
+  void traceRx(int16_t first, int16_t last, engine::Sweep xParam = engine::Sweep::None, float xRangeFrac = 0,
                int16_t point = 0, int16_t sub = 0) {
     optics::TraceRxWith(state, controls, first, last, xParam, xRangeFrac, 0, 0, point, sub);
   }
@@ -382,10 +382,11 @@ void BM_Sweep101(benchmark::State& state) {
   InTurns(state, "sweep, 101 points", 1,
           [&](int) {
             for (int16_t k = 1; k <= 101; ++k)
-              e.trace(0, 13, engine::Sweep::R, 0.05f, k, 0, t.state.trace.PlotData.get(k, 0));
+              e.trace(0, 13, engine::Sweep::R, 0.05f, k, 0,
+                      t.state.trace.PlotData.get(k, optics::PlotColumn::X));
           },
           [&](int) {
-            for (int16_t k = 1; k <= 101; ++k) t.traceRx(0, 13, QStringLiteral("R"), 0.05f, k);
+            for (int16_t k = 1; k <= 101; ++k) t.traceRx(0, 13, engine::Sweep::R, 0.05f, k);
           });
   state.counters["reads"] = t.state.trace.workingCopy.reads - reads;
 }
@@ -399,7 +400,7 @@ void BM_PupilScan101(benchmark::State& state) {
             for (int16_t k = 1; k <= 101; ++k) e.trace(8, 8, engine::Sweep::HTanU, 0, 0, k);
           },
           [&](int) {
-            for (int16_t k = 1; k <= 101; ++k) t.traceRx(8, 8, QStringLiteral("HTanU"), 0, 0, k);
+            for (int16_t k = 1; k <= 101; ++k) t.traceRx(8, 8, engine::Sweep::HTanU, 0, 0, k);
           });
   state.counters["reads"] = t.state.trace.workingCopy.reads - reads;
 }

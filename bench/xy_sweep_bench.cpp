@@ -3,7 +3,8 @@
 // Trace > Axial & Oblique, against a yardstick in the same binary and run: the engine alone
 // tracing the same 101 points over the same rows and inputs (what the sweep cannot do without).
 // Taken in turns, batch by batch, so that the machine's load falls on both alike. The yardstick's
-// LA' at each of the 101 points must be the plot's (PlotData column 1): the run fails otherwise.
+// LA' at each of the 101 points must be the plot's (PlotData's MarginalSpherical column): the run
+// fails otherwise.
 //
 //   sweep, 101 points       plots::SweepPlotData: 101 calls of TraceRx into PlotData
 //   Plot command            XY Plot > Plot: the questions (answered No), the sweep and the
@@ -65,11 +66,11 @@ struct Window : bench::LoadedWindow {
     form->MenuPlotPlot_Click();  // sets up the sweep state the benchmarks repeat
     std::printf("Cooke triplet: %s, R(1) %g, %d points valid, LA' at point 51 %.6f\n",
                 qPrintable(state.catalogue.CurRxName), state.trace.XCurrent, validPoints(),
-                state.trace.PlotData.get(51, 1));
+                state.trace.PlotData.get(51, optics::PlotColumn::MarginalSpherical));
   }
   int validPoints() const {
     int n = 0;
-    for (int p = 1; p <= 101; ++p) n += state.trace.PlotData.get(p, 0) != 0;
+    for (int p = 1; p <= 101; ++p) n += state.trace.PlotData.get(p, optics::PlotColumn::X) != 0;
     return n;
   }
 };
@@ -185,12 +186,13 @@ void PrintSummary() {
                 mf * 1e3, mm * 1e3, mf / yf, mm / ym, 101 / mf, 101 / mm);
   }
   std::printf("(ratio = measured / yardstick; the yardstick is the engine alone over the same 101 points)\n");
-  // The plot's LA' (PlotData column 1 after the last Plot command) against the yardstick's.
+  // The plot's LA' (PlotData's MarginalSpherical column after the last Plot command) against the yardstick's.
   const Window& w = TheWindow();
   int same = 0;
   double most = 0;
   for (int p = 1; p <= 101; ++p) {
-    const float plot = w.state.trace.PlotData.get(p, 1), yardstick = gYardstickLa[static_cast<size_t>(p)];
+    const float plot = w.state.trace.PlotData.get(p, optics::PlotColumn::MarginalSpherical);
+    const float yardstick = gYardstickLa[static_cast<size_t>(p)];
     same += plot == yardstick;
     most = std::max(most, std::abs(static_cast<double>(plot) - yardstick));
   }

@@ -22,6 +22,8 @@
 #   - a column of the printed report by its number (ColumnX, SurfaceCellText and DecimalText of a
 #     number, AlignDecimal's or AlignedInk's tab column a number): the table's columns are the
 #     surface fields they print, the aberration block's tabs are named;
+#   - a column of the sweep table PlotData by a number (PlotData.get(p, 4), store(i, 11, v),
+#     data.get(c, 10), static_cast<PlotColumn>(4)): its columns are optics::PlotColumn;
 #   - the working copy's table named in a string outside its module (src/optics/working_copy*):
 #     the working copy is read as a snapshot and changed through that module's functions;
 #   - a catch whose body is empty: an error is handled, reported or passed on.
@@ -156,6 +158,22 @@ function(position_rule code out)
       endif()
     endforeach()
   endforeach()
+  # The sweep table's columns: PlotData.get(row, column), store(row, column, value), at(row, column),
+  # also through a local name `data`, and a PlotColumn made of a number.
+  set(argument "([^,()]|\\([^()]*\\))*")
+  string(REGEX MATCHALL "(PlotData|${free}data)(\\.|->)(get|store|at)\\(${argument},${argument}" accesses "${code}")
+  foreach(access IN LISTS accesses)
+    string(REGEX REPLACE "^[^(]*\\(${argument}," "" position "${access}")
+    has_literal("${position}" literal)
+    if(literal)
+      set(${out} "a column of PlotData by its number" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  if(code MATCHES "PlotColumn *>? *[({]([^)};]*[^A-Za-z0-9_.])?[0-9]")
+    set(${out} "a column of PlotData by its number" PARENT_SCOPE)
+    return()
+  endif()
   # The report's decimal tabs: AlignDecimal(page, tabs, column, text), AlignedInk(page, column, texts).
   foreach(callee IN ITEMS AlignDecimal AlignedInk)
     call_arguments("${code}" "${free}" "${callee}" calls)

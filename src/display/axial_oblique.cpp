@@ -118,14 +118,14 @@ int16_t ScanPupil(AppState& s, AxialObliqueRun& run) {
   auto step = [&s](auto&& body) { Step(s, body); };
 
   ts.HTanUData.redim(-5, 13, 0, 101);
-  ts.PlotData.redim(0, 101, 0, 13);
+  ts.PlotData.redim();
   ts.PupilScanL.assign(102, 0.0);
 
   int16_t scanStatus = engine::kTraceOk;
   run.scanPoints = PupilScan([&](int16_t p) {
     step([&] {
       int16_t point = 0;
-      optics::TraceRx(s, kScanCode, kScanCode, QStringLiteral("HTanU"), 0, 0, 0, point, p);
+      optics::TraceRx(s, kScanCode, kScanCode, engine::Sweep::HTanU, 0, 0, 0, point, p);
     });
     scanStatus = ts.results().designIndexMissing ? int16_t{engine::kIndexMissing} : ts.TraceStatus();
     return scanStatus;
@@ -179,7 +179,7 @@ void ShowFinishedTrace(AppState& s, MainForm& f) {
     f.MenuTraceSpotDLC.setEnabled(true);
   });
   step([&] {
-    if (!ts.PlotXParam.isEmpty()) return;
+    if (ts.PlotXParam != engine::Sweep::None) return;
     f.MenuPlotYScale.setChecked(true);
     f.MenuPlotXScale.setChecked(true);
   });

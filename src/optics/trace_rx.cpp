@@ -1,5 +1,7 @@
 #include "optics/trace_rx.h"
 
+#include <utility>
+
 #include "app/table_columns.h"
 #include "optics/trace_publish.h"
 #include "optics/trace_state.h"
@@ -144,14 +146,6 @@ const engine::TraceInputs& BoxInputs(TraceState& ts, const TraceControls& c) {
   return in;
 }
 
-// The sweep code without a conversion to UTF-8 on every point.
-engine::Sweep SweepOf(const QString& xParam) {
-  char text[8];
-  if (xParam.size() > static_cast<qsizetype>(sizeof text)) return engine::SweepFromText(xParam.toStdString());
-  for (qsizetype i = 0; i < xParam.size(); ++i) text[i] = xParam[i].toLatin1();
-  return engine::SweepFromText(std::string_view(text, static_cast<size_t>(xParam.size())));
-}
-
 }  // namespace
 
 engine::TraceInputs TraceInputsFor(AppState& state, const WorkingCopy& copy,
@@ -195,7 +189,7 @@ namespace {
 
 // One call of the trace over copy.
 void RunTrace(AppState& state, WorkingCopy& copy, const TraceControls& controls, int16_t FirstRay,
-              int16_t LastRay, const QString& XParam, float XRangeFrac, float XMin, float XMax,
+              int16_t LastRay, engine::Sweep XParam, float XRangeFrac, float XMin, float XMax,
               int16_t& PointIdx, int16_t SubIdx) {
   TraceState& ts = state.trace;
   const engine::TraceInputs in = TraceInputsFor(state, copy, controls);
@@ -203,13 +197,13 @@ void RunTrace(AppState& state, WorkingCopy& copy, const TraceControls& controls,
   engine::TraceCall call;
   call.firstRay = FirstRay;
   call.lastRay = LastRay;
-  call.xParam = SweepOf(XParam);
+  call.xParam = XParam;
   call.xRangeFrac = XRangeFrac;
   call.xMin = XMin;
   call.xMax = XMax;
   call.pointIdx = PointIdx;
   call.subIdx = SubIdx;
-  call.plotX = ts.PlotData.get(PointIdx, 0);
+  call.plotX = ts.PlotData.get(PointIdx, PlotColumn::X);
 
   engine::TraceResults& r = ts.tracer.results();
   r.hintShown = ts.HintShown;
@@ -224,27 +218,32 @@ void RunTrace(AppState& state, WorkingCopy& copy, const TraceControls& controls,
 
   // What the trace stores into the callers' tables.
   const int p = call.pointIdx;
-  if (r.plotXWritten) ts.PlotData.store(p, 0, call.plotX);
+  if (r.plotXWritten) ts.PlotData.store(p, PlotColumn::X, call.plotX);
   if (r.pupilScanLWritten && SubIdx >= 0 && SubIdx < static_cast<int>(ts.PupilScanL.size()))
     ts.PupilScanL[static_cast<size_t>(SubIdx)] = r.pupilScanL;
   if (r.end == engine::TraceEnd::PupilScan) {
     ts.HTanUData.store(r.curRay, p, r.scanAngle);
     if (p >= 0 && p <= engine::kMaxPoint)
-      ts.PlotData.store(p, 4, static_cast<float>(r.rayResult(r.curRay, p)));
+      ts.PlotData.store(p, PlotColumn::MarginalL, static_cast<float>(r.rayResult(r.curRay, p)));
   } else if (r.end == engine::TraceEnd::Reduced && p > 0 && p <= engine::kMaxPoint) {
-    const float cols[] = {r.marginalSpherical[p], r.zonalSpherical[p], r.sineOffense[p],
-                          static_cast<float>(r.rayResult(2, p)),
-                          static_cast<float>(r.rayResult(3, p)),
-                          r.longitudinalColor[p], r.tangentialComa[p], r.distortionPct[p],
-                          r.fieldCurvature[p]};
-    for (int c = 0; c < 9; ++c) ts.PlotData.store(p, c + 1, cols[c]);
+    const std::pair<PlotColumn, float> point[] = {
+        {PlotColumn::MarginalSpherical, r.marginalSpherical[p]},
+        {PlotColumn::ZonalSpherical, r.zonalSpherical[p]},
+        {PlotColumn::Osc, r.sineOffense[p]},
+        {PlotColumn::MarginalL, static_cast<float>(r.rayResult(2, p))},
+        {PlotColumn::ZonalL, static_cast<float>(r.rayResult(3, p))},
+        {PlotColumn::Chromatic, r.longitudinalColor[p]},
+        {PlotColumn::TangentialComa, r.tangentialComa[p]},
+        {PlotColumn::Distortion, r.distortionPct[p]},
+        {PlotColumn::FieldCurvature, r.fieldCurvature[p]}};
+    for (const auto& [column, value] : point) ts.PlotData.store(p, column, value);
   }
 }
 
 }  // namespace
 
 void TraceRxWith(AppState& state, const TraceControls& controls, int16_t FirstRay,
-                 int16_t LastRay, const QString& XParam, float XRangeFrac, float XMin, float XMax,
+                 int16_t LastRay, engine::Sweep XParam, float XRangeFrac, float XMin, float XMax,
                  int16_t& PointIdx, int16_t SubIdx) {
   if (!state.app.ProgramDb) return;
   // The working copy as it stands: read again only after a change.
@@ -257,7 +256,7 @@ void TraceRxOn(AppState& state, WorkingCopy& copy, const TraceControls& controls
                int16_t FirstRay, int16_t LastRay) {
   if (!state.app.ProgramDb) return;
   int16_t point = 0;
-  RunTrace(state, copy, controls, FirstRay, LastRay, QString(), 0, 0, 0,
+  RunTrace(state, copy, controls, FirstRay, LastRay, engine::Sweep::None, 0, 0, 0,
            point, 0);
 }
 

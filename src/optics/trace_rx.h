@@ -22,9 +22,10 @@ struct TraceControls {
 };
 
 // TraceRx(FirstRay, LastRay, XParam, XRangeFrac, XMin, XMax, PointIdx, SubIdx): the trace,
-// reading the boxes of the active main window (empty texts without one). A plain trace passes an empty XParam and zeros; an XY-plot sweep its code,
-// range and PointIdx 1..101; a pupil scan "HTanU" with the scan point in SubIdx (PointIdx is
-// then set to SubIdx). Messages go through AppState::dialogs.
+// reading the boxes of the active main window (empty texts without one). A plain trace passes
+// Sweep::None and zeros; an XY-plot sweep its parameter, range and PointIdx 1..101; a pupil scan
+// Sweep::HTanU with the scan point in SubIdx (PointIdx is then set to SubIdx). Messages go
+// through AppState::dialogs.
 //
 // The working copy and its [Rx] record are read when the program database's connection has
 // changed something since the last read (Database::changeStamp: every row it inserted, updated
@@ -32,9 +33,9 @@ struct TraceControls {
 // workingCopy.Generation was bumped; otherwise the trace reuses the snapshot (optics/
 // working_copy.h). A series of 101 points, and the plain traces of an unchanged prescription,
 // therefore read the database once. The ray columns written back do not count as a change.
-void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay, const QString& XParam,
+void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay, engine::Sweep XParam,
              float XRangeFrac, float XMin, float XMax, int16_t& PointIdx, int16_t SubIdx);
-// A plain trace: empty sweep code, every other argument 0.
+// A plain trace: Sweep::None, every other argument 0.
 void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay);
 
 // The boxes of the active main window.
@@ -47,7 +48,7 @@ engine::TraceInputs TraceInputsFor(AppState& state, const WorkingCopy& copy,
 
 // TraceRx with the box texts given.
 void TraceRxWith(AppState& state, const TraceControls& controls, int16_t FirstRay,
-                 int16_t LastRay, const QString& XParam, float XRangeFrac, float XMin, float XMax,
+                 int16_t LastRay, engine::Sweep XParam, float XRangeFrac, float XMin, float XMax,
                  int16_t& PointIdx, int16_t SubIdx);
 
 // A plain trace over a snapshot the caller holds: the redraw (DrawRx) reads the working copy

@@ -11,7 +11,7 @@ TraceControls ReadTraceControls(const AppState& state) {
           form.TextObjectHeight.text(), form.TextZone.text(), form.TextSurf.text()};
 }
 
-void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay, const QString& XParam,
+void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay, engine::Sweep XParam,
              float XRangeFrac, float XMin, float XMax, int16_t& PointIdx, int16_t SubIdx) {
   TraceRxWith(state, ReadTraceControls(state), FirstRay, LastRay, XParam, XRangeFrac, XMin,
               XMax, PointIdx, SubIdx);
@@ -19,7 +19,7 @@ void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay, const QString& 
 
 void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay) {
   int16_t point = 0;
-  TraceRx(state, FirstRay, LastRay, QString(), 0, 0, 0, point, 0);
+  TraceRx(state, FirstRay, LastRay, engine::Sweep::None, 0, 0, 0, point, 0);
 }
 
 }  // namespace vm::optics

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "optics/engine/trace_engine.h"
+#include "optics/plot_table.h"
 #include "optics/read_outs.h"
 #include "optics/surface_snapshot.h"
 #include "optics/working_copy.h"
@@ -71,7 +72,9 @@ struct TraceState {
   bool MissingIndexSaid = false;
 
   // ---- Sweep inputs (XY plot) ----
-  QString PlotXParam;  // "R", "E", "B", "C", "D", "T", "Z", "I" or "O"
+  // The parameter the last XY plot swept (chosen with the sweep; None after a cancelled range
+  // question), or HTanU after a pupil plot.
+  engine::Sweep PlotXParam = engine::Sweep::None;
   float XRangeFrac = 0, XMin = 0, XMax = 0;
   float XCurrent = 0;
   int16_t PlotSurf = 0;
@@ -80,7 +83,7 @@ struct TraceState {
   float HeldCurvature = 0;
 
   // ---- Tables the sweeping callers dimension; the trace stores into them ----
-  BoundedMatrix<float> PlotData;    // (0 To 101, 0 To 13) for sweeps and scans
+  PlotTable PlotData;               // for sweeps and scans
   BoundedMatrix<double> HTanUData;  // (-5 To 13, 0 To 101)
   std::vector<double> PupilScanL;   // (0 To 101)
   // The surface snapshot of the XY Plot and Spot Diagram menus (optics/surface_snapshot.h).

@@ -38,20 +38,27 @@ namespace {
 void Select(AppState& s, const QString& name) {
   PlotState& p = s.plots;
   p.PlotYName = name;
-  const YQuantity q = QuantityOf(name);
+  // NextYName names only quantities of the sweep.
+  const YQuantity q = QuantityOf(name).value();
   p.YIndex = q.column;
   if (auto v = CurrentValueOf(s, q)) p.YCurrent = *v;
 }
 
-bool GroupTicked(MainForm& f, int16_t column) {
-  if (column >= 7 && column <= 9) return f.MenuPlotYDst.checked();
-  if (column == 4 || column == 5) return f.MenuPlotYL.checked();
-  return true;
+bool GroupTicked(MainForm& f, optics::PlotColumn column) {
+  using optics::PlotColumn;
+  switch (column) {
+    case PlotColumn::TangentialComa:
+    case PlotColumn::Distortion:
+    case PlotColumn::FieldCurvature: return f.MenuPlotYDst.checked();
+    case PlotColumn::MarginalL:
+    case PlotColumn::ZonalL: return f.MenuPlotYL.checked();
+    default: return true;
+  }
 }
 
 void Draw(AppState& s, MainForm& f) {
   const PlotState& p = s.plots;
-  DrawXYPlot(s, f, 0, p.YIndex, p.PlotXCaption, p.PlotYName, s.trace.XCurrent, p.YCurrent);
+  DrawXYPlot(s, f, SweepXAxis(s), p.YIndex, p.PlotYName, s.trace.XCurrent, p.YCurrent);
 }
 
 }  // namespace
@@ -67,7 +74,7 @@ void MainForm::MenuPlotNextY_Click() {
     return;
   }
   plots::NextYContext c;
-  c.zoneSweep = s.trace.PlotXParam == QLatin1String("Z");
+  c.zoneSweep = s.trace.PlotXParam == engine::Sweep::Z;
   c.onAxis = app::NzNum(Value(TextObjectHeight.text())) == 0 && app::NzNum(Value(TextObjectAngle.text())) == 0;
   c.lGroup = MenuPlotYL.checked();
   // One full cycle at most: every quantity the cycle reaches is tried once, and of those without

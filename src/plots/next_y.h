@@ -6,7 +6,7 @@ namespace vm::plots {
 
 // What decides the quantity that follows another in the cycle.
 struct NextYContext {
-  bool zoneSweep = false;  // PlotXParam is "Z"
+  bool zoneSweep = false;  // PlotXParam is Sweep::Z
   bool onAxis = false;     // object height and object angle both 0
   bool lGroup = false;     // XY Plot > Y-axis > L', Lz' ticked
 };

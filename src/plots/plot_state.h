@@ -5,12 +5,21 @@
 #include <QString>
 #include <cstdint>
 
+#include "optics/engine/trace_engine.h"
+
+namespace vm::optics {
+enum class PlotColumn : uint8_t;  // the columns of PlotData (optics/plot_table.h)
+}
+
 namespace vm::plots {
 
 struct PlotState {
   QString PlotXCaption;  // caption of the swept parameter, the X-axis caption ("Radius R(3)")
+  // The parameter that caption names, chosen with it. A cancelled range question clears the
+  // trace's PlotXParam and leaves these two.
+  engine::Sweep PlotXCaptionParam = engine::Sweep::None;
   QString PlotYName;     // the Y quantity shown: "LA'", "LZA'", "OSC", "Chr'", ...
-  int16_t YIndex = 1;    // its column of PlotData
+  optics::PlotColumn YIndex{};  // its column of PlotData, chosen with PlotYName
   float YCurrent = 0;    // its value in the current design (the marker's Y)
   // Set by the last drawing of the plot when its Y quantity had no valid point in the sweep (the
   // message said so and nothing was drawn): Next Y then draws the next one in the cycle.

@@ -16,16 +16,18 @@ namespace vm::plots {
 
 namespace {
 
+using optics::PlotColumn;
+
 constexpr int16_t kScanCode = 8;
 
 void ClearPlot(MainForm& form) {
   if (Canvas* c = form.Plot.canvas()) c->Cls();
 }
 
-// Both pupil plots: the scan, then H' drawn against column xCol, the marker at the chief ray.
+// Both pupil plots: the scan, then H' drawn against minus tan U' or L, the marker at the chief ray.
 void PupilPlot(AppState& s, MainForm& f, bool againstL) {
   auto step = [&](auto&& fn) { SkipFailedStep(s.skippedSteps, fn); };
-  s.trace.PlotXParam = QStringLiteral("HTanU");
+  s.trace.PlotXParam = engine::Sweep::HTanU;
   step([&] { ClearPlot(f); });
   step([&] {
     for (forms::TextBox* box : {&f.HiYAxisLabel, &f.HiXAxisLabel, &f.LoXAxisLabel}) box->setForeColor(kYellow);
@@ -37,9 +39,12 @@ void PupilPlot(AppState& s, MainForm& f, bool againstL) {
   });
   const auto& data = s.trace.PlotData;
   const int c = s.trace.ChiefPct;
-  const int16_t xCol = againstL ? 12 : 11;
-  DrawXYPlot(s, f, xCol, 10, againstL ? QStringLiteral("L") : QStringLiteral("TAN U'"), QStringLiteral("H'"),
-             data.get(c, xCol), data.get(c, 10));
+  const XAxis x = againstL ? XAxis{display::ScreenShows::PlotHL, engine::Sweep::HTanU, PlotColumn::PupilL,
+                                   QStringLiteral("L")}
+                           : XAxis{display::ScreenShows::PlotHTanU, engine::Sweep::HTanU,
+                                   PlotColumn::PupilMinusTanU, QStringLiteral("TAN U'")};
+  DrawXYPlot(s, f, x, PlotColumn::PupilH, QStringLiteral("H'"), data.get(c, x.column),
+             data.get(c, PlotColumn::PupilH));
   step([&] {
     f.MenuPlotResetX.setEnabled(false);
     f.MenuPlotNextY.setEnabled(false);
@@ -63,7 +68,7 @@ PupilRow PupilRowOf(double finalSlope, float imageDistance, std::optional<double
 bool ScanPupil(AppState& state, MainForm& form, bool withL) {
   optics::TraceState& ts = state.trace;
   ts.HTanUData.redim(-5, 13, 0, 101);
-  ts.PlotData.redim(0, 101, 0, 13);
+  ts.PlotData.redim();
   ts.PupilScanL.assign(102, 0.0);
   // The paraxial image distance of the design; none when its read-out holds no number (an image
   // at infinity), which leaves every H' at 0.
@@ -73,18 +78,18 @@ bool ScanPupil(AppState& state, MainForm& form, bool withL) {
   for (int16_t i = 1; i <= 101; ++i) {
     SkipFailedStep(state.skippedSteps, [&] {
       int16_t point = 0;
-      optics::TraceRx(state, kScanCode, kScanCode, QStringLiteral("HTanU"), 0, 0, 0, point, i);
+      optics::TraceRx(state, kScanCode, kScanCode, engine::Sweep::HTanU, 0, 0, 0, point, i);
     });
     // A missing index: the engine has said so; nothing it found is a ray.
     if (ts.results().designIndexMissing || ts.TraceStatus() == engine::kIndexMissing) {
       SkipFailedStep(state.skippedSteps, [&] { ClearPlot(form); });
       return false;
     }
-    const PupilRow row = PupilRowOf(ts.HTanUData.get(kScanCode, i), ts.PlotData.get(i, 4), paraxial,
-                                    ts.PupilScanL[static_cast<size_t>(i)]);
-    ts.PlotData.store(i, 11, row.minusTan);
-    ts.PlotData.store(i, 10, row.h);
-    if (withL) ts.PlotData.store(i, 12, row.l);
+    const PupilRow row = PupilRowOf(ts.HTanUData.get(kScanCode, i), ts.PlotData.get(i, PlotColumn::MarginalL),
+                                    paraxial, ts.PupilScanL[static_cast<size_t>(i)]);
+    ts.PlotData.store(i, PlotColumn::PupilMinusTanU, row.minusTan);
+    ts.PlotData.store(i, PlotColumn::PupilH, row.h);
+    if (withL) ts.PlotData.store(i, PlotColumn::PupilL, row.l);
   }
   return true;
 }

@@ -6,8 +6,8 @@
 
 namespace vm::plots {
 
-// What one pupil ray leaves in PlotData: column 11 minus tan U' (0 when |tan U'| >= 1000),
-// column 10 H' = (L' - l') x column 11, column 12 the object-side intercept L where H' is not 0.
+// What one pupil ray leaves in PlotData: PupilMinusTanU, minus tan U' (0 when |tan U'| >= 1000),
+// PupilH, H' = (L' - l') x minus tan U', and PupilL, the object-side intercept L where H' is not 0.
 struct PupilRow {
   float minusTan = 0, h = 0, l = 0;
 };
@@ -16,8 +16,8 @@ struct PupilRow {
 PupilRow PupilRowOf(double finalSlope, float imageDistance, std::optional<double> paraxialImage,
                     double objectSideL);
 
-// The scan into PlotData (columns 4, 10, 11 and, withL, 12), the arrays dimensioned afresh; false
-// when a missing index ended it (the picture is then cleared).
+// The scan into PlotData (MarginalL, PupilH, PupilMinusTanU and, withL, PupilL), the arrays
+// dimensioned afresh; false when a missing index ended it (the picture is then cleared).
 bool ScanPupil(AppState& state, MainForm& form, bool withL);
 
 }  // namespace vm::plots

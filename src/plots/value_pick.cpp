@@ -14,6 +14,7 @@
 #include "optics/working_copy_rows.h"
 #include "platform/db/database.h"
 #include "plots/plot_state.h"
+#include "plots/sweep_parameter.h"
 #include "plots/value_pick.h"
 #include "plots/xy_plot.h"
 #include "platform/format.h"
@@ -22,6 +23,8 @@
 namespace vm::plots {
 
 namespace {
+
+using engine::Sweep;
 
 constexpr int16_t kRightButton = 2;
 // The X-Val box's format: the value asked about and written is the one the box shows.
@@ -36,22 +39,24 @@ void SetField(AppState& s, int surf, SurfaceField field, const Value& v) {
   if (changed == 0) throw VbError(3021, QStringLiteral("No current record."));
 }
 
-// The field a surface code writes on the picked row.
-SurfaceField FieldOf(const QString& code) {
-  if (code == QLatin1String("R")) return SurfaceField::RofC;
-  if (code == QLatin1String("E")) return SurfaceField::Ecc;
-  if (code == QLatin1String("B")) return SurfaceField::BVal;
-  if (code == QLatin1String("C")) return SurfaceField::CVal;
-  if (code == QLatin1String("D")) return SurfaceField::DVal;
-  return SurfaceField::XDist;  // "T": the distance in front of the surface
+// The field a surface value writes on the picked row.
+SurfaceField FieldOf(Sweep param) {
+  switch (param) {
+    case Sweep::R: return SurfaceField::RofC;
+    case Sweep::E: return SurfaceField::Ecc;
+    case Sweep::B: return SurfaceField::BVal;
+    case Sweep::C: return SurfaceField::CVal;
+    case Sweep::D: return SurfaceField::DVal;
+    default: return SurfaceField::XDist;  // T: the distance in front of the surface
+  }
 }
 
 // The picked value and the values the sweep coupled to it, all or none.
-void WritePick(AppState& s, const QString& code, int surf, double x, std::optional<SurfaceType> eccType) {
+void WritePick(AppState& s, Sweep param, int surf, double x, std::optional<SurfaceType> eccType) {
   const optics::TraceState& ts = s.trace;
   db::Transaction transaction(*s.app.ProgramDb);
-  if (code == QLatin1String("E")) SetField(s, surf, SurfaceField::Type, Value(optics::TypeText(*eccType)));
-  SetField(s, surf, FieldOf(code), Value(x));
+  if (param == Sweep::E) SetField(s, surf, SurfaceField::Type, Value(optics::TypeText(*eccType)));
+  SetField(s, surf, FieldOf(param), Value(x));
   const int count = static_cast<int>(app::NzNum(s.drawing.SurfCount));
   if (surf < count) {
     if (ts.HoldElementCurvature == -1) {
@@ -66,10 +71,10 @@ void WritePick(AppState& s, const QString& code, int surf, double x, std::option
     }
     if (ts.HoldOppositeDist == -1) SetField(s, surf + 1, SurfaceField::XDist, Value(-x));
   }
-  if (ts.HoldEqualSurfaces == -1 && code != QLatin1String("T")) {
+  if (ts.HoldEqualSurfaces == -1 && param != Sweep::T) {
     // The light passes the surface twice: its second pass takes the same value.
-    if (code == QLatin1String("E")) SetField(s, surf + 2, SurfaceField::Type, Value(optics::TypeText(*eccType)));
-    SetField(s, surf + 2, FieldOf(code), Value(x));
+    if (param == Sweep::E) SetField(s, surf + 2, SurfaceField::Type, Value(optics::TypeText(*eccType)));
+    SetField(s, surf + 2, FieldOf(param), Value(x));
   }
   transaction.commit();
 }
@@ -104,12 +109,12 @@ bool OfferFocalLengthRestore(AppState& s, MainForm& f, const QString& f0Text) {
 }
 
 // A surface value: false when it was refused.
-bool PickSurfaceValue(AppState& s, MainForm& f, const QString& code, float pointerX) {
+bool PickSurfaceValue(AppState& s, MainForm& f, Sweep param, float pointerX) {
   const QString text = PickText(pointerX, s.trace.PlotXParam);
   if (!AskYesNo(s, "Reset " + f.XAxisLabel.text() + " = " + text + " ?")) return true;
   const double x = Val(text);
   std::optional<SurfaceType> eccType;
-  if (code == QLatin1String("E")) {
+  if (param == Sweep::E) {
     eccType = EccentricityType(x);
     if (!eccType) {
       s.dialogs->msgBox(QStringLiteral("The selected value is not admissible."), vbOKOnly);
@@ -120,7 +125,7 @@ bool PickSurfaceValue(AppState& s, MainForm& f, const QString& code, float point
   f.MenuFileSave.setEnabled(true);
   s.catalogue.RxModified = -1;
   const QString f0 = s.trace.readOuts.text(ReadOut::FocalLength);
-  WritePick(s, code, PickedSurface(s), x, eccType);
+  WritePick(s, param, PickedSurface(s), x, eccType);
   // From here the working copy holds the pick: it is traced again however the rest ends. The
   // trace after the offer runs only when the prescription was scaled: tracing the same rows
   // again would only repeat the first trace's messages.
@@ -156,11 +161,10 @@ void PickMedium(AppState& s, MainForm& f, float pointerX) {
 
 // The pick on the sweep plot shown; false when it ended early.
 bool ApplyPick(AppState& s, MainForm& f, float pointerX) {
-  const QString& code = s.trace.PlotXParam;
-  if (code == "R" || code == "E" || code == "B" || code == "C" || code == "D" || code == "T")
-    return PickSurfaceValue(s, f, code, pointerX);
-  if (code == QLatin1String("O")) PickObjectDistance(s, f, pointerX);
-  else if (code == QLatin1String("I")) PickMedium(s, f, pointerX);
+  const Sweep param = s.trace.PlotXParam;
+  if (IsSurfaceValue(param)) return PickSurfaceValue(s, f, param, pointerX);
+  if (param == Sweep::O) PickObjectDistance(s, f, pointerX);
+  else if (param == Sweep::I) PickMedium(s, f, pointerX);
   return true;
 }
 
@@ -174,23 +178,23 @@ std::optional<SurfaceType> EccentricityType(double ecc) {
   return SurfaceType::Hyperbola;
 }
 
-QString PickText(float x, const QString& code) {
+QString PickText(float x, engine::Sweep param) {
   // An aspheric coefficient is far below the box's three decimals: it keeps the plot's precision.
-  if (code == QLatin1String("B") || code == QLatin1String("C") || code == QLatin1String("D")) return Str(x).trimmed();
+  if (IsAsphericCoefficient(param)) return Str(x).trimmed();
   return Format(x, kPointerFormat);
 }
 
 bool SweepPlotShown(const AppState& state) {
-  const QString& code = state.trace.PlotXParam;
+  const Sweep param = state.trace.PlotXParam;
   const display::ScreenState& screen = state.drawing.Screen;
-  if (code.isEmpty() || code == QLatin1String("HTanU") || !screen.yCaptionShown) return false;
+  if (param == Sweep::None || param == Sweep::HTanU || !screen.yCaptionShown) return false;
   return !state.plots.PlotYName.isEmpty() && screen.yQuantity == state.plots.PlotYName &&
          screen.xQuantity == state.plots.PlotXCaption;
 }
 
 int PickedSurface(const AppState& state) {
   const optics::TraceState& ts = state.trace;
-  return ts.PlotSurf + (ts.PlotXParam == QLatin1String("T") ? 1 : 0);
+  return ts.PlotSurf + (ts.PlotXParam == Sweep::T ? 1 : 0);
 }
 
 }  // namespace vm::plots

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/app_state_fwd.h"
+#include "optics/engine/trace_engine.h"
 #include "optics/surface_type_text.h"
 
 namespace vm::plots {
@@ -13,9 +14,9 @@ namespace vm::plots {
 std::optional<SurfaceType> EccentricityType(double ecc);
 
 // The picked value as the questions show it and as it is written: the pointer's plot coordinate
-// as the X-Val box shows it, to three decimals; a B, C or D coefficient (code) at the plot's
+// as the X-Val box shows it, to three decimals; a B, C or D coefficient (param) at the plot's
 // single precision, without blanks.
-QString PickText(float x, const QString& code);
+QString PickText(float x, engine::Sweep param);
 
 // The plot of the last sweep is on the screen: the XY plot whose boxes are shown drew the
 // sweep's quantities (not a pupil plot, a spot diagram or an encircled-energy plot that share

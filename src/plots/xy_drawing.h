@@ -10,8 +10,9 @@
 namespace vm::plots {
 
 struct XYDrawing {
-  int16_t xCol = 0, yCol = 0;
-  QString xName, yName;
+  XAxis x;
+  optics::PlotColumn yCol = optics::PlotColumn::MarginalSpherical;
+  QString yName;
   float xCur = 0, yCur = 0;
   float dx = 0, dy = 0;  // |PlotXHi - PlotXLo|, |PlotYHi - PlotYLo|, both nonzero
   ColumnExtremes y;      // of the nonzero Y values

@@ -50,7 +50,7 @@ void PrintedCaptions(Printer& page, MainForm& form, const display::DrawingState&
   page.setCurrentX(lim.PlotXHi - 0.02 * dx);
   page.Print(d.xHiText, false);
   page.setCurrentX((lim.PlotXLo + lim.PlotXHi) / 2.0 - 0.03 * dx);
-  page.Print(d.xName);
+  page.Print(d.x.caption);
   page.Print(QString());
   page.setCurrentX(lim.PlotXLo);
   page.Print(QString());
@@ -81,7 +81,7 @@ float ToleranceOf(MainForm& form, const QString& yName) {
 Curve CurveOf(AppState& state, const display::DrawingState& lim, const XYDrawing& d, bool& inRange,
               bool& endedAtLastRow) {
   const auto& data = state.trace.PlotData;
-  auto X = [&](int r) { return data.get(r, d.xCol); };
+  auto X = [&](int r) { return data.get(r, d.x.column); };
   auto Y = [&](int r) { return data.get(r, d.yCol); };
   Curve curve;
   auto step = [&](CurveStep::Kind kind, float x, float y) { curve.push_back({kind, x, y}); };
@@ -144,7 +144,7 @@ void DrawFrameAndCurve(AppState& state, MainForm& form, const XYDrawing& d) {
   step([&] {
     if (!form.MenuPlotShowTol.checked()) return;
     const float tol = ToleranceOf(form, d.yName);
-    if (!((tol != 0 && d.xName != QLatin1String("Zone")) || d.yName == QLatin1String("Chr'"))) return;
+    if (!((tol != 0 && d.x.param != engine::Sweep::Z) || d.yName == QLatin1String("Chr'"))) return;
     // Each line only where it lies strictly inside the Y limits.
     const bool lower = -tol > lim.PlotYLo && -tol < lim.PlotYHi;
     const bool upper = tol < lim.PlotYHi && tol > lim.PlotYLo;
@@ -187,7 +187,7 @@ void DrawFrameAndCurve(AppState& state, MainForm& form, const XYDrawing& d) {
     if (!out.page) return;
     const display::ScreenShows x = state.drawing.Screen.xCaption;
     if (x != display::ScreenShows::PlotHTanU && x != display::ScreenShows::PlotHL)
-      out.page->Print(d.xName + " = " + CStr(d.xCur));
+      out.page->Print(d.x.caption + " = " + CStr(d.xCur));
   });
 }
 

@@ -10,6 +10,9 @@
 #include <optional>
 
 #include "app/app_state_fwd.h"
+#include "display/drawing_state.h"
+#include "optics/engine/trace_engine.h"
+#include "optics/plot_table.h"
 #include "optics/read_outs.h"
 
 namespace vm::plots {
@@ -26,21 +29,33 @@ void TakeSurfaceSnapshot(AppState& state);
 // The element curvature of surfaces s and s + 1 from the snapshot (0 while the element-curvature
 // hold is clear).
 float ElementCurvature(AppState& state, int16_t s);
-// Sets XCurrent to the value of the parameter code at surface s ("O": the object distance text,
+// Sets XCurrent to the value of the parameter param at surface s (O: the object distance text,
 // which leaves no current value, NaN, for an object at infinity).
-void GetXParamValue(AppState& state, MainForm& form, const QString& code, int16_t s,
+void GetXParamValue(AppState& state, MainForm& form, engine::Sweep param, int16_t s,
                     const QString& objectDistance);
-// Asks the Min-to-Max range; empties code when the user cancels.
-void AskXRange(AppState& state, MainForm& form, float current, QString& code);
+// Asks the Min-to-Max range; sets param to None when the user cancels.
+void AskXRange(AppState& state, MainForm& form, float current, engine::Sweep& param);
 // The 101 traces of the sweep set up in state.trace into PlotData (dimensioned afresh).
 void SweepPlotData(AppState& state, MainForm& form);
 
 // ---- the drawing ----
 
-// Draws column yCol of PlotData against column xCol: limits, axis boxes, frame, tolerance band,
-// zero axes, curve and a marker at (xCur, yCur) (none when yCur is 0 or xCur is NaN); on the
-// printer page as well while state.trace.Printing is set.
-void DrawXYPlot(AppState& state, MainForm& form, int16_t xCol, int16_t yCol, const QString& xName,
+// The X axis of a drawing: the plot it belongs to (the XY plot, or H' against tan U' or L), the
+// parameter an XY plot swept (a zone's and an index's fixed window, no tolerance band for a zone),
+// its column of PlotData, and the caption, which shows them and decides nothing.
+struct XAxis {
+  display::ScreenShows plot = display::ScreenShows::XYPlot;
+  engine::Sweep param = engine::Sweep::None;
+  optics::PlotColumn column = optics::PlotColumn::X;
+  QString caption;
+};
+// The X axis of the last sweep's plot.
+XAxis SweepXAxis(const AppState& state);
+
+// Draws column yCol of PlotData against the X axis's column: limits, axis boxes, frame,
+// tolerance band, zero axes, curve and a marker at (xCur, yCur) (none when yCur is 0 or xCur is
+// NaN); on the printer page as well while state.trace.Printing is set.
+void DrawXYPlot(AppState& state, MainForm& form, const XAxis& x, optics::PlotColumn yCol,
                 const QString& yName, float xCur, float yCur);
 
 // The printed copy of the XY plot on the screen: the quantity shown (PlotYName) drawn once more
@@ -60,15 +75,16 @@ struct ColumnExtremes {
   float min = 3e10f, max = -3e10f;
   bool anyNonzero = false;
 };
-ColumnExtremes ExtremesOf(AppState& state, int16_t col);
+ColumnExtremes ExtremesOf(AppState& state, optics::PlotColumn col);
 
-// The column and the current-design value of a Y quantity by name; column 0 for an unknown name.
+// The column and the current-design value of a Y quantity by name.
 struct YQuantity {
-  int16_t column = 0;
-  ReadOut readout = ReadOut::ParaxialL;  // its value in the current design
+  optics::PlotColumn column = optics::PlotColumn::MarginalSpherical;
+  ReadOut readout = ReadOut::MarginalSpherical;  // its value in the current design
   bool viaNzNum = false;  // a read-out that is no number counts as 0 (else it leaves YCurrent)
 };
-YQuantity QuantityOf(const QString& yName);
+// None for a name that is no quantity of the sweep.
+std::optional<YQuantity> QuantityOf(const QString& yName);
 // The value of the quantity in the current design, or none when its read-out holds no number
 // (and the quantity is not read through NzNum).
 std::optional<float> CurrentValueOf(AppState& state, const YQuantity& q);

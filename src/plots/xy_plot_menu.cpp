@@ -10,6 +10,7 @@
 #include "optics/working_copy.h"
 #include "plots/plot_state.h"
 #include "plots/snapshot_access.h"
+#include "plots/sweep_parameter.h"
 #include "plots/xy_plot.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
@@ -47,9 +48,6 @@ void TickRange(MainForm& form, forms::MenuItem& chosen) {
                     &form.MenuPlotRange10, &form.MenuPlotRange25, &form.MenuPlotRange50,
                     &form.MenuPlotRangeMinMax});
 }
-
-// The number of a surface without blanks, as captions write it.
-QString SurfText(double s) { return Str(s).trimmed(); }
 
 }  // namespace
 
@@ -109,13 +107,12 @@ void MainForm::MenuPlot_Click() {
   });
   step([&] {
     const QString surf = TextSurf.text();
-    const QString before = plots::SurfText(Val(surf) - 1);
     MenuPlotXR.setCaption("R(" + surf + ")");
     MenuPlotXEcc.setCaption("Ecc(" + surf + ")");
     MenuPlotXB.setCaption("B(" + surf + ")");
     MenuPlotXC.setCaption("C(" + surf + ")");
     MenuPlotXD.setCaption("D(" + surf + ")");
-    MenuPlotXThick.setCaption("Thick or Dist(" + before + " to " + surf + ")");
+    MenuPlotXThick.setCaption(plots::DistanceCaption(surf));
     MenuPlotXIndex.setCaption("Index(" + surf + ")");
   });
   step([&] { plots::EnableAndTick(MenuPlotXThick, TextSurf.text() != QLatin1String("1")); });
@@ -155,9 +152,7 @@ void MainForm::MenuPlot_Click() {
       MenuPlotNextY.setEnabled(false);
       MenuPlotResetX.setEnabled(false);
     } else {
-      const QString& code = s.trace.PlotXParam;
-      if (code == "R" || code == "E" || code == "B" || code == "C" || code == "D" || code == "T")
-        MenuPlotResetX.setEnabled(true);
+      if (plots::IsSurfaceValue(s.trace.PlotXParam)) MenuPlotResetX.setEnabled(true);
     }
   });
   step([&] { MenuPlotHL.setEnabled(!plots::ObjectOnAxis(*this)); });

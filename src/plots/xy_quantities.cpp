@@ -1,5 +1,5 @@
-// The Y quantities of a sweep (their PlotData columns and read-outs) and the printed copy of the
-// XY plot on the screen.
+// The Y quantities of a sweep (their PlotData columns and read-outs), the X axis of its plot and
+// the printed copy of the XY plot on the screen.
 #include "app/app_state.h"
 #include "app/program_db.h"
 #include "optics/trace_state.h"
@@ -9,23 +9,24 @@
 
 namespace vm::plots {
 
-YQuantity QuantityOf(const QString& yName) {
+std::optional<YQuantity> QuantityOf(const QString& yName) {
+  using optics::PlotColumn;
   struct Row {
     const char* name;
     YQuantity q;
   };
-  static const Row rows[] = {{"LA'", {1, ReadOut::MarginalSpherical, false}},
-                             {"LZA'", {2, ReadOut::ZonalSpherical, true}},
-                             {"OSC", {3, ReadOut::Osc, false}},
-                             {"Chr'", {6, ReadOut::Chromatic, true}},
-                             {"Coma", {7, ReadOut::TangentialComa, false}},
-                             {"Dst %", {8, ReadOut::Distortion, false}},
-                             {"FldCurv", {9, ReadOut::FieldCurvature, false}},
-                             {"L'", {4, ReadOut::MarginalL, false}},
-                             {"Lz'", {5, ReadOut::ZonalL, false}}};
+  static const Row rows[] = {{"LA'", {PlotColumn::MarginalSpherical, ReadOut::MarginalSpherical, false}},
+                             {"LZA'", {PlotColumn::ZonalSpherical, ReadOut::ZonalSpherical, true}},
+                             {"OSC", {PlotColumn::Osc, ReadOut::Osc, false}},
+                             {"Chr'", {PlotColumn::Chromatic, ReadOut::Chromatic, true}},
+                             {"Coma", {PlotColumn::TangentialComa, ReadOut::TangentialComa, false}},
+                             {"Dst %", {PlotColumn::Distortion, ReadOut::Distortion, false}},
+                             {"FldCurv", {PlotColumn::FieldCurvature, ReadOut::FieldCurvature, false}},
+                             {"L'", {PlotColumn::MarginalL, ReadOut::MarginalL, false}},
+                             {"Lz'", {PlotColumn::ZonalL, ReadOut::ZonalL, false}}};
   for (const Row& r : rows)
     if (yName == QLatin1String(r.name)) return r.q;
-  return {};
+  return std::nullopt;
 }
 
 std::optional<float> CurrentValueOf(AppState& state, const YQuantity& q) {
@@ -36,13 +37,18 @@ std::optional<float> CurrentValueOf(AppState& state, const YQuantity& q) {
   return static_cast<float>(v);
 }
 
+XAxis SweepXAxis(const AppState& state) {
+  const PlotState& p = state.plots;
+  return {display::ScreenShows::XYPlot, p.PlotXCaptionParam, optics::PlotColumn::X, p.PlotXCaption};
+}
+
 void DrawShownXYPlot(AppState& state, MainForm& form) {
   PlotState& p = state.plots;
-  const YQuantity q = QuantityOf(p.PlotYName);
-  if (q.column == 0) return;
-  p.YIndex = q.column;
-  if (auto v = CurrentValueOf(state, q)) p.YCurrent = *v;
-  DrawXYPlot(state, form, 0, p.YIndex, p.PlotXCaption, p.PlotYName, state.trace.XCurrent, p.YCurrent);
+  const std::optional<YQuantity> q = QuantityOf(p.PlotYName);
+  if (!q) return;
+  p.YIndex = q->column;
+  if (auto v = CurrentValueOf(state, *q)) p.YCurrent = *v;
+  DrawXYPlot(state, form, SweepXAxis(state), p.YIndex, p.PlotYName, state.trace.XCurrent, p.YCurrent);
 }
 
 }  // namespace vm::plots

@@ -63,7 +63,7 @@ QString YLimitText(float v) {
 
 QString XLimitText(float v) { return imaging::GeneralNumberText(v); }
 
-ColumnExtremes ExtremesOf(AppState& state, int16_t col) {
+ColumnExtremes ExtremesOf(AppState& state, optics::PlotColumn col) {
   ColumnExtremes e;
   const auto& data = state.trace.PlotData;
   for (int r = 1; r <= 101; ++r) {
@@ -98,7 +98,8 @@ void ClearForPlot(AppState& state, MainForm& form) {
 
 // The window of the plot: the typed limits where the scale is not automatic, else (or where the
 // typed limits are equal) the range of the swept values and of the quantity's column; a zone
-// runs from 0 to 1 and an index from 1 to 2.5. The Y column's extremes go into d.
+// runs from 0 to 1 and an index from 1 to 2.5, whatever the caption says. The Y column's
+// extremes go into d.
 void ChooseWindow(AppState& state, MainForm& form, XYDrawing& d) {
   display::DrawingState& lim = state.drawing;
   auto step = [&](auto&& f) { SkipFailedStep(state.skippedSteps, f); };
@@ -117,22 +118,22 @@ void ChooseWindow(AppState& state, MainForm& form, XYDrawing& d) {
   });
   step([&] {
     if (!xAuto && lim.PlotXHi != lim.PlotXLo) return;
-    const QString& code = state.trace.PlotXParam;
-    if (code == QLatin1String("I") || code == QLatin1String("O")) {
+    const engine::Sweep swept = state.trace.PlotXParam;
+    if (swept == engine::Sweep::I || swept == engine::Sweep::O) {
       lim.PlotXLo = state.trace.XMin;
       lim.PlotXHi = state.trace.XMax;
     } else {
-      Autoscale(ExtremesOf(state, d.xCol), lim.PlotXLo, lim.PlotXHi);
+      Autoscale(ExtremesOf(state, d.x.column), lim.PlotXLo, lim.PlotXHi);
     }
   });
   d.y = ExtremesOf(state, d.yCol);
   step([&] {
     if (yAuto || lim.PlotYHi == lim.PlotYLo) Autoscale(d.y, lim.PlotYLo, lim.PlotYHi);
   });
-  if (d.xName == QLatin1String("Zone")) {
+  if (d.x.param == engine::Sweep::Z) {
     lim.PlotXLo = 0;
     lim.PlotXHi = 1;
-  } else if (d.xName.contains(QLatin1String("Index"))) {
+  } else if (d.x.param == engine::Sweep::I) {
     lim.PlotXLo = 1;
     lim.PlotXHi = 2.5f;
   }
@@ -143,12 +144,9 @@ void ChooseWindow(AppState& state, MainForm& form, XYDrawing& d) {
 void ShowAxisBoxes(AppState& state, MainForm& form, const XYDrawing& d) {
   auto step = [&](auto&& f) { SkipFailedStep(state.skippedSteps, f); };
   display::ScreenState& screen = state.drawing.Screen;
-  const QString& xName = d.xName;
+  const QString& xName = d.x.caption;
   const QString& yName = d.yName;
-  // The plot as its X caption names it: H' against tan U' or L, else the XY plot.
-  const display::ScreenShows plot = xName == QLatin1String("TAN U'") ? display::ScreenShows::PlotHTanU
-                                    : xName == QLatin1String("L")    ? display::ScreenShows::PlotHL
-                                                                     : display::ScreenShows::XYPlot;
+  const display::ScreenShows plot = d.x.plot;
   step([&] {
     form.XAxisLabel.setText(xName);
     screen.xCaption = plot;
@@ -172,7 +170,7 @@ void ShowAxisBoxes(AppState& state, MainForm& form, const XYDrawing& d) {
 
 }  // namespace
 
-void DrawXYPlot(AppState& state, MainForm& form, int16_t xCol, int16_t yCol, const QString& xName,
+void DrawXYPlot(AppState& state, MainForm& form, const XAxis& x, optics::PlotColumn yCol,
                 const QString& yName, float xCur, float yCur) {
   display::DrawingState& lim = state.drawing;
   // The pointer is the arrow again however the drawing ends.
@@ -181,9 +179,8 @@ void DrawXYPlot(AppState& state, MainForm& form, int16_t xCol, int16_t yCol, con
   SkipFailedStep(state.skippedSteps, [&] { ClearForPlot(state, form); });
 
   XYDrawing d;
-  d.xCol = xCol;
+  d.x = x;
   d.yCol = yCol;
-  d.xName = xName;
   d.yName = yName;
   d.xCur = xCur;
   d.yCur = yCur;

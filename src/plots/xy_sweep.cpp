@@ -12,12 +12,15 @@
 #include "plots/plot_state.h"
 #include "plots/pointer_on_exit.h"
 #include "plots/snapshot_access.h"
+#include "plots/sweep_parameter.h"
 #include "plots/xy_plot.h"
 #include "platform/vb.h"
 
 namespace vm::plots {
 
 namespace {
+
+using engine::Sweep;
 
 bool AskYesNo(AppState& state, const QString& question) {
   return state.dialogs->msgBox(question, vbYesNo) == vbYes;
@@ -37,15 +40,20 @@ bool ObjectOnAxis(MainForm& form) {
          app::NzNum(Value(form.TextObjectAngle.text())) == 0;
 }
 
-// The swept parameter and its coupling questions; false when none is ticked.
+// The swept parameter, its caption and its coupling questions; false when none is ticked.
 bool ChooseParameter(AppState& state, MainForm& form) {
   optics::TraceState& ts = state.trace;
   const optics::SurfaceSnapshot& snap = ts.surfaces;
-  QString& caption = state.plots.PlotXCaption;
   const int s = ts.PlotSurf;
   const int last = LastCoupledSurface(state);
   auto step = [&](auto&& f) { SkipFailedStep(state.skippedSteps, f); };
-  if (form.MenuPlotXR.checked()) {
+  const std::optional<Sweep> ticked = TickedParameter(form);
+  if (!ticked) {
+    state.dialogs->msgBox("You Must Select an X-Axis Parameter to Plot!", vbOKOnly);
+    return false;
+  }
+  const Sweep param = *ticked;
+  if (param == Sweep::R) {
     step([&] {
       if (SnapshotAt(snap.SurfNArr, s) > 1 && ts.TiltedRefractor == 0 && s < last &&
           AskYesNo(state, "Maintain constant element curvature for this plot?")) {
@@ -58,21 +66,8 @@ bool ChooseParameter(AppState& state, MainForm& form) {
           AskYesNo(state, "Maintain R(" + Num(s + 1) + ") = R(" + Num(s) + ") for this plot?"))
         ts.HoldEqualRadii = -1;
     });
-    caption = "Radius R(" + Num(s) + ")";
-  } else if (form.MenuPlotXB.checked()) {
-    caption = "B-Value(" + Num(s) + ")";
-  } else if (form.MenuPlotXC.checked()) {
-    caption = "C-Value(" + Num(s) + ")";
-  } else if (form.MenuPlotXD.checked()) {
-    caption = "D-Value(" + Num(s) + ")";
-  } else if (form.MenuPlotXEcc.checked()) {
-    caption = "Eccentricity(" + Num(s) + ")";
-  } else if (form.MenuPlotXIndex.checked()) {
-    caption = "Index(" + Num(s) + ")";
-  } else if (form.MenuPlotXObject.checked()) {
-    caption = "Object Distance";
-  } else if (form.MenuPlotXThick.checked()) {
-    caption = form.MenuPlotXThick.caption();
+  } else if (param == Sweep::T) {
+    // The distance in front of surface s is row s - 1's.
     ts.PlotSurf = static_cast<int16_t>(s - 1);
     step([&] {
       // A mirror returns the light over the distance it came.
@@ -83,12 +78,9 @@ bool ChooseParameter(AppState& state, MainForm& form) {
                               "-" + Num(s) + ") for this plot?"))
         ts.HoldOppositeDist = -1;
     });
-  } else if (form.MenuPlotXZone.checked()) {
-    caption = "Zone";
-  } else {
-    state.dialogs->msgBox("You Must Select an X-Axis Parameter to Plot!", vbOKOnly);
-    return false;
   }
+  state.plots.PlotXCaption = XCaptionOf(param, s, form.TextSurf.text());
+  state.plots.PlotXCaptionParam = param;
   // The double pass: a mirror behind surface p sends the light back through p again as p + 2.
   step([&] {
     const int p = ts.PlotSurf;
@@ -118,13 +110,13 @@ float TickedRangeFraction(MainForm& form) {
 // The range of the sweep; false when the user cancelled the range question.
 bool ChooseRange(AppState& state, MainForm& form) {
   optics::TraceState& ts = state.trace;
-  if (ts.PlotXParam == QLatin1String("Z")) {
+  if (ts.PlotXParam == Sweep::Z) {
     ts.XRangeFrac = 0;
     ts.XMin = 0.1f;
     ts.XMax = 1.0f;
     return true;
   }
-  if (ts.XCurrent == 0 || ts.PlotXParam == QLatin1String("I") || ts.PlotXParam == QLatin1String("O")) {
+  if (ts.XCurrent == 0 || ts.PlotXParam == Sweep::I || ts.PlotXParam == Sweep::O) {
     for (forms::MenuItem* item : {&form.MenuPlotRange1, &form.MenuPlotRange2, &form.MenuPlotRange5,
                                   &form.MenuPlotRange10, &form.MenuPlotRange25, &form.MenuPlotRange50})
       item->setChecked(false);
@@ -133,7 +125,7 @@ bool ChooseRange(AppState& state, MainForm& form) {
   ts.XRangeFrac = TickedRangeFraction(form);
   if (ts.XRangeFrac != 0 || !form.MenuPlotRangeMinMax.checked()) return true;
   AskXRange(state, form, ts.XCurrent, ts.PlotXParam);
-  if (!ts.PlotXParam.isEmpty()) return true;
+  if (ts.PlotXParam != Sweep::None) return true;
   ts.PlotSurf = 0;
   return false;
 }
@@ -162,39 +154,46 @@ float ElementCurvature(AppState& state, int16_t s) {
   return 0;  // two flats: no curvature
 }
 
-void GetXParamValue(AppState& state, MainForm& form, const QString& code, int16_t s,
+void GetXParamValue(AppState& state, MainForm& form, engine::Sweep param, int16_t s,
                     const QString& objectDistance) {
   optics::TraceState& ts = state.trace;
   const optics::SurfaceSnapshot& snap = ts.surfaces;
   float& x = ts.XCurrent;
-  if (code == "R") x = static_cast<float>(SnapshotAt(snap.SurfRArr, s));
-  else if (code == "E") x = static_cast<float>(SnapshotAt(snap.SurfEccArr, s));
-  else if (code == "B") x = static_cast<float>(SnapshotAt(snap.SurfBArr, s));
-  else if (code == "C") x = static_cast<float>(SnapshotAt(snap.SurfCArr, s));
-  else if (code == "D") x = static_cast<float>(SnapshotAt(snap.SurfDArr, s));
-  else if (code == "T") x = static_cast<float>(SnapshotAt(snap.SurfTArr, s));
-  else if (code == "I") x = static_cast<float>(SnapshotAt(snap.SurfNArr, s));
-  else if (code == "Z") {
-    double v = 0;
-    if (parseNumber(form.TextZone.text(), &v) == NumberParse::Ok) x = CSng(v);
-  } else if (code == "O") {
-    // An object at infinity has no distance in the sweep's range: no current value, so no marker
-    // stands at a value an earlier sweep left.
-    double v = 0;
-    if (parseNumber(objectDistance, &v) == NumberParse::Ok)
-      x = CSng(v);
-    else
-      x = std::numeric_limits<float>::quiet_NaN();
+  switch (param) {
+    case Sweep::R: x = static_cast<float>(SnapshotAt(snap.SurfRArr, s)); break;
+    case Sweep::E: x = static_cast<float>(SnapshotAt(snap.SurfEccArr, s)); break;
+    case Sweep::B: x = static_cast<float>(SnapshotAt(snap.SurfBArr, s)); break;
+    case Sweep::C: x = static_cast<float>(SnapshotAt(snap.SurfCArr, s)); break;
+    case Sweep::D: x = static_cast<float>(SnapshotAt(snap.SurfDArr, s)); break;
+    case Sweep::T: x = static_cast<float>(SnapshotAt(snap.SurfTArr, s)); break;
+    case Sweep::I: x = static_cast<float>(SnapshotAt(snap.SurfNArr, s)); break;
+    case Sweep::Z: {
+      double v = 0;
+      if (parseNumber(form.TextZone.text(), &v) == NumberParse::Ok) x = CSng(v);
+      break;
+    }
+    case Sweep::O: {
+      // An object at infinity has no distance in the sweep's range: no current value, so no
+      // marker stands at a value an earlier sweep left.
+      double v = 0;
+      if (parseNumber(objectDistance, &v) == NumberParse::Ok)
+        x = CSng(v);
+      else
+        x = std::numeric_limits<float>::quiet_NaN();
+      break;
+    }
+    case Sweep::None:
+    case Sweep::HTanU: break;
   }
 }
 
-void AskXRange(AppState& state, MainForm& form, float current, QString& code) {
+void AskXRange(AppState& state, MainForm& form, float current, Sweep& param) {
   optics::TraceState& ts = state.trace;
   display::DrawingState& d = state.drawing;
   const QString& caption = state.plots.PlotXCaption;
   float xmin = 0, xmax = 0;
   for (;;) {
-    if (code == QLatin1String("I")) {
+    if (param == Sweep::I) {
       d.PlotXLo = 1.01f;
       d.PlotXHi = 2.5f;
     }
@@ -203,7 +202,7 @@ void AskXRange(AppState& state, MainForm& form, float current, QString& code) {
         "Setting Min-Max Range for " + caption, Str(d.PlotXLo) + " , " + Str(d.PlotXHi));
     const qsizetype comma = answer.indexOf(QLatin1Char(','));
     if (comma < 0) {
-      code.clear();
+      param = Sweep::None;
       return;
     }
     xmin = RangePart(answer.left(comma), xmin);
@@ -217,8 +216,8 @@ void AskXRange(AppState& state, MainForm& form, float current, QString& code) {
     ts.XMin = xmin;
     ts.XMax = xmax;
     if (xmin == xmax) ts.XMin = ts.XMax = 0;
-    const bool inadmissible = (code == "E" && ts.XMin < 0) || (code == "I" && ts.XMin < 1) ||
-                              (code == "T" && (ts.XMin * current < 0 || ts.XMax * current < 0)) ||
+    const bool inadmissible = (param == Sweep::E && ts.XMin < 0) || (param == Sweep::I && ts.XMin < 1) ||
+                              (param == Sweep::T && (ts.XMin * current < 0 || ts.XMax * current < 0)) ||
                               ts.XMin >= ts.XMax;
     if (inadmissible) {
       state.dialogs->beep();
@@ -235,7 +234,7 @@ void AskXRange(AppState& state, MainForm& form, float current, QString& code) {
 void SweepPlotData(AppState& state, MainForm& form) {
   optics::TraceState& ts = state.trace;
   ts.HTanUData.redim(-5, 13, 0, 101);
-  ts.PlotData.redim(0, 101, 0, 13);
+  ts.PlotData.redim();
   ts.PupilScanL.assign(102, 0.0);
   // Off the axis the oblique codes are traced too (not 8, the pupil scan).
   const int16_t last = ObjectOnAxis(form) ? 7 : 13;
@@ -271,8 +270,8 @@ void MainForm::MenuPlotPlot_Click() {
   ts.HoldElementCurvature = ts.HoldEqualRadii = ts.HoldOppositeDist = ts.HoldEqualSurfaces = 0;
   step([&] { ts.PlotSurf = CInt(Val(TextSurf.text())); });
   if (!plots::ChooseParameter(s, *this)) return;
+  ts.PlotXParam = s.plots.PlotXCaptionParam;
   step([&] {
-    ts.PlotXParam = s.plots.PlotXCaption.left(1);
     const engine::ObjectDistance& od = ts.results().objDistText;
     const QString objDist = od.isInfinite() ? QStringLiteral("-INF")
                             : od.isNumber() ? CStr(od.value)
@@ -282,17 +281,16 @@ void MainForm::MenuPlotPlot_Click() {
   if (!plots::ChooseRange(s, *this)) return;
 
   plots::SweepPlotData(s, *this);
-  const bool zone = ts.PlotXParam == QLatin1String("Z");
+  const bool zone = ts.PlotXParam == engine::Sweep::Z;
   s.plots.PlotYName = zone ? QStringLiteral("LZA'") : QStringLiteral("LA'");
-  s.plots.YIndex = zone ? 2 : 1;
+  s.plots.YIndex = zone ? optics::PlotColumn::ZonalSpherical : optics::PlotColumn::MarginalSpherical;
   float current = 0;
   step([&] {
     current = static_cast<float>(
         app::NzNum(Value(ts.readOuts.text(zone ? ReadOut::ZonalSpherical : ReadOut::MarginalSpherical))));
   });
   s.plots.YCurrent = current;
-  plots::DrawXYPlot(s, *this, 0, s.plots.YIndex, s.plots.PlotXCaption, s.plots.PlotYName, ts.XCurrent,
-                    current);
+  plots::DrawXYPlot(s, *this, plots::SweepXAxis(s), s.plots.YIndex, s.plots.PlotYName, ts.XCurrent, current);
   step([&] {
     for (forms::MenuItem* item : {&MenuViewRefresh, &MenuViewMove, &MenuViewZoomIn, &MenuViewZoomOut})
       item->setEnabled(false);

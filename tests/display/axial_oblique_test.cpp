@@ -212,7 +212,7 @@ TEST_F(AxialObliqueTest, TheCookeTripletIsTracedWhole) {
 TEST_F(AxialObliqueTest, AnXYPlotSetUpKeepsItsAutoScale) {
   w_.showStored(QStringLiteral("Cooke Triplet f/4 50mm"));
   OpenTraceDisplay();
-  s_.trace.PlotXParam = QStringLiteral("R");
+  s_.trace.PlotXParam = engine::Sweep::R;
   f_.MenuPlotXScale.setChecked(false);
   f_.MenuPlotYScale.setChecked(false);
   AxialObliqueTrace(s_, f_);

@@ -269,11 +269,11 @@ class PrintReportTest : public testing::Test {
     display::DrawRx(state_, w_.form, surf);
     auto& ts = state_.trace;
     ts.HTanUData.redim(-5, 13, 0, 101);
-    ts.PlotData.redim(0, 101, 0, 13);
+    ts.PlotData.redim();
     ts.PupilScanL.assign(102, 0.0);
     for (int16_t p = 1; p <= 101; ++p) {
       int16_t point = 0;
-      optics::TraceRx(state_, 8, 8, "HTanU", 0, 0, 0, point, p);
+      optics::TraceRx(state_, 8, 8, engine::Sweep::HTanU, 0, 0, 0, point, p);
     }
     int16_t top = 0, bottom = 0;
     for (int16_t p = 1; p <= 101 && !top; ++p)

@@ -10,9 +10,13 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
+#include <cmath>
+#include <vector>
 
 #include "app/main_form.h"
 #include "optics/trace_state.h"
+#include "platform/vb.h"
+#include "support/drawn_items.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"
 #include "support/temp_folder.h"
@@ -145,8 +149,8 @@ TEST_F(XYPlotWindow, AVignettedSweepPointLowersItsStartHeightAsATraceOfItsValueD
   };
   for (const Point& pt : {Point{76, 24.8986, 0.131083}, Point{90, 25.5626, 0.294690}, Point{101, 26.0843, 0.442654}}) {
     SCOPED_TRACE(pt.p);
-    EXPECT_NEAR(state.trace.PlotData.get(pt.p, 0), pt.r, 1e-3);
-    EXPECT_NEAR(state.trace.PlotData.get(pt.p, 1), pt.la, 1e-3);
+    EXPECT_NEAR(state.trace.PlotData.get(pt.p, optics::PlotColumn::X), pt.r, 1e-3);
+    EXPECT_NEAR(state.trace.PlotData.get(pt.p, optics::PlotColumn::MarginalSpherical), pt.la, 1e-3);
   }
   // On the screen: the red curve reaches the right end of the range.
   const QImage picture = plot.image();
@@ -157,6 +161,65 @@ TEST_F(XYPlotWindow, AVignettedSweepPointLowersItsStartHeightAsATraceOfItsValueD
   ASSERT_GE(rightmost, 0);
   EXPECT_GT(plot.fromDeviceX(rightmost), 26.0);
   EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/xy_plot_cooke_vignetted_points.png"));
+}
+
+// The swept parameter is the ticked X item's, whatever the items' captions read: the distance
+// 1 to 2 of the Cooke triplet (the first lens's thickness, 4.831) swept +/-10 % sweeps the same
+// values to the same numbers after its item's caption got an accelerator ("&") or another
+// wording, and the plot shows its own caption for it. (The caption once decided the sweep by its
+// first letter: "&" swept nothing, "Radius..." swept R(1), "Zone..." the zone.)
+TEST_F(XYPlotWindow, TheXItemsCaptionsDecideNothing) {
+  chooseInList("Cooke Triplet f/4 50mm");
+  if (HasFatalFailure()) return;
+  chooseFromMenu(form->MenuTraceAxialOblique);
+  qobject_cast<QLineEdit*>(window->widgetFor(&form->TextSurf))->setFocus();
+  form->TextSurf.setText("2");
+  chooseFromMenu(form->MenuPlotXThick);
+  chooseFromMenu(form->MenuPlotRange10);
+  using optics::PlotColumn;
+  const auto column = [&](PlotColumn c) {
+    std::vector<float> v;
+    for (int p = 1; p <= 101; ++p) v.push_back(state.trace.PlotData.get(p, c));
+    return v;
+  };
+  // XY Plot > Plot with the Thick item's caption as the menu's opening left it, or reworded.
+  const auto plotWith = [&](const QString& caption) {
+    emit window->menuFor(&form->MenuPlot)->aboutToShow();
+    EXPECT_EQ(window->actionFor(&form->MenuPlotXThick)->text(), "Thick or Dist(1 to 2)");
+    if (!caption.isEmpty()) form->MenuPlotXThick.setCaption(caption);
+    state.trace.PlotData.redim();
+    dialogs.clear();
+    window->actionFor(&form->MenuPlotPlot)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.messages(), QStringList{});  // no coupling question for a lens's thickness
+  };
+
+  plotWith(QString());
+  ASSERT_EQ(form->XAxisLabel.text(), "Thick or Dist(1 to 2)");
+  // X = (1 - 0.1 (51 - p) / 50) 4.831; point 51 is the design, whose LA' is the read-out, and
+  // a thinner lens moves the marginal focus.
+  for (int p : {1, 26, 51, 101}) {
+    SCOPED_TRACE(p);
+    EXPECT_NEAR(state.trace.PlotData.get(p, PlotColumn::X), (1 - 0.1 * (51 - p) / 50.0) * 4.831, 2e-6);
+  }
+  EXPECT_NEAR(state.trace.PlotData.get(51, PlotColumn::MarginalSpherical), Val(form->TextD(6).text()), 1e-4);
+  EXPECT_GT(std::fabs(state.trace.PlotData.get(1, PlotColumn::MarginalSpherical) -
+                      state.trace.PlotData.get(51, PlotColumn::MarginalSpherical)),
+            1e-3);
+  const std::vector<float> x = column(PlotColumn::X), la = column(PlotColumn::MarginalSpherical);
+  const QStringList drawing = test::DescribedItems(plot.drawn());
+
+  for (const char* caption : {"&Thick or Dist(1 to 2)", "Radius gap(1 to 2)", "Zone 1 to 2"}) {
+    SCOPED_TRACE(caption);
+    plotWith(caption);
+    EXPECT_EQ(state.trace.PlotXParam, engine::Sweep::T);
+    EXPECT_EQ(column(PlotColumn::X), x);
+    EXPECT_EQ(column(PlotColumn::MarginalSpherical), la);
+    EXPECT_EQ(form->XAxisLabel.text(), "Thick or Dist(1 to 2)");
+    EXPECT_EQ(form->YAxisLabel.text(), "LA'");
+    EXPECT_EQ(test::DescribedItems(plot.drawn()), drawing);
+  }
+  EXPECT_TRUE(state.skippedSteps.empty());
 }
 
 }  // namespace

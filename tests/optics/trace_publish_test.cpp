@@ -331,36 +331,36 @@ TEST_F(TracePublishTest, RayColumnsAfterAFullTrace) {
   }
   // A sweep point writes no columns.
   app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET YmTop = 123 WHERE Surf = 1");
-  state_.trace.PlotData.redim(0, 101, 0, 13);
+  state_.trace.PlotData.redim();
   int16_t point = 10;
-  optics::TraceRx(state_, 0, 7, "R", 0, 40, 60, point, 0);
+  optics::TraceRx(state_, 0, 7, engine::Sweep::R, 0, 40, 60, point, 0);
   EXPECT_EQ(column("YmTop", 1), 123);
 }
 
 TEST_F(TracePublishTest, PlotDataHoldsTheSweptValueOfEveryPoint) {
-  state_.trace.PlotData.redim(0, 101, 0, 13);
+  state_.trace.PlotData.redim();
   optics::TraceRx(state_, 0, 13);
   const QString before = box(6);
   // A Min-to-Max sweep of R on surface 1 from 40 to 60.
   for (int16_t k : {1, 2, 51, 101}) {
     int16_t point = k;
-    optics::TraceRx(state_, 0, 7, "R", 0, 40, 60, point, 0);
+    optics::TraceRx(state_, 0, 7, engine::Sweep::R, 0, 40, 60, point, 0);
   }
-  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(1, 0), 40);
-  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(2, 0), 40.2f);
-  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(51, 0), 50);
-  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(101, 0), 60);
+  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(1, optics::PlotColumn::X), 40);
+  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(2, optics::PlotColumn::X), 40.2f);
+  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(51, optics::PlotColumn::X), 50);
+  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(101, optics::PlotColumn::X), 60);
   // A relative sweep of +-10 % about the current 50.
   state_.trace.XCurrent = 50;
   for (int16_t k : {1, 51, 101}) {
     int16_t point = k;
-    optics::TraceRx(state_, 0, 7, "R", 0.1f, 0, 0, point, 0);
+    optics::TraceRx(state_, 0, 7, engine::Sweep::R, 0.1f, 0, 0, point, 0);
   }
-  EXPECT_NEAR(state_.trace.PlotData.at(1, 0), 45, 1e-4);
-  EXPECT_NEAR(state_.trace.PlotData.at(51, 0), 50, 1e-4);
-  EXPECT_NEAR(state_.trace.PlotData.at(101, 0), 55, 1e-4);
+  EXPECT_NEAR(state_.trace.PlotData.at(1, optics::PlotColumn::X), 45, 1e-4);
+  EXPECT_NEAR(state_.trace.PlotData.at(51, optics::PlotColumn::X), 50, 1e-4);
+  EXPECT_NEAR(state_.trace.PlotData.at(101, optics::PlotColumn::X), 55, 1e-4);
   // Point 51 is the lens itself: its LA' is the read-out's.
-  EXPECT_NEAR(state_.trace.PlotData.at(51, 1), Val(before), 1e-5);
+  EXPECT_NEAR(state_.trace.PlotData.at(51, optics::PlotColumn::MarginalSpherical), Val(before), 1e-5);
   // The sweep wrote no read-out.
   EXPECT_EQ(box(6), before);
 }

@@ -47,7 +47,7 @@ class TraceRxTest : public testing::Test {
 
   void trace(int16_t first, int16_t last) {
     int16_t point = 0;
-    TraceRxWith(state_, controls_, first, last, "", 0, 0, 0, point, 0);
+    TraceRxWith(state_, controls_, first, last, engine::Sweep::None, 0, 0, 0, point, 0);
   }
 
   DataFolder folder_;
@@ -124,29 +124,29 @@ TEST_F(TraceRxTest, MissingIndexOncePerPrescription) {
 }
 
 TEST_F(TraceRxTest, SweepReadsTheWorkingCopyOncePerSeries) {
-  state_.trace.PlotData.redim(0, 101, 0, 13);
+  state_.trace.PlotData.redim();
   state_.trace.HTanUData.redim(-5, 13, 0, 101);
   state_.trace.PupilScanL.assign(102, 0.0);
   trace(0, 1);
   const int reads = state_.trace.workingCopy.reads;
   for (int16_t k = 1; k <= 101; ++k) {
     int16_t point = k;
-    TraceRxWith(state_, controls_, 0, 7, "R", 0, 40, 60, point, 0);
+    TraceRxWith(state_, controls_, 0, 7, engine::Sweep::R, 0, 40, 60, point, 0);
   }
   EXPECT_EQ(state_.trace.workingCopy.reads, reads);  // nothing changed since the plain trace
-  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(1, 0), 40);
-  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(51, 0), 50);
-  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(101, 0), 60);
+  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(1, optics::PlotColumn::X), 40);
+  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(51, optics::PlotColumn::X), 50);
+  EXPECT_FLOAT_EQ(state_.trace.PlotData.at(101, optics::PlotColumn::X), 60);
   // The sweep store: LA' and L' of each point.
-  EXPECT_NEAR(state_.trace.PlotData.at(51, 1), -1.170902, 2e-6);
-  EXPECT_NEAR(state_.trace.PlotData.at(51, 4), 95.495765, 1e-4);
+  EXPECT_NEAR(state_.trace.PlotData.at(51, optics::PlotColumn::MarginalSpherical), -1.170902, 2e-6);
+  EXPECT_NEAR(state_.trace.PlotData.at(51, optics::PlotColumn::MarginalL), 95.495765, 1e-4);
   // The sweep changed nothing in the working copy.
   EXPECT_EQ(app::NzNum(app::DLookup(state_, "R_of_C", "Rx Detail Temp", "[Surf] = 1", -1)), 50);
 
   // An edit between two points is seen by the next point.
   app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET XDist = 6 WHERE Surf = 2");
   int16_t point = 5;
-  TraceRxWith(state_, controls_, 0, 7, "R", 0, 40, 60, point, 0);
+  TraceRxWith(state_, controls_, 0, 7, engine::Sweep::R, 0, 40, 60, point, 0);
   EXPECT_EQ(state_.trace.workingCopy.reads, reads + 1);
   // A plain trace after it reads nothing again either.
   trace(0, 1);
@@ -284,20 +284,20 @@ TEST_F(TraceRxTest, AHeldSnapshotKeepsItsRowsWhenTheWorkingCopyIsReadAgain) {
 }
 
 TEST_F(TraceRxTest, PupilScanStoresTheSlopeAndIntercept) {
-  state_.trace.PlotData.redim(0, 101, 0, 13);
+  state_.trace.PlotData.redim();
   state_.trace.HTanUData.redim(-5, 13, 0, 101);
   state_.trace.PupilScanL.assign(102, -7.0);
   trace(0, 1);
   for (int16_t k : {1, 51, 101}) {
     int16_t point = 0;
-    TraceRxWith(state_, controls_, 8, 8, "HTanU", 0, 0, 0, point, k);
+    TraceRxWith(state_, controls_, 8, 8, engine::Sweep::HTanU, 0, 0, 0, point, k);
     EXPECT_EQ(point, k);
   }
   const auto& ts = state_.trace;
   EXPECT_EQ(ts.HTanUData.at(8, 51), 0);  // the axial ray leaves along the axis
   EXPECT_LT(ts.HTanUData.at(8, 1), 0);   // the top ray converges downwards
   EXPECT_NEAR(ts.HTanUData.at(8, 1), -ts.HTanUData.at(8, 101), 1e-12);
-  EXPECT_NEAR(ts.PlotData.at(1, 4), 95.495765, 1e-4);
+  EXPECT_NEAR(ts.PlotData.at(1, optics::PlotColumn::MarginalL), 95.495765, 1e-4);
   EXPECT_EQ(ts.PupilScanL[1], 0);  // an object at infinity, the ray parallel to the axis
   EXPECT_EQ(ts.TraceStatus(), 0);
 }

@@ -13,6 +13,8 @@
 namespace vm::test {
 namespace {
 
+using optics::PlotColumn;
+
 const QString kCooke = QStringLiteral("Cooke Triplet f/4 50mm");
 
 // The Cooke triplet (20 degrees off the axis) traced, then LA' swept against R(1) over 10 %.
@@ -51,12 +53,12 @@ TEST(NextY, TheCycleOfTheQuantitiesWithEveryGroupOnAndTheObjectOffTheAxis) {
   // Each quantity is its column of the sweep, and the marker its read-out of the design.
   w.press(4);
   EXPECT_EQ(w.state.plots.PlotYName, "Coma");
-  EXPECT_EQ(w.state.plots.YIndex, 7);
+  EXPECT_EQ(w.state.plots.YIndex, PlotColumn::TangentialComa);
   EXPECT_FLOAT_EQ(w.state.plots.YCurrent, static_cast<float>(Val(w.form.TextD(10).text())));
   // The Y limits enclose the Coma column's extremes.
   float lo = 1e30f, hi = -1e30f;
   for (int p = 1; p <= 101; ++p) {
-    const float v = w.state.trace.PlotData.get(p, 7);
+    const float v = w.state.trace.PlotData.get(p, PlotColumn::TangentialComa);
     if (v == 0) continue;
     lo = std::min(lo, v);
     hi = std::max(hi, v);
@@ -105,8 +107,8 @@ TEST(NextY, AQuantityWithoutValidPointsIsReportedOnceAndSkipped) {
   NextYWindow w;
   // LZA' and OSC have no valid point.
   for (int p = 1; p <= 101; ++p) {
-    w.state.trace.PlotData.at(p, 2) = 0;
-    w.state.trace.PlotData.at(p, 3) = 0;
+    w.state.trace.PlotData.at(p, PlotColumn::ZonalSpherical) = 0;
+    w.state.trace.PlotData.at(p, PlotColumn::Osc) = 0;
   }
   const int16_t swept = w.state.trace.TraceStatus();  // how the sweep's last trace ended
   EXPECT_EQ(w.press(1), QStringList{"Chr'"});
@@ -121,9 +123,9 @@ TEST(NextY, AQuantityWithoutValidPointsIsReportedOnceAndSkipped) {
 // valid point (the sweep's own drawing), Next Y draws LZA', the next quantity, and stops there.
 TEST(NextY, AfterAPlotWithoutValidPointTheNextQuantityIsDrawnAndKept) {
   NextYWindow w;
-  for (int p = 1; p <= 101; ++p) w.state.trace.PlotData.at(p, 1) = 0;
-  plots::DrawXYPlot(w.state, w.form, 0, 1, w.state.plots.PlotXCaption, "LA'", w.state.trace.XCurrent,
-                    w.state.plots.YCurrent);
+  for (int p = 1; p <= 101; ++p) w.state.trace.PlotData.at(p, PlotColumn::MarginalSpherical) = 0;
+  plots::DrawXYPlot(w.state, w.form, plots::SweepXAxis(w.state), PlotColumn::MarginalSpherical, "LA'",
+                    w.state.trace.XCurrent, w.state.plots.YCurrent);
   ASSERT_EQ(w.dialogs.messages().size(), 1);
   ASSERT_TRUE(w.dialogs.messages()[0].startsWith("There are no valid data points for the LA' plot."));
   EXPECT_EQ(w.press(1), QStringList{"LZA'"});
@@ -134,7 +136,10 @@ TEST(NextY, AfterAPlotWithoutValidPointTheNextQuantityIsDrawnAndKept) {
 TEST(NextY, WithNoValidPointAnywhereItStopsAfterOneCycleWithOneMessage) {
   NextYWindow w;
   for (int p = 1; p <= 101; ++p)
-    for (int c = 1; c <= 9; ++c) w.state.trace.PlotData.at(p, c) = 0;
+    for (PlotColumn c : {PlotColumn::MarginalSpherical, PlotColumn::ZonalSpherical, PlotColumn::Osc,
+                         PlotColumn::MarginalL, PlotColumn::ZonalL, PlotColumn::Chromatic,
+                         PlotColumn::TangentialComa, PlotColumn::Distortion, PlotColumn::FieldCurvature})
+      w.state.trace.PlotData.at(p, c) = 0;
   w.form.MenuPlotYL_Click();
   w.form.MenuPlotNextY_Click();
   ASSERT_EQ(w.dialogs.messages().size(), 1);
@@ -142,8 +147,8 @@ TEST(NextY, WithNoValidPointAnywhereItStopsAfterOneCycleWithOneMessage) {
   EXPECT_TRUE(w.form.YAxisLabel.text().isEmpty());
   // Only LA' left with points: the cycle comes back to it and draws it.
   w.dialogs.clear();
-  w.state.trace.PlotData.at(60, 1) = 0.5f;
-  w.state.trace.PlotData.at(61, 1) = 0.6f;
+  w.state.trace.PlotData.at(60, PlotColumn::MarginalSpherical) = 0.5f;
+  w.state.trace.PlotData.at(61, PlotColumn::MarginalSpherical) = 0.6f;
   w.state.plots.PlotYName = "LA'";
   w.form.MenuPlotNextY_Click();
   EXPECT_EQ(w.dialogs.messages().size(), 1);

@@ -13,25 +13,32 @@
 
 namespace vm::test {
 
+// The X axis of the XY plot of a sweep of param, with its caption.
+inline plots::XAxis SweptAxis(engine::Sweep param, const QString& caption) {
+  return {display::ScreenShows::XYPlot, param, optics::PlotColumn::X, caption};
+}
+inline const plots::XAxis kRadiusAxis = SweptAxis(engine::Sweep::R, QStringLiteral("Radius R(1)"));
+
 struct PlotWindow : MainWindow {
   PlotWindow() {
-    state.trace.PlotData.redim(0, 101, 0, 13);
+    state.trace.PlotData.redim();
     state.app.printer = std::make_unique<Printer>();
     // The black plot shows the axis boxes; a plot is recognised by them.
     form.YAxisLabel.setVisible(false);
   }
-  // Row p of PlotData: X in column 0 and y in column `col`.
-  void row(int p, float x, float y, int col = 1) {
-    state.trace.PlotData.at(p, 0) = x;
+  // Row p of PlotData: X in the X axis's column and y in column `col`.
+  void row(int p, float x, float y, optics::PlotColumn col = optics::PlotColumn::MarginalSpherical) {
+    state.trace.PlotData.at(p, optics::PlotColumn::X) = x;
     state.trace.PlotData.at(p, col) = y;
   }
   // Rows 1..101 from functions of p.
-  void rows(const std::function<float(int)>& x, const std::function<float(int)>& y, int col = 1) {
+  void rows(const std::function<float(int)>& x, const std::function<float(int)>& y,
+            optics::PlotColumn col = optics::PlotColumn::MarginalSpherical) {
     for (int p = 1; p <= 101; ++p) row(p, x(p), y(p), col);
   }
-  void draw(const QString& xName = QStringLiteral("Radius R(1)"), const QString& yName = QStringLiteral("LA'"),
-            float xCur = 0, float yCur = 0, int16_t yCol = 1) {
-    plots::DrawXYPlot(state, form, 0, yCol, xName, yName, xCur, yCur);
+  void draw(const plots::XAxis& x = kRadiusAxis, const QString& yName = QStringLiteral("LA'"), float xCur = 0,
+            float yCur = 0, optics::PlotColumn yCol = optics::PlotColumn::MarginalSpherical) {
+    plots::DrawXYPlot(state, form, x, yCol, yName, xCur, yCur);
   }
   // What the plot drew in one colour, of one kind.
   std::vector<DrawnItem> drawnIn(OleColor colour, DrawnItem::Kind kind, const Surface* s = nullptr) const {

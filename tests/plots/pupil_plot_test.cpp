@@ -15,6 +15,8 @@
 namespace vm::test {
 namespace {
 
+using optics::PlotColumn;
+
 // One surface of the test's own trace: vertex position, radius (0 = plane), indices either side.
 struct Surf2 {
   double z, r, n1, n2;
@@ -103,7 +105,7 @@ struct PupilWindow : MainWindow {
     display::AxialObliqueTrace(state, form);
     dialogs.clear();
   }
-  float col(int i, int c) const { return state.trace.PlotData.get(i, c); }
+  float col(int i, PlotColumn c) const { return state.trace.PlotData.get(i, c); }
 };
 
 // Entry height of pupil ray i: top edge, axis at 51, bottom edge of the entrance pupil, which is
@@ -117,25 +119,25 @@ TEST(PupilPlots, HPrimeAgainstTanUPrimeOfThePlanoConvexLensFollowsItsSphericalAb
   ASSERT_NEAR(image, 50 / (kBK7 - 1) - 5 / kBK7, 1e-9);  // f - t/n
   w.form.MenuPlotHTanU_Click();
 
-  EXPECT_EQ(w.state.trace.PlotXParam, "HTanU");
+  EXPECT_EQ(w.state.trace.PlotXParam, engine::Sweep::HTanU);
   EXPECT_EQ(w.form.XAxisLabel.text(), "TAN U'");
   EXPECT_EQ(w.form.YAxisLabel.text(), "H'");
   for (int i = 1; i <= 101; ++i) {
     SCOPED_TRACE(i);
     const double h0 = EntryHeight(i);
     if (i == 51) {  // the axial ray has no slope: a gap
-      EXPECT_EQ(w.col(i, 11), 0);
-      EXPECT_EQ(w.col(i, 10), 0);
+      EXPECT_EQ(w.col(i, PlotColumn::PupilMinusTanU), 0);
+      EXPECT_EQ(w.col(i, PlotColumn::PupilH), 0);
       continue;
     }
     const Landing l = Land({-10, h0, 1, 0}, lens, image);
-    EXPECT_NEAR(w.col(i, 11), l.minusSlope, 1e-6);
+    EXPECT_NEAR(w.col(i, PlotColumn::PupilMinusTanU), l.minusSlope, 1e-6);
     // The read-out gives l' to its shown digits and L' is kept in single precision.
-    EXPECT_NEAR(w.col(i, 10), l.h, 2e-5);
+    EXPECT_NEAR(w.col(i, PlotColumn::PupilH), l.h, 2e-5);
   }
   // Undercorrected: the top ray lands below the axis, 0.115 mm at the rim (the exact trace).
-  EXPECT_GT(w.col(1, 11), 0);
-  EXPECT_LT(w.col(1, 10), -0.1);
+  EXPECT_GT(w.col(1, PlotColumn::PupilMinusTanU), 0);
+  EXPECT_LT(w.col(1, PlotColumn::PupilH), -0.1);
   // The plot: X and Y limits round the extremes to one digit.
   EXPECT_FLOAT_EQ(w.state.drawing.PlotXHi, 0.2f);
   EXPECT_FLOAT_EQ(w.state.drawing.PlotXLo, -0.2f);
@@ -161,7 +163,7 @@ TEST(PupilPlots, HPrimeAgainstLForAnObjectOffTheAxis) {
     SCOPED_TRACE(i);
     const double h0 = EntryHeight(i);
     if (h0 == oh) {  // the ray along the object height has no axial intercept
-      EXPECT_EQ(w.col(i, 12), 0);
+      EXPECT_EQ(w.col(i, PlotColumn::PupilL), 0);
       continue;
     }
     const double zs = Sag(50, h0);
@@ -169,14 +171,14 @@ TEST(PupilPlots, HPrimeAgainstLForAnObjectOffTheAxis) {
     const Landing l = Land({od, oh, dz / len, dy / len}, lens, image);
     // The entering ray crosses the axis where its line from the object point meets y = 0.
     const double L = od + oh * dz / (oh - h0);
-    EXPECT_NEAR(w.col(i, 10), l.h, 2e-4);
-    EXPECT_NEAR(w.col(i, 11), l.minusSlope, 1e-6);
-    EXPECT_NEAR(w.col(i, 12), L, std::fabs(L) * 1e-6);
+    EXPECT_NEAR(w.col(i, PlotColumn::PupilH), l.h, 2e-4);
+    EXPECT_NEAR(w.col(i, PlotColumn::PupilMinusTanU), l.minusSlope, 1e-6);
+    EXPECT_NEAR(w.col(i, PlotColumn::PupilL), L, std::fabs(L) * 1e-6);
     ++checked;
   }
   EXPECT_EQ(checked, 100);
   // The image of a point 10 above the axis lies about l'/l x 10 = 4.9 below it.
-  EXPECT_NEAR(w.col(51, 10), -oh * image / -od, 0.2);
+  EXPECT_NEAR(w.col(51, PlotColumn::PupilH), -oh * image / -od, 0.2);
   EXPECT_TRUE(w.state.skippedSteps.empty());
 }
 
@@ -197,10 +199,10 @@ TEST(PupilPlots, ARowOfARayAtRightAnglesOrWithoutImageDistance) {
 TEST(PupilPlots, TheWavelengthBoxRunsThePupilPlotShownAgain) {
   PupilWindow w(ReferencePlanoConvex());
   w.form.MenuPlotHTanU_Click();
-  w.state.trace.PlotData.redim(0, 101, 0, 13);  // forget the scan
+  w.state.trace.PlotData.redim();  // forget the scan
   w.form.ComboDesignNM_Click();
   EXPECT_EQ(w.form.XAxisLabel.text(), "TAN U'");
-  EXPECT_NE(w.col(1, 10), 0);
+  EXPECT_NE(w.col(1, PlotColumn::PupilH), 0);
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST(XYCurve, HugeValuesClampedPointsOutsideSkippedOrReachedUnseen) {
 TEST(XYCurve, OnlyTheLastRowValidGivesOnePointAndNothingElse) {
   PlotWindow w;
   w.row(101, 4, 2);
-  w.draw("Radius R(1)", "LA'", 4, 2);
+  w.draw(kRadiusAxis, "LA'", 4, 2);
   EXPECT_EQ(w.drawnIn(kRed, Kind::Point).size(), 1u);
   EXPECT_TRUE(w.drawnIn(kRed, Kind::Line).empty());  // no marker
   EXPECT_TRUE(w.dialogs.calls().empty());
@@ -141,7 +141,7 @@ TEST(XYCurve, NoPointWithinTheXLimitsWarnsUnderAutoscale) {
   w.form.MenuPlotXScale.setChecked(false);
   w.form.LoXAxisLabel.setText("500");
   w.form.HiXAxisLabel.setText("600");
-  w.draw("Radius R(1)", "LA'", 550, 0.5f);
+  w.draw(kRadiusAxis, "LA'", 550, 0.5f);
   // (View > Refresh then redraws the lens view, which has its own say without a prescription.)
   ASSERT_FALSE(w.dialogs.calls().empty());
   EXPECT_EQ(w.dialogs.calls()[0].prompt, "No data points are located within the X- and Y-axis scale ranges.");
@@ -159,7 +159,7 @@ TEST(XYCurve, NoPointWithinTheXLimitsWarnsUnderAutoscale) {
     t.form.LoYAxisLabel.setText("0");
     t.form.HiYAxisLabel.setText("1");
     t.form.MenuPlotNextY.setEnabled(nextY);
-    t.draw("Radius R(1)", "LA'", 550, 0.5f);
+    t.draw(kRadiusAxis, "LA'", 550, 0.5f);
     EXPECT_TRUE(t.dialogs.calls().empty());
     EXPECT_EQ(t.drawnIn(kRed, Kind::Line).size(), nextY ? 0u : 1u);
   }
@@ -175,7 +175,7 @@ TEST(XYMarker, AShortLineAtTheCurrentDesignWithinTheXLimits) {
     SCOPED_TRACE(c.xCur);
     PlotWindow w;
     Rising(w);
-    w.draw("Radius R(1)", "LA'", c.xCur, c.yCur);
+    w.draw(kRadiusAxis, "LA'", c.xCur, c.yCur);
     const auto lines = w.drawnIn(kRed, Kind::Line);
     ASSERT_EQ(lines.size(), c.drawn ? 101u : 100u);
     if (!c.drawn) continue;
@@ -189,28 +189,29 @@ TEST(XYMarker, AShortLineAtTheCurrentDesignWithinTheXLimits) {
 TEST(XYBandAndAxes, ToleranceLinesAndZeroAxesStrictlyInside) {
   struct Case {
     const char* yName;
-    const char* xName;
+    plots::XAxis x;
     const char* tolText;  // the read-out of its tolerance
     std::optional<ReadOut> readout;
     float yLo, yHi;        // the data's Y range
     std::vector<double> lines;  // green lines expected at
   } cases[] = {
-      {"OSC", "Radius R(1)", "", {}, -0.01f, 0.01f, {-0.0025, 0.0025}},
-      {"LA'", "Radius R(1)", "0.05", ReadOut::MarginalSphericalTolerance, -0.2f, 0.2f, {-0.05, 0.05}},
-      {"LA'", "Radius R(1)", "0.05", ReadOut::MarginalSphericalTolerance, 0.1f, 0.2f, {}},  // both outside
-      {"Coma", "Radius R(1)", "0.3", ReadOut::ComaTolerance, -0.2f, 0.4f, {0.3}},  // -0.3 lies below
-      {"LZA'", "Zone", "0.05", ReadOut::ZonalSphericalTolerance, -0.2f, 0.2f, {}},  // no band on a zone sweep
-      {"Chr'", "Zone", "0", ReadOut::ChromaticTolerance, -0.2f, 0.2f, {0, 0}},      // but for Chr', even at 0
-      {"FldCurv", "Radius R(1)", "", {}, -0.2f, 0.2f, {}},
-      {"Dst %", "Radius R(1)", "INF", ReadOut::DistortionTolerance, -0.2f, 0.2f, {}},  // no number: 0
+      {"OSC", kRadiusAxis, "", {}, -0.01f, 0.01f, {-0.0025, 0.0025}},
+      {"LA'", kRadiusAxis, "0.05", ReadOut::MarginalSphericalTolerance, -0.2f, 0.2f, {-0.05, 0.05}},
+      {"LA'", kRadiusAxis, "0.05", ReadOut::MarginalSphericalTolerance, 0.1f, 0.2f, {}},  // both outside
+      {"Coma", kRadiusAxis, "0.3", ReadOut::ComaTolerance, -0.2f, 0.4f, {0.3}},  // -0.3 lies below
+      // No band on a zone sweep, but for Chr', even at 0.
+      {"LZA'", SweptAxis(engine::Sweep::Z, "Zone"), "0.05", ReadOut::ZonalSphericalTolerance, -0.2f, 0.2f, {}},
+      {"Chr'", SweptAxis(engine::Sweep::Z, "Zone"), "0", ReadOut::ChromaticTolerance, -0.2f, 0.2f, {0, 0}},
+      {"FldCurv", kRadiusAxis, "", {}, -0.2f, 0.2f, {}},
+      {"Dst %", kRadiusAxis, "INF", ReadOut::DistortionTolerance, -0.2f, 0.2f, {}},  // no number: 0
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.yName) + " " + c.xName);
+    SCOPED_TRACE(std::string(c.yName) + " " + c.x.caption.toStdString());
     PlotWindow w;
     w.form.MenuPlotShowTol.setChecked(true);
     if (c.readout) test::ShowReadOut(w.state, *c.readout, c.tolText);
     w.rows([](int p) { return p - 51.5f; }, [&](int p) { return c.yLo + (c.yHi - c.yLo) * (p - 1) / 100.0f; });
-    w.draw(c.xName, c.yName);
+    w.draw(c.x, c.yName);
     std::vector<double> at;
     for (const DrawnItem& l : w.drawnIn(kGreen, Kind::Line)) at.push_back(l.y1);
     std::sort(at.begin(), at.end());
@@ -224,7 +225,7 @@ TEST(XYBandAndAxes, ToleranceLinesAndZeroAxesStrictlyInside) {
   PlotWindow off;
   off.form.MenuPlotShowTol.setChecked(false);
   off.rows([](int p) { return p - 51.5f; }, [](int p) { return p / 1000.0f - 0.05f; });
-  off.draw("Radius R(1)", "OSC");
+  off.draw(kRadiusAxis, "OSC");
   EXPECT_TRUE(off.drawnIn(kGreen, Kind::Line).empty());
 }
 
@@ -239,7 +240,7 @@ TEST(XYPrintedCopy, FrameAndCaptionBlockOnThePage) {
   QDir().mkpath(QFileInfo(pdf).path());
   Printer& page = *w.state.app.printer;
   page.setOutputFile(pdf);
-  w.draw("Radius R(1)", "LA'", 50, 0.5f);
+  w.draw(kRadiusAxis, "LA'", 50, 0.5f);
   const double dx = 199, dy = 2;
   EXPECT_NEAR(page.ScaleLeft(), 1 - 0.15 * dx, 1e-4);
   EXPECT_NEAR(page.ScaleTop(), 2 + 0.3 * dy, 1e-6);
@@ -280,7 +281,7 @@ TEST(XYPrintedCopy, TheYTextsKeepClearOfTheFrame) {
       w.rows([](int p) { return 1.0f * p; }, [](int p) { return -0.0123f + 0.0579f * (p - 1) / 100.0f; });
       w.state.trace.Printing = -1;
       page.setOutputFile(QDir::temp().filePath("velmora-xy-y-texts.pdf"));
-      w.draw("Radius R(1)", name, 50, 0.01f);
+      w.draw(kRadiusAxis, name, 50, 0.01f);
       const double frameLeft = w.lim().PlotXLo;
       int texts = 0;
       for (const DrawnItem& d : page.drawn()) {
@@ -304,7 +305,7 @@ TEST(XYPrintedCopy, AFiniteObjectPrintsItsHeightAndAPupilPlotNoValueLine) {
   w.state.trace.Printing = -1;
   w.state.app.printer->setOutputFile(QDir::temp().filePath("velmora-xy-near.pdf"));
   w.form.XAxisLabel.setText("L");
-  w.draw("L", "H'", 50, 0.5f);
+  w.draw({display::ScreenShows::PlotHL, engine::Sweep::HTanU, optics::PlotColumn::X, "L"}, "H'", 50, 0.5f);
   QStringList texts;
   for (const DrawnItem& d : w.state.app.printer->drawn())
     if (d.kind == Kind::Text) texts << d.text;

@@ -6,6 +6,7 @@
 #include "optics/trace_state.h"
 #include "plots/plot_state.h"
 #include "plots/plot_fixture.h"
+#include "support/read_outs.h"
 
 namespace vm::test {
 namespace {
@@ -83,27 +84,84 @@ TEST(XYAutoscale, RowsWithXZeroAreLeftOutOfTheXRange) {
 TEST(XYAutoscale, ZoneAndIndexHaveFixedXRangesObjectDistanceTheSweepRange) {
   struct Case {
     const char* xName;
-    const char* code;
+    engine::Sweep param;
     float lo, hi;
-  } cases[] = {{"Zone", "Z", 0, 1}, {"Index(2)", "I", 1, 2.5f}, {"Object Distance", "O", -1234.5f, -234.5f}};
+  } cases[] = {{"Zone", engine::Sweep::Z, 0, 1},
+               {"Index(2)", engine::Sweep::I, 1, 2.5f},
+               {"Object Distance", engine::Sweep::O, -1234.5f, -234.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xName);
     PlotWindow w;
-    w.state.trace.PlotXParam = c.code;
+    w.state.trace.PlotXParam = c.param;
     w.state.trace.XMin = -1234.5f;
     w.state.trace.XMax = -234.5f;
     w.form.MenuPlotXScale.setChecked(false);  // typed limits are replaced all the same
     w.form.LoXAxisLabel.setText("7");
     w.form.HiXAxisLabel.setText("8");
     w.rows([](int p) { return -1234.5f + 10.0f * (p - 1); }, [](int p) { return 0.01f * p; });
-    w.draw(c.xName);
-    if (QString(c.code) == "O") {
+    w.draw(SweptAxis(c.param, c.xName));
+    if (c.param == engine::Sweep::O) {
       // Under X autoscale the sweep range, unrounded.
       w.form.MenuPlotXScale.setChecked(true);
-      w.draw(c.xName);
+      w.draw(SweptAxis(c.param, c.xName));
     }
     EXPECT_FLOAT_EQ(w.lim().PlotXLo, c.lo);
     EXPECT_FLOAT_EQ(w.lim().PlotXHi, c.hi);
+  }
+}
+
+// What the X axis is decides the drawing, not the caption that shows it: a zone sweep's window is
+// 0 to 1 and has no tolerance band, an index sweep's window 1 to 2.5, and a pupil plot is the
+// plot its caller names, whatever their captions read; a radius sweep captioned "Zone", "Index",
+// "TAN U'" or "L" is drawn as any radius sweep is. (The caption's text once decided all three.)
+TEST(XYAxis, TheParameterAndThePlotDecideNotTheCaption) {
+  using display::ScreenShows;
+  using engine::Sweep;
+  constexpr float kAuto = -1;  // the window of a radius sweep of the same rows
+  struct Case {
+    plots::XAxis x;
+    float lo, hi;
+    bool band;
+    ScreenShows shown;
+  } cases[] = {
+      {SweptAxis(Sweep::Z, "Zone"), 0, 1, false, ScreenShows::XYPlot},
+      {SweptAxis(Sweep::Z, "Zonal height"), 0, 1, false, ScreenShows::XYPlot},
+      {SweptAxis(Sweep::I, "Index(2)"), 1, 2.5f, true, ScreenShows::XYPlot},
+      {SweptAxis(Sweep::I, "n(2)"), 1, 2.5f, true, ScreenShows::XYPlot},
+      {SweptAxis(Sweep::R, "Zone"), kAuto, kAuto, true, ScreenShows::XYPlot},
+      {SweptAxis(Sweep::R, "Index(2)"), kAuto, kAuto, true, ScreenShows::XYPlot},
+      {SweptAxis(Sweep::R, "TAN U'"), kAuto, kAuto, true, ScreenShows::XYPlot},
+      {SweptAxis(Sweep::R, "L"), kAuto, kAuto, true, ScreenShows::XYPlot},
+      {{ScreenShows::PlotHTanU, Sweep::HTanU, optics::PlotColumn::X, "tan U' of the ray"}, kAuto, kAuto, true,
+       ScreenShows::PlotHTanU},
+      {{ScreenShows::PlotHL, Sweep::HTanU, optics::PlotColumn::X, "L of the entering ray"}, kAuto, kAuto, true,
+       ScreenShows::PlotHL},
+  };
+  // X from 0.2 to 2.2, LA' from -0.49 to 0.51 under typed Y limits, its tolerance 0.05.
+  const auto drawn = [](PlotWindow& w, const plots::XAxis& x) {
+    w.form.MenuPlotShowTol.setChecked(true);
+    w.form.MenuPlotYScale.setChecked(false);
+    w.form.LoYAxisLabel.setText("-0.5");
+    w.form.HiYAxisLabel.setText("0.6");
+    test::ShowReadOut(w.state, ReadOut::MarginalSphericalTolerance, "0.05");
+    w.rows([](int p) { return 0.2f + 0.02f * (p - 1); }, [](int p) { return 0.01f * p - 0.5f; });
+    w.draw(x);
+  };
+  PlotWindow radius;
+  drawn(radius, SweptAxis(Sweep::R, "Radius R(2)"));
+  // Autoscaled: 0.2 and 2.2 rounded outwards to one digit.
+  ASSERT_FLOAT_EQ(radius.lim().PlotXLo, 0.2f);
+  ASSERT_FLOAT_EQ(radius.lim().PlotXHi, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x.caption.toStdString());
+    PlotWindow w;
+    drawn(w, c.x);
+    EXPECT_FLOAT_EQ(w.lim().PlotXLo, c.lo == kAuto ? 0.2f : c.lo);
+    EXPECT_FLOAT_EQ(w.lim().PlotXHi, c.hi == kAuto ? 3 : c.hi);
+    EXPECT_EQ(w.drawnIn(kGreen, DrawnItem::Kind::Line).size(), c.band ? 2u : 0u);
+    EXPECT_EQ(w.state.drawing.Screen.xCaption, c.shown);
+    EXPECT_EQ(w.form.XAxisLabel.text(), c.x.caption);
+    EXPECT_EQ(w.dialogs.messages(), QStringList{});
   }
 }
 
@@ -153,10 +211,10 @@ TEST(XYFailures, NoValidYEndsWithItsMessageAndStatus) {
 
 TEST(XYFailures, AnEmptyRangeEmptiesTheBoxesAndDrawsNothing) {
   PlotWindow w;
-  w.state.trace.PlotXParam = "O";
+  w.state.trace.PlotXParam = engine::Sweep::O;
   w.state.trace.XMin = w.state.trace.XMax = 5;
   w.rows([](int) { return 5.0f; }, [](int p) { return 1.0f * p; });
-  w.draw("Object Distance");
+  w.draw(SweptAxis(engine::Sweep::O, "Object Distance"));
   EXPECT_EQ(w.dialogs.messages(), QStringList{"The requested process could not be completed."});
   for (auto* box : {&w.form.HiYAxisLabel, &w.form.LoYAxisLabel, &w.form.XAxisLabel, &w.form.YAxisLabel,
                     &w.form.HiXAxisLabel, &w.form.LoXAxisLabel})

@@ -15,6 +15,8 @@
 namespace vm::test {
 namespace {
 
+using optics::PlotColumn;
+
 const QString kCooke = QStringLiteral("Cooke Triplet f/4 50mm");
 
 RowIndices Glass() { return {1.5168, 1.51432, 1.52238}; }  // N-BK7 at d, C and F (Schott)
@@ -49,8 +51,8 @@ struct SweepWindow : MainWindow {
     (form.*range)();
     form.MenuPlotPlot_Click();
   }
-  float X(int p) const { return state.trace.PlotData.get(p, 0); }
-  float col(int p, int c) const { return state.trace.PlotData.get(p, c); }
+  float X(int p) const { return state.trace.PlotData.get(p, PlotColumn::X); }
+  float col(int p, PlotColumn c) const { return state.trace.PlotData.get(p, c); }
   // The marginal image distance L' of a plain trace after the rows were changed; the working
   // copy is put back afterwards.
   double plainTraceLPrime(const std::vector<std::tuple<int, QString, double>>& changes) {
@@ -115,18 +117,18 @@ TEST(XYSweep, RelativeRangeOfRadiusOneOfTheCookeTriplet) {
   w.dialogs.queueMsgBox(vbNo);  // constant element curvature? (glass behind surface 1)
   w.sweep("1", &MainForm::MenuPlotXR_Click, &MainForm::MenuPlotRange10_Click);
   EXPECT_EQ(w.dialogs.messages(), QStringList{"Maintain constant element curvature for this plot?"});
-  EXPECT_EQ(w.state.trace.PlotXParam, "R");
+  EXPECT_EQ(w.state.trace.PlotXParam, engine::Sweep::R);
   EXPECT_FLOAT_EQ(w.state.trace.XCurrent, 23.713f);
   // X = (1 - 0.1 (51 - p) / 50) R: 0.9 R at point 1, R at 51, 1.1 R at 101, in equal steps.
   // (Past about 24.65 the marginal ray no longer passes the stop at the full pupil; those
   // points lower the start height as a plain trace does.)
   for (int p : {1, 26, 51}) EXPECT_NEAR(w.X(p), (1 - 0.1 * (51 - p) / 50.0) * 23.713, 2e-5) << p;
   // Point 51 is the design itself: its LA' is the read-out of the full trace.
-  EXPECT_NEAR(w.col(51, 1), Val(w.form.TextD(6).text()), 1e-4);
+  EXPECT_NEAR(w.col(51, PlotColumn::MarginalSpherical), Val(w.form.TextD(6).text()), 1e-4);
   // Point 1 is the design with R(1) = 0.9 R traced plainly (which reads the radius rounded to
   // three decimals: 21.342 for 21.3417).
   w.plainTraceLPrime({{1, "R_of_C", w.X(1)}});
-  EXPECT_NEAR(w.col(1, 1), w.state.trace.results().marginalSpherical[0], 1e-4);
+  EXPECT_NEAR(w.col(1, PlotColumn::MarginalSpherical), w.state.trace.results().marginalSpherical[0], 1e-4);
   // The plot: LA' against the radius, the marker at the design.
   EXPECT_EQ(w.form.XAxisLabel.text(), "Radius R(1)");
   EXPECT_EQ(w.form.YAxisLabel.text(), "LA'");
@@ -180,7 +182,7 @@ TEST(XYSweep, RangeAnswersRefusedOrCancelled) {
     if (c.x == &MainForm::MenuPlotXR_Click) messages.removeFirst();
     if (c.plotted && messages.size() > c.messages.size()) messages = messages.mid(0, c.messages.size());
     EXPECT_EQ(messages, c.messages);
-    EXPECT_EQ(w.state.trace.PlotXParam.isEmpty(), !c.plotted);
+    EXPECT_EQ(w.state.trace.PlotXParam == engine::Sweep::None, !c.plotted);
     EXPECT_EQ(w.state.app.MousePointer, app::vbDefault);
     if (c.x == &MainForm::MenuPlotXIndex_Click) {
       // The index range starts from 1.01 to 2.5, and its X axis is fixed at 1 to 2.5.
@@ -197,7 +199,7 @@ TEST(XYSweep, NoParameterTickedTracesNothing) {
   w.form.MenuPlot_Click();  // R of the iris: disabled and unticked
   w.form.MenuPlotPlot_Click();
   EXPECT_EQ(w.dialogs.messages(), QStringList{"You Must Select an X-Axis Parameter to Plot!"});
-  EXPECT_EQ(w.state.trace.PlotXParam, "");
+  EXPECT_EQ(w.state.trace.PlotXParam, engine::Sweep::None);
   EXPECT_EQ(w.state.app.MousePointer, app::vbDefault);
 }
 
@@ -260,7 +262,7 @@ TEST(XYSweep, CouplingHoldsChangeTheCoupledSurface) {
     for (int p : {1, 101}) {
       SCOPED_TRACE(p);
       const double x = w.X(p);
-      const double lp = w.col(p, 4);
+      const double lp = w.col(p, PlotColumn::MarginalL);
       ASSERT_NE(lp, 0);
       EXPECT_NEAR(lp, w.plainTraceLPrime(c.coupled(x)), 1e-4 * std::fabs(lp));
       EXPECT_GT(std::fabs(lp - w.plainTraceLPrime(c.alone(x))), 1e-3);
@@ -310,7 +312,7 @@ TEST(XYSweep, ObjectDistanceSweepAppliesFromAnyCurrentSurface) {
     EXPECT_FLOAT_EQ(w.state.trace.XCurrent, -500);
     EXPECT_FLOAT_EQ(w.state.drawing.PlotXLo, -1000);  // the sweep range, unrounded
     EXPECT_FLOAT_EQ(w.state.drawing.PlotXHi, -400);
-    for (int p = 1; p <= 101; p += 25) lp[k].push_back(w.col(p, 4));
+    for (int p = 1; p <= 101; p += 25) lp[k].push_back(w.col(p, PlotColumn::MarginalL));
     if (k == 1) {
       // Point 26 (X = -850) is the lens with its object at -850.
       w.form.TextObjectDistance.setText("-850");

@@ -68,24 +68,6 @@ inline SinCos Turned(SinCos u, SinCos a) { return a.s == 0 && a.c == 1 ? u : Min
 
 }  // namespace
 
-Sweep SweepFromText(std::string_view code) {
-  if (code.empty()) return Sweep::None;
-  if (code == "HTanU") return Sweep::HTanU;
-  if (code.size() != 1) return Sweep::OtherText;
-  switch (code[0]) {
-    case 'R': return Sweep::R;
-    case 'E': return Sweep::E;
-    case 'B': return Sweep::B;
-    case 'C': return Sweep::C;
-    case 'D': return Sweep::D;
-    case 'T': return Sweep::T;
-    case 'Z': return Sweep::Z;
-    case 'I': return Sweep::I;
-    case 'O': return Sweep::O;
-    default: return Sweep::OtherSingle;
-  }
-}
-
 double Round3(double x) {
   const double v = std::nearbyint(x * 1000.0) / 1000.0;  // default rounding: half to even
   return Finite(v) ? v : x;
@@ -281,7 +263,7 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
 void Tracer::prepareRows(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
                          const TraceCall& call) {
   if (prepared_.size() < rows.size()) prepared_.resize(rows.size());
-  const bool sweeping = call.xParam >= Sweep::R && call.xParam <= Sweep::OtherSingle;
+  const bool sweeping = call.xParam >= Sweep::R && call.xParam <= Sweep::O;
   const bool holds = in.holdElementCurvature == -1 || in.holdEqualRadii == -1 ||
                      in.holdOppositeDist == -1 || in.holdEqualSurfaces == -1;
   const SurfaceRow* const rowData = rows.data();
@@ -480,8 +462,8 @@ Tracer::Flow Tracer::readRow(const SurfaceRow& row, const PreparedRow& pr, const
     Set(dist_, row.xdist / std::sqrt(1 - x * x));
   }
 
-  // The sweep hooks: only a one-character sweep code changes the prescription.
-  const bool sweeping = call.xParam >= Sweep::R && call.xParam <= Sweep::OtherSingle;
+  // The sweep hooks: only a swept parameter changes the prescription.
+  const bool sweeping = call.xParam >= Sweep::R && call.xParam <= Sweep::O;
   if (sweeping) {
     if (s == in.sweepSurf) {
       applySweepValue(call);

@@ -67,15 +67,21 @@ struct ObjectDistance {
   bool isNumber() const { return kind == Kind::Number; }
 };
 
-// Sweep code of the call (XParam).
+// What a call sweeps (XParam): one value per parameter of an XY-plot sweep, at the swept
+// surface (TextSurf) where the parameter is a surface's.
 enum class Sweep : uint8_t {
-  None,         // empty: a plain trace
-  R, E, B, C, D, T, Z, I, O,
-  OtherSingle,  // any other one-character code: only the X value is recorded
-  HTanU,        // a pupil-scan point
-  OtherText,    // longer text: no sweep
+  None,  // a plain trace
+  R,     // the radius
+  E,     // the eccentricity
+  B,     // the aspheric coefficients B, C and D
+  C,
+  D,
+  T,     // the distance to the next surface
+  Z,     // the zone
+  I,     // the index behind the surface
+  O,     // the object distance
+  HTanU,  // a pupil-scan point (no sweep)
 };
-Sweep SweepFromText(std::string_view code);
 
 // Everything the trace reads besides the surface rows, read once per call by the caller.
 struct TraceInputs {
@@ -113,7 +119,8 @@ struct TraceCall {
   Single xRangeFrac = 0, xMin = 0, xMax = 0;
   Integer pointIdx = 0;  // in/out: a pupil scan sets it to subIdx
   Integer subIdx = 0;
-  // PlotData(pointIdx, 0) as the caller holds it (the holds read it); the trace updates it.
+  // The swept value of point pointIdx as the caller holds it (PlotData's X column; the holds
+  // read it); the trace updates it.
   Single plotX = 0;
 };
 
@@ -121,7 +128,7 @@ struct TraceCall {
 enum class TraceEnd : uint8_t {
   Reduced,       // the passes ran to their end with the reduction
   FocalOnly,     // a trace of codes 6 or 8 first, or ending at 1: EFL only
-  PupilScan,     // "HTanU": no reduction
+  PupilScan,     // Sweep::HTanU: no reduction
   NoAxialRay,    // TraceStatus -3
   NewRow,        // a row of Type "New" (or an unreadable row): nothing reduced
   MissingIndex,  // TraceStatus -4 at the reading of a row
@@ -277,7 +284,7 @@ struct TraceResults {
   // The start ray's axial intercept (PupilScanL(subIdx)) when the call wrote it.
   bool pupilScanLWritten = false;
   double pupilScanL = 0;
-  // PlotData(point, 0) when the call wrote it (the swept value, or 0 for no axial ray).
+  // The point's X in PlotData when the call wrote it (the swept value, or 0 for no axial ray).
   bool plotXWritten = false;
   // Pupil-scan point: the scanning ray's image-side angle (HTanUData), 0 when it was blocked.
   double scanAngle = 0;

@@ -31,6 +31,14 @@ void Samples() {
   if (static_cast<ScaleLabel>(Index) != static_cast<imaging::ScaleLabel>(0)) return;  // flagged
   GridDetail.column(3).setValue(v);  // flagged
   return row[2];  // flagged
+  ts.PlotData.store(i, 11, row.minusTan);  // flagged
+  const float la = state.trace.PlotData.get(p, 1);  // flagged
+  w.state.trace.PlotData.at(p, c + 1) = 0;  // flagged
+  DrawXYPlot(s, f, x, 10, QStringLiteral("H'"), data.get(c, 10), data.get(c, xCol));  // flagged
+  ts->PlotData.get(PointIdx, 0);  // flagged
+  ts.PlotData.store(p, 4, static_cast<float>(r.rayResult(r.curRay, p)));  // flagged
+  const auto column = static_cast<optics::PlotColumn>(4);  // flagged
+  p.YIndex = PlotColumn(k + 2);  // flagged
 
   // By name, by a loop index, or no position at all.
   const QString name2 = rx.record[Slot(RxField::RxName)]->toString();
@@ -56,4 +64,12 @@ void Samples() {
   for (int k = 0; k <= 5; ++k) Text1[k].setText(QString());
   if (static_cast<ScaleLabel>(Index) != ScaleLabel::Top) return;
   scaleLabel(label).Change.connect([this, label] { Text1_Change(static_cast<int16_t>(label)); });
+  ts.PlotData.store(i, PlotColumn::PupilMinusTanU, row.minusTan);
+  ts.PlotData.store(p, PlotColumn::MarginalL, static_cast<float>(r.rayResult(2, p)));
+  const float la2 = state.trace.PlotData.get(101, PlotColumn::MarginalSpherical);
+  for (int p = 1; p <= 101; ++p) w.state.trace.PlotData.at(p, c) = 0;
+  const float h2 = data.get(c + 1, PlotColumn::PupilH) + metadata.get(1, 2);
+  ts.HTanUData.get(8, i);
+  optics::PlotColumn YIndex{};
+  const std::pair<PlotColumn, float> point[] = {{PlotColumn::X, 1.5f}};
 }
