@@ -213,9 +213,11 @@ void MainForm::MenuFileCopy_Click() {
     for (QString& f : fields) f = QStringLiteral("[") + f + QStringLiteral("]");
     QStringList source = fields;
     source[app::Position(RxField::RxName)] = QStringLiteral("?");
-    db.execute(QStringLiteral("INSERT INTO [Rx] (%1) SELECT %2 FROM [Rx] WHERE RxName = ?")
-                   .arg(fields.join(QStringLiteral(", ")), source.join(QStringLiteral(", "))),
-               {name, from});
+    // No header, no copy: the file never gets surfaces without their record.
+    if (db.execute(QStringLiteral("INSERT INTO [Rx] (%1) SELECT %2 FROM [Rx] WHERE RxName = ?")
+                       .arg(fields.join(QStringLiteral(", ")), source.join(QStringLiteral(", "))),
+                   {name, from}) == 0)
+      throw RuntimeError(0, QStringLiteral("'%1' is not in the lens and glass data file.").arg(from));
     db.execute(QStringLiteral("UPDATE [Rx] SET Mfg = '', ReadOnly = 0 WHERE RxName = ?"), {name});
     const QString& author = s.settings.CurAuthor;
     if (!author.isEmpty() && author != QLatin1String("Administrator"))

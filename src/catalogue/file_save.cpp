@@ -20,10 +20,12 @@
 #include "app/settings_state.h"
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/listing_commands.h"
 #include "catalogue/listing_view.h"
 #include "catalogue/object_fields.h"
 #include "catalogue/rx_listing.h"
 #include "catalogue/surface_grid.h"
+#include "optics/optics_util.h"
 #include "optics/refractive_indices.h"
 #include "optics/working_copy_edits.h"
 #include "optics/working_copy_rows.h"
@@ -55,6 +57,27 @@ void listToCurrent(MainForm& f) {
   catalogue::MoveListingQuietlyTo(f, name);
 }
 
+// The line a red or blue menu shows checked, as the prescription stores it; "" for none.
+QString checkedLine(const ControlArray<MenuItem>& items, int firstLine) {
+  for (int k = items.lbound(); k <= items.ubound(); ++k)
+    if (items[k].checked()) return optics::LineNumberText(k + firstLine);
+  return {};
+}
+
+// A prescription the lens file no longer holds (another program put a file without it in its
+// place) gets its [Rx] row again, from what the window shows, before its surfaces are stored:
+// the file never holds surfaces without their record. Returns whether the row was made.
+bool storeRecordIfGone(MainForm& f, db::Database& db, const QString& name) {
+  if (db.scalar(QStringLiteral("SELECT count(*) FROM [Rx] WHERE RxName = ?"), {name}).number() > 0) return false;
+  const QString& author = f.state.settings.CurAuthor;
+  db.execute(QStringLiteral("INSERT INTO [Rx] (RxName, Units, SFactor, Xo, Yo, ReadOnly, Author, [Red nm], [Blue nm]) "
+                            "VALUES (?, ?, 0, 0, 0, 0, ?, ?, ?)"),
+             {name, f.TextUnits.text(), author.isEmpty() ? QStringLiteral("Administrator") : author,
+              checkedLine(f.MenuViewOptionsHydrogenRed, engine::kRedFirstLine),
+              checkedLine(f.MenuViewOptionsCadmiumBlue, 0)});
+  return true;
+}
+
 }  // namespace
 
 void MainForm::MenuFileSave_Click() {
@@ -84,11 +107,13 @@ void MainForm::MenuFileSave_Click() {
     const double height = catalogue::ObjectBoxNumber(c.KeptObjectHeight, c.CurRxName, TextObjectHeight.text());
     const double designNm = leadingNumber(ComboDesignNM.text());
     db::Database& db = *s.app.ProgramDb;
+    bool recordMade = false;
     {
       db::Transaction t(db);
       // The rows are stored under the name of the prescription they belong to, never another's.
       if (!optics::WorkingCopyBelongsTo(db, c.CurRxName))
         throw RuntimeError(0, QStringLiteral("The surfaces are not those of '%1'.").arg(c.CurRxName));
+      recordMade = storeRecordIfGone(*this, db, c.CurRxName);
       db.execute(QStringLiteral("UPDATE [Rx] SET [Object Dist] = ?, [Object Medium] = ?, [Object Height] = ?, "
                                 "[Object Angle] = ?, [Design nm] = ? WHERE RxName = ?"),
                  {dist, TextObjectMedium.text(), height,
@@ -106,6 +131,12 @@ void MainForm::MenuFileSave_Click() {
 
     // What is stored stays stored: the steps after it carry on past a failure.
     SkipFailedStep(s.skippedSteps, [&] { DataDetail.refresh(); });
+    if (recordMade)
+      SkipFailedStep(s.skippedSteps, [&] {
+        catalogue::ListingRowChangeGuard quiet(c);
+        DataListing.refresh();
+        catalogue::SetListingCountTip(*this);
+      });
     SkipFailedStep(s.skippedSteps, [&] {
       // The list's copy of the row shows what was stored; its bound boxes hold these values
       // already, so writing them leaves nothing pending either.
