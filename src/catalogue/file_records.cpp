@@ -274,7 +274,7 @@ void MainForm::MenuFileDelete_Click() {
   c.RxModified = 0;
 
   // The prescription shown next: the row before the current one, or after it for the first row.
-  const auto rowName = [&](int row) { return GridListing.cellValue(row, app::Position(RxField::RxName)).toString().trimmed(); };
+  const auto rowName = [&](int row) { return GridListing.cellValue(row, app::Position(RxField::RxName)).toString(); };
   int row = -1;
   for (int r = 0; r < GridListing.rowCount() && row < 0; ++r)
     if (rowName(r) == c.CurRxName) row = r;
