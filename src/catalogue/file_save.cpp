@@ -16,6 +16,7 @@
 #include "app/command_transaction.h"
 #include "app/db_messages.h"
 #include "app/main_form.h"
+#include "app/messages_after_command.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
 #include "app/table_columns.h"
@@ -47,7 +48,7 @@ double leadingNumber(const QString& text) {
 }
 
 bool listOn(const MainForm& f, const QString& name) {
-  return f.DataListing.field(QStringLiteral("RxName")).toString().trimmed() == name;
+  return f.DataListing.field(QStringLiteral("RxName")).toString() == name;
 }
 
 // The list on the prescription of the working copy, without loading anything.
@@ -83,6 +84,8 @@ bool storeRecordIfGone(MainForm& f, db::Database& db, const QString& name) {
 void MainForm::MenuFileSave_Click() {
   AppState& s = state;
   catalogue::CatalogueState& c = s.catalogue;
+  // What the save tells is shown once its transaction has ended, with the lens file free again.
+  app::MessagesAfterCommand told(s);
   // The save and the redraw after it: one commit for each file they change.
   app::CommandTransaction command(s);
   c.CurSurfText = TextSurf.text();
