@@ -226,7 +226,7 @@ void MainForm::MenuFileCopy_Click() {
     optics::StoreWorkingCopy(db);
     t.commit();
   } catch (const RuntimeError& e) {
-    s.dialogs->msgBox(kDataErrorMessage + app::DiskFullLine(e));
+    s.dialogs->msgBox(kDataErrorMessage + app::CauseLine(e));
     return;
   }
 
@@ -251,7 +251,7 @@ void MainForm::MenuFileCopy_Click() {
     setCaption(QStringLiteral("Velmora ") + from);
     c.RxModified = -1;
     MenuFileSave.setEnabled(true);
-    s.dialogs->msgBox(kDataErrorMessage + app::DiskFullLine(e));
+    s.dialogs->msgBox(kDataErrorMessage + app::CauseLine(e));
   }
 }
 

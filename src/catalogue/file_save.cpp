@@ -168,7 +168,7 @@ void MainForm::MenuFileSave_Click() {
     c.NewRxMode = 0;
   } catch (const RuntimeError& e) {
     s.skippedSteps.record(e);
-    cause = app::DiskFullLine(e);
+    cause = app::CauseLine(e);
   }
   // The save is stored when the command's commit is: one that fails (a full disk) undoes it all,
   // and the grid shows the working copy as it is again.
@@ -177,7 +177,7 @@ void MainForm::MenuFileSave_Click() {
       command.commitOrThrow();
     } catch (const RuntimeError& e) {
       s.skippedSteps.record(e);
-      cause = app::DiskFullLine(e);
+      cause = app::CauseLine(e);
       saved = false;
       SkipFailedStep(s.skippedSteps, [&] { DataDetail.refresh(); });
     }
