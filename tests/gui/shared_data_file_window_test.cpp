@@ -129,6 +129,26 @@ TEST_F(SharedDataFileWindow, ASaveIntoAReplacedFileWithoutThePrescriptionStoresI
   EXPECT_TRUE(state.skippedSteps.empty());
 }
 
+// Save As takes the stored record of the prescription it copies: with none in the file now there,
+// it says the copy failed and writes nothing, no surfaces without their record above all.
+TEST_F(SharedDataFileWindow, SaveAsFromAPrescriptionTheReplacedFileLacksWritesNothing) {
+  const QString copy = folder.dataFile() + ".copy";
+  ASSERT_TRUE(QFile::copy(folder.dataFile(), copy));
+  db::Database::open(copy)->execute("DELETE FROM [Rx] WHERE RxName = ?", {kLens});
+  const QStringList records = test::DumpTable(*db::Database::open(copy), "Rx");
+  const QStringList surfaces = test::DumpTable(*db::Database::open(copy), "Rx Detail");
+  ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(folder.dataFile()).constData()), 0);
+
+  dialogs.queueInputBox("Singlet copy");
+  chooseFromMenu(form->MenuFileCopy);
+  ASSERT_EQ(dialogs.messages().size(), 2);
+  EXPECT_EQ(dialogs.messages()[1], "An unspecified data error has occurred.");
+  auto file = db::Database::open(folder.dataFile());
+  EXPECT_EQ(test::DumpTable(*file, "Rx"), records);
+  EXPECT_EQ(test::DumpTable(*file, "Rx Detail"), surfaces);
+  EXPECT_EQ(state.catalogue.CurRxName, kLens);
+}
+
 // File > Link to a library file outside the data folder, File > vl Maintenance, File > Link back
 // to the folder's own file, File > Exit; the next start compacts the library file the request
 // names, though it is no longer linked.
