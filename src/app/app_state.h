@@ -13,11 +13,11 @@
 
 #include "platform/db/database.h"
 #include "platform/dialogs.h"
+#include "platform/folder_lock.h"
 #include "platform/pause.h"
 #include "platform/runtime_error.h"
 #include "platform/screen_info.h"
 
-class QLockFile;
 
 namespace vm {
 class Printer;
@@ -64,7 +64,7 @@ struct AppBinding {
   QString DbFile;    // DataPath + "/Velmora.tvl"
   std::unique_ptr<db::Database> ProgramDb;
   // The data folder's lock, held from the start to the end of the program (app/data_folder_lock.h).
-  std::shared_ptr<QLockFile> dataFolderLock;
+  std::unique_ptr<FolderLock> dataFolderLock;
   MainForm* mainForm = nullptr;  // the active layout
   float PlotAspect = 1.0f;
 

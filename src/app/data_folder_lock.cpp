@@ -27,12 +27,11 @@ QString DataFolderCannotWriteMessage(const QString& dataPath, int error) {
 }
 
 bool LockDataFolder(AppState& s) {
-  auto lock = std::make_shared<FolderLock>();
+  auto lock = std::make_unique<FolderLock>();
   switch (lock->tryTake(s.app.DataPath + QLatin1Char('/') + kLockFileName)) {
     case FolderLock::Result::Taken:
-      // Owned through the binding's pointer until EndProgram resets it. The pointer's declared
-      // type is Qt's lock file, which nothing reads through it: it only owns the lock.
-      s.app.dataFolderLock = std::shared_ptr<QLockFile>(std::move(lock), nullptr);
+      // Owned by the binding until EndProgram resets it.
+      s.app.dataFolderLock = std::move(lock);
       return true;
     case FolderLock::Result::Held:
       if (s.dialogs) s.dialogs->msgBox(DataFolderInUseMessage(s.app.DataPath), vbOKOnly | vbExclamation);

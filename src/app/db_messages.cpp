@@ -18,10 +18,14 @@ QString EditFailedMessage(const RuntimeError& error) {
          QStringLiteral(". The surfaces are as they were.");
 }
 
-QString DiskFullLine(const RuntimeError& error) {
+QString CauseLine(const RuntimeError& error) {
   const auto* dbError = dynamic_cast<const db::DbError*>(&error);
-  if (!dbError || db::KindOf(dbError->number()) != db::ErrorKind::Full) return {};
-  return QStringLiteral("\r\nNo space is left on the disk.");
+  if (!dbError) return {};
+  switch (db::KindOf(dbError->number())) {
+    case db::ErrorKind::Full: return QStringLiteral("\r\nNo space is left on the disk.");
+    case db::ErrorKind::ReadOnly: return QStringLiteral("\r\nThe file is read-only: nothing could be written to it.");
+    default: return {};
+  }
 }
 
 }  // namespace vm::app

@@ -18,8 +18,9 @@ QString PlainDbReason(db::ErrorKind kind, const QString& engineMessage = {});
 // prescription inserted) failed and was undone.
 QString EditFailedMessage(const RuntimeError& error);
 
-// The line a failure message goes on with when the disk is full (the engine's SQLITE_FULL, what
-// it makes of ENOSPC): a line break and the cause. Empty for every other error.
-QString DiskFullLine(const RuntimeError& error);
+// The line a failure message goes on with where the user can do something about the cause: a
+// line break and the cause, when the disk is full (the engine's SQLITE_FULL, what it makes of
+// ENOSPC) or a file cannot be written (one made read-only). Empty for every other error.
+QString CauseLine(const RuntimeError& error);
 
 }  // namespace vm::app

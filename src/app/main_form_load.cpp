@@ -133,14 +133,18 @@ bool ReopenReplacedDataFile(AppState& s) {
     for (forms::Control* box : std::initializer_list<forms::Control*>{
              &f->TextObjectMedium, &f->TextObjectDistance, &f->TextObjectAngle, &f->TextObjectHeight, &f->TextUnits})
       shown.push_back({box, box->boundValue(), box->dataChanged()});
+    // A typed value stays pending only for the row it was typed against: in a file without that
+    // prescription the list stands on another's, which the value must never go into.
+    bool sameRow = false;
     SkipFailedStep(s.skippedSteps, [&] {
-      const QString listed = f->DataListing.field(QStringLiteral("RxName")).toString().trimmed();
+      const QString listed = f->DataListing.field(QStringLiteral("RxName")).toString();
       f->DataListing.refresh();
-      if (listed.isEmpty() || !catalogue::MoveListingTo(*f, listed)) catalogue::MoveListingTo(*f, s.catalogue.CurRxName);
+      sameRow = !listed.isEmpty() && catalogue::MoveListingTo(*f, listed);
+      if (!sameRow) catalogue::MoveListingTo(*f, s.catalogue.CurRxName);
     });
     for (const Shown& b : shown) {
       b.box->loadBoundValue(b.value);
-      b.box->setDataChanged(b.changed);
+      b.box->setDataChanged(b.changed && sameRow);
     }
   }
   s.dialogs->msgBox(QStringLiteral("The lens and glass data file '%1' was replaced by another program while Velmora "

@@ -27,11 +27,19 @@ void MainForm::MenuFileExit_Click() {
   SkipFailedStep(s.skippedSteps, [&] {
     saves = s.catalogue.RxModified == -1 || (MenuFileSave.enabled() && !underConstruction());
   });
+  // Edits are saved, dropped or kept as the user answers: a file that cannot be written (one
+  // made read-only) must not keep the program from ending when the user lets the edits go.
+  bool dropEdits = false;
+  if (saves) {
+    const int answer = s.dialogs->msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);
+    if (answer != vbYes && answer != vbNo) return;
+    dropEdits = answer == vbNo;
+  }
   // A row that names no type cannot be saved: the program stays open with the edits.
-  if (saves && catalogue::AskTypeOfUntypedRow(*this)) return;
+  if (saves && !dropEdits && catalogue::AskTypeOfUntypedRow(*this)) return;
   bool saveFailed = false;
   SkipFailedStep(s.skippedSteps, [&] {
-    if (!saves) return;
+    if (!saves || dropEdits) return;
     MenuFileSave_Click();
     saveFailed = s.catalogue.RxModified == -1;
   });
@@ -39,9 +47,10 @@ void MainForm::MenuFileExit_Click() {
   // saved again or dropped by the user, not left behind in the working copy.
   if (saveFailed) return;
   // A value typed into an object box and not saved (Undo disables Save) goes into its record as
-  // it would when the list leaves the record: closing the window must not drop it.
+  // it would when the list leaves the record: closing the window must not drop it. Edits the
+  // user dropped leave the file as it is.
   SkipFailedStep(s.skippedSteps, [&] {
-    if (!underConstruction()) DataListing.updateRecord();
+    if (!dropEdits && !underConstruction()) DataListing.updateRecord();
   });
   SkipFailedStep(s.skippedSteps, [&] {
     // A prescription still under construction is dropped; Delete Rx asks nothing for it.

@@ -213,9 +213,11 @@ void MainForm::MenuFileCopy_Click() {
     for (QString& f : fields) f = QStringLiteral("[") + f + QStringLiteral("]");
     QStringList source = fields;
     source[app::Position(RxField::RxName)] = QStringLiteral("?");
-    db.execute(QStringLiteral("INSERT INTO [Rx] (%1) SELECT %2 FROM [Rx] WHERE RxName = ?")
-                   .arg(fields.join(QStringLiteral(", ")), source.join(QStringLiteral(", "))),
-               {name, from});
+    // No header, no copy: the file never gets surfaces without their record.
+    if (db.execute(QStringLiteral("INSERT INTO [Rx] (%1) SELECT %2 FROM [Rx] WHERE RxName = ?")
+                       .arg(fields.join(QStringLiteral(", ")), source.join(QStringLiteral(", "))),
+                   {name, from}) == 0)
+      throw RuntimeError(0, QStringLiteral("'%1' is not in the lens and glass data file.").arg(from));
     db.execute(QStringLiteral("UPDATE [Rx] SET Mfg = '', ReadOnly = 0 WHERE RxName = ?"), {name});
     const QString& author = s.settings.CurAuthor;
     if (!author.isEmpty() && author != QLatin1String("Administrator"))
@@ -224,7 +226,7 @@ void MainForm::MenuFileCopy_Click() {
     optics::StoreWorkingCopy(db);
     t.commit();
   } catch (const RuntimeError& e) {
-    s.dialogs->msgBox(kDataErrorMessage + app::DiskFullLine(e));
+    s.dialogs->msgBox(kDataErrorMessage + app::CauseLine(e));
     return;
   }
 
@@ -249,7 +251,7 @@ void MainForm::MenuFileCopy_Click() {
     setCaption(QStringLiteral("Velmora ") + from);
     c.RxModified = -1;
     MenuFileSave.setEnabled(true);
-    s.dialogs->msgBox(kDataErrorMessage + app::DiskFullLine(e));
+    s.dialogs->msgBox(kDataErrorMessage + app::CauseLine(e));
   }
 }
 
@@ -272,7 +274,7 @@ void MainForm::MenuFileDelete_Click() {
   c.RxModified = 0;
 
   // The prescription shown next: the row before the current one, or after it for the first row.
-  const auto rowName = [&](int row) { return GridListing.cellValue(row, app::Position(RxField::RxName)).toString().trimmed(); };
+  const auto rowName = [&](int row) { return GridListing.cellValue(row, app::Position(RxField::RxName)).toString(); };
   int row = -1;
   for (int r = 0; r < GridListing.rowCount() && row < 0; ++r)
     if (rowName(r) == c.CurRxName) row = r;

@@ -16,14 +16,17 @@
 #include "app/command_transaction.h"
 #include "app/db_messages.h"
 #include "app/main_form.h"
+#include "app/messages_after_command.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/listing_commands.h"
 #include "catalogue/listing_view.h"
 #include "catalogue/object_fields.h"
 #include "catalogue/rx_listing.h"
 #include "catalogue/surface_grid.h"
+#include "optics/optics_util.h"
 #include "optics/refractive_indices.h"
 #include "optics/special_medium_text.h"
 #include "optics/working_copy_edits.h"
@@ -46,7 +49,7 @@ double leadingNumber(const QString& text) {
 }
 
 bool listOn(const MainForm& f, const QString& name) {
-  return f.DataListing.field(QStringLiteral("RxName")).toString().trimmed() == name;
+  return f.DataListing.field(QStringLiteral("RxName")).toString() == name;
 }
 
 // The list on the prescription of the working copy, without loading anything.
@@ -56,11 +59,34 @@ void listToCurrent(MainForm& f) {
   catalogue::MoveListingQuietlyTo(f, name);
 }
 
+// The line a red or blue menu shows checked, as the prescription stores it; "" for none.
+QString checkedLine(const ControlArray<MenuItem>& items, int firstLine) {
+  for (int k = items.lbound(); k <= items.ubound(); ++k)
+    if (items[k].checked()) return optics::LineNumberText(k + firstLine);
+  return {};
+}
+
+// A prescription the lens file no longer holds (another program put a file without it in its
+// place) gets its [Rx] row again, from what the window shows, before its surfaces are stored:
+// the file never holds surfaces without their record. Returns whether the row was made.
+bool storeRecordIfGone(MainForm& f, db::Database& db, const QString& name) {
+  if (db.scalar(QStringLiteral("SELECT count(*) FROM [Rx] WHERE RxName = ?"), {name}).number() > 0) return false;
+  const QString& author = f.state.settings.CurAuthor;
+  db.execute(QStringLiteral("INSERT INTO [Rx] (RxName, Units, SFactor, Xo, Yo, ReadOnly, Author, [Red nm], [Blue nm]) "
+                            "VALUES (?, ?, 0, 0, 0, 0, ?, ?, ?)"),
+             {name, f.TextUnits.text(), author.isEmpty() ? QStringLiteral("Administrator") : author,
+              checkedLine(f.MenuViewOptionsHydrogenRed, engine::kRedFirstLine),
+              checkedLine(f.MenuViewOptionsCadmiumBlue, 0)});
+  return true;
+}
+
 }  // namespace
 
 void MainForm::MenuFileSave_Click() {
   AppState& s = state;
   catalogue::CatalogueState& c = s.catalogue;
+  // What the save tells is shown once its transaction has ended, with the lens file free again.
+  app::MessagesAfterCommand told(s);
   // The save and the redraw after it: one commit for each file they change.
   app::CommandTransaction command(s);
   c.CurSurfText = TextSurf.text();
@@ -85,11 +111,13 @@ void MainForm::MenuFileSave_Click() {
     const double height = catalogue::ObjectBoxNumber(c.KeptObjectHeight, c.CurRxName, TextObjectHeight.text());
     const double designNm = leadingNumber(ComboDesignNM.text());
     db::Database& db = *s.app.ProgramDb;
+    bool recordMade = false;
     {
       db::Transaction t(db);
       // The rows are stored under the name of the prescription they belong to, never another's.
       if (!optics::WorkingCopyBelongsTo(db, c.CurRxName))
         throw RuntimeError(0, QStringLiteral("The surfaces are not those of '%1'.").arg(c.CurRxName));
+      recordMade = storeRecordIfGone(*this, db, c.CurRxName);
       db.execute(QStringLiteral("UPDATE [Rx] SET [Object Dist] = ?, [Object Medium] = ?, [Object Height] = ?, "
                                 "[Object Angle] = ?, [Design nm] = ? WHERE RxName = ?"),
                  {dist, TextObjectMedium.text(), height,
@@ -107,6 +135,12 @@ void MainForm::MenuFileSave_Click() {
 
     // What is stored stays stored: the steps after it carry on past a failure.
     SkipFailedStep(s.skippedSteps, [&] { DataDetail.refresh(); });
+    if (recordMade)
+      SkipFailedStep(s.skippedSteps, [&] {
+        catalogue::ListingRowChangeGuard quiet(c);
+        DataListing.refresh();
+        catalogue::SetListingCountTip(*this);
+      });
     SkipFailedStep(s.skippedSteps, [&] {
       // The list's copy of the row shows what was stored; its bound boxes hold these values
       // already, so writing them leaves nothing pending either.
@@ -136,7 +170,7 @@ void MainForm::MenuFileSave_Click() {
     c.NewRxMode = 0;
   } catch (const RuntimeError& e) {
     s.skippedSteps.record(e);
-    cause = app::DiskFullLine(e);
+    cause = app::CauseLine(e);
   }
   // The save is stored when the command's commit is: one that fails (a full disk) undoes it all,
   // and the grid shows the working copy as it is again.
@@ -145,7 +179,7 @@ void MainForm::MenuFileSave_Click() {
       command.commitOrThrow();
     } catch (const RuntimeError& e) {
       s.skippedSteps.record(e);
-      cause = app::DiskFullLine(e);
+      cause = app::CauseLine(e);
       saved = false;
       SkipFailedStep(s.skippedSteps, [&] { DataDetail.refresh(); });
     }

@@ -52,7 +52,7 @@ void MainForm::GridListing_BeforeColUpdate(int ColIndex, const Value& OldValue, 
     return;
   }
   listing(RxField::RxName).setValue(Value(name));
-  if (name != old && !c.CurRxName.isEmpty() && old.trimmed().compare(c.CurRxName, Qt::CaseInsensitive) == 0)
+  if (name != old && !c.CurRxName.isEmpty() && old.compare(c.CurRxName, Qt::CaseInsensitive) == 0)
     c.RenamedRxFrom = old;
 }
 

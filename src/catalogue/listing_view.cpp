@@ -77,11 +77,13 @@ void ShowPlainListing(MainForm& form) {
   c.ListingOrderBy = kPlainOrder;
 }
 
-QString ListedName(const MainForm& form) { return form.listing(RxField::RxName).text().trimmed(); }
+// Names are compared as stored: another program may have written two that differ only by blanks
+// at their end, and each is a prescription of its own.
+QString ListedName(const MainForm& form) { return form.listing(RxField::RxName).text(); }
 
 bool MoveListingTo(MainForm& form, const QString& rxName) {
   return form.DataListing.findFirst([&rxName](const db::Recordset& rs) {
-    return rs.value(app::FieldName(RxField::RxName)).toString().trimmed() == rxName;
+    return rs.value(app::FieldName(RxField::RxName)).toString() == rxName;
   });
 }
 
@@ -115,7 +117,7 @@ QString ListingFieldOf(const MainForm& form, int column) {
 
 void SettleListing(MainForm& form) {
   if (!form.DataListing.hasCurrentRecord()) return;
-  const QString shown = form.listing(RxField::RxName).value().toString().trimmed();
+  const QString shown = form.listing(RxField::RxName).value().toString();
   if (shown == form.state.catalogue.CurRxName) return;
   form.GridListing_RowColChange(-1, form.GridListing.col());
 }

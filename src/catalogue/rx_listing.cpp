@@ -48,7 +48,7 @@ namespace {
 void backToCurrent(MainForm& f, int lastRow) {
   const catalogue::CatalogueState& c = f.state.catalogue;
   if (lastRow >= 0 && lastRow < f.GridListing.rowCount() &&
-      f.GridListing.cellValue(lastRow, app::Position(RxField::RxName)).toString().trimmed() == c.CurRxName) {
+      f.GridListing.cellValue(lastRow, app::Position(RxField::RxName)).toString() == c.CurRxName) {
     f.DataListing.setBookmark(lastRow);
     return;
   }

@@ -86,7 +86,7 @@ void MainForm::TextUnits_Click() {
   if (!DataListing.hasCurrentRecord()) return;
   const QString chosen = TextUnits.text();
   if (chosen.trimmed().compare(storedUnits(*this).trimmed(), Qt::CaseInsensitive) == 0) return;
-  if (DataListing.field(QStringLiteral("RxName")).toString().trimmed() != c.CurRxName) {
+  if (DataListing.field(QStringLiteral("RxName")).toString() != c.CurRxName) {
     backToStoredUnits(*this);
     return;
   }

@@ -59,7 +59,7 @@ void HoldListing(MainForm& form, RxField field, const Value& v) {
 enum class WriteBack { Store, Show, None };
 
 WriteBack WriteBackFor(AppState& state, MainForm& form, const optics::WorkingCopy& copy) {
-  const QString listed = ListingValue(form, RxField::RxName).toString().trimmed();
+  const QString listed = ListingValue(form, RxField::RxName).toString();
   bool stored = false;
   SkipFailedStep(state.skippedSteps, [&] { stored = optics::HoldsStoredRows(app::ProgramDb(state), copy, listed); });
   if (stored) {

@@ -335,10 +335,13 @@ TEST_F(FileRecords, ExitRightAfterNewRxDropsTheNewPrescriptionWithoutAQuestion) 
   EXPECT_EQ(file->scalar("SELECT count(*) FROM [Rx] WHERE RxName = 'PC'").number(), 1);
 }
 
-TEST_F(FileRecords, ExitSavesAnEdit) {
+TEST_F(FileRecords, ExitSavesAnEditOnYesToTheSaveQuestion) {
   typeRadius(0, "80");
   dialogs_.queueMsgBox(vbYes);
+  dialogs_.queueMsgBox(vbYes);
   form_.MenuFileExit_Click();
+  EXPECT_EQ(dialogs_.messages(),
+            (QStringList{"Are you sure you want to exit this application?", "Save changes to currently displayed Rx?"}));
   EXPECT_TRUE(state_.app.Ended);
   auto file = db::Database::open(state_.app.DataPath + "/Velmora_data.lgf");
   EXPECT_EQ(file->scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = 'PC' AND Surf = 1").number(), 80);

@@ -253,7 +253,8 @@ TEST_F(ObjectBoxesWindow, TheBoxThatDoesNotApplyStaysOffAfterACommandUnlocksTheW
 
 // A field angle typed and left with Tab, then File > Exit by its key or the window's close box,
 // answered Yes: the angle is in the data file when the program has ended, not lost with the
-// window. (The object boxes enable Save without marking the surfaces modified.)
+// window. (The object boxes enable Save without marking the surfaces modified.) The save question
+// is answered Yes.
 TEST_F(ObjectBoxesWindow, ExitKeepsAnAngleTypedIntoItsBox) {
   typeInto(form->TextObjectAngle, "5");
   key(Qt::Key_Tab);
@@ -261,9 +262,11 @@ TEST_F(ObjectBoxesWindow, ExitKeepsAnAngleTypedIntoItsBox) {
   ASSERT_EQ(state.catalogue.RxModified, 0);
   dialogs.clear();
   dialogs.queueMsgBox(vbYes);
+  dialogs.queueMsgBox(vbYes);
   QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
   for (int k = 0; k < 5; ++k) QApplication::processEvents();
-  EXPECT_EQ(dialogs.messages(), QStringList{"Are you sure you want to exit this application?"});
+  EXPECT_EQ(dialogs.messages(), (QStringList{"Are you sure you want to exit this application?",
+                                             "Save changes to currently displayed Rx?"}));
   ASSERT_TRUE(state.app.Ended);
   auto file = db::Database::open(state.app.DataPath + "/Velmora_data.lgf");
   EXPECT_EQ(file->scalar("SELECT [Object Angle] FROM [Rx] WHERE RxName = ?", {kLens}).number(), 5);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <cstdio>
 
@@ -21,6 +22,7 @@
 #include "platform/services.h"
 #include "support/main_window_widgets.h"
 #include "support/qt_print.h"
+#include "support/table_dump.h"
 #include "support/temp_folder.h"
 
 namespace vm {
@@ -85,6 +87,66 @@ TEST_F(SharedDataFileWindow, AFileReplacedUnderTheWindowIsOpenedAgainAndTheEditI
   EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
   EXPECT_EQ(file->scalar("SELECT [Object Dist] FROM [Rx] WHERE RxName = ?", {kLens}).toString(), "300");
   EXPECT_TRUE(state.skippedSteps.empty());
+}
+
+// The file put in its place lacks the prescription the window shows: Save stores it whole, its
+// [Rx] row with the values in the boxes and its surfaces, and no other prescription's row changes.
+TEST_F(SharedDataFileWindow, ASaveIntoAReplacedFileWithoutThePrescriptionStoresItWhole) {
+  auto before = db::Database::open(folder.dataFile());
+  const QString units = before->scalar("SELECT Units FROM [Rx] WHERE RxName = ?", {kLens}).toString();
+  const double surfaces = before->scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = ?", {kLens}).number();
+  ASSERT_GT(surfaces, 1);
+  before.reset();
+  typeInto(form->TextObjectDistance, "250");
+  ASSERT_TRUE(dialogs.calls().empty());
+  // Another program puts a copy without the prescription in the file's place.
+  const QString copy = folder.dataFile() + ".copy";
+  ASSERT_TRUE(QFile::copy(folder.dataFile(), copy));
+  db::Database::open(copy)->execute("DELETE FROM [Rx] WHERE RxName = ?", {kLens});
+  const QStringList others = test::DumpTable(*db::Database::open(copy), "Rx");
+  ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(folder.dataFile()).constData()), 0);
+
+  chooseFromMenu(form->MenuFileSave);
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{"The lens and glass data file '" + folder.dataFile() +
+                        "' was replaced by another program while Velmora had it open; Velmora now uses the file in "
+                        "its place."});
+  EXPECT_EQ(state.catalogue.RxModified, 0);
+  EXPECT_FALSE(window->actionFor(&form->MenuFileSave)->isEnabled());
+  auto file = db::Database::open(folder.dataFile());
+  EXPECT_EQ(file->scalar("PRAGMA integrity_check").toString(), "ok");
+  EXPECT_EQ(file->scalar("SELECT [Object Dist] FROM [Rx] WHERE RxName = ?", {kLens}).toString(), "250");
+  EXPECT_EQ(file->scalar("SELECT Units FROM [Rx] WHERE RxName = ?", {kLens}).toString(), units);
+  EXPECT_EQ(file->scalar("SELECT [Red nm] || ' ' || [Blue nm] FROM [Rx] WHERE RxName = ?", {kLens}).toString(),
+            "656.3 486.1");  // the lines the Trace > Options menus show checked
+  EXPECT_EQ(file->scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = ?", {kLens}).number(), surfaces);
+  // Every other prescription's record is as the other program left it.
+  QStringList rest = test::DumpTable(*file, "Rx");
+  rest.removeIf([&](const QString& row) { return row.startsWith(kLens + "|"); });
+  EXPECT_EQ(rest, others);
+  EXPECT_EQ(file->scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName NOT IN (SELECT RxName FROM [Rx])").number(), 0);
+  EXPECT_EQ(listRowOf(kLens), list->currentIndex().row());
+  EXPECT_TRUE(state.skippedSteps.empty());
+}
+
+// Save As takes the stored record of the prescription it copies: with none in the file now there,
+// it says the copy failed and writes nothing, no surfaces without their record above all.
+TEST_F(SharedDataFileWindow, SaveAsFromAPrescriptionTheReplacedFileLacksWritesNothing) {
+  const QString copy = folder.dataFile() + ".copy";
+  ASSERT_TRUE(QFile::copy(folder.dataFile(), copy));
+  db::Database::open(copy)->execute("DELETE FROM [Rx] WHERE RxName = ?", {kLens});
+  const QStringList records = test::DumpTable(*db::Database::open(copy), "Rx");
+  const QStringList surfaces = test::DumpTable(*db::Database::open(copy), "Rx Detail");
+  ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(folder.dataFile()).constData()), 0);
+
+  dialogs.queueInputBox("Singlet copy");
+  chooseFromMenu(form->MenuFileCopy);
+  ASSERT_EQ(dialogs.messages().size(), 2);
+  EXPECT_EQ(dialogs.messages()[1], "An unspecified data error has occurred.");
+  auto file = db::Database::open(folder.dataFile());
+  EXPECT_EQ(test::DumpTable(*file, "Rx"), records);
+  EXPECT_EQ(test::DumpTable(*file, "Rx Detail"), surfaces);
+  EXPECT_EQ(state.catalogue.CurRxName, kLens);
 }
 
 // File > Link to a library file outside the data folder, File > vl Maintenance, File > Link back

@@ -293,8 +293,10 @@ TEST(FailedSaveWindow, ExitKeepsTheEditOpenAndTheNextStartShowsItUnsaved) {
   EXPECT_EQ(w.dialogs.messages(), QStringList{notSaved});
   w.dialogs.clear();
   w.dialogs.queueMsgBox(vbYes);
+  w.dialogs.queueMsgBox(vbYes);  // Save changes?
   w.chooseFromMenu(w.form->MenuFileExit);
-  EXPECT_EQ(w.dialogs.messages(), (QStringList{"Are you sure you want to exit this application?", notSaved}));
+  EXPECT_EQ(w.dialogs.messages(), (QStringList{"Are you sure you want to exit this application?",
+                                               "Save changes to currently displayed Rx?", notSaved}));
   // The program stays, with the edit on the screen and Save offered.
   EXPECT_FALSE(w.state.app.Ended);
   EXPECT_EQ(w.form->DataDetail.recordCount(), 2);

@@ -435,8 +435,9 @@ TEST_F(SurfaceGridEntryWindow, ACommandThatSavesFirstStopsWhileARowNamesNoType) 
        }, {"Save changes to currently displayed Rx?", kSelectType, kSaveNotDone}},
       {"Exit, Yes", [&] {
          dialogs.queueMsgBox(vbYes);
+         dialogs.queueMsgBox(vbYes);
          chooseFromMenu(form->MenuFileExit);
-       }, {"Are you sure you want to exit this application?", kSelectType}},
+       }, {"Are you sure you want to exit this application?", "Save changes to currently displayed Rx?", kSelectType}},
   };
   const QStringList file = test::DumpTable(*state.app.ProgramDb, "Rx Detail");
   for (const Case& c : cases) {

@@ -22,6 +22,7 @@ struct Shim {
   std::atomic<int> killAt{0};
   std::atomic<bool> full{false};
   std::atomic<bool> syncsFail{false};
+  QString readOnlySuffix;  // guarded by lock
 };
 Shim* gShim = nullptr;
 
@@ -88,6 +89,12 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
   ShimFile* file = Of(f);
   file->base.pMethods = nullptr;
   file->path = name;  // SQLite keeps the name alive while the file is open
+  if (name && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE)) {
+    std::lock_guard<std::mutex> hold(gShim->lock);
+    const QString& suffix = gShim->readOnlySuffix;
+    if (!suffix.isEmpty() && QFile::decodeName(name).endsWith(suffix))
+      flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+  }
   const int rc = gShim->real->xOpen(gShim->real, name, file->real(), flags, outFlags);
   // A file whose real open failed has no methods: SQLite then calls no xClose on it.
   if (file->real()->pMethods) file->base.pMethods = &kMethods;
@@ -176,6 +183,11 @@ void SyncCounter::killAtFileCall(int n) {
 void SyncCounter::diskFull(bool on) { gShim->full = on; }
 
 void SyncCounter::failSyncs(bool on) { gShim->syncsFail = on; }
+
+void SyncCounter::readOnly(const QString& suffix) {
+  std::lock_guard<std::mutex> hold(gShim->lock);
+  gShim->readOnlySuffix = suffix;
+}
 
 void NoteOwnFlush(const QString& path) {
   if (!gShim) return;

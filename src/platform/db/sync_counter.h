@@ -38,6 +38,10 @@ class SyncCounter {
   // A disk that fails its flushes: while on, every sync fails (SQLITE_IOERR_FSYNC), so the
   // statements of a transaction succeed and its commit fails.
   void failSyncs(bool on);
+  // A file made read-only (chmod a-w) for a user who is not its owner's superuser: while set,
+  // every database file opened whose name ends with suffix is opened as SQLite opens one it may
+  // not write, read-only, and every write to it fails (SQLITE_READONLY). Empty: none.
+  void readOnly(const QString& suffix);
 };
 
 // A flush the program makes itself (platform/db/flush.h), counted under path (a folder under its
