@@ -25,6 +25,7 @@
 #include "catalogue/rx_listing.h"
 #include "catalogue/surface_grid.h"
 #include "optics/refractive_indices.h"
+#include "optics/trace_state.h"
 #include "optics/working_copy_edits.h"
 #include "optics/working_copy_rows.h"
 #include "platform/vb.h"
@@ -129,6 +130,9 @@ void MainForm::MenuFileSave_Click() {
       if (static_cast<float>(designNm) != static_cast<float>(app::NzNum(computed)))
         optics::CalcCustomIndex(s, static_cast<float>(designNm));
     });
+    // The redraw traces at the wavelength just stored, one typed and not applied yet included, so
+    // that the focal length it stores is that wavelength's.
+    if (designGiven && s.trace.indicesNm != static_cast<float>(designNm)) c.IndicesStale = true;
     catalogue::RefreshStaleIndices(*this);
     SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
     c.NewRxMode = 0;
