@@ -10,6 +10,7 @@
 #include "optics/optics_util.h"
 #include "optics/refractive_indices.h"
 #include "optics/stored_rows_match.h"
+#include "optics/trace_publish.h"
 #include "optics/trace_state.h"
 #include "optics/wavelength_controls.h"
 #include "platform/vb.h"
@@ -86,7 +87,16 @@ void MainForm::ComboDesignNM_Click() {
     });
   }
   SkipFailedStep(state.skippedSteps, [&] { DrawRx(0); });
-  if (tracedOnly) SkipFailedStep(state.skippedSteps, [&] { MenuTraceAxialOblique_Click(); });
+  if (tracedOnly) {
+    SkipFailedStep(state.skippedSteps, [&] { MenuTraceAxialOblique_Click(); });
+  } else if (screen.blackTraceDisplay()) {
+    // A typed wavelength the refresh applies (the trace would come back here): the read-outs
+    // are of the one traced before, blank until the next trace.
+    SkipFailedStep(state.skippedSteps, [&] {
+      optics::ClearReadOutTexts(state);
+      optics::ClearReadOutColours(state);
+    });
+  }
 }
 
 void MainForm::ComboDesignNM_Validate(int16_t& Cancel) {
