@@ -179,6 +179,22 @@ TEST_F(DialogSizesWindow, TheFixedDialogsKeepTheirSize) {
   }
 }
 
+// The about box, chosen from the Help menu, opens centred on the main window, wherever that
+// stands (not at the screen's corner).
+TEST_F(DialogSizesWindow, TheAboutBoxOpensCentredOnTheMainWindow) {
+  window->showNormal();
+  window->setGeometry(260, 150, 900, 640);
+  QApplication::processEvents();
+  const QRect main = window->frameGeometry();
+  withDialog([this] { chooseFromMenu(form->MenuHelpAbout); }, [&](gui::FormWindow& about) {
+    EXPECT_EQ(about.windowTitle(), "About Velmora");
+    // The box is placed by its form's size, which counts a frame the window adds (a few pixels).
+    const QRect box = about.frameGeometry();
+    EXPECT_NEAR(box.x() + box.width() / 2.0, main.x() + main.width() / 2.0, 4) << Describe(box) << " on " << Describe(main);
+    EXPECT_NEAR(box.y() + box.height() / 2.0, main.y() + main.height() / 2.0, 4) << Describe(box) << " on " << Describe(main);
+  });
+}
+
 // ---- message and input boxes --------------------------------------------------------------
 
 const QString kHint5 =
