@@ -183,11 +183,11 @@ TEST_F(DialogSizesWindow, TheFixedDialogsKeepTheirSize) {
 // stands (not at the screen's corner).
 TEST_F(DialogSizesWindow, TheAboutBoxOpensCentredOnTheMainWindow) {
   window->showNormal();
-  window->setGeometry(260, 150, 900, 640);
+  window->move(120, 90);
   QApplication::processEvents();
-  const QRect main = window->frameGeometry();
   withDialog([this] { chooseFromMenu(form->MenuHelpAbout); }, [&](gui::FormWindow& about) {
     EXPECT_EQ(about.windowTitle(), "About Velmora");
+    const QRect main = window->frameGeometry();
     // The box is placed by its form's size, which counts a frame the window adds (a few pixels).
     const QRect box = about.frameGeometry();
     EXPECT_NEAR(box.x() + box.width() / 2.0, main.x() + main.width() / 2.0, 4) << Describe(box) << " on " << Describe(main);
