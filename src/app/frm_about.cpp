@@ -22,6 +22,7 @@ FrmAbout::FrmAbout(AppState& st)
       canvas_(std::make_unique<Canvas>(96, 96)) {
   setCaption(QStringLiteral("About Velmora"));
   setBorderStyle(forms::vbFixedDialog);
+  setStartUpPosition(forms::vbStartUpOwner);
   move(0, 0, 5400, 2400);
   picIcon.move(240, 240, 1440, 1440);
   picIcon.setBorderStyle(0);

@@ -152,9 +152,9 @@ void PlaceReadOuts(LayoutPreset& p, int c) {
     const int g = i / 6;
     const float top = r.firstTop + static_cast<float>(i % 6) * step;
     float left = r.labelLeft[g], width = r.labelWidth[g];
-    if (c == S && i == 9) {  // the longest caption
-      left = 2880;
-      width = 2040;
+    if (c == S && i == 9) {  // the longest caption, midway between the divider and its value box
+      left = 2985;
+      width = r.textLeft[1] - left;
     }
     p.places.push_back({"LabelD", i, left, top, width, r.boxHeight});
   }

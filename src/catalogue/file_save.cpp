@@ -29,6 +29,7 @@
 #include "optics/optics_util.h"
 #include "optics/refractive_indices.h"
 #include "optics/special_medium_text.h"
+#include "optics/trace_state.h"
 #include "optics/working_copy_edits.h"
 #include "optics/working_copy_rows.h"
 #include "platform/vb.h"
@@ -165,6 +166,9 @@ void MainForm::MenuFileSave_Click() {
       if (static_cast<float>(designNm) != static_cast<float>(app::NzNum(computed)))
         optics::CalcCustomIndex(s, static_cast<float>(designNm));
     });
+    // The redraw traces at the wavelength just stored, one typed and not applied yet included, so
+    // that the focal length it stores is that wavelength's.
+    if (designGiven && s.trace.indicesNm != static_cast<float>(designNm)) c.IndicesStale = true;
     catalogue::RefreshStaleIndices(*this);
     SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
     c.NewRxMode = 0;

@@ -241,6 +241,16 @@ void RefuseTiltedFirstSurface(AppState& state, MainForm& form) {
   });
 }
 
+// How the focal length goes back: a trace at a wavelength other than the stored Design nm (one
+// chosen on the trace display, typed and not applied) describes no stored prescription, and is
+// only shown.
+WriteBack FocalLengthWriteBack(AppState& state, MainForm& form, WriteBack how) {
+  if (how != WriteBack::Store) return how;
+  const Value stored = ListingValue(form, RxField::DesignNm);
+  const std::optional<float> traced = state.trace.indicesNm;
+  return traced && stored.isNumber() && static_cast<float>(stored.number()) == *traced ? how : WriteBack::Show;
+}
+
 // The focal length back into the listing.
 void WriteFocalLength(AppState& state, MainForm& form, bool inch, WriteBack how) {
   const Value efl = state.trace.EFL();
@@ -252,6 +262,15 @@ void WriteFocalLength(AppState& state, MainForm& form, bool inch, WriteBack how)
     WriteListing(form, how, RxField::DesignFL, Value::null());
     WriteListing(form, how, RxField::RelF, 1e11);
   }
+}
+
+// A focal length stored for the stored surfaces is also what No on the save question puts back:
+// it follows the stored Design nm.
+void KeepStoredFocalLength(AppState& state, MainForm& form) {
+  catalogue::CatalogueState::StoredListingValues& k = state.catalogue.StoredListing;
+  if (k.rxName.isEmpty() || k.rxName != ListingValue(form, RxField::RxName).toString().trimmed()) return;
+  k.designFL = ListingValue(form, RxField::DesignFL);
+  k.relF = ListingValue(form, RxField::RelF);
 }
 
 }  // namespace
@@ -350,7 +369,9 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   // focal length of surfaces no longer stored.
   const int16_t status = ts.TraceStatus();
   if (status == engine::kNoAxialRay || status == engine::kIndexMissing) return;
+  writeBack = FocalLengthWriteBack(state, form, writeBack);
   if (!plotBlack || writeBack == WriteBack::Store) WriteFocalLength(state, form, inch, writeBack);
+  if (writeBack == WriteBack::Store) KeepStoredFocalLength(state, form);
 
   // A path turned by tilts that a later tilt could restore: the hint says which, once.
   if (res.restoreFlag && ds.TiltHintShown == 0) {

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
+#include <algorithm>
 
 #include "gui/form_window.h"
 
@@ -54,6 +55,14 @@ QWidget* ownerWindow(forms::Form* owner) {
   return nullptr;
 }
 
+// The form's place centred on the owner window's frame, kept on the screen's left and top.
+void CentreOn(forms::Form& form, const QWidget& owner) {
+  const QRect frame = owner.frameGeometry();
+  const double left = std::max(0.0, (frame.x() + frame.width() / 2.0) * kTwipsPerPixel - form.width() / 2.0);
+  const double top = std::max(0.0, (frame.y() + frame.height() / 2.0) * kTwipsPerPixel - form.height() / 2.0);
+  form.move(static_cast<float>(left), static_cast<float>(top), form.width(), form.height());
+}
+
 }  // namespace
 
 void QtFormHost::showModal(forms::Form& form, forms::Form* ownerForm) {
@@ -70,6 +79,11 @@ void QtFormHost::showModal(forms::Form& form, forms::Form* ownerForm) {
   const int id = form.changed.connect([&](forms::Prop p) {
     if (p == forms::Prop::Visible && !form.visible()) loop.quit();
   });
+  // A form centred on its owner is placed once loaded, when its size is known.
+  if (owner && form.startUpPosition() == forms::vbStartUpOwner) {
+    form.load();
+    if (form.loaded()) CentreOn(form, *owner);
+  }
   form.show();
   if (form.loaded() && form.visible()) {
     window->show();

@@ -7,6 +7,7 @@
 #include "optics/engine/conrady.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/optics_util.h"
+#include "optics/trace_state.h"
 #include "platform/vb.h"
 
 namespace vm::optics {
@@ -44,12 +45,17 @@ void UpdateRxIndices(AppState& state) {
   const QString designText = form.ComboDesignNM.text();
   const QString objectMedium = form.TextObjectMedium.text();
   const int line = DesignLine(designText);
+  // Until the design indices are all written the rows hold those of no one wavelength.
+  state.trace.indicesNm.reset();
+  const std::size_t skippedBefore = state.skippedSteps.count();
   if (line < 0) {
     if (!CalcCustomIndex(state, DesignNumber(designText))) return;
     detail::WriteDesignIndices(state, QStringLiteral("Calc"), objectMedium);
   } else {
     detail::WriteDesignIndices(state, LineColumn(line), objectMedium);
   }
+  if (state.skippedSteps.count() == skippedBefore)
+    state.trace.indicesNm = line < 0 ? DesignNumber(designText) : static_cast<float>(Val(LineNumberText(line)));
 
   int blue = CheckedItem(form.MenuViewOptionsCadmiumBlue);
   int red = CheckedItem(form.MenuViewOptionsHydrogenRed);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "optics/engine/trace_engine.h"
@@ -127,6 +128,10 @@ struct TraceState {
   int64_t rxRecordChanges = -1;  // the connection's changeStamp when it was read
   uint64_t rxRecordDb = 0;       // the connection's serial
   uint64_t rxRecordCopy = 0;     // the serial of the snapshot it belongs to
+  // The design wavelength (nm, as a Single) the working copy's indices were last computed for,
+  // none while an index update has not finished: the traces are at this wavelength, whatever the
+  // design box shows since, and a focal length is stored only when it is the stored one.
+  std::optional<float> indicesNm;
   // The pupil of edits not stored yet: surface 1's diameter of the working copy of rxName as the
   // last redraw found it. The traces take it in place of the record's Dia(1), which keeps the
   // stored surfaces' until the edits are saved.

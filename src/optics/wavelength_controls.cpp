@@ -3,11 +3,14 @@
 #include <optional>
 
 #include "app/main_form.h"
+#include "app/program_db.h"
 #include "catalogue/catalogue_state.h"
 #include "display/drawing_state.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/optics_util.h"
 #include "optics/refractive_indices.h"
+#include "optics/stored_rows_match.h"
+#include "optics/trace_publish.h"
 #include "optics/trace_state.h"
 #include "optics/wavelength_controls.h"
 #include "platform/vb.h"
@@ -68,16 +71,32 @@ void MainForm::ComboDesignNM_Click() {
     });
     return;
   }
-  SkipFailedStep(state.skippedSteps, [&] { DrawRx(0); });
   const QString design = ComboDesignNM.text();
-  if (screen.blackTraceDisplay() && optics::DesignLine(design) >= 0) {
-    SkipFailedStep(state.skippedSteps, [&] { MenuTraceAxialOblique_Click(); });
-    return;
+  // A listed line chosen on the trace display is traced there, not stored. Loading a
+  // prescription shows its stored wavelength, or one used instead of a stored one that cannot be
+  // used: neither is a choice of the user, and nothing is stored. Any other choice is stored
+  // before the redraw, so that the focal length it stores is that of the stored wavelength; while
+  // the surfaces are edited it waits for the save, which stores it with them (the focal length of
+  // the stored surfaces at it is not traced).
+  const bool tracedOnly = screen.blackTraceDisplay() && optics::DesignLine(design) >= 0;
+  if (!tracedOnly && !state.catalogue.LoadingDesignNm) {
+    SkipFailedStep(state.skippedSteps, [&] {
+      const QString listed = listing(RxField::RxName).value().toString().trimmed();
+      if (optics::HoldsStoredRows(app::ProgramDb(state), *optics::CurrentWorkingCopy(state), listed))
+        listing(RxField::DesignNm).setValue(Value(Val(design)));
+    });
   }
-  // Loading a prescription shows its stored wavelength, or one used instead of a stored one
-  // that cannot be used: neither is a choice of the user, and nothing is stored.
-  if (state.catalogue.LoadingDesignNm) return;
-  SkipFailedStep(state.skippedSteps, [&] { listing(RxField::DesignNm).setValue(Value(Val(design))); });
+  SkipFailedStep(state.skippedSteps, [&] { DrawRx(0); });
+  if (tracedOnly) {
+    SkipFailedStep(state.skippedSteps, [&] { MenuTraceAxialOblique_Click(); });
+  } else if (screen.blackTraceDisplay()) {
+    // A typed wavelength the refresh applies (the trace would come back here): the read-outs
+    // are of the one traced before, blank until the next trace.
+    SkipFailedStep(state.skippedSteps, [&] {
+      optics::ClearReadOutTexts(state);
+      optics::ClearReadOutColours(state);
+    });
+  }
 }
 
 void MainForm::ComboDesignNM_Validate(int16_t& Cancel) {

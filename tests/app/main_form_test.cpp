@@ -482,7 +482,7 @@ TEST(MainFormLayouts, ReadoutPlaces) {
     float l, t, w, h;
   } rows[] = {
       {LayoutSize::Small, "LabelD", 0, 120, 6510, 1110, 195},  // from the list's left edge to its box
-      {LayoutSize::Small, "LabelD", 9, 2880, 7194, 2040, 195},  // the longest caption
+      {LayoutSize::Small, "LabelD", 9, 2985, 7194, 2175, 195},  // the longest caption
       {LayoutSize::Small, "TextD", 6, 5160, 6510, 1350, 229},
       {LayoutSize::Small, "TextD", 23, 10080, 7650, 1500, 195},
       {LayoutSize::Medium, "TextD", 0, 2310, 8430, 2055, 330},

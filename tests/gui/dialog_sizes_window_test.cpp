@@ -180,6 +180,22 @@ TEST_F(DialogSizesWindow, TheFixedDialogsKeepTheirSize) {
   }
 }
 
+// The about box, chosen from the Help menu, opens centred on the main window, wherever that
+// stands (not at the screen's corner).
+TEST_F(DialogSizesWindow, TheAboutBoxOpensCentredOnTheMainWindow) {
+  window->showNormal();
+  window->move(120, 90);
+  QApplication::processEvents();
+  withDialog([this] { chooseFromMenu(form->MenuHelpAbout); }, [&](gui::FormWindow& about) {
+    EXPECT_EQ(about.windowTitle(), "About Velmora");
+    const QRect main = window->frameGeometry();
+    // The box is placed by its form's size, which counts a frame the window adds (a few pixels).
+    const QRect box = about.frameGeometry();
+    EXPECT_NEAR(box.x() + box.width() / 2.0, main.x() + main.width() / 2.0, 4) << Describe(box) << " on " << Describe(main);
+    EXPECT_NEAR(box.y() + box.height() / 2.0, main.y() + main.height() / 2.0, 4) << Describe(box) << " on " << Describe(main);
+  });
+}
+
 // ---- message and input boxes --------------------------------------------------------------
 
 const QString kHint5 =

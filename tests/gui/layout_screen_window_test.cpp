@@ -269,6 +269,27 @@ TEST_P(LayoutScreenWindow, ReadOutValuesStandOnTheirCaptionsLines) {
   EXPECT_GE(values, 12);
 }
 
+// On the trace display every read-out caption's text keeps clear of the lines that part the
+// read-out columns and ends before the box of its value.
+TEST_P(LayoutScreenWindow, EveryReadOutCaptionKeepsClearOfTheDividers) {
+  menuKeys(form->MenuTrace, "A");
+  if (HasFatalFailure()) return;
+  const int dividers[] = {static_cast<int>(std::lround(form->Line1.x1() / 15.0)),
+                          static_cast<int>(std::lround(form->Line2.x1() / 15.0))};
+  for (int i = 0; i < 18; ++i) {
+    auto* label = qobject_cast<QLabel*>(widgetOf(form->LabelD[i]));
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->isVisible());
+    SCOPED_TRACE(label->text().toStdString());
+    const QRect text = textOf(label);
+    for (const int x : dividers)
+      EXPECT_TRUE(text.right() < x - kBandMarginPx || text.left() > x + kBandMarginPx)
+          << "text " << Describe(text) << " line at " << x;
+    const QRect value = inClient(widgetOf(form->TextD[i < 12 ? i : i + 6]));
+    EXPECT_LT(text.right(), value.left()) << "text " << Describe(text) << " value " << Describe(value);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutScreenWindow, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.code); });
 

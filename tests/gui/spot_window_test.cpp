@@ -104,7 +104,10 @@ TEST_F(SpotWindow, NewtonianEncircledEnergy) {
   EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
   EXPECT_TRUE(state.skippedSteps.empty());
   Save("spot_newtonian_encircled_energy");
+  // The object moved onto the axis is traced before its diagram: the read-outs give its planes.
   form->TextObjectAngle.setText("0");
+  EXPECT_FALSE(form->MenuTraceSpot.enabled());
+  TraceKeys("A");
   Keys("E");
   EXPECT_EQ(state.imaging.spotHits.SpotCount, 1961);
   EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();

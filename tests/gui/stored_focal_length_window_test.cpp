@@ -8,7 +8,10 @@
 // lengths are computed here from the stored rows by a paraxial y-nu trace.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <cmath>
@@ -43,6 +46,9 @@ const std::map<QString, double> kNd = {
     {"F2", 1.62004},      {"N-LAK9", 1.69100}, {"N-SF5", 1.67271},
 };
 
+// nC at 656.3 nm (the same data sheets).
+const std::map<QString, double> kNC = {{"AIR", 1.0}, {"N-BK7", 1.514322}, {"SF5", 1.666610}};
+
 struct StoredSurface {
   double r = 0, t = 0, diameter = 0;
   QString medium;
@@ -57,15 +63,17 @@ std::vector<StoredSurface> StoredSurfaces(db::Database& file, const QString& rx)
   return out;
 }
 
-// The paraxial focal length of the surfaces in air: a ray at height 1 parallel to the axis, traced
-// with n'u' = nu - y (n' - n) / R and y' = y + u' t; f = -1 / u' behind the last surface.
-double ParaxialFocalLength(const std::vector<StoredSurface>& surfaces) {
+// The paraxial focal length of the surfaces in air, with the indices of one wavelength: a ray at
+// height 1 parallel to the axis, traced with n'u' = nu - y (n' - n) / R and y' = y + u' t;
+// f = -1 / u' behind the last surface.
+double ParaxialFocalLength(const std::vector<StoredSurface>& surfaces,
+                           const std::map<QString, double>& indices = kNd) {
   double y = 1, nu = 0, n = 1;
   for (size_t k = 0; k < surfaces.size(); ++k) {
     const StoredSurface& s = surfaces[k];
     if (k > 0) y += nu / n * s.t;
-    const auto nd = kNd.find(s.medium);
-    if (nd == kNd.end()) {
+    const auto nd = indices.find(s.medium);
+    if (nd == indices.end()) {
       ADD_FAILURE() << "no index for " << s.medium.toStdString();
       return std::nan("");
     }
@@ -130,6 +138,36 @@ class StoredFocalLengthWindow : public ::testing::Test {
     ASSERT_GE(row, 0) << rx.toStdString();
     test::ClickCell(w->list, row, 1);
     QApplication::processEvents();
+  }
+  // The entry of the design-wavelength box whose caption starts with `nm`, picked from its list
+  // with the mouse.
+  void pickDesignNm(const QString& nm) {
+    auto* combo = qobject_cast<QComboBox*>(w->window->widgetFor(&form().ComboDesignNM));
+    ASSERT_NE(combo, nullptr);
+    int index = -1;
+    for (int i = 0; i < combo->count(); ++i)
+      if (combo->itemText(i).trimmed().startsWith(nm)) index = i;
+    ASSERT_GE(index, 0) << nm.toStdString();
+    combo->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* view = combo->view();
+    view->scrollTo(view->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(index, 0)).center());
+    for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    ASSERT_TRUE(form().ComboDesignNM.text().trimmed().startsWith(nm)) << form().ComboDesignNM.text().toStdString();
+  }
+  // A click into the design-wavelength box, its text replaced key by key and, unless Key_unknown,
+  // the key that ends the typing.
+  void typeDesignNm(const QString& nm, Qt::Key end) {
+    auto* combo = qobject_cast<QComboBox*>(w->window->widgetFor(&form().ComboDesignNM));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NE(combo->lineEdit(), nullptr);
+    QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+    w->key(Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
+    w->keys(nm);
+    if (end != Qt::Key_unknown) w->key(end);
+    ASSERT_EQ(form().ComboDesignNM.text(), nm);
   }
   // File > Exit, Yes: the program ends and the lens file is read as the next start reads it.
   std::unique_ptr<db::Database> exitAndReadFile() {
@@ -267,6 +305,70 @@ TEST_F(StoredFocalLengthWindow, ASaveOnTheTraceDisplayStoresTheFocalLengthOfWhat
   auto file = exitAndReadFile();
   EXPECT_DOUBLE_EQ(StoredSurfaces(*file, kCooke).front().r, 23.713);
   ExpectRowOfStoredSurfaces(*file, kCooke);
+}
+
+// The row's focal length is that of its stored surfaces at its stored Design nm, whatever
+// wavelength the window traced meanwhile: one picked on the trace display or typed and not
+// applied is traced but not stored, and leaves the row as it was; one stored (picked on the
+// drawing of the stored surfaces, or saved with an edit) stores its own focal length with it.
+TEST_F(StoredFocalLengthWindow, TheRowsFocalLengthIsThatOfItsStoredDesignWavelength) {
+  using T = StoredFocalLengthWindow;
+  const auto pick = [](T& t) { t.pickDesignNm("656.3"); };
+  const auto trace = [](T& t) { t.w->chooseFromMenu(t.form().MenuTraceAxialOblique); };
+  // Surface 1 narrowed, its glass typed again: an edit that keeps the media.
+  const auto edit = [](T& t) { t.edit(0, "n-bk7", "20"); };
+  const auto leaveWithNo = [](T& t) {
+    t.w->dialogs.queueMsgBox(vbNo);
+    t.click(kCassegrain);
+    EXPECT_EQ(t.form().state.catalogue.CurRxName, kCassegrain);
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::function<void(T&)>> steps;
+    double storedNm;  // the Design nm the file then holds
+  };
+  const Case cases[] = {
+      {"656.3 picked on the trace display", {trace, pick}, 587.6},
+      {"656.3 picked on the trace display, then on the drawing", {trace, pick, [](T& t) {
+         t.w->chooseFromMenu(t.form().MenuViewRefresh);
+       }}, 587.6},
+      // The trace display applies a typed wavelength as the drawing's refresh does: it is stored.
+      {"656.3 typed, Tab, Trace > Axial & Oblique",
+       {[](T& t) { t.typeDesignNm("656.3", Qt::Key_Tab); }, trace}, 656.3},
+      {"656.3 typed, Enter, an edit undone",
+       {[](T& t) { t.typeDesignNm("656.3", Qt::Key_Return); }, edit,
+        [](T& t) { t.w->chooseFromMenu(t.form().MenuEditUndo); }}, 587.6},
+      {"656.3 typed, an edit, No", {[](T& t) { t.typeDesignNm("656.3", Qt::Key_unknown); }, edit, leaveWithNo}, 587.6},
+      {"an edit, 656.3 picked, No", {edit, pick, leaveWithNo}, 587.6},
+      {"656.3 picked, an edit, No", {pick, edit, leaveWithNo}, 656.3},
+      {"656.3 picked on the drawing", {pick}, 656.3},
+      {"656.3 typed, Tab, an edit saved",
+       {[](T& t) { t.typeDesignNm("656.3", Qt::Key_Tab); }, edit,
+        [](T& t) { t.w->chooseFromMenu(t.form().MenuFileSave); }}, 656.3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.reset();
+    start();
+    if (HasFatalFailure()) return;
+    // The achromat chosen in the list, as the user loads it.
+    if (form().state.catalogue.CurRxName == kAchromat) w->chooseInList(kCassegrain);
+    w->chooseInList(kAchromat);
+    if (HasFatalFailure()) return;
+    for (const auto& step : c.steps) {
+      step(*this);
+      if (HasFatalFailure()) return;
+    }
+    auto file = exitAndReadFile();
+    auto row = file->query("SELECT [Design nm], [Design FL], RelF FROM [Rx] WHERE RxName = ?", {kAchromat});
+    ASSERT_EQ(row->recordCount(), 1);
+    row->moveFirst();
+    const double nm = row->value("Design nm").number();
+    EXPECT_DOUBLE_EQ(nm, c.storedNm);
+    const double f = ParaxialFocalLength(StoredSurfaces(*file, kAchromat), nm == 656.3 ? kNC : kNd);
+    EXPECT_NEAR(row->value("Design FL").number(), f, 0.005);
+    EXPECT_NEAR(row->value("RelF").number(), f, 0.005);
+  }
 }
 
 // File > Exit after a save the full disk refused, then the next start.

@@ -325,6 +325,9 @@ TEST_F(TraceSpotTest, ExtendedObjectsNeedAField) {
   form_.MenuTraceSpotParaxial.choose();
   EXPECT_FALSE(form_.MenuTraceExtended.enabled());  // on the axis
   form_.TextObjectAngle.setText("2");
+  // The changed object is traced before its diagram, whose planes its read-outs give.
+  EXPECT_FALSE(form_.MenuTraceSpot.enabled());
+  ASSERT_TRUE(form_.MenuTraceAxialOblique.choose());
   form_.MenuTraceSpotParaxial.choose();
   EXPECT_TRUE(form_.MenuTraceExtended.enabled());
   EXPECT_TRUE(form_.MenuFilePrint.enabled());
@@ -372,7 +375,9 @@ TEST_F(TraceSpotTest, OpeningTheSubmenu) {
   EXPECT_TRUE(form_.MenuTraceSpotEncircled.enabled());
   // A finite object: no resolution test, whatever its state was.
   form_.TextObjectDistance.setText("-500");
-  form_.MenuTraceSpot.open();
+  EXPECT_FALSE(form_.MenuTraceSpot.enabled());  // until the object is traced
+  ASSERT_TRUE(form_.MenuTraceAxialOblique.choose());
+  ASSERT_TRUE(form_.MenuTraceSpot.open());
   EXPECT_FALSE(form_.MenuTraceSpotDouble.enabled());
   EXPECT_TRUE(state_.skippedSteps.empty());
 }

@@ -44,9 +44,12 @@ class WavelengthControls : public ::testing::Test {
     db().execute("DELETE FROM [Rx Detail Temp]");
     const char* media[] = {"AIR", "SYNTH", "AIR"};
     for (int s = 1; s <= 3; ++s)
-      db().execute("INSERT INTO [Rx Detail Temp] (RxName, Surf, Type, Medium) VALUES ('Index Test', ?, 'Sphere', ?)",
-                   {Value(s), Value(media[s - 1])});
-    // The working copy is the current prescription's, as a load leaves it (the items end in Save).
+      for (const char* table : {"Rx Detail", "Rx Detail Temp"})
+        db().execute(QStringLiteral("INSERT INTO [%1] (RxName, Surf, Type, Medium) VALUES ('Index Test', ?, 'Sphere', ?)")
+                         .arg(table),
+                     {Value(s), Value(media[s - 1])});
+    // The working copy holds the current prescription's stored surfaces, as a load leaves it (the
+    // items end in Save).
     state.catalogue.CurRxName = "Index Test";
 
 

@@ -5,6 +5,7 @@
 #include "app/settings_state.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/rx_listing.h"
+#include "optics/trace_state.h"
 
 namespace vm::test {
 
@@ -50,6 +51,7 @@ void MainWindow::showStored(const QString& rxName) {
   catalogue::CopyRxIntoWorkingCopy(state, rxName);
   const Value medium = state.app.ProgramDb->scalar(QStringLiteral("SELECT [Object Medium] FROM [Rx] WHERE RxName = ?"), {rxName});
   PrescriptionBuilder::FillCatalogueIndices(state, medium.isNull() ? QStringLiteral("AIR") : medium.toString());
+  state.trace.indicesNm = 587.6f;  // the indices of the design line, as the index update leaves them
   MoveListTo(form, rxName);
   state.catalogue.CurRxName = rxName;
   form.TextUnits.setText(listing(5).toString());
@@ -64,6 +66,7 @@ void MainWindow::showStored(const QString& rxName) {
 void MainWindow::show(const PrescriptionBuilder& rx) {
   catalogue::ListingRowChangeGuard quiet(state.catalogue);
   rx.loadWorkingCopy(state);
+  state.trace.indicesNm = static_cast<float>(rx.designNm());  // the indices are at its design wavelength
   MoveListTo(form, rx.name());
   state.catalogue.CurRxName = rx.name();
   // The bound boxes show the record now; these set what a record does not hold.

@@ -59,6 +59,7 @@ class PrescriptionBuilder {
   PrescriptionBuilder& author(const QString& a) { author_ = a; return *this; }
   // The design wavelength in nm and the [Glass Catalog] column it reads ("587" for 587.6).
   PrescriptionBuilder& design(double nm, const QString& column) { designNm_ = nm; designColumn_ = column; return *this; }
+  double designNm() const { return designNm_; }
   // The red and blue lines as the prescription stores them ("656.3", "486.1") and their columns.
   PrescriptionBuilder& redBlue(const QString& red, const QString& redColumn, const QString& blue,
                                const QString& blueColumn);

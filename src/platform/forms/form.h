@@ -22,6 +22,11 @@ inline constexpr int16_t vbFixedSingle = 1;
 inline constexpr int16_t vbSizable = 2;
 inline constexpr int16_t vbFixedDialog = 3;
 
+// StartUpPosition values: where the form stands as it is first shown: where it is placed
+// (vbStartUpManual), or centred on the window it belongs to (vbStartUpOwner).
+inline constexpr int16_t vbStartUpManual = 0;
+inline constexpr int16_t vbStartUpOwner = 1;
+
 class Form : public Appearance {
  public:
   explicit Form(QString name);
@@ -37,6 +42,8 @@ class Form : public Appearance {
   int16_t borderStyle() const { return borderStyle_; }
   void setBorderStyle(int16_t b) { assign(borderStyle_, b, Prop::BorderStyle); }
   bool fixedSize() const { return borderStyle_ == vbFixedSingle || borderStyle_ == vbFixedDialog; }
+  int16_t startUpPosition() const { return startUpPosition_; }
+  void setStartUpPosition(int16_t p) { startUpPosition_ = p; }
   int16_t scaleMode() const { return scaleMode_; }
   void setScaleMode(int16_t m) { assign(scaleMode_, m, Prop::Other); }
   bool autoRedraw() const { return autoRedraw_; }
@@ -91,6 +98,7 @@ class Form : public Appearance {
   QString caption_;
   int16_t windowState_ = vbNormal;
   int16_t borderStyle_ = vbSizable;
+  int16_t startUpPosition_ = vbStartUpManual;
   int16_t scaleMode_ = 1;  // ScaleModes of platform/canvas.h: twips
   bool autoRedraw_ = false;
   bool loaded_ = false;
