@@ -25,6 +25,7 @@
 #include "catalogue/rx_listing.h"
 #include "catalogue/surface_grid.h"
 #include "optics/refractive_indices.h"
+#include "optics/trace_state.h"
 #include "optics/working_copy_edits.h"
 #include "optics/working_copy_rows.h"
 #include "platform/vb.h"
@@ -128,6 +129,11 @@ void MainForm::MenuFileSave_Click() {
                                           QStringLiteral("[Medium] = 'AIR'"), 100.0);
       if (static_cast<float>(designNm) != static_cast<float>(app::NzNum(computed)))
         optics::CalcCustomIndex(s, static_cast<float>(designNm));
+    });
+    // A wavelength typed and not yet applied is applied now: the focal length the redraw stores
+    // is of the wavelength stored with it.
+    SkipFailedStep(s.skippedSteps, [&] {
+      if (designGiven && static_cast<float>(designNm) != s.trace.IndicesNm) optics::UpdateRxIndices(s);
     });
     catalogue::RefreshStaleIndices(*this);
     SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });

@@ -4,6 +4,7 @@
 #include "optics/engine/conrady.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/optics_util.h"
+#include "optics/trace_state.h"
 #include "platform/vb.h"
 
 namespace vm::optics {
@@ -42,6 +43,7 @@ void UpdateRxIndices(AppState& state) {
   } else {
     detail::WriteDesignIndices(state, LineColumn(line), objectMedium);
   }
+  state.trace.IndicesNm = DesignNumber(designText);
 
   int blue = CheckedItem(form.MenuViewOptionsCadmiumBlue);
   int red = CheckedItem(form.MenuViewOptionsHydrogenRed);

@@ -103,6 +103,12 @@ struct TraceState {
   // The read-outs the last plain trace published (blank after the views that clear them); the
   // main window's boxes show them.
   ReadOuts readOuts;
+  // The wavelength the working copy's design indices were last written for (UpdateRxIndices),
+  // 0 before that; the traces take it as the wavelength of their rays (the tolerances).
+  float IndicesNm = 0;
+  // The wavelength of the rays the read-outs were made of: a pupil plot takes its reference from
+  // them and traces again first when the indices are now of another wavelength.
+  float ReadOutsNm = 0;
   // The read-outs last made and the values they were made of: a trace that leaves the same
   // values (a redraw of an unchanged prescription) shows the same texts, made once.
   struct MadeReadOuts {

@@ -68,16 +68,17 @@ void MainForm::ComboDesignNM_Click() {
     });
     return;
   }
-  SkipFailedStep(state.skippedSteps, [&] { DrawRx(0); });
   const QString design = ComboDesignNM.text();
-  if (screen.blackTraceDisplay() && optics::DesignLine(design) >= 0) {
-    SkipFailedStep(state.skippedSteps, [&] { MenuTraceAxialOblique_Click(); });
-    return;
-  }
+  // A line picked on the trace display is traced, not stored.
+  const bool pickedOnTrace = screen.blackTraceDisplay() && optics::DesignLine(design) >= 0;
   // Loading a prescription shows its stored wavelength, or one used instead of a stored one
-  // that cannot be used: neither is a choice of the user, and nothing is stored.
-  if (state.catalogue.LoadingDesignNm) return;
-  SkipFailedStep(state.skippedSteps, [&] { listing(RxField::DesignNm).setValue(Value(Val(design))); });
+  // that cannot be used: neither is a choice of the user, and nothing is stored. Another is
+  // stored before the redraw, so that the focal length the redraw stores is of the wavelength
+  // stored.
+  if (!pickedOnTrace && !state.catalogue.LoadingDesignNm)
+    SkipFailedStep(state.skippedSteps, [&] { listing(RxField::DesignNm).setValue(Value(Val(design))); });
+  SkipFailedStep(state.skippedSteps, [&] { DrawRx(0); });
+  if (pickedOnTrace) SkipFailedStep(state.skippedSteps, [&] { MenuTraceAxialOblique_Click(); });
 }
 
 void MainForm::ComboDesignNM_Validate(int16_t& Cancel) {
