@@ -153,8 +153,9 @@ class PupilPlotAfterTypedWavelength : public DesignWavelengthWindow {
     EXPECT_EQ(shown(ReadOut::ParaxialL), reference);
     chooseFromMenu(plotItem);
     EXPECT_EQ(redrawn, drawnPlot());
-    for (int i = 1; i <= 101; ++i)
-      EXPECT_EQ(redrawnH[static_cast<size_t>(i - 1)], state.trace.PlotData.get(i, 10)) << i;
+    std::vector<float> freshH;
+    for (int i = 1; i <= 101; ++i) freshH.push_back(state.trace.PlotData.get(i, 10));
+    EXPECT_EQ(redrawnH, freshH);
     EXPECT_NE(redrawn, atD);
     EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
   }
