@@ -133,7 +133,8 @@ void MainForm::MenuFileSave_Click() {
     // A wavelength typed and not yet applied is applied now: the focal length the redraw stores
     // is of the wavelength stored with it.
     SkipFailedStep(s.skippedSteps, [&] {
-      if (designGiven && static_cast<float>(designNm) != s.trace.IndicesNm) optics::UpdateRxIndices(s);
+      const float indicesNm = s.trace.IndicesNm;  // 0: no index update ran, nothing to compare
+      if (designGiven && indicesNm > 0 && static_cast<float>(designNm) != indicesNm) optics::UpdateRxIndices(s);
     });
     catalogue::RefreshStaleIndices(*this);
     SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
