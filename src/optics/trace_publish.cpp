@@ -256,6 +256,7 @@ void WriteReadOuts(AppState& state) {
     made.valid = true;
   }
   ShowReadOuts(state, made.readOuts);
+  state.trace.ReadOutsNm = state.trace.results().designNm;
 }
 
 void ShowReadOuts(AppState& state, const ReadOuts& shown) {

@@ -152,6 +152,9 @@ engine::TraceInputs TraceInputsFor(AppState& state, const WorkingCopy& copy,
                                    const TraceControls& controls) {
   TraceState& ts = state.trace;
   engine::TraceInputs in = RxRecordFor(state, *state.app.ProgramDb, copy);
+  // The rays are of the wavelength the indices were written for, which a wavelength picked or
+  // typed but not stored makes another than the record's: the tolerances take the rays'.
+  if (ts.indicesNm) in.designNm = *ts.indicesNm;
   if (const TraceState::EditedPupil& p = ts.editedPupil;
       p.set && in.rxFound && !copy.rows.empty() && copy.rows.front().RxName.toString() == p.rxName)
     in.dia1 = p.dia1;

@@ -111,6 +111,9 @@ struct TraceState {
   // is never hidden: every showing of the read-outs (ShowReadOuts, the clearing ones too)
   // leaves it shown.
   bool paraxialReadOutShown = true;
+  // The wavelength of the rays the read-outs were made of: a pupil plot takes its reference from
+  // them and traces again first when the indices are now of another wavelength.
+  float ReadOutsNm = 0;
   // The read-outs last made and the values they were made of: a trace that leaves the same
   // values (a redraw of an unchanged prescription) shows the same texts, made once.
   struct MadeReadOuts {

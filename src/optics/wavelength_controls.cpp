@@ -81,7 +81,7 @@ void MainForm::ComboDesignNM_Click() {
   const bool tracedOnly = screen.blackTraceDisplay() && optics::DesignLine(design) >= 0;
   if (!tracedOnly && !state.catalogue.LoadingDesignNm) {
     SkipFailedStep(state.skippedSteps, [&] {
-      const QString listed = listing(RxField::RxName).value().toString().trimmed();
+      const QString listed = listing(RxField::RxName).value().toString();
       if (optics::HoldsStoredRows(app::ProgramDb(state), *optics::CurrentWorkingCopy(state), listed))
         listing(RxField::DesignNm).setValue(Value(Val(design)));
     });

@@ -5,6 +5,7 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "display/drawing_state.h"
 #include "optics/trace_rx.h"
 #include "optics/trace_state.h"
 #include "plots/pupil_plots.h"
@@ -27,6 +28,14 @@ void ClearPlot(MainForm& form) {
 // Both pupil plots: the scan, then H' drawn against minus tan U' or L, the marker at the chief ray.
 void PupilPlot(AppState& s, MainForm& f, bool againstL) {
   auto step = [&](auto&& fn) { SkipFailedStep(s.skippedSteps, fn); };
+  // The reference (the paraxial image distance of the read-outs) and the rays must be of one
+  // wavelength: read-outs of another than the indices' are traced again first. The trace's
+  // refresh then finds no pupil plot shown and does not come back here.
+  if (s.trace.indicesNm && s.trace.ReadOutsNm != *s.trace.indicesNm &&
+      !s.trace.readOuts.text(ReadOut::ParaxialL).isEmpty()) {
+    s.drawing.Screen.clearXCaption();
+    step([&] { f.MenuTraceAxialOblique_Click(); });
+  }
   s.trace.PlotXParam = engine::Sweep::HTanU;
   step([&] { ClearPlot(f); });
   step([&] {
