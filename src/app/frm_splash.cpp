@@ -24,6 +24,10 @@ FrmSplash::FrmSplash(AppState& s, StartupOptions options)
   // Twips, as designed; the window is centred on the screen when shown.
   const float w = 7665, h = 5070;
   move(static_cast<float>(s.app.screen.widthTwips - w) / 2, static_cast<float>(s.app.screen.heightTwips - h) / 2, w, h);
+  // A start-up window: its size as designed, no title bar and no buttons to close, minimise or
+  // maximise it.
+  setBorderStyle(vbFixedDialog);
+  setControlBox(false);
   setBackColor(vbWhite);
   setCaption(QString());
   Frame1.move(120, 0, 7545, 4995);

@@ -57,8 +57,8 @@ void backToCurrent(MainForm& f, int lastRow) {
 
 // The edits are dropped: the row of the prescription left shows again the focal length and
 // pupil of its stored surfaces, not those a redraw of the edits wrote; the list then stands on
-// the row the user chose, as before.
-void putBackStoredListing(MainForm& f) {
+// the row `then` (the one the user chose, or the current prescription's).
+void putBackStoredListing(MainForm& f, const QString& then) {
   const catalogue::CatalogueState& c = f.state.catalogue;
   const catalogue::CatalogueState::StoredListingValues& k = c.StoredListing;
   if (k.rxName.isEmpty() || k.rxName != c.CurRxName) return;
@@ -69,7 +69,7 @@ void putBackStoredListing(MainForm& f) {
     f.listing(RxField::RelD).holdValue(k.relD);
     f.listing(RxField::Dia1).setValue(k.dia1);
   });
-  catalogue::MoveListingQuietlyTo(f, c.TargetRxName);
+  catalogue::MoveListingQuietlyTo(f, then);
 }
 
 bool MoveArmed(const AppState& s) {
@@ -179,6 +179,34 @@ void loadCurrentRow(MainForm& f, int lastRow, int16_t modifiedBefore) {
   }
 }
 
+// No to the save question of a command that may still leave the window on the shown prescription
+// (its name box cancelled, its file refused): the edits go at once, the working copy holding the
+// stored rows again and the window showing them, so that no later Exit, Save or move of the list
+// stores them. False when the stored rows cannot be read back (said so): the edits stay, unsaved,
+// and the command does not go on.
+bool DropEditsOfShown(MainForm& f) {
+  AppState& s = f.state;
+  catalogue::CatalogueState& c = s.catalogue;
+  // The reload, its indices and its drawing's write-back: one commit for each file they change.
+  app::CommandTransaction command(s);
+  const catalogue::StoredRxLoad load = catalogue::LoadStoredRx(s, c.CurRxName);
+  if (!load.message.isEmpty()) {
+    s.dialogs->msgBox(load.message, vbOKOnly | vbExclamation);
+    return false;
+  }
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (c.GridExpanded) f.CommandExpand_Click();
+  });
+  SkipFailedStep(s.skippedSteps, [&] { putBackStoredListing(f, c.CurRxName); });
+  catalogue::LoadRxDetail(s);
+  catalogue::KeepStoredListing(f);
+  c.RxModified = 0;
+  f.MenuFileSave.setEnabled(false);
+  // Nothing is unsaved now: tracing is offered again.
+  f.MenuTrace.setEnabled(true);
+  return true;
+}
+
 }  // namespace
 
 void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
@@ -245,7 +273,7 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
         return;
       } else if (answer == vbNo) {
         editsDropped = true;
-        SkipFailedStep(state.skippedSteps, [&] { putBackStoredListing(*this); });
+        SkipFailedStep(state.skippedSteps, [&] { putBackStoredListing(*this, c.TargetRxName); });
         SkipFailedStep(state.skippedSteps, [&] {
           if (state.catalogue.GridExpanded) CommandExpand_Click();
         });
@@ -291,8 +319,7 @@ bool OfferToSaveEdits(MainForm& form) {
     form.MenuFileSave_Click();
     return c.RxModified != -1;  // a save that failed has said so
   }
-  c.RxModified = 0;
-  return true;
+  return DropEditsOfShown(form);
 }
 
 void KeepStoredListing(MainForm& form) {

@@ -31,8 +31,9 @@ struct StoredRxLoad {
 StoredRxLoad LoadStoredRx(AppState& state, const QString& rxName);
 
 // Before a command that replaces the working copy: with edits not yet saved, asks "Save changes
-// to currently displayed Rx?"; Yes saves them, No lets them go. False when the command must not
-// go on: Cancel, or a save that failed (and has said so).
+// to currently displayed Rx?"; Yes saves them, No drops them at once (the working copy holds the
+// stored rows again and the window shows them, whether or not the command goes on). False when
+// the command must not go on: Cancel, or a save or reload that failed (and has said so).
 bool OfferToSaveEdits(MainForm& form);
 
 // Keeps what the list's current row shows of the drawing's derived values (Design FL, RelF,

@@ -9,6 +9,7 @@
 #include "app/program_db.h"
 #include "app/settings_state.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/rx_listing.h"
 #include "platform/services.h"
 
 namespace vm {
@@ -24,14 +25,7 @@ void MainForm::MenuFileLink_Click() {
   Dialogs& dialogs = *s.dialogs;
   // The load that links the new file replaces the working copy's state; unsaved edits are offered
   // for saving first, as every command that leaves the current prescription does.
-  if (s.catalogue.RxModified == -1) {
-    const int answer = dialogs.msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);
-    if (answer == vbCancel) return;
-    if (answer == vbYes) {
-      MenuFileSave_Click();
-      if (s.catalogue.RxModified == -1) return;  // a save that failed has said so
-    }
-  }
+  if (!catalogue::OfferToSaveEdits(*this)) return;
   const QString current = app::ResolveLinkPath(
       s.app.DataPath,
       app::DLookup(s, QStringLiteral("LinkFilePath"), QStringLiteral("Program Defaults"), QString(), QString())

@@ -41,6 +41,12 @@ void CloseButtonOnly(QWidget& window) {
   window.setWindowFlags((window.windowFlags() & ~Qt::WindowMinMaxButtonsHint) | buttons);
 }
 
+void BorderOnly(QWidget& window) {
+  Qt::WindowFlags flags = window.windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
+                                                   Qt::WindowSystemMenuHint | Qt::WindowTitleHint);
+  window.setWindowFlags(flags | Qt::Dialog | Qt::CustomizeWindowHint);
+}
+
 FormWindow::FormWindow(forms::Form& form, ErrorBarrier& barrier, QWidget* parent)
     : QMainWindow(parent), form_(form), barrier_(barrier), keyOrder_(new KeyOrder(this)) {
   setObjectName(form.name());
@@ -168,7 +174,12 @@ void FormWindow::syncForm(Prop p) {
     client_->setPalette(pal);
   }
   if (p == Prop::Font || p == Prop::Other) client_->setFont(widgetFont(form_.font()));
-  if ((p == Prop::BorderStyle || p == Prop::Other) && form_.fixedSize()) CloseButtonOnly(*this);
+  if ((p == Prop::BorderStyle || p == Prop::Other) && form_.fixedSize()) {
+    if (form_.controlBox())
+      CloseButtonOnly(*this);
+    else
+      BorderOnly(*this);
+  }
   // The form takes the size the user gave the window: nothing to place.
   if ((p == Prop::Geometry || p == Prop::Other) && !takingUserSize_) {
     if (form_.width() > 0 && form_.height() > 0) {

@@ -36,6 +36,9 @@ QFont widgetFont(const forms::Font& font);
 // (a message box, an input box, a fixed dialog), as the window manager is told at the next show.
 void CloseButtonOnly(QWidget& window);
 
+// A fixed dialog with no control box: its border alone, no title bar and no button on it.
+void BorderOnly(QWidget& window);
+
 class FormWindow : public QMainWindow {
   Q_OBJECT
 

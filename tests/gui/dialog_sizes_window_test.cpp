@@ -20,6 +20,7 @@
 
 #include "app/frm_about.h"
 #include "app/main_form.h"
+#include "app/frm_splash.h"
 #include "app/shell_open.h"
 #include "gui/qt_dialogs.h"
 #include "gui/qt_form_host.h"
@@ -194,6 +195,33 @@ TEST_F(DialogSizesWindow, TheAboutBoxOpensCentredOnTheMainWindow) {
     EXPECT_NEAR(box.x() + box.width() / 2.0, main.x() + main.width() / 2.0, 4) << Describe(box) << " on " << Describe(main);
     EXPECT_NEAR(box.y() + box.height() / 2.0, main.y() + main.height() / 2.0, 4) << Describe(box) << " on " << Describe(main);
   });
+}
+
+// The start-up window is a fixed dialog with no control box: its border alone, no title bar and
+// no button to close, minimise or maximise it, the size it was designed with (7665 x 5070 twips,
+// 15 to a pixel), which a drag does not change, and its frame whole inside it.
+TEST_F(DialogSizesWindow, TheStartUpWindowIsAFixedDialogWithoutControlBox) {
+  app::FrmSplash splash(state);
+  gui::FormWindow window(splash, barrier);
+  window.show();
+  QApplication::processEvents();
+  const Qt::WindowFlags f = window.windowFlags();
+  EXPECT_EQ(window.windowType(), Qt::Dialog) << std::hex << f.toInt();
+  EXPECT_TRUE(f.testFlag(Qt::CustomizeWindowHint)) << std::hex << f.toInt();
+  for (const Qt::WindowType absent : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+                                      Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+    EXPECT_FALSE(f.testFlag(absent)) << std::hex << absent << " in " << f.toInt();
+  const QSize size(7665 / 15, 5070 / 15);
+  EXPECT_EQ(window.size(), size);
+  EXPECT_EQ(window.minimumSize(), size);
+  EXPECT_EQ(window.maximumSize(), size);
+  window.resize(1200, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(window.size(), size);
+  const QWidget* frame = window.widgetFor(&splash.Frame1);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(window.clientArea()->rect().contains(frame->geometry()))
+      << Describe(frame->geometry()) << " in " << Describe(window.clientArea()->rect());
 }
 
 // ---- message and input boxes --------------------------------------------------------------

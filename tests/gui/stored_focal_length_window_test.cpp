@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QFile>
 #include <QTableView>
 #include <QTest>
 #include <cmath>
@@ -21,6 +22,7 @@
 
 #include "app/frm_splash.h"
 #include "app/main_form.h"
+#include "app/no_prescription.h"
 #include "app/program_control.h"
 #include "catalogue/catalogue_state.h"
 #include "display/drawing_state.h"
@@ -214,6 +216,48 @@ TEST_F(StoredFocalLengthWindow, AnEditNotStoredUnderItsNameLeavesTheRowWithItsSt
                "position of the vertex of Surface # 1.\r\n\r\nFor subsequent surfaces, click anywhere in the plot area "
                "to refresh the Rx Drawing.\r\n\r\nWhen the Rx is saved, the last surface with Surface Type = 'New' "
                "will be deleted."}},
+      // No drops the edits at once: the command that asked may still end on the prescription.
+      {"New Rx, No, the name cancelled", kAchromat, 1, "f2",
+       [](StoredFocalLengthWindow& t) {
+         t.w->dialogs.queueMsgBox(vbNo);
+         t.w->dialogs.queueInputBox("");
+         t.w->chooseFromMenu(t.form().MenuFileNewRx);
+       },
+       {kSave}},
+      {"New Rx, No, the name cancelled, then Save and a move of the list", kAchromat, 1, "f2",
+       [](StoredFocalLengthWindow& t) {
+         t.w->dialogs.queueMsgBox(vbNo);
+         t.w->dialogs.queueInputBox("");
+         t.w->chooseFromMenu(t.form().MenuFileNewRx);
+         t.w->chooseFromMenu(t.form().MenuFileSave);
+         t.click(kCassegrain);
+         t.click(kAchromat);
+       },
+       {kSave}},
+      {"Import, No, a file that cannot be read", kAchromat, 1, "f2",
+       [](StoredFocalLengthWindow& t) {
+         const QString bad = t.w->folder.file("nosurf.zmx");
+         QFile out(bad);
+         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+         out.write("NAME N\nUNIT MM\nSURF 0\n DISZ INFINITY\nSURF 1\n");
+         out.close();
+         t.w->dialogs.queueOpenFile(bad);
+         t.w->dialogs.queueMsgBox(vbNo);
+         t.w->chooseFromMenu(t.form().MenuFileImport);
+       },
+       {kSave,
+        "Velmora was unable to parse the surface information in the selected .zmx file\r\n\r\nImport operation "
+        "cancelled."}},
+      {"Link, No, Cancel", kAchromat, 1, "f2",
+       [](StoredFocalLengthWindow& t) {
+         t.w->dialogs.queueMsgBox(vbNo);
+         t.w->dialogs.queueMsgBox(vbCancel);
+         t.w->chooseFromMenu(t.form().MenuFileLink);
+         ASSERT_EQ(t.w->dialogs.messages().size(), 2);
+         EXPECT_TRUE(t.w->dialogs.messages()[1].startsWith("This Application is currently linked to"));
+         t.w->dialogs.clear();
+       },
+       {}},
       {"Undo", kAchromat, 1, "f2", [](StoredFocalLengthWindow& t) { t.w->chooseFromMenu(t.form().MenuEditUndo); },
        {"In order to maintain integrity of manufacturer's data, editing an Rx from a specified 'Mfg' is not "
         "recommended.\r\n\r\nYou should select 'SaveAs' from the 'File' Menu to make a copy of this Rx for editing "
@@ -263,6 +307,15 @@ TEST_F(StoredFocalLengthWindow, AnEditNotStoredUnderItsNameLeavesTheRowWithItsSt
     }
     c.end(*this);
     EXPECT_EQ(w->dialogs.messages(), c.messages);
+    if (form().state.catalogue.CurRxName == c.rx && !app::ShowsNoPrescription(form())) {
+      // Still on the prescription: the window shows it as stored, with nothing offered for saving.
+      auto file = db::Database::open(w->folder.dataFile());
+      const std::vector<StoredSurface> stored = StoredSurfaces(*file, c.rx);
+      EXPECT_EQ(form().GridDetail.cellValue(c.row, kMedium).toString(), stored[static_cast<size_t>(c.row)].medium);
+      EXPECT_DOUBLE_EQ(form().GridDetail.cellValue(0, kDiameter).number(), stored.front().diameter);
+      EXPECT_NEAR(listedFocalLength(c.rx), ParaxialFocalLength(stored), 0.005);
+      EXPECT_FALSE(w->window->actionFor(&form().MenuFileSave)->isEnabled());
+    }
 
     auto file = exitAndReadFile();
     // The stored surfaces are as delivered, and the row describes them.

@@ -44,6 +44,10 @@ class Form : public Appearance {
   bool fixedSize() const { return borderStyle_ == vbFixedSingle || borderStyle_ == vbFixedDialog; }
   int16_t startUpPosition() const { return startUpPosition_; }
   void setStartUpPosition(int16_t p) { startUpPosition_ = p; }
+  // Whether a fixed window has a title bar with its close button; without (a start-up window) it
+  // has its border alone. Set by the form before it is shown.
+  bool controlBox() const { return controlBox_; }
+  void setControlBox(bool b) { assign(controlBox_, b, Prop::BorderStyle); }
   int16_t scaleMode() const { return scaleMode_; }
   void setScaleMode(int16_t m) { assign(scaleMode_, m, Prop::Other); }
   bool autoRedraw() const { return autoRedraw_; }
@@ -99,6 +103,7 @@ class Form : public Appearance {
   int16_t windowState_ = vbNormal;
   int16_t borderStyle_ = vbSizable;
   int16_t startUpPosition_ = vbStartUpManual;
+  bool controlBox_ = true;
   int16_t scaleMode_ = 1;  // ScaleModes of platform/canvas.h: twips
   bool autoRedraw_ = false;
   bool loaded_ = false;
