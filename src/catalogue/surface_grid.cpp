@@ -12,8 +12,8 @@
 //   that changes nothing leaves nothing to save (and the Trace menu usable).
 // - A medium typed or picked brings the working copy's indices up to date before the next
 //   drawing: it would otherwise trace the surface with the index of the medium it had before.
-// - A type changed by a double-click marks the prescription modified as a typed change does, so
-//   that leaving it asks to save the change.
+// - A type changed by a double-click or by its letter marks the prescription modified as a typed
+//   change does, so that leaving it asks to save the change.
 // - The working copy holds numbers only in its number columns, so a cell is stored when it is
 //   left: a radius typed as a fraction ("1/4") becomes its value before it is stored, and text
 //   that is no number is refused with a message, the stored value staying.
@@ -179,7 +179,13 @@ void MainForm::GridDetail_KeyPress(int16_t& KeyAscii) {
       const QString type = catalogue::SurfaceTypeOfLetter(QChar(static_cast<char16_t>(KeyAscii)));
       KeyAscii = 0;
       app::DoEvents(s);
-      if (!type.isEmpty()) detail(SurfaceField::Type).setValue(Value(type));
+      if (!type.isEmpty()) {
+        const bool changed = detail(SurfaceField::Type).value().toString() != type;
+        detail(SurfaceField::Type).setValue(Value(type));
+        // Another type is a cell change like a typed one: the prescription is modified and Save
+        // offered, so that leaving it asks to save (a new prescription's first type too).
+        if (changed) GridDetail_Change();
+      }
       catalogue::TabToNextCell(GridDetail);  // the Type check runs at once
     } else if (field == SurfaceField::XDist && KeyAscii != 8 && app::NzNum(detail(SurfaceField::Surf).value()) == 1) {
       refuseWithMove(catalogue::kMsgDistanceSurface1);

@@ -57,7 +57,7 @@ const QString kFields[] = {QStringLiteral("Units"),     QStringLiteral("Object D
                            QStringLiteral("Dia(1)")};
 
 // The list's row shows the converted record as stored (the row's copy is written again with the
-// stored values, which tells the grid and the bound boxes).
+// stored values, which tells the bound boxes; the list itself is only told to show them).
 void showStoredRecord(MainForm& f) {
   auto rs = f.state.app.ProgramDb->query(
       QStringLiteral("SELECT [Units], [Object Dist], [Object Height], [Xo], [Yo], [Design FL], [Dia(1)] FROM [Rx] "
@@ -65,6 +65,17 @@ void showStoredRecord(MainForm& f) {
       {f.state.catalogue.CurRxName});
   if (rs->eof()) return;
   for (int i = 0; i < static_cast<int>(std::size(kFields)); ++i) f.DataListing.writeField(kFields[i], rs->value(i));
+  f.GridListing.refresh();
+}
+
+// The surface grid reads the converted working copy again, its cursor kept on its cell: the user
+// left no cell, so none is checked and nothing is redrawn.
+void showConvertedSurfaces(MainForm& f) {
+  const int row = f.GridDetail.row();
+  const int col = f.GridDetail.col();
+  catalogue::DetailRowChangeGuard quiet(f.state.catalogue);
+  f.DataDetail.refresh();
+  if (row >= 0 && row < f.GridDetail.rowCount()) f.GridDetail.setCurrentCell(row, col);
 }
 
 // A box shows a converted value rounded; the value itself is kept, and stored already, so the
@@ -136,6 +147,10 @@ void MainForm::TextUnits_Click() {
   if (c.NewRxMode != -1) {
     SkipFailedStep(s.skippedSteps, [&] { MenuFileSave_Click(); });
     showConverted();
+  } else {
+    // A prescription still being built is not saved here, and the list does not reload one that
+    // holds edits: the grid reads its converted rows itself.
+    SkipFailedStep(s.skippedSteps, [&] { showConvertedSurfaces(*this); });
   }
   try {
     // A step that failed on the way leaves the record part converted: nothing is stored then.

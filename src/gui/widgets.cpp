@@ -268,6 +268,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     // with a message, whose box takes the focus and so stores the editor's text. Until then the
     // editor shows what the cell held.
     const int pos = edit->cursorPosition();
+    const qsizetype changedFrom = self->keyIn_ == edit ? self->keyFrom_ : -1;
+    self->keyIn_ = nullptr;
     edit->setText(grid->text());
     self->typingIn_ = edit;
     self->releasedWhileTyping_ = false;
@@ -281,7 +283,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         if (d->releasedWhileTyping_) edit->deleteLater();
       }
     } end{self, edit};
-    grid->userEdit(t);
+    grid->userEdit(t, changedFrom);
     if (self->releasedWhileTyping_) return;
     edit->setText(grid->text());
     edit->setCursorPosition(std::min<int>(pos, static_cast<int>(edit->text().size())));
@@ -291,6 +293,14 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 }
 
 bool GridDelegate::eventFilter(QObject* watched, QEvent* e) {
+  if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+    if (e->type() == QEvent::KeyPress) {
+      keyIn_ = edit;
+      keyFrom_ = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    } else if (e->type() == QEvent::MouseButtonPress) {
+      keyIn_ = nullptr;  // a change made with the mouse (a paste) is no key's
+    }
+  }
   if (e->type() == QEvent::KeyPress && enterPressed) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterPressed()) return true;

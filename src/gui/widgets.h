@@ -216,6 +216,11 @@ class GridDelegate : public QStyledItemDelegate {
   // The editor whose typing the grid is taking now, and whether the view released it meanwhile.
   mutable QWidget* typingIn_ = nullptr;
   mutable bool releasedWhileTyping_ = false;
+  // The editor a key is going to, and where that key's change of its text begins (the start of
+  // the selection it replaces, else the cursor): the text alone cannot tell a key typed over
+  // the cell's first letter from the other letters deleted.
+  mutable const QObject* keyIn_ = nullptr;
+  mutable qsizetype keyFrom_ = -1;
 };
 
 }  // namespace vm::gui

@@ -570,3 +570,62 @@ TEST_F(SurfaceGridEntryWindow, LeavingAnUnchangedTypeCellLeavesNothingToSave) {
 
 }  // namespace
 }  // namespace vm
+
+namespace vm {
+namespace {
+
+// A type letter typed into the Type cell enters its type however the cell was reached: after a
+// first click from the list, with the grid already in use, or with the cell opened by F2 first;
+// the capital letter that begins the cell's own type (what Shift and the letter type) too. That
+// letter used to stay in the cell as typed ("S" over "Sphere"), an editor open on it, and was
+// stored so when the cell was left: the check then asked for a type and Save stored nothing.
+TEST_F(SurfaceGridEntryWindow, ATypeLetterEntersItsTypeHoweverTheCellWasReached) {
+  struct Case {
+    const char* what;
+    int row;
+    bool fromList;  // the list has the focus before the click on the cell
+    bool f2;        // F2 opens the cell before the letter
+    QChar letter;
+    const char* entered;
+  };
+  for (const Case& c : {Case{"S over a Sphere, the first click from the list", 0, true, false, 'S', "Sphere"},
+                        Case{"I over the Iris, the grid in use", 2, false, false, 'I', "Iris"},
+                        Case{"S over a Sphere opened by F2", 3, false, true, 'S', "Sphere"},
+                        Case{"F over a Sphere, the first click from the list", 4, true, false, 'F', "Flat"},
+                        Case{"E over a Sphere, lower case, the first click from the list", 5, true, false, 'e',
+                             "Ellipse"}}) {
+    SCOPED_TRACE(c.what);
+    if (c.fromList) {
+      test::ClickCell(list, listRowOf(kLens), 1);
+      ASSERT_EQ(QApplication::focusWidget(), list);
+    }
+    test::ClickCell(grid, c.row, kType);
+    if (c.f2) key(Qt::Key_F2);
+    key(c.letter);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
+    EXPECT_EQ(stored("Type", c.row + 1).toString(), c.entered);
+    EXPECT_EQ(grid->model()->index(c.row, kType).data().toString(), c.entered);
+    EXPECT_EQ(cursor(), QPoint(kMedium, c.row));
+    QLineEdit* open = editor();
+    EXPECT_FALSE(open && open->isVisible()) << open->text().toStdString();
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
+    EXPECT_EQ(stored("Type", c.row + 1).toString(), c.entered);
+  }
+  // Save stores the types entered; a Flat's radius is 0 and an Ellipse's eccentricity 1 (the type
+  // rule: e of an ellipse between 0 and 1, a sphere's 0 made 1).
+  chooseFromMenu(form->MenuFileSave);
+  EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
+  const auto file = [&](const char* column, int surf) {
+    return state.app.ProgramDb->scalar(
+        QString("SELECT [%1] FROM [Rx Detail] WHERE RxName = ? AND Surf = ?").arg(column), {kLens, surf});
+  };
+  const char* types[] = {"Sphere", "Sphere", "Iris", "Sphere", "Flat", "Ellipse", "Sphere"};
+  for (int surf = 1; surf <= 7; ++surf) EXPECT_EQ(file("Type", surf).toString(), types[surf - 1]) << surf;
+  EXPECT_EQ(file("R_of_C", 5).number(), 0);
+  EXPECT_EQ(file("Ecc", 6).number(), 1);
+  EXPECT_EQ(file("R_of_C", 1).number(), 23.713);
+}
+
+}  // namespace
+}  // namespace vm

@@ -1,5 +1,6 @@
 #include "platform/forms/data_grid.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/forms/data_control.h"
@@ -228,7 +229,7 @@ int DataGrid::visibleRows() const {
   return n > 0 ? n : 0;
 }
 
-bool DataGrid::userEdit(const QString& text) {
+bool DataGrid::userEdit(const QString& text, qsizetype changedFrom) {
   if (!enabled() || !allowUpdate_ || columnCount() == 0 || row() < 0) return false;
   if (column(col_).locked()) return false;
   if (!editing_ && !editApproved_) {
@@ -240,6 +241,7 @@ bool DataGrid::userEdit(const QString& text) {
   // or discard it (KeyAscii 0).
   qsizetype common = 0;
   while (common < before.size() && common < text.size() && before[common] == text[common]) ++common;
+  if (changedFrom >= 0) common = std::min(common, changedFrom);
   QString accepted = text.left(common);
   for (qsizetype i = common; i < text.size(); ++i) {
     int16_t key = static_cast<int16_t>(text[i].unicode());

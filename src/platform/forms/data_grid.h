@@ -137,8 +137,11 @@ class DataGrid : public Control {
   // The user's actions, called by the gui binder.
   // Typing into the current cell: KeyPress for each new character may change or discard
   // it; the typed text becomes the cell's pending edit and Change is raised. Refused (false)
-  // when the grid is disabled, the column locked or updates are not allowed.
-  bool userEdit(const QString& text);
+  // when the grid is disabled, the column locked or updates are not allowed. `changedFrom`,
+  // where the view knows it, is the position the user's change begins at (the start of the
+  // text a key replaced): the characters from there on are new even where they repeat what the
+  // cell held ("S" typed over "Sphere").
+  bool userEdit(const QString& text, qsizetype changedFrom = -1);
   // The user opens the current cell for editing (an editor, before the first key):
   // BeforeColEdit may refuse. Typing into a cell not yet opened asks the same.
   bool userBeginEdit(int16_t keyAscii = 0);
