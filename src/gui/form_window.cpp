@@ -523,8 +523,9 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
       if (ke->key() != Qt::Key_Control) ctrlAlone_ = nullptr;
       // A menu command's key is the command's wherever the focus is, as menu accelerators come
       // before a control's own keys: no box keeps it for itself (a text box's undo, copy or
-      // paste of Ctrl+Z, C, V), nor does the box's list or grid it lies in. A disabled
-      // command's key does nothing then, rather than edit the text behind the user's back.
+      // paste of Ctrl+Z, C, V), nor does the widget around it that Qt asks next (a combo box
+      // around its edit field, a grid around its cell editor). A disabled command's key does
+      // nothing then, rather than edit the text behind the user's back.
       if (isMenuKey(ke)) {
         ke->ignore();
         return true;
