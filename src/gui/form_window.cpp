@@ -382,6 +382,15 @@ QKeySequence FormWindow::shortcutFor(const forms::MenuItem* m) const {
   return sc ? sc->key() : QKeySequence();
 }
 
+bool FormWindow::isMenuKey(const QKeyEvent* ke) const {
+  if (ke->key() == 0 || ke->key() == Qt::Key_unknown) return false;
+  // The number pad's keys are the same keys as the others for a shortcut.
+  const QKeySequence pressed(QKeyCombination(ke->modifiers() & ~Qt::KeypadModifier, Qt::Key(ke->key())));
+  for (const QShortcut* sc : shortcuts_)
+    if (sc->isEnabled() && !sc->key().isEmpty() && sc->key() == pressed) return true;
+  return false;
+}
+
 void FormWindow::runShortcut(forms::MenuItem* item) {
   // As Windows does for an accelerator: the menus that hold the item are initialised first,
   // as if the user opened them (their Click runs, top-level menu first), then the command runs
@@ -518,11 +527,22 @@ bool FormWindow::filterEvent(QObject* watched, QEvent* e) {
     case QEvent::FocusIn:
       focusIn(a, static_cast<QFocusEvent*>(e), part);
       break;
-    case QEvent::ShortcutOverride:
+    case QEvent::ShortcutOverride: {
       // Asked first for every key, a menu command's shortcut too, which then never arrives as a
       // key press: Ctrl is no longer alone.
-      if (static_cast<QKeyEvent*>(e)->key() != Qt::Key_Control) ctrlAlone_ = nullptr;
+      auto* ke = static_cast<QKeyEvent*>(e);
+      if (ke->key() != Qt::Key_Control) ctrlAlone_ = nullptr;
+      // A menu command's key is the command's wherever the focus is, as menu accelerators come
+      // before a control's own keys: no box keeps it for itself (a text box's undo, copy or
+      // paste of Ctrl+Z, C, V), nor does the widget around it that Qt asks next (a combo box
+      // around its edit field, a grid around its cell editor). A disabled command's key does
+      // nothing then, rather than edit the text behind the user's back.
+      if (isMenuKey(ke)) {
+        ke->ignore();
+        return true;
+      }
       break;
+    }
     case QEvent::KeyPress:
       if (keyPress(a, static_cast<QKeyEvent*>(e), w, part)) return true;
       break;

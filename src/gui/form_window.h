@@ -97,6 +97,8 @@ class FormWindow : public QMainWindow {
   // Gives the window the size the program chose: a fixed window keeps exactly that size.
   void placeWindow(const QSize& size);
   void listen(forms::Control* c);
+  // Whether the key pressed is the shortcut of one of the window's menu commands.
+  bool isMenuKey(const QKeyEvent* ke) const;
   static void runShortcut(forms::MenuItem* item);
   void showPopup(forms::MenuItem* item);
 

@@ -111,7 +111,9 @@ class ListingWindow : public ::testing::Test, protected test::MainWindowWidgets 
   void typeName(const QString& keys, Qt::Key finish = Qt::Key_Return) {
     clickCell(rowOf(original), 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    // Selected with End and Shift+Home: Ctrl+A is a menu command's key, in the cell too.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     QTest::keyClicks(QApplication::focusWidget(), keys);
     QTest::keyClick(QApplication::focusWidget(), finish);

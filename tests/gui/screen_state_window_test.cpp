@@ -138,7 +138,9 @@ TEST_F(ScreenStateWindow, ATypedTopYLimitIsALimitOnly) {
     QTest::mouseClick(edit->viewport(), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), edit);
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    // Selected with Ctrl+Home and Ctrl+Shift+End: Ctrl+A is a menu command's key, in the box too.
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
     for (const QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -104,7 +104,9 @@ TEST_F(XYPlotWindow, ATypedAxisLimitLeftWithTabKeepsItsText) {
     QTest::mouseClick(edit->viewport(), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), edit);
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    // Selected with Ctrl+Home and Ctrl+Shift+End: Ctrl+A is a menu command's key, in the box too.
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
     for (const char* c = step.typed; *c; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QApplication::processEvents();
