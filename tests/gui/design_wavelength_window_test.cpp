@@ -147,14 +147,14 @@ class PupilPlotAfterTypedWavelength : public DesignWavelengthWindow {
     // 0.002: the custom index comes from the catalogue's dispersion fit, not the r line's value.
     EXPECT_NEAR(reference, SingletImageDistance(kBk7r), 0.002);
     std::vector<float> redrawnH;
-    for (int i = 1; i <= 101; ++i) redrawnH.push_back(state.trace.PlotData.get(i, 10));
+    for (int i = 1; i <= 101; ++i) redrawnH.push_back(state.trace.PlotData.get(i, optics::PlotColumn::PupilH));
 
     chooseFromMenu(form->MenuTraceAxialOblique);
     EXPECT_EQ(shown(ReadOut::ParaxialL), reference);
     chooseFromMenu(plotItem);
     EXPECT_EQ(redrawn, drawnPlot());
     std::vector<float> freshH;
-    for (int i = 1; i <= 101; ++i) freshH.push_back(state.trace.PlotData.get(i, 10));
+    for (int i = 1; i <= 101; ++i) freshH.push_back(state.trace.PlotData.get(i, optics::PlotColumn::PupilH));
     EXPECT_EQ(redrawnH, freshH);
     EXPECT_NE(redrawn, atD);
     EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
