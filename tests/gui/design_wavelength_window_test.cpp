@@ -91,7 +91,9 @@ class DesignWavelengthWindow : public ::testing::Test, public test::MainWindowWi
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(w, Qt::LeftButton);
     QApplication::processEvents();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    // Ctrl+A belongs to a menu command: the text is selected by End and Shift+Home.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
     for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
     QApplication::processEvents();
   }
@@ -204,7 +206,8 @@ class SaveAfterTypedWavelength : public DesignWavelengthWindow {
     ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
     std::unique_ptr<db::Database> file;
     if (exit) {
-      dialogs.queueMsgBox(vbYes);
+      dialogs.queueMsgBox(vbYes);  // exit
+      dialogs.queueMsgBox(vbYes);  // and save the edits
       chooseFromMenu(form->MenuFileExit);
       ASSERT_TRUE(state.app.Ended);
       file = db::Database::open(state.app.DataPath + "/Velmora_data.lgf");
