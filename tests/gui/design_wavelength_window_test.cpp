@@ -4,7 +4,6 @@
 // a save that stores the focal length of the wavelength it stores.
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,6 +18,7 @@
 #include "platform/vb.h"
 #include "support/drawn_items.h"
 #include "support/main_window_widgets.h"
+#include "support/table_dump.h"
 
 namespace vm {
 namespace {
@@ -101,16 +101,7 @@ class DesignWavelengthWindow : public ::testing::Test, public test::MainWindowWi
   void pickDesignNm(const QString& nm) {
     auto* combo = qobject_cast<QComboBox*>(window->widgetFor(&form->ComboDesignNM));
     ASSERT_NE(combo, nullptr);
-    int index = -1;
-    for (int i = 0; i < combo->count(); ++i)
-      if (combo->itemText(i).trimmed().startsWith(nm)) index = i;
-    ASSERT_GE(index, 0) << nm.toStdString();
-    combo->showPopup();
-    QApplication::processEvents();
-    QAbstractItemView* view = combo->view();
-    view->scrollTo(view->model()->index(index, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(index, 0)).center());
-    for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    ASSERT_TRUE(test::PickFromList(combo, nm)) << nm.toStdString();
     ASSERT_TRUE(form->ComboDesignNM.text().trimmed().startsWith(nm)) << form->ComboDesignNM.text().toStdString();
   }
   double shown(ReadOut r) { return Val(box(form->readOutBox(r))->text()); }

@@ -8,7 +8,6 @@
 // lengths are computed here from the stored rows by a paraxial y-nu trace.
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -146,16 +145,7 @@ class StoredFocalLengthWindow : public ::testing::Test {
   void pickDesignNm(const QString& nm) {
     auto* combo = qobject_cast<QComboBox*>(w->window->widgetFor(&form().ComboDesignNM));
     ASSERT_NE(combo, nullptr);
-    int index = -1;
-    for (int i = 0; i < combo->count(); ++i)
-      if (combo->itemText(i).trimmed().startsWith(nm)) index = i;
-    ASSERT_GE(index, 0) << nm.toStdString();
-    combo->showPopup();
-    QApplication::processEvents();
-    QAbstractItemView* view = combo->view();
-    view->scrollTo(view->model()->index(index, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(index, 0)).center());
-    for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    ASSERT_TRUE(test::PickFromList(combo, nm)) << nm.toStdString();
     ASSERT_TRUE(form().ComboDesignNM.text().trimmed().startsWith(nm)) << form().ComboDesignNM.text().toStdString();
   }
   // A click into the design-wavelength box, its text replaced key by key and, unless Key_unknown,

@@ -1,6 +1,8 @@
 #include "support/table_dump.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QTableView>
 #include <QTest>
 
@@ -24,6 +26,21 @@ void ClickCell(QTableView* table, int row, int col) {
   table->scrollTo(at);
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(at).center());
   QApplication::processEvents();
+}
+
+bool PickFromList(QComboBox* combo, const QString& start) {
+  int index = -1;
+  for (int i = 0; i < combo->count(); ++i)
+    if (combo->itemText(i).trimmed().startsWith(start)) index = i;
+  if (index < 0) return false;
+  combo->showPopup();
+  QApplication::processEvents();
+  QAbstractItemView* view = combo->view();
+  const QModelIndex at = view->model()->index(index, 0);
+  view->scrollTo(at);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+  for (int k = 0; k < 5; ++k) QApplication::processEvents();
+  return true;
 }
 
 }  // namespace vm::test

@@ -1,10 +1,11 @@
 #pragma once
 // Test helpers over tables and grids: every row of a table as text (to tell whether anything
-// changed), and a click on a cell of a real grid.
+// changed), a click on a cell of a real grid, and an entry picked from a real combo box's list.
 #include <QStringList>
 
 #include "platform/db/database.h"
 
+class QComboBox;
 class QTableView;
 
 namespace vm::test {
@@ -14,5 +15,9 @@ QStringList DumpTable(db::Database& db, const QString& table);
 
 // Scrolls the cell into view, clicks it with the left button and lets the events run.
 void ClickCell(QTableView* table, int row, int col);
+
+// Opens the combo box's list and clicks the last entry whose caption starts with `start`
+// (blanks at its ends aside); false when the list has none.
+bool PickFromList(QComboBox* combo, const QString& start);
 
 }  // namespace vm::test
