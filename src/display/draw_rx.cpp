@@ -268,7 +268,7 @@ void WriteFocalLength(AppState& state, MainForm& form, bool inch, WriteBack how)
 // it follows the stored Design nm.
 void KeepStoredFocalLength(AppState& state, MainForm& form) {
   catalogue::CatalogueState::StoredListingValues& k = state.catalogue.StoredListing;
-  if (k.rxName.isEmpty() || k.rxName != ListingValue(form, RxField::RxName).toString().trimmed()) return;
+  if (k.rxName.isEmpty() || k.rxName != ListingValue(form, RxField::RxName).toString()) return;
   k.designFL = ListingValue(form, RxField::DesignFL);
   k.relF = ListingValue(form, RxField::RelF);
 }
