@@ -80,23 +80,9 @@ double AchromatFocalLengthAt(double nm) {
 
 class DesignWavelengthWindow : public ::testing::Test, public test::MainWindowWidgets {
  protected:
-  QLineEdit* box(forms::Control& c) {
-    QWidget* w = window->widgetFor(&c);
-    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
-    return qobject_cast<QLineEdit*>(w);
-  }
+  QLineEdit* box(forms::Control& c) { return lineEditOf(c); }
   // A click into the box, its text selected and replaced key by key.
-  void typeInto(forms::Control& c, const QString& text) {
-    QLineEdit* w = box(c);
-    ASSERT_NE(w, nullptr);
-    QTest::mouseClick(w, Qt::LeftButton);
-    QApplication::processEvents();
-    // Ctrl+A belongs to a menu command: the text is selected by End and Shift+Home.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
-    for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-    QApplication::processEvents();
-  }
+  void typeInto(forms::Control& c, const QString& text) { typeIntoBox(c, text); }
   // The entry of the design box whose caption starts with nm, picked from its list with the mouse.
   void pickDesignNm(const QString& nm) {
     auto* combo = qobject_cast<QComboBox*>(window->widgetFor(&form->ComboDesignNM));

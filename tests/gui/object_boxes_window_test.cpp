@@ -32,23 +32,9 @@ class ObjectBoxesWindow : public ::testing::Test, public test::MainWindowWidgets
   void SetUp() override {
     openOn(kLens, false);
   }
-  QLineEdit* box(forms::Control& c) {
-    QWidget* w = window->widgetFor(&c);
-    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
-    return qobject_cast<QLineEdit*>(w);
-  }
+  QLineEdit* box(forms::Control& c) { return lineEditOf(c); }
   // A click into the box, everything in it selected, and the text typed key by key.
-  void typeInto(forms::Control& c, const QString& text) {
-    QLineEdit* w = box(c);
-    ASSERT_NE(w, nullptr);
-    QTest::mouseClick(w, Qt::LeftButton);
-    QApplication::processEvents();
-    // Selected with End and Shift+Home: Ctrl+A would also press Ctrl, which the medium box acts on.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
-    for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-    QApplication::processEvents();
-  }
+  void typeInto(forms::Control& c, const QString& text) { typeIntoBox(c, text); }
   void key(Qt::Key k) {
     QTest::keyClick(QApplication::focusWidget(), k);
     QApplication::processEvents();

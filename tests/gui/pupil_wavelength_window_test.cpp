@@ -56,14 +56,8 @@ class PupilWavelengthWindow : public ::testing::Test, public test::MainWindowWid
   }
   // A click into the box, its text replaced key by key, and Tab.
   void typeInto(forms::Control& c, const QString& text) {
-    auto* w = qobject_cast<QLineEdit*>(window->widgetFor(&c));
-    ASSERT_NE(w, nullptr);
-    QTest::mouseClick(w, Qt::LeftButton);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
-    for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QApplication::processEvents();
+    typeIntoBox(c, text);
+    key(Qt::Key_Tab);
   }
   // The entry of the design-wavelength box whose caption starts with `nm`, picked from its list
   // with the mouse.

@@ -43,16 +43,8 @@ class SharedDataFileWindow : public ::testing::Test, public test::MainWindowWidg
   void TearDown() override { qputenv("TMPDIR", oldTmp); }
   // A click into the box, everything in it selected, the text typed key by key, then Tab.
   void typeInto(forms::Control& c, const QString& text) {
-    QWidget* w = window->widgetFor(&c);
-    if (auto* combo = qobject_cast<QComboBox*>(w)) w = combo->lineEdit();
-    ASSERT_NE(w, nullptr);
-    QTest::mouseClick(w, Qt::LeftButton);
-    QApplication::processEvents();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
-    for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QApplication::processEvents();
+    typeIntoBox(c, text);
+    key(Qt::Key_Tab);
   }
   // Another program puts a copy in the file's place with one rename, as a compaction does.
   static void replace(const QString& file) {

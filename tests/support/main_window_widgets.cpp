@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -104,6 +106,23 @@ void MainWindowWidgets::key(QChar ch) {
 
 void MainWindowWidgets::key(Qt::Key k) {
   QTest::keyClick(QApplication::focusWidget(), k);
+  QApplication::processEvents();
+}
+
+QLineEdit* MainWindowWidgets::lineEditOf(forms::Control& c) const {
+  QWidget* w = window->widgetFor(&c);
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
+  return qobject_cast<QLineEdit*>(w);
+}
+
+void MainWindowWidgets::typeIntoBox(forms::Control& c, const QString& text) {
+  QLineEdit* w = lineEditOf(c);
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w, Qt::LeftButton);
+  QApplication::processEvents();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
+  for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
   QApplication::processEvents();
 }
 

@@ -5,6 +5,7 @@
 // shown. A gui test fixture derives from it and from testing::Test and calls open() in SetUp.
 #include <memory>
 
+class QLineEdit;
 class QTableView;
 
 #include "app/app_state.h"
@@ -65,6 +66,11 @@ class MainWindowWidgets {
   void key(QChar ch);
   void key(Qt::Key k);
   void keys(const QString& text);
+  // The line editor of a text box or of an editable combo box; nullptr for any other control.
+  QLineEdit* lineEditOf(forms::Control& c) const;
+  // A click into the box, its text selected with End and Shift+Home (Ctrl+A is a menu key) and
+  // `text` typed key by key; fails the test when the control has no line editor.
+  void typeIntoBox(forms::Control& c, const QString& text);
 
   DataFolder folder;
   ShownDialogs dialogs;  // scripted; showBoxes(true) shows real modal boxes too
