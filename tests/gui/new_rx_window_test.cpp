@@ -27,7 +27,7 @@ const QString kSaveQuestion = "Save changes to currently displayed Rx?";
 const QString kOther = "LA1509 Plano-Convex";
 constexpr int kType = 2, kDiameter = 4, kRc = 6;
 
-// The part of the window's own picture that a widget covers: what the screen shows of it now.
+// The region of the window's own picture that a widget covers: what the screen shows of it now.
 QImage OnScreen(QWidget* w) {
   QWidget* top = w->window();
   const QPoint at = w->mapTo(top, QPoint(0, 0));
