@@ -18,6 +18,7 @@ class ReadOutBoxes {
   forms::Label& readOutCaption(ReadOut r) const;
   forms::ControlArray<forms::Label>& LabelD;
   forms::ControlArray<forms::TextBox>& TextD;
+  forms::Label& LabelHeader;  // the heading over the read-outs
 
  private:
   MainForm& form_;
