@@ -13,7 +13,10 @@
 #include <limits>
 #include <memory>
 
-#include "app/main_form.h"
+#include "app/object_boxes.h"
+#include "app/read_out_boxes.h"
+#include "app/trace_menu_items.h"
+#include "app/view_menu_items.h"
 #include "optics/read_outs.h"
 #include "platform/vb.h"
 #include "support/main_window_widgets.h"
@@ -45,7 +48,11 @@ class StaleReadOutsWindow : public ::testing::Test {
  public:  // the cases' steps reach the window through the fixture
   std::unique_ptr<test::MainWindowWidgets> w;
 
-  MainForm& form() { return *w->form; }
+  // The parts of the window the cases reach, as narrow views.
+  app::ObjectBoxes objectRow() { return *w->form; }
+  app::ReadOutBoxes readOuts() { return *w->form; }
+  app::TraceMenuItems traceMenu() { return *w->form; }
+  app::ViewMenuItems viewMenu() { return *w->form; }
   // A click into the box, its text replaced key by key, and the key that ends the typing.
   void typeInto(QLineEdit* box, const QString& text, Qt::Key end) {
     ASSERT_NE(box, nullptr);
@@ -57,10 +64,10 @@ class StaleReadOutsWindow : public ::testing::Test {
   }
   QLineEdit* lineOf(forms::Control& c) { return qobject_cast<QLineEdit*>(w->window->widgetFor(&c)); }
   QLineEdit* designBox() {
-    auto* combo = qobject_cast<QComboBox*>(w->window->widgetFor(&form().ComboDesignNM));
+    auto* combo = qobject_cast<QComboBox*>(w->window->widgetFor(&objectRow().ComboDesignNM));
     return combo ? combo->lineEdit() : nullptr;
   }
-  QString shown(ReadOut r) { return lineOf(form().readOutBox(r))->text(); }
+  QString shown(ReadOut r) { return lineOf(readOuts().readOutBox(r))->text(); }
   // Every read-out box that shows a text, by its read-out number.
   QStringList shownReadOuts() {
     QStringList out;
@@ -79,21 +86,21 @@ TEST_F(StaleReadOutsWindow, AChangedObjectOrWavelengthBlanksTheReadOutsUntilItIs
   };
   const Case cases[] = {
       {"Obj Dist typed, Enter",
-       [](T& t) { t.typeInto(t.lineOf(t.form().TextObjectDistance), "-500", Qt::Key_Return); },
+       [](T& t) { t.typeInto(t.lineOf(t.objectRow().TextObjectDistance), "-500", Qt::Key_Return); },
        ParaxialImageDistance(kBk7D, kSf5D, -500)},
       {"Obj Dist typed, Enter, View > Refresh",
        [](T& t) {
-         t.typeInto(t.lineOf(t.form().TextObjectDistance), "-500", Qt::Key_Return);
-         t.w->chooseFromMenu(t.form().MenuViewRefresh);
+         t.typeInto(t.lineOf(t.objectRow().TextObjectDistance), "-500", Qt::Key_Return);
+         t.w->chooseFromMenu(t.viewMenu().MenuViewRefresh);
        },
        ParaxialImageDistance(kBk7D, kSf5D, -500)},
       {"Obj Dist typed, Tab",
-       [](T& t) { t.typeInto(t.lineOf(t.form().TextObjectDistance), "-300", Qt::Key_Tab); },
+       [](T& t) { t.typeInto(t.lineOf(t.objectRow().TextObjectDistance), "-300", Qt::Key_Tab); },
        ParaxialImageDistance(kBk7D, kSf5D, -300)},
       {"656.3 typed, View > Refresh",
        [](T& t) {
          t.typeInto(t.designBox(), "656.3", Qt::Key_Return);
-         t.w->chooseFromMenu(t.form().MenuViewRefresh);
+         t.w->chooseFromMenu(t.viewMenu().MenuViewRefresh);
        },
        ParaxialImageDistance(kBk7C, kSf5C, kFar)},
   };
@@ -103,14 +110,14 @@ TEST_F(StaleReadOutsWindow, AChangedObjectOrWavelengthBlanksTheReadOutsUntilItIs
     w = std::make_unique<test::MainWindowWidgets>();
     w->openOn(kLens, false);
     if (HasFatalFailure()) return;
-    w->chooseFromMenu(form().MenuTraceAxialOblique);
+    w->chooseFromMenu(traceMenu().MenuTraceAxialOblique);
     ASSERT_NEAR(Val(shown(ReadOut::ParaxialL)), ParaxialImageDistance(kBk7D, kSf5D, kFar), 0.002);
 
     c.change(*this);
     if (HasFatalFailure()) return;
     EXPECT_EQ(shownReadOuts(), QStringList{});
 
-    w->chooseFromMenu(form().MenuTraceAxialOblique);
+    w->chooseFromMenu(traceMenu().MenuTraceAxialOblique);
     EXPECT_NEAR(Val(shown(ReadOut::ParaxialL)), c.imageDistance, 0.002);
     EXPECT_TRUE(w->dialogs.calls().empty()) << w->dialogs.messages().join("|").toStdString();
   }
