@@ -14,7 +14,12 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/main_form.h"
+#include "app/edit_menu_items.h"
+#include "app/file_menu_items.h"
+#include "app/object_boxes.h"
+#include "app/plot_menu_items.h"
+#include "app/trace_menu_items.h"
+#include "app/view_menu_items.h"
 #include "gui/form_window.h"
 #include "imaging/imaging_state.h"
 #include "platform/db/sync_counter.h"
@@ -33,6 +38,14 @@ class DurabilityWindow : public ::testing::Test {
   test::MainWindowWidgets w;
 
   void SetUp() override { w.open(); }
+
+  // The parts of the window the commands are given through, as narrow views.
+  app::FileMenuItems fileMenu() const { return *w.form; }
+  app::EditMenuItems editMenu() const { return *w.form; }
+  app::ViewMenuItems viewMenu() const { return *w.form; }
+  app::TraceMenuItems traceMenu() const { return *w.form; }
+  app::PlotMenuItems plotMenu() const { return *w.form; }
+  app::ObjectBoxes objectRow() const { return *w.form; }
 
   void trigger(forms::MenuItem& item) { w.chooseFromMenu(item); }
   QString counted() const {
@@ -69,15 +82,14 @@ class DurabilityWindow : public ::testing::Test {
 };
 
 TEST_F(DurabilityWindow, ViewsFlushNothingAndEachChangeCommitsOncePerFile) {
-  MainForm& f = *w.form;
   walk({
       {"choosing another prescription", [&] { w.chooseInList(kTriplet); }, 1, 0},
       {"choosing the same one again: a redraw", [&] { w.chooseInList(kTriplet); }, 0, 0},
       {"choosing a third one", [&] { w.chooseInList(kGauss); }, 1, 0},
       {"choosing the first one again", [&] { w.chooseInList(kTriplet); }, 1, 0},
-      {"View > Refresh", [&] { trigger(f.MenuViewRefresh); }, 0, 0},
-      {"View > Zoom In", [&] { trigger(f.MenuViewZoomIn); }, 0, 0},
-      {"View > Zoom Out", [&] { trigger(f.MenuViewZoomOut); }, 0, 0},
+      {"View > Refresh", [&] { trigger(viewMenu().MenuViewRefresh); }, 0, 0},
+      {"View > Zoom In", [&] { trigger(viewMenu().MenuViewZoomIn); }, 0, 0},
+      {"View > Zoom Out", [&] { trigger(viewMenu().MenuViewZoomOut); }, 0, 0},
       {"a radius typed into the surface grid",
        [&] {
          w.expandSurfaceGrid();
@@ -87,38 +99,38 @@ TEST_F(DurabilityWindow, ViewsFlushNothingAndEachChangeCommitsOncePerFile) {
          QApplication::processEvents();
        },
        1, 0},
-      {"File > Save", [&] { trigger(f.MenuFileSave); }, -1, 1},
+      {"File > Save", [&] { trigger(fileMenu().MenuFileSave); }, -1, 1},
       {"File > Save As",
        [&] {
          w.dialogs.queueInputBox("Triplet copy");
-         trigger(f.MenuFileCopy);
+         trigger(fileMenu().MenuFileCopy);
        },
        -1, 1},
       {"Edit > Flip > Rx",
        [&] {
          w.dialogs.queueMsgBox(vbYes);
-         trigger(f.MenuEditFlipRx);
+         trigger(editMenu().MenuEditFlipRx);
        },
        1, -1},
-      {"the units chosen: inches", [&] { f.TextUnits.userSelect(0); }, -1, 1},
+      {"the units chosen: inches", [&] { objectRow().TextUnits.userSelect(0); }, -1, 1},
       {"File > Import of a .zmx file",
        [&] {
          w.dialogs.queueOpenFile(QString(VELMORA_TESTS_DIR) + "/exchange/zmx/ac254_100_a_utf8.zmx");
-         trigger(f.MenuFileImport);
+         trigger(fileMenu().MenuFileImport);
        },
        -1, 1},
       {"choosing the triplet again", [&] { w.chooseInList(kTriplet); }, 1, 0},
-      {"Trace > Axial & Oblique", [&] { trigger(f.MenuTraceAxialOblique); }, 0, 0},
-      {"Trace > Axial & Oblique again", [&] { trigger(f.MenuTraceAxialOblique); }, 0, 0},
+      {"Trace > Axial & Oblique", [&] { trigger(traceMenu().MenuTraceAxialOblique); }, 0, 0},
+      {"Trace > Axial & Oblique again", [&] { trigger(traceMenu().MenuTraceAxialOblique); }, 0, 0},
       {"XY Plot > Plot",
        [&] {
-         f.TextSurf.setText("1");
+         objectRow().TextSurf.setText("1");
          w.dialogs.queueMsgBox(vbNo);  // no constant element curvature
-         trigger(f.MenuPlotPlot);
+         trigger(plotMenu().MenuPlotPlot);
        },
        0, 0},
-      {"Trace > Spot Diagram", [&] { trigger(f.MenuTraceSpot); }, 0, 0},
-      {"Trace > Spot Diagram > Encircled Energy", [&] { trigger(f.MenuTraceSpotEncircled); }, 0, 0},
+      {"Trace > Spot Diagram", [&] { trigger(traceMenu().MenuTraceSpot); }, 0, 0},
+      {"Trace > Spot Diagram > Encircled Energy", [&] { trigger(traceMenu().MenuTraceSpotEncircled); }, 0, 0},
   });
   EXPECT_EQ(syncs.of("temp.lxf"), 0);  // the import's scratch file is not flushed
   EXPECT_TRUE(w.dialogs.messages().contains("Import Operation Complete!"))

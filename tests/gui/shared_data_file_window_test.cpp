@@ -14,8 +14,9 @@
 #include <cstdio>
 
 #include "app/fake_clock.h"
+#include "app/file_menu_items.h"
 #include "app/frm_splash.h"
-#include "app/main_form.h"
+#include "app/object_boxes.h"
 #include "app/program_control.h"
 #include "catalogue/catalogue_state.h"
 #include "platform/db/database.h"
@@ -41,6 +42,9 @@ class SharedDataFileWindow : public ::testing::Test, public test::MainWindowWidg
     openOn(kLens, false);
   }
   void TearDown() override { qputenv("TMPDIR", oldTmp); }
+  // The parts of the window the cases reach, as narrow views.
+  app::FileMenuItems fileMenu() const { return *form; }
+  app::ObjectBoxes objectRow() const { return *form; }
   // A click into the box, everything in it selected, the text typed key by key, then Tab.
   void typeInto(forms::Control& c, const QString& text) {
     typeIntoBox(c, text);
@@ -55,17 +59,17 @@ class SharedDataFileWindow : public ::testing::Test, public test::MainWindowWidg
 };
 
 TEST_F(SharedDataFileWindow, AFileReplacedUnderTheWindowIsOpenedAgainAndTheEditIsSavedIntoIt) {
-  typeInto(form->TextObjectDistance, "250");
-  ASSERT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
+  typeInto(objectRow().TextObjectDistance, "250");
+  ASSERT_TRUE(window->actionFor(&fileMenu().MenuFileSave)->isEnabled());
   ASSERT_TRUE(dialogs.calls().empty());
   replace(folder.dataFile());
 
-  chooseFromMenu(form->MenuFileSave);
+  chooseFromMenu(fileMenu().MenuFileSave);
   EXPECT_EQ(dialogs.messages(),
             QStringList{"The lens and glass data file '" + folder.dataFile() +
                         "' was replaced by another program while Velmora had it open; Velmora now uses the file in "
                         "its place."});
-  EXPECT_FALSE(window->actionFor(&form->MenuFileSave)->isEnabled());
+  EXPECT_FALSE(window->actionFor(&fileMenu().MenuFileSave)->isEnabled());
   EXPECT_EQ(state.catalogue.RxModified, 0);
   auto file = db::Database::open(folder.dataFile());
   EXPECT_EQ(file->scalar("SELECT [Object Dist] FROM [Rx] WHERE RxName = ?", {kLens}).toString(), "250");
@@ -74,8 +78,8 @@ TEST_F(SharedDataFileWindow, AFileReplacedUnderTheWindowIsOpenedAgainAndTheEditI
 
   // A second save finds the file it holds in place and says nothing.
   dialogs.clear();
-  typeInto(form->TextObjectDistance, "300");
-  chooseFromMenu(form->MenuFileSave);
+  typeInto(objectRow().TextObjectDistance, "300");
+  chooseFromMenu(fileMenu().MenuFileSave);
   EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
   EXPECT_EQ(file->scalar("SELECT [Object Dist] FROM [Rx] WHERE RxName = ?", {kLens}).toString(), "300");
   EXPECT_TRUE(state.skippedSteps.empty());
@@ -89,7 +93,7 @@ TEST_F(SharedDataFileWindow, ASaveIntoAReplacedFileWithoutThePrescriptionStoresI
   const double surfaces = before->scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = ?", {kLens}).number();
   ASSERT_GT(surfaces, 1);
   before.reset();
-  typeInto(form->TextObjectDistance, "250");
+  typeInto(objectRow().TextObjectDistance, "250");
   ASSERT_TRUE(dialogs.calls().empty());
   // Another program puts a copy without the prescription in the file's place.
   const QString copy = folder.dataFile() + ".copy";
@@ -98,13 +102,13 @@ TEST_F(SharedDataFileWindow, ASaveIntoAReplacedFileWithoutThePrescriptionStoresI
   const QStringList others = test::DumpTable(*db::Database::open(copy), "Rx");
   ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(folder.dataFile()).constData()), 0);
 
-  chooseFromMenu(form->MenuFileSave);
+  chooseFromMenu(fileMenu().MenuFileSave);
   EXPECT_EQ(dialogs.messages(),
             QStringList{"The lens and glass data file '" + folder.dataFile() +
                         "' was replaced by another program while Velmora had it open; Velmora now uses the file in "
                         "its place."});
   EXPECT_EQ(state.catalogue.RxModified, 0);
-  EXPECT_FALSE(window->actionFor(&form->MenuFileSave)->isEnabled());
+  EXPECT_FALSE(window->actionFor(&fileMenu().MenuFileSave)->isEnabled());
   auto file = db::Database::open(folder.dataFile());
   EXPECT_EQ(file->scalar("PRAGMA integrity_check").toString(), "ok");
   EXPECT_EQ(file->scalar("SELECT [Object Dist] FROM [Rx] WHERE RxName = ?", {kLens}).toString(), "250");
@@ -132,7 +136,7 @@ TEST_F(SharedDataFileWindow, SaveAsFromAPrescriptionTheReplacedFileLacksWritesNo
   ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(folder.dataFile()).constData()), 0);
 
   dialogs.queueInputBox("Singlet copy");
-  chooseFromMenu(form->MenuFileCopy);
+  chooseFromMenu(fileMenu().MenuFileCopy);
   ASSERT_EQ(dialogs.messages().size(), 2);
   EXPECT_EQ(dialogs.messages()[1], "An unspecified data error has occurred.");
   auto file = db::Database::open(folder.dataFile());
@@ -156,16 +160,16 @@ TEST_F(SharedDataFileWindow, AMaintenanceRequestForALibraryLinkedNoLongerIsCarri
 
   dialogs.queueMsgBox(vbOK);
   dialogs.queueOpenFile(library);
-  chooseFromMenu(form->MenuFileLink);
+  chooseFromMenu(fileMenu().MenuFileLink);
   dialogs.queueMsgBox(vbOK);
-  chooseFromMenu(form->MenuFileMaintain);
+  chooseFromMenu(fileMenu().MenuFileMaintain);
   const QString request = GetTempDir() + "compact.tmp";
   ASSERT_TRUE(QFile::exists(request));
   dialogs.queueMsgBox(vbOK);
   dialogs.queueOpenFile(folder.dataFile());
-  chooseFromMenu(form->MenuFileLink);
+  chooseFromMenu(fileMenu().MenuFileLink);
   dialogs.queueMsgBox(vbYes);
-  chooseFromMenu(form->MenuFileExit);
+  chooseFromMenu(fileMenu().MenuFileExit);
   ASSERT_TRUE(state.app.Ended);
   ASSERT_EQ(dialogs.pendingAnswers(), 0);
 
