@@ -10,7 +10,8 @@
 #include <QTest>
 #include <QWindow>
 
-#include "app/main_form.h"
+#include "app/trace_menu_items.h"
+#include "app/view_menu_items.h"
 #include "catalogue/catalogue_state.h"
 #include "support/main_window_widgets.h"
 #include "support/qt_print.h"
@@ -49,6 +50,9 @@ class HiddenFocusWindow : public ::testing::Test, protected test::MainWindowWidg
     }
   }
   QStringList storedRx() { return test::DumpTable(*state.app.ProgramDb, "Rx"); }
+  // The menus the cases use, as narrow views of the window.
+  app::ViewMenuItems viewMenu() const { return *form; }
+  app::TraceMenuItems traceMenu() const { return *form; }
 };
 
 // The list chosen by a click holds the focus; the Trace menu, opened with the mouse, hides it
@@ -65,20 +69,20 @@ TEST_F(HiddenFocusWindow, KeysTypedAfterTheTraceDisplayHidesTheListNeverRenameTh
                         Case{"Spot Diagram at the paraxial image plane", "sp", "-0.5\tRenamedX\t"}}) {
     SCOPED_TRACE(c.what);
     // The lens view with the list, and the prescription chosen by a click on its name.
-    if (list->isHidden()) chooseFromMenu(form->MenuViewvlView);
+    if (list->isHidden()) chooseFromMenu(viewMenu().MenuViewvlView);
     test::ClickCell(list, listRowOf(kLens), 0);
     ASSERT_EQ(focusedControl(), "GridListing");
     const QStringList before = storedRx();
     dialogs.clear();
 
-    menuKeys(form->MenuTrace, c.items);
+    menuKeys(traceMenu().MenuTrace, c.items);
     EXPECT_FALSE(list->isVisible());
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_TRUE(QApplication::focusWidget()->isVisible()) << focusedControl().toStdString();
     // The stop after the list in the Tab order: the first read-out, which takes no typing.
     EXPECT_EQ(focusedControl(), "TextD(0)");
-    ASSERT_NE(form->activeControl(), nullptr);
-    EXPECT_EQ(form->activeControl()->displayName(), "TextD(0)");
+    ASSERT_NE(window->form().activeControl(), nullptr);
+    EXPECT_EQ(window->form().activeControl()->displayName(), "TextD(0)");
 
     typeToWindow(c.typed);
     EXPECT_EQ(state.catalogue.CurRxName, kLens);

@@ -13,13 +13,17 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/edit_menu_items.h"
+#include "app/file_menu_items.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
+#include "app/trace_menu_items.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/object_fields.h"
 #include "optics/refractive_indices.h"
 #include "platform/db/database.h"
-#include "support/qt_print.h"
 #include "support/main_window_widgets.h"
+#include "support/qt_print.h"
 #include "support/table_dump.h"
 
 namespace vm {
@@ -32,6 +36,12 @@ class ObjectBoxesWindow : public ::testing::Test, public test::MainWindowWidgets
   void SetUp() override {
     openOn(kLens, false);
   }
+  // The parts of the window the cases reach, as narrow views.
+  app::FileMenuItems fileMenu() const { return *form; }
+  app::EditMenuItems editMenu() const { return *form; }
+  app::TraceMenuItems traceMenu() const { return *form; }
+  app::ObjectBoxes objectRow() const { return *form; }
+  app::MainGrids grids() const { return *form; }
   QLineEdit* box(forms::Control& c) { return lineEditOf(c); }
   // A click into the box, everything in it selected, and the text typed key by key.
   void typeInto(forms::Control& c, const QString& text) { typeIntoBox(c, text); }
@@ -45,54 +55,54 @@ class ObjectBoxesWindow : public ::testing::Test, public test::MainWindowWidgets
 };
 
 TEST_F(ObjectBoxesWindow, TheDistanceTypedSwitchesTheObjectAndTheAngleStaysBelowNinety) {
-  typeInto(form->TextObjectDistance, "250.0");
-  EXPECT_FALSE(box(form->TextObjectAngle)->isEnabled());
-  EXPECT_TRUE(box(form->TextObjectHeight)->isEnabled());
+  typeInto(objectRow().TextObjectDistance, "250.0");
+  EXPECT_FALSE(box(objectRow().TextObjectAngle)->isEnabled());
+  EXPECT_TRUE(box(objectRow().TextObjectHeight)->isEnabled());
   key(Qt::Key_Tab);
-  EXPECT_EQ(box(form->TextObjectDistance)->text(), "250");
+  EXPECT_EQ(box(objectRow().TextObjectDistance)->text(), "250");
 
-  typeInto(form->TextObjectDistance, "-i");
-  EXPECT_EQ(box(form->TextObjectDistance)->text(), "-INF");
-  EXPECT_EQ(box(form->TextObjectHeight)->text(), "0");
-  EXPECT_FALSE(box(form->TextObjectHeight)->isEnabled());
-  EXPECT_TRUE(box(form->TextObjectAngle)->isEnabled());
-  EXPECT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
+  typeInto(objectRow().TextObjectDistance, "-i");
+  EXPECT_EQ(box(objectRow().TextObjectDistance)->text(), "-INF");
+  EXPECT_EQ(box(objectRow().TextObjectHeight)->text(), "0");
+  EXPECT_FALSE(box(objectRow().TextObjectHeight)->isEnabled());
+  EXPECT_TRUE(box(objectRow().TextObjectAngle)->isEnabled());
+  EXPECT_TRUE(window->actionFor(&fileMenu().MenuFileSave)->isEnabled());
 
-  typeInto(form->TextObjectAngle, "90");
+  typeInto(objectRow().TextObjectAngle, "90");
   key(Qt::Key_Tab);
   EXPECT_EQ(dialogs.messages(), QStringList{"Magnitude of object angle must be less than 90 degrees."});
-  EXPECT_EQ(box(form->TextObjectAngle)->text(), "0");
-  EXPECT_EQ(QApplication::focusWidget(), box(form->TextObjectAngle));
-  EXPECT_TRUE(form->TextObjectAngle.hasFocus());
+  EXPECT_EQ(box(objectRow().TextObjectAngle)->text(), "0");
+  EXPECT_EQ(QApplication::focusWidget(), box(objectRow().TextObjectAngle));
+  EXPECT_TRUE(objectRow().TextObjectAngle.hasFocus());
 
   dialogs.clear();
-  typeInto(form->TextObjectAngle, "89.99");
+  typeInto(objectRow().TextObjectAngle, "89.99");
   key(Qt::Key_Tab);
   EXPECT_TRUE(dialogs.calls().empty());
-  EXPECT_FALSE(form->TextObjectAngle.hasFocus());
+  EXPECT_FALSE(objectRow().TextObjectAngle.hasFocus());
   save("object_boxes_typed.png");
 }
 
 TEST_F(ObjectBoxesWindow, CapitalsTypedIntoTheUnitsAreRefusedAndAUnitChosenConvertsTheLens) {
-  typeInto(form->TextUnits, "MM");
+  typeInto(objectRow().TextUnits, "MM");
   key(Qt::Key_Tab);
   EXPECT_EQ(dialogs.messages(), QStringList{"Units must be set to either 'in' or 'mm'."});
-  EXPECT_EQ(box(form->TextUnits)->text(), "mm");
-  EXPECT_TRUE(form->TextUnits.hasFocus());
+  EXPECT_EQ(box(objectRow().TextUnits)->text(), "mm");
+  EXPECT_TRUE(objectRow().TextUnits.hasFocus());
 
   // "in" typed, not chosen: the lengths are relabelled, nothing is converted.
   dialogs.clear();
-  typeInto(form->TextUnits, "in");
+  typeInto(objectRow().TextUnits, "in");
   key(Qt::Key_Tab);
   EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
   EXPECT_EQ(stored("SELECT Units FROM [Rx] WHERE RxName = ?").toString(), "in");
   EXPECT_EQ(stored("SELECT R_of_C FROM [Rx Detail] WHERE RxName = ? AND Surf = 1").number(), 51.5);
-  typeInto(form->TextUnits, "mm");
+  typeInto(objectRow().TextUnits, "mm");
   key(Qt::Key_Tab);
   EXPECT_EQ(stored("SELECT Units FROM [Rx] WHERE RxName = ?").toString(), "mm");
 
   // "in" chosen from the box's list with the arrow key.
-  auto* combo = qobject_cast<QComboBox*>(window->widgetFor(&form->TextUnits));
+  auto* combo = qobject_cast<QComboBox*>(window->widgetFor(&objectRow().TextUnits));
   ASSERT_NE(combo, nullptr);
   combo->setFocus();
   QApplication::processEvents();
@@ -103,38 +113,39 @@ TEST_F(ObjectBoxesWindow, CapitalsTypedIntoTheUnitsAreRefusedAndAUnitChosenConve
   // 51.5 mm / 25.4 and 25.4 mm / 25.4.
   EXPECT_NEAR(stored("SELECT R_of_C FROM [Rx Detail] WHERE RxName = ? AND Surf = 1").number(), 51.5 / 25.4, 1e-12);
   EXPECT_NEAR(stored("SELECT [Dia(1)] FROM [Rx] WHERE RxName = ?").number(), 1, 1e-12);
-  EXPECT_EQ(box(form->TextObjectDistance)->text(), "-INF");
-  EXPECT_EQ(box(form->TextObjectHeight)->text(), "0.00");
-  EXPECT_FALSE(window->actionFor(&form->MenuFileSave)->isEnabled());  // saved
+  EXPECT_EQ(box(objectRow().TextObjectDistance)->text(), "-INF");
+  EXPECT_EQ(box(objectRow().TextObjectHeight)->text(), "0.00");
+  EXPECT_FALSE(window->actionFor(&fileMenu().MenuFileSave)->isEnabled());  // saved
   save("object_boxes_inches.png");
 }
 
 TEST_F(ObjectBoxesWindow, TheMediumGoesIntoCapitalsAndItsCtrlKeySetsTheRayOptions) {
-  typeInto(form->TextObjectMedium, "n-bk7");
+  typeInto(objectRow().TextObjectMedium, "n-bk7");
   key(Qt::Key_Tab);
-  EXPECT_EQ(box(form->TextObjectMedium)->text(), "N-BK7");
+  EXPECT_EQ(box(objectRow().TextObjectMedium)->text(), "N-BK7");
   EXPECT_TRUE(dialogs.calls().empty());
 
-  QTest::mouseClick(box(form->TextObjectMedium), Qt::LeftButton);
-  const bool zonal = form->MenuTraceDrawZonal.checked();
+  QTest::mouseClick(box(objectRow().TextObjectMedium), Qt::LeftButton);
+  const bool zonal = traceMenu().MenuTraceDrawZonal.checked();
   key(Qt::Key_Control);
   EXPECT_EQ(dialogs.messages(), QStringList{"Orlen's Ray Options Set."});
-  EXPECT_EQ(box(form->TextObjectMedium)->text(), "N-BK7");  // the key typed nothing
-  if (form->MenuTraceDrawZonal.checked() == zonal) GTEST_SKIP() << "the Trace menu's ray options are not built yet";
-  EXPECT_TRUE(window->actionFor(&form->MenuTraceDrawChromatic)->isChecked());
-  EXPECT_TRUE(window->actionFor(&form->MenuTraceDrawZonal)->isChecked());
-  EXPECT_TRUE(window->actionFor(&form->MenuTraceDrawParaxial)->isChecked());
+  EXPECT_EQ(box(objectRow().TextObjectMedium)->text(), "N-BK7");  // the key typed nothing
+  if (traceMenu().MenuTraceDrawZonal.checked() == zonal)
+    GTEST_SKIP() << "the Trace menu's ray options are not built yet";
+  EXPECT_TRUE(window->actionFor(&traceMenu().MenuTraceDrawChromatic)->isChecked());
+  EXPECT_TRUE(window->actionFor(&traceMenu().MenuTraceDrawZonal)->isChecked());
+  EXPECT_TRUE(window->actionFor(&traceMenu().MenuTraceDrawParaxial)->isChecked());
 }
 
 TEST_F(ObjectBoxesWindow, TheZoneIsRefusedOutsideZeroToOne) {
-  form->TextZone.setVisible(true);  // as the trace display shows it
+  objectRow().TextZone.setVisible(true);  // as the trace display shows it
   QApplication::processEvents();
-  typeInto(form->TextZone, "1.5");
+  typeInto(objectRow().TextZone, "1.5");
   key(Qt::Key_Tab);
   EXPECT_EQ(dialogs.messages(), QStringList{"The zone value entered is not admissible!"});
-  EXPECT_EQ(QApplication::focusWidget(), box(form->TextZone));
+  EXPECT_EQ(QApplication::focusWidget(), box(objectRow().TextZone));
   dialogs.clear();
-  typeInto(form->TextZone, "1");
+  typeInto(objectRow().TextZone, "1");
   key(Qt::Key_Tab);
   EXPECT_TRUE(dialogs.calls().empty());
 }
@@ -167,18 +178,18 @@ TEST_F(ObjectBoxesWindow, ABoxIsCheckedBeforeItsValueIsStoredHoweverTheStoreIsRe
     dialogs.clear();
     window->activateWindow();  // the menu of the case before may have taken the activation
     QApplication::processEvents();
-    forms::Control* control = form->control(c.box);
+    forms::Control* control = window->form().control(c.box);
     ASSERT_NE(control, nullptr);
     typeInto(*control, c.typed);
     key(Qt::Key_Return);
     switch (c.by) {
       case StoreBy::SaveClicked: {
-        QMenu* file = window->menuFor(&form->MenuFile);
+        QMenu* file = window->menuFor(&fileMenu().MenuFile);
         QMenuBar* bar = window->menuBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
         for (int k = 0; k < 50 && !file->isVisible(); ++k) QTest::qWait(10);
         ASSERT_TRUE(file->isVisible());
-        QAction* saveItem = window->actionFor(&form->MenuFileSave);
+        QAction* saveItem = window->actionFor(&fileMenu().MenuFileSave);
         ASSERT_TRUE(saveItem->isEnabled());
         QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(saveItem).center());
         break;
@@ -213,26 +224,26 @@ TEST_F(ObjectBoxesWindow, TheBoxThatDoesNotApplyStaysOffAfterACommandUnlocksTheW
   for (const Case& c : {Case{nullptr, true}, Case{"250.0", false}}) {
     SCOPED_TRACE(c.distance ? c.distance : "-INF as stored");
     if (c.distance) {
-      typeInto(form->TextObjectDistance, c.distance);
+      typeInto(objectRow().TextObjectDistance, c.distance);
       key(Qt::Key_Tab);
     }
-    ASSERT_EQ(box(form->TextObjectAngle)->isEnabled(), c.infinite);
-    ASSERT_EQ(box(form->TextObjectHeight)->isEnabled(), !c.infinite);
+    ASSERT_EQ(box(objectRow().TextObjectAngle)->isEnabled(), c.infinite);
+    ASSERT_EQ(box(objectRow().TextObjectHeight)->isEnabled(), !c.infinite);
 
     // The Edit menu opened once first: the lens comes from a manufacturer, and its first opening
     // shows the hint about that.
-    menuKeys(form->MenuEdit);
+    menuKeys(editMenu().MenuEdit);
     dialogs.clear();
     dialogs.queueMsgBox(vbYes);
-    menuKeys(form->MenuEdit, "fr");
+    menuKeys(editMenu().MenuEdit, "fr");
     EXPECT_EQ(dialogs.messages(), QStringList{"Flip Entire Rx?"});
-    EXPECT_EQ(box(form->TextObjectAngle)->isEnabled(), c.infinite);
-    EXPECT_EQ(box(form->TextObjectHeight)->isEnabled(), !c.infinite);
+    EXPECT_EQ(box(objectRow().TextObjectAngle)->isEnabled(), c.infinite);
+    EXPECT_EQ(box(objectRow().TextObjectHeight)->isEnabled(), !c.infinite);
 
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     QApplication::processEvents();
-    EXPECT_EQ(box(form->TextObjectAngle)->isEnabled(), c.infinite);
-    EXPECT_EQ(box(form->TextObjectHeight)->isEnabled(), !c.infinite);
+    EXPECT_EQ(box(objectRow().TextObjectAngle)->isEnabled(), c.infinite);
+    EXPECT_EQ(box(objectRow().TextObjectHeight)->isEnabled(), !c.infinite);
   }
   save("object_boxes_after_flip.png");
 }
@@ -242,9 +253,9 @@ TEST_F(ObjectBoxesWindow, TheBoxThatDoesNotApplyStaysOffAfterACommandUnlocksTheW
 // window. (The object boxes enable Save without marking the surfaces modified.) The save question
 // is answered Yes.
 TEST_F(ObjectBoxesWindow, ExitKeepsAnAngleTypedIntoItsBox) {
-  typeInto(form->TextObjectAngle, "5");
+  typeInto(objectRow().TextObjectAngle, "5");
   key(Qt::Key_Tab);
-  ASSERT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
+  ASSERT_TRUE(window->actionFor(&fileMenu().MenuFileSave)->isEnabled());
   ASSERT_EQ(state.catalogue.RxModified, 0);
   dialogs.clear();
   dialogs.queueMsgBox(vbYes);
@@ -270,16 +281,16 @@ TEST_F(ObjectBoxesWindow, AnAngleTypedSurvivesTheListBeingSortedOrFiltered) {
   const Case cases[] = {{"column head click", Reread::HeadClick, "5"},
                         {"typed filter", Reread::TypedFilter, "6"},
                         {"filter reset", Reread::FilterReset, "7"}};
-  auto* list = qobject_cast<QTableView*>(window->widgetFor(&form->GridListing));
+  auto* list = qobject_cast<QTableView*>(window->widgetFor(&grids().GridListing));
   ASSERT_NE(list, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dialogs.clear();
     window->activateWindow();
     QApplication::processEvents();
-    typeInto(form->TextObjectAngle, c.angle);
+    typeInto(objectRow().TextObjectAngle, c.angle);
     key(Qt::Key_Tab);
-    ASSERT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
+    ASSERT_TRUE(window->actionFor(&fileMenu().MenuFileSave)->isEnabled());
     switch (c.how) {
       case Reread::HeadClick: {
         QHeaderView* head = list->horizontalHeader();
@@ -298,9 +309,9 @@ TEST_F(ObjectBoxesWindow, AnAngleTypedSurvivesTheListBeingSortedOrFiltered) {
     }
     for (int k = 0; k < 5; ++k) QApplication::processEvents();
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
-    EXPECT_EQ(form->caption(), "Velmora " + kLens);
-    EXPECT_EQ(box(form->TextObjectAngle)->text(), QString(c.angle));
-    EXPECT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
+    EXPECT_EQ(window->form().caption(), "Velmora " + kLens);
+    EXPECT_EQ(box(objectRow().TextObjectAngle)->text(), QString(c.angle));
+    EXPECT_TRUE(window->actionFor(&fileMenu().MenuFileSave)->isEnabled());
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     for (int k = 0; k < 5; ++k) QApplication::processEvents();
     EXPECT_EQ(stored("SELECT [Object Angle] FROM [Rx] WHERE RxName = ?").number(), QString(c.angle).toDouble());

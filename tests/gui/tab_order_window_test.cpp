@@ -7,7 +7,8 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
 #include "catalogue/catalogue_state.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"
@@ -17,6 +18,9 @@ namespace {
 
 class TabOrderWindow : public MainWindowWidgets, public ::testing::Test {
  protected:
+  // The parts of the window the cases reach, as narrow views.
+  app::ObjectBoxes objectRow() const { return *form; }
+  app::MainGrids grids() const { return *form; }
   QWidget* focused() const { return QApplication::focusWidget(); }
 
   // The control whose widget holds the focus (a grid's cell editor counts as its grid).
@@ -36,8 +40,8 @@ class TabOrderWindow : public MainWindowWidgets, public ::testing::Test {
 
 TEST_F(TabOrderWindow, TabFromTheObjectRowGoesToTheListNotToTheCollapsedSurfaceGrid) {
   open();
-  ASSERT_EQ(form->CommandExpand.caption(), "+");
-  QWidget* medium = window->widgetFor(&form->TextObjectMedium);
+  ASSERT_EQ(grids().CommandExpand.caption(), "+");
+  QWidget* medium = window->widgetFor(&objectRow().TextObjectMedium);
   QTest::mouseClick(medium, Qt::LeftButton);
   QApplication::processEvents();
   ASSERT_EQ(focusedControl(), "TextObjectMedium");
@@ -61,7 +65,7 @@ TEST_F(TabOrderWindow, TabFromTheObjectRowGoesToTheListNotToTheCollapsedSurfaceG
 
 TEST_F(TabOrderWindow, ShiftTabFromTheObjectRowPassesOverWhatTheListCovers) {
   open();
-  QWidget* medium = window->widgetFor(&form->TextObjectMedium);
+  QWidget* medium = window->widgetFor(&objectRow().TextObjectMedium);
   QTest::mouseClick(medium, Qt::LeftButton);
   QApplication::processEvents();
   press(Qt::Key_Backtab);
@@ -74,7 +78,7 @@ TEST_F(TabOrderWindow, ShiftTabFromTheObjectRowPassesOverWhatTheListCovers) {
 TEST_F(TabOrderWindow, TheExpandedSurfaceGridIsReachedByTab) {
   open();
   expandSurfaceGrid();
-  QWidget* surf = window->widgetFor(&form->TextThisY);
+  QWidget* surf = window->widgetFor(&objectRow().TextThisY);
   QTest::mouseClick(surf, Qt::LeftButton);
   QApplication::processEvents();
   ASSERT_EQ(focusedControl(), "TextThisY");
@@ -98,7 +102,7 @@ TEST_F(TabOrderWindow, TheListIsLeftFromItsLastCellByTabAndFromItsFirstByShiftTa
   for (const Case& c : {Case{"Tab from the last cell", rows - 1, last - 1, Qt::Key_Tab},
                         Case{"Shift+Tab from the first cell", 0, 1, Qt::Key_Backtab}}) {
     SCOPED_TRACE(c.what);
-    const QString name = form->GridListing.cellValue(c.row, 0).toString();
+    const QString name = grids().GridListing.cellValue(c.row, 0).toString();
     chooseInList(name, c.col);
     if (HasFatalFailure()) return;
     dialogs.clear();
