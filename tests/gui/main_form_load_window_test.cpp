@@ -11,8 +11,14 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/edit_menu_items.h"
+#include "app/file_menu_items.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
+#include "app/plot_menu_items.h"
 #include "app/settings_state.h"
+#include "app/trace_menu_items.h"
+#include "app/view_menu_items.h"
 #include "catalogue/catalogue_state.h"
 #include "gui/form_window.h"
 #include "platform/db/database.h"
@@ -48,7 +54,15 @@ class LoadWindow : public ::testing::Test, protected test::MainWindowWidgets {
       out << rs->value(0).toString() + "|" + rs->value(1).toString() + "|" + rs->value(2).toString();
     return out;
   }
-  QString shownName() const { return form->GridListing.column(0).text().trimmed(); }
+  // The parts of the window the cases reach, as narrow views.
+  app::FileMenuItems fileMenu() const { return *form; }
+  app::EditMenuItems editMenu() const { return *form; }
+  app::ViewMenuItems viewMenu() const { return *form; }
+  app::TraceMenuItems traceMenu() const { return *form; }
+  app::PlotMenuItems plotMenu() const { return *form; }
+  app::ObjectBoxes objectRow() const { return *form; }
+  app::MainGrids grids() const { return *form; }
+  QString shownName() const { return grids().GridListing.column(0).text().trimmed(); }
   // The prescription's [Rx] row as text.
   QString rxRow(const QString& name) {
     QStringList out;
@@ -65,13 +79,13 @@ TEST_F(LoadWindow, CaptionNamesTheCurrentPrescriptionFromTheStart) {
   EXPECT_EQ(window->windowTitle(), "Velmora " + state.catalogue.CurRxName);
   EXPECT_EQ(shownName(), state.catalogue.CurRxName);
   // Nothing is edited yet: Save is off, so opening File leaves the Trace menu usable.
-  EXPECT_FALSE(form->MenuFileSave.enabled());
+  EXPECT_FALSE(fileMenu().MenuFileSave.enabled());
   for (const QString& name : {QStringLiteral("Double Gauss f/3 100mm"), kTriplet}) {
     SCOPED_TRACE(name.toStdString());
     chooseInList(name);
-    EXPECT_FALSE(form->MenuFileSave.enabled());
-    menuKeys(form->MenuFile);
-    EXPECT_TRUE(menuEnabled(form->MenuTrace));
+    EXPECT_FALSE(fileMenu().MenuFileSave.enabled());
+    menuKeys(fileMenu().MenuFile);
+    EXPECT_TRUE(menuEnabled(traceMenu().MenuTrace));
   }
 }
 
@@ -95,7 +109,7 @@ TEST_F(LoadWindow, AnAuthorsListShowsTheWorkingCopyAndASaveStaysInIt) {
   }
   open();
   if (HasFatalFailure()) return;
-  ASSERT_EQ(form->GridListing.rowCount(), 2);
+  ASSERT_EQ(grids().GridListing.rowCount(), 2);
   const QString shown = shownName();
   EXPECT_EQ(state.catalogue.CurRxName, shown);
   EXPECT_EQ(workingCopy(), storedRows(shown));
@@ -104,7 +118,7 @@ TEST_F(LoadWindow, AnAuthorsListShowsTheWorkingCopyAndASaveStaysInIt) {
   // Obj Angle 0.7 and Ctrl+S: the prescription shown takes it, the hidden one is untouched.
   const QString hiddenBefore = rxRow(kFirst);
   const QStringList hiddenSurfaces = storedRows(kFirst);
-  auto* angle = qobject_cast<QLineEdit*>(window->widgetFor(&form->TextObjectAngle));
+  auto* angle = qobject_cast<QLineEdit*>(window->widgetFor(&objectRow().TextObjectAngle));
   ASSERT_NE(angle, nullptr);
   QTest::mouseClick(angle, Qt::LeftButton);
   angle->selectAll();
@@ -147,7 +161,7 @@ TEST_F(LoadWindow, AWorkingCopyOfAFileThatIsGoneGivesWayToTheLinkedFilesOwn) {
   // Its trace writes the focal length its own surfaces give (Design FL as delivered).
   const double designFL =
       state.app.ProgramDb->scalar("SELECT [Design FL] FROM Rx WHERE RxName = ?", {shownName()}).number();
-  menuKeys(form->MenuTrace, "a");
+  menuKeys(traceMenu().MenuTrace, "a");
   EXPECT_NEAR(state.app.ProgramDb->scalar("SELECT [Design FL] FROM Rx WHERE RxName = ?", {shownName()}).number(),
               designFL, 1e-3);
 }
@@ -166,11 +180,12 @@ TEST_F(LoadWindow, AnAuthorWhoOwnsNoPrescriptionSeesNoneAnywhere) {
             0);
   open();
   if (HasFatalFailure()) return;
-  ASSERT_EQ(form->GridListing.rowCount(), 0);
+  ASSERT_EQ(grids().GridListing.rowCount(), 0);
   EXPECT_EQ(window->windowTitle(), "Velmora");
   for (forms::Control* box : std::initializer_list<forms::Control*>{
-           &form->TextObjectMedium, &form->TextObjectDistance, &form->TextObjectAngle, &form->TextObjectHeight,
-           &form->TextUnits, &form->ComboDesignNM, &form->CommandExpand, &form->GridDetail}) {
+           &objectRow().TextObjectMedium, &objectRow().TextObjectDistance, &objectRow().TextObjectAngle,
+           &objectRow().TextObjectHeight, &objectRow().TextUnits, &objectRow().ComboDesignNM, &grids().CommandExpand,
+           &grids().GridDetail}) {
     SCOPED_TRACE(box->displayName().toStdString());
     QWidget* widget = window->widgetFor(box);
     ASSERT_NE(widget, nullptr);
@@ -192,22 +207,23 @@ TEST_F(LoadWindow, AnAuthorWhoOwnsNoPrescriptionSeesNoneAnywhere) {
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass == 0 ? "as loaded" : "after File and View were opened");
     if (pass == 1) {
-      menuKeys(form->MenuFile);
-      menuKeys(form->MenuView);
+      menuKeys(fileMenu().MenuFile);
+      menuKeys(viewMenu().MenuView);
     }
-    EXPECT_FALSE(menuEnabled(form->MenuEdit));
-    EXPECT_FALSE(menuEnabled(form->MenuTrace));
-    EXPECT_FALSE(menuEnabled(form->MenuPlot));
-    EXPECT_TRUE(menuEnabled(form->MenuFile));
-    EXPECT_TRUE(menuEnabled(form->MenuView));
-    for (forms::MenuItem* off : {&form->MenuFileSave, &form->MenuFileCopy, &form->MenuFileDelete, &form->MenuFilePrint,
-                                 &form->MenuFileExport, &form->MenuViewvlView, &form->MenuViewRefresh,
-                                 &form->MenuViewMove, &form->MenuViewZoomIn, &form->MenuViewZoomOut}) {
+    EXPECT_FALSE(menuEnabled(editMenu().MenuEdit));
+    EXPECT_FALSE(menuEnabled(traceMenu().MenuTrace));
+    EXPECT_FALSE(menuEnabled(plotMenu().MenuPlot));
+    EXPECT_TRUE(menuEnabled(fileMenu().MenuFile));
+    EXPECT_TRUE(menuEnabled(viewMenu().MenuView));
+    for (forms::MenuItem* off :
+         {&fileMenu().MenuFileSave, &fileMenu().MenuFileCopy, &fileMenu().MenuFileDelete, &fileMenu().MenuFilePrint,
+          &fileMenu().MenuFileExport, &viewMenu().MenuViewvlView, &viewMenu().MenuViewRefresh, &viewMenu().MenuViewMove,
+          &viewMenu().MenuViewZoomIn, &viewMenu().MenuViewZoomOut}) {
       SCOPED_TRACE(off->name().toStdString());
       EXPECT_FALSE(enabled(*off));
     }
-    for (forms::MenuItem* on : {&form->MenuFileNewRx, &form->MenuFileImport, &form->MenuFileLink,
-                                &form->MenuFileExit, &form->MenuViewOptionsReset}) {
+    for (forms::MenuItem* on : {&fileMenu().MenuFileNewRx, &fileMenu().MenuFileImport, &fileMenu().MenuFileLink,
+                                &fileMenu().MenuFileExit, &viewMenu().MenuViewOptionsReset}) {
       SCOPED_TRACE(on->name().toStdString());
       EXPECT_TRUE(enabled(*on));
     }
@@ -229,18 +245,18 @@ TEST_F(LoadWindow, AnAuthorWhoOwnsNoPrescriptionSeesNoneAnywhere) {
   // takes its surfaces again.
   state.settings.SuppressHints = -1;
   dialogs.queueInputBox("Zed Lens");
-  menuKeys(form->MenuFile, "N");
-  ASSERT_EQ(form->GridListing.rowCount(), 1);
+  menuKeys(fileMenu().MenuFile, "N");
+  ASSERT_EQ(grids().GridListing.rowCount(), 1);
   EXPECT_EQ(state.catalogue.CurRxName, "Zed Lens");
   EXPECT_EQ(window->windowTitle(), "Velmora Zed Lens");
   for (forms::Control* box : std::initializer_list<forms::Control*>{
-           &form->TextObjectMedium, &form->TextObjectDistance, &form->TextUnits, &form->ComboDesignNM,
-           &form->CommandExpand, &form->GridDetail}) {
+           &objectRow().TextObjectMedium, &objectRow().TextObjectDistance, &objectRow().TextUnits,
+           &objectRow().ComboDesignNM, &grids().CommandExpand, &grids().GridDetail}) {
     SCOPED_TRACE(box->displayName().toStdString());
     EXPECT_TRUE(window->widgetFor(box)->isEnabled());
   }
-  EXPECT_TRUE(enabled(form->MenuFilePrint));
-  EXPECT_TRUE(enabled(form->MenuFileExport));
+  EXPECT_TRUE(enabled(fileMenu().MenuFilePrint));
+  EXPECT_TRUE(enabled(fileMenu().MenuFileExport));
 }
 
 }  // namespace

@@ -10,8 +10,14 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/edit_menu_items.h"
+#include "app/file_menu_items.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
+#include "app/plot_boxes.h"
+#include "app/plot_menu_items.h"
 #include "app/table_columns.h"
+#include "app/trace_menu_items.h"
 #include "catalogue/catalogue_state.h"
 #include "gui/form_window.h"
 #include "platform/db/database.h"
@@ -31,23 +37,31 @@ class MenuStatesWindow : public ::testing::Test, protected test::MainWindowWidge
   void SetUp() override {
     openOn(kLens, false);
   }
+  // The parts of the window the cases reach, as narrow views.
+  app::FileMenuItems fileMenu() const { return *form; }
+  app::EditMenuItems editMenu() const { return *form; }
+  app::TraceMenuItems traceMenu() const { return *form; }
+  app::PlotMenuItems plotMenu() const { return *form; }
+  app::ObjectBoxes objectRow() const { return *form; }
+  app::MainGrids grids() const { return *form; }
+  app::PlotBoxes plotBoxes() const { return *form; }
   // An unsaved edit of the surfaces: Edit > Rescale > Both by 2.
   void rescaleByTwo() {
     dialogs.queueInputBox("2");
-    menuKeys(form->MenuEdit, "rb");
+    menuKeys(editMenu().MenuEdit, "rb");
     ASSERT_EQ(state.catalogue.RxModified, -1);
-    ASSERT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
+    ASSERT_TRUE(window->actionFor(&fileMenu().MenuFileSave)->isEnabled());
     // The Edit menu brought the surface grid up; its button puts it down again.
-    ASSERT_EQ(form->CommandExpand.caption(), "-");
-    QTest::mouseClick(window->widgetFor(&form->CommandExpand), Qt::LeftButton);
+    ASSERT_EQ(grids().CommandExpand.caption(), "-");
+    QTest::mouseClick(window->widgetFor(&grids().CommandExpand), Qt::LeftButton);
     window->activateWindow();
     QApplication::processEvents();
-    ASSERT_EQ(form->CommandExpand.caption(), "+");
+    ASSERT_EQ(grids().CommandExpand.caption(), "+");
   }
   // Opening File while Save is enabled disables the Trace menu.
   void openFileWithSaveEnabled() {
-    menuKeys(form->MenuFile);
-    ASSERT_FALSE(menuEnabled(form->MenuTrace));
+    menuKeys(fileMenu().MenuFile);
+    ASSERT_FALSE(menuEnabled(traceMenu().MenuTrace));
     window->activateWindow();
     QApplication::processEvents();
   }
@@ -71,22 +85,22 @@ TEST_F(MenuStatesWindow, TraceComesBackAfterAnImportReplacedTheUnsavedEdits) {
   dialogs.clear();
   dialogs.queueOpenFile(file);
   dialogs.queueMsgBox(vbNo);  // the unsaved edits are not saved
-  menuKeys(form->MenuFile, "i");
+  menuKeys(fileMenu().MenuFile, "i");
   ASSERT_EQ(dialogs.messages().first(), kSaveQuestion);
   EXPECT_EQ(dialogs.messages().last(), "Import Operation Complete!");
   EXPECT_EQ(state.catalogue.CurRxName, "I AC254-100-A Achromat");
-  EXPECT_FALSE(window->actionFor(&form->MenuFileSave)->isEnabled());
-  EXPECT_TRUE(menuEnabled(form->MenuTrace));
+  EXPECT_FALSE(window->actionFor(&fileMenu().MenuFileSave)->isEnabled());
+  EXPECT_TRUE(menuEnabled(traceMenu().MenuTrace));
   // XY Plot waits for a trace of the prescription now shown, which the Trace menu gives.
-  EXPECT_FALSE(menuEnabled(form->MenuPlot));
+  EXPECT_FALSE(menuEnabled(plotMenu().MenuPlot));
   window->activateWindow();
-  menuKeys(form->MenuTrace, "a");
-  EXPECT_TRUE(menuEnabled(form->MenuPlot));
+  menuKeys(traceMenu().MenuTrace, "a");
+  EXPECT_TRUE(menuEnabled(plotMenu().MenuPlot));
 }
 
 TEST_F(MenuStatesWindow, TraceComesBackWhenFindRxLoadsAnotherPrescription) {
   // An object box typed into enables Save (the surfaces are unchanged).
-  auto* angle = qobject_cast<QLineEdit*>(window->widgetFor(&form->TextObjectAngle));
+  auto* angle = qobject_cast<QLineEdit*>(window->widgetFor(&objectRow().TextObjectAngle));
   ASSERT_NE(angle, nullptr);
   QTest::mouseClick(angle, Qt::LeftButton);
   angle->selectAll();
@@ -96,10 +110,10 @@ TEST_F(MenuStatesWindow, TraceComesBackWhenFindRxLoadsAnotherPrescription) {
   if (HasFatalFailure()) return;
 
   dialogs.queueInputBox("dou");
-  menuKeys(form->MenuFile, "f");
+  menuKeys(fileMenu().MenuFile, "f");
   EXPECT_EQ(state.catalogue.CurRxName, "Double Gauss f/3 100mm");
-  EXPECT_TRUE(menuEnabled(form->MenuTrace));
-  EXPECT_FALSE(window->actionFor(&form->MenuFileSave)->isEnabled());
+  EXPECT_TRUE(menuEnabled(traceMenu().MenuTrace));
+  EXPECT_FALSE(window->actionFor(&fileMenu().MenuFileSave)->isEnabled());
 }
 
 // A trace with another surface current marks nothing modified: the Trace menu's return to the
@@ -107,8 +121,8 @@ TEST_F(MenuStatesWindow, TraceComesBackWhenFindRxLoadsAnotherPrescription) {
 // leaving a Type cell, so Save stays disabled and Trace (with its plots) enabled.
 TEST_F(MenuStatesWindow, ATraceWithAnotherSurfaceCurrentLeavesThePrescriptionUnmodified) {
   chooseInList(QStringLiteral("Double Gauss f/3 100mm"));
-  menuKeys(form->MenuTrace, "a");
-  ASSERT_TRUE(menuEnabled(form->MenuPlot));
+  menuKeys(traceMenu().MenuTrace, "a");
+  ASSERT_TRUE(menuEnabled(plotMenu().MenuPlot));
   // A click on the surface number of surface 3 in the surface table.
   QApplication::processEvents();
   const QModelIndex surf3 = grid->model()->index(2, app::GridPosition(SurfaceField::Surf));
@@ -116,20 +130,20 @@ TEST_F(MenuStatesWindow, ATraceWithAnotherSurfaceCurrentLeavesThePrescriptionUnm
   ASSERT_EQ(grid->indexAt(at).row(), 2);
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
   QApplication::processEvents();
-  ASSERT_EQ(form->TextSurf.text(), "3");
+  ASSERT_EQ(objectRow().TextSurf.text(), "3");
   const int modifiedBefore = state.catalogue.RxModified;
   for (const char* letters : {"a", "sd"}) {  // Axial & Oblique, then a spot diagram at DLC
     SCOPED_TRACE(letters);
     window->activateWindow();
-    menuKeys(form->MenuTrace, letters);
-    EXPECT_EQ(form->TextSurf.text(), "3");
-    EXPECT_FALSE(window->actionFor(&form->MenuFileSave)->isEnabled());
+    menuKeys(traceMenu().MenuTrace, letters);
+    EXPECT_EQ(objectRow().TextSurf.text(), "3");
+    EXPECT_FALSE(window->actionFor(&fileMenu().MenuFileSave)->isEnabled());
     EXPECT_EQ(state.catalogue.RxModified, modifiedBefore);
     window->activateWindow();
-    menuKeys(form->MenuFile);  // File's opening disables Trace while Save is enabled
-    EXPECT_TRUE(menuEnabled(form->MenuTrace));
+    menuKeys(fileMenu().MenuFile);  // File's opening disables Trace while Save is enabled
+    EXPECT_TRUE(menuEnabled(traceMenu().MenuTrace));
   }
-  EXPECT_EQ(form->HiYAxisLabel.text(), "DLC");
+  EXPECT_EQ(plotBoxes().HiYAxisLabel.text(), "DLC");
   EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
 }
 
@@ -143,7 +157,7 @@ TEST_F(MenuStatesWindow, CancelOnTheSaveQuestionLeavesTheHighlightOnTheKeptPresc
   ASSERT_EQ(dialogs.messages().first(), kSaveQuestion);
   EXPECT_EQ(state.catalogue.CurRxName, kLens);
   const int kept = listRowOf(kLens);
-  EXPECT_EQ(form->DataListing.bookmark(), kept);  // the marker
+  EXPECT_EQ(grids().DataListing.bookmark(), kept);  // the marker
   EXPECT_EQ(list->currentIndex().row(), kept);    // the highlight
   for (const QModelIndex& i : list->selectionModel()->selectedIndexes()) EXPECT_EQ(i.row(), kept);
   EXPECT_EQ(state.catalogue.RxModified, -1);

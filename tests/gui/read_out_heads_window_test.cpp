@@ -8,7 +8,8 @@
 #include <cmath>
 
 #include "app/layout_preset.h"
-#include "app/main_form.h"
+#include "app/read_out_boxes.h"
+#include "app/trace_menu_items.h"
 #include "optics/read_outs.h"
 #include "support/layout_cases.h"
 #include "support/main_window_widgets.h"
@@ -18,17 +19,22 @@ namespace {
 
 using optics::ReadOut;
 
-class ReadOutHeadsWindow : public MainWindowWidgets, public ::testing::TestWithParam<LayoutCase> {};
+class ReadOutHeadsWindow : public MainWindowWidgets, public ::testing::TestWithParam<LayoutCase> {
+ protected:
+  // The parts of the window the case reaches, as narrow views.
+  app::TraceMenuItems traceMenu() const { return *form; }
+  app::ReadOutBoxes readOuts() const { return *form; }
+};
 
 TEST_P(ReadOutHeadsWindow, EachHeadStandsOverItsColumn) {
   open(GetParam().size);
   if (HasFatalFailure()) return;
   chooseInList("AC254-100-A Achromat");
   if (HasFatalFailure()) return;
-  menuKeys(form->MenuTrace, "A");
+  menuKeys(traceMenu().MenuTrace, "A");
   if (HasFatalFailure()) return;
 
-  auto* head = qobject_cast<QLabel*>(window->widgetFor(&form->LabelHeader));
+  auto* head = qobject_cast<QLabel*>(window->widgetFor(&readOuts().LabelHeader));
   ASSERT_NE(head, nullptr);
   ASSERT_TRUE(head->isVisible());
   const QString text = head->text();
@@ -48,12 +54,12 @@ TEST_P(ReadOutHeadsWindow, EachHeadStandsOverItsColumn) {
     const char* word;
     forms::Control& column;
   } heads[] = {
-      {"Image Distance", form->readOutCaption(ReadOut::ParaxialL)},
-      {"Aberration", form->readOutCaption(ReadOut::MarginalSpherical)},
-      {"Value", form->readOutBox(ReadOut::MarginalSpherical)},
-      {"Tolerance", form->readOutBox(ReadOut::MarginalSphericalTolerance)},
-      {"Other", form->readOutCaption(ReadOut::SecondarySpectrum)},
-      {"Value", form->readOutBox(ReadOut::SecondarySpectrum)},
+      {"Image Distance", readOuts().readOutCaption(ReadOut::ParaxialL)},
+      {"Aberration", readOuts().readOutCaption(ReadOut::MarginalSpherical)},
+      {"Value", readOuts().readOutBox(ReadOut::MarginalSpherical)},
+      {"Tolerance", readOuts().readOutBox(ReadOut::MarginalSphericalTolerance)},
+      {"Other", readOuts().readOutCaption(ReadOut::SecondarySpectrum)},
+      {"Value", readOuts().readOutBox(ReadOut::SecondarySpectrum)},
   };
   // Within one blank of the column's left edge: the heads are placed by whole blanks.
   const double blank = fm.horizontalAdvance(QLatin1Char(' '));

@@ -13,7 +13,11 @@
 #include <cmath>
 #include <vector>
 
-#include "app/main_form.h"
+#include "app/object_boxes.h"
+#include "app/plot_boxes.h"
+#include "app/plot_menu_items.h"
+#include "app/read_out_boxes.h"
+#include "app/trace_menu_items.h"
 #include "optics/trace_state.h"
 #include "platform/vb.h"
 #include "support/drawn_items.h"
@@ -27,6 +31,12 @@ namespace {
 class XYPlotWindow : public ::testing::Test, public test::MainWindowWidgets {
  protected:
   void SetUp() override { open(); }
+  // The parts of the window the cases reach, as narrow views.
+  app::TraceMenuItems traceMenu() const { return *form; }
+  app::PlotMenuItems plotMenu() const { return *form; }
+  app::ObjectBoxes objectRow() const { return *form; }
+  app::ReadOutBoxes readOuts() const { return *form; }
+  app::PlotBoxes plotBoxes() const { return *form; }
 };
 
 TEST_F(XYPlotWindow, LAPrimeAgainstTheFirstRadiusOfTheCookeTriplet) {
@@ -34,43 +44,43 @@ TEST_F(XYPlotWindow, LAPrimeAgainstTheFirstRadiusOfTheCookeTriplet) {
   chooseInList("Cooke Triplet f/4 50mm");
   if (HasFatalFailure()) return;
 
-  EXPECT_FALSE(window.menuFor(&form->MenuPlot)->menuAction()->isEnabled());
-  chooseFromMenu(form->MenuTraceAxialOblique);
-  ASSERT_TRUE(window.menuFor(&form->MenuPlot)->menuAction()->isEnabled());
+  EXPECT_FALSE(window.menuFor(&plotMenu().MenuPlot)->menuAction()->isEnabled());
+  chooseFromMenu(traceMenu().MenuTraceAxialOblique);
+  ASSERT_TRUE(window.menuFor(&plotMenu().MenuPlot)->menuAction()->isEnabled());
 
   // Surface 1 current; R and 1 % are ticked at start. Glass lies behind surface 1, so the
   // element-curvature question comes: No.
-  qobject_cast<QLineEdit*>(window.widgetFor(&form->TextSurf))->setFocus();
-  form->TextSurf.setText("1");
-  emit window.menuFor(&form->MenuPlot)->aboutToShow();
-  EXPECT_EQ(window.actionFor(&form->MenuPlotXR)->text(), "R(1)");
-  EXPECT_TRUE(window.actionFor(&form->MenuPlotXR)->isChecked());
+  qobject_cast<QLineEdit*>(window.widgetFor(&objectRow().TextSurf))->setFocus();
+  objectRow().TextSurf.setText("1");
+  emit window.menuFor(&plotMenu().MenuPlot)->aboutToShow();
+  EXPECT_EQ(window.actionFor(&plotMenu().MenuPlotXR)->text(), "R(1)");
+  EXPECT_TRUE(window.actionFor(&plotMenu().MenuPlotXR)->isChecked());
   dialogs.clear();
   dialogs.queueMsgBox(vbNo);
-  window.actionFor(&form->MenuPlotPlot)->trigger();
+  window.actionFor(&plotMenu().MenuPlotPlot)->trigger();
   QApplication::processEvents();
   EXPECT_EQ(dialogs.messages(), QStringList{"Maintain constant element curvature for this plot?"});
 
-  EXPECT_EQ(form->XAxisLabel.text(), "Radius R(1)");
-  EXPECT_EQ(form->YAxisLabel.text(), "LA'");
-  EXPECT_TRUE(window.widgetFor(&form->HiYAxisLabel)->isVisible());
-  EXPECT_TRUE(window.widgetFor(&form->LoXAxisLabel)->isVisible());
+  EXPECT_EQ(plotBoxes().XAxisLabel.text(), "Radius R(1)");
+  EXPECT_EQ(plotBoxes().YAxisLabel.text(), "LA'");
+  EXPECT_TRUE(window.widgetFor(&plotBoxes().HiYAxisLabel)->isVisible());
+  EXPECT_TRUE(window.widgetFor(&plotBoxes().LoXAxisLabel)->isVisible());
   // The curve is on the black plot in bright red.
   const QImage picture = plot.image();
   int red = 0;
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x) red += picture.pixel(x, y) == qRgb(255, 0, 0);
   EXPECT_GT(red, 200);
-  EXPECT_TRUE(window.actionFor(&form->MenuPlotNextY)->isEnabled());
+  EXPECT_TRUE(window.actionFor(&plotMenu().MenuPlotNextY)->isEnabled());
   // The read-outs of the design keep their tolerance colours under the plot.
-  const OleColor la = form->TextD(6).backColor();
+  const OleColor la = readOuts().TextD(6).backColor();
   EXPECT_NE(la, vbButtonFace);
-  emit window.menuFor(&form->MenuPlot)->aboutToShow();
-  window.actionFor(&form->MenuPlotShowTol)->trigger();
+  emit window.menuFor(&plotMenu().MenuPlot)->aboutToShow();
+  window.actionFor(&plotMenu().MenuPlotShowTol)->trigger();
   dialogs.queueMsgBox(vbNo);
-  window.actionFor(&form->MenuPlotPlot)->trigger();
+  window.actionFor(&plotMenu().MenuPlotPlot)->trigger();
   QApplication::processEvents();
-  EXPECT_EQ(form->TextD(6).backColor(), la);
+  EXPECT_EQ(readOuts().TextD(6).backColor(), la);
   EXPECT_TRUE(window.grab().toImage().save(test::outputDir() + "/xy_plot_cooke_la_r1.png"));
   EXPECT_TRUE(state.skippedSteps.empty());
 }
@@ -82,22 +92,22 @@ TEST_F(XYPlotWindow, ATypedAxisLimitLeftWithTabKeepsItsText) {
   gui::FormWindow& window = *this->window;
   chooseInList("Cooke Triplet f/4 50mm");
   if (HasFatalFailure()) return;
-  chooseFromMenu(form->MenuTraceAxialOblique);
-  form->TextSurf.setText("1");
+  chooseFromMenu(traceMenu().MenuTraceAxialOblique);
+  objectRow().TextSurf.setText("1");
   dialogs.queueMsgBox(vbNo);
-  chooseFromMenu(form->MenuPlotPlot);
-  ASSERT_EQ(form->YAxisLabel.text(), "LA'");
+  chooseFromMenu(plotMenu().MenuPlotPlot);
+  ASSERT_EQ(plotBoxes().YAxisLabel.text(), "LA'");
   // Y AutoScale off with its key, so the limit boxes take typing.
   QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
   QApplication::processEvents();
-  ASSERT_FALSE(form->MenuPlotYScale.checked());
+  ASSERT_FALSE(plotMenu().MenuPlotYScale.checked());
   dialogs.clear();
 
   struct Step {
     forms::TextBox* box;
     const char* typed;
   };
-  for (const Step& step : {Step{&form->HiYAxisLabel, "-0.12"}, Step{&form->LoYAxisLabel, "-0.16"}}) {
+  for (const Step& step : {Step{&plotBoxes().HiYAxisLabel, "-0.12"}, Step{&plotBoxes().LoYAxisLabel, "-0.16"}}) {
     SCOPED_TRACE(step.typed);
     auto* edit = qobject_cast<QPlainTextEdit*>(window.widgetFor(step.box));
     ASSERT_NE(edit, nullptr);
@@ -116,11 +126,11 @@ TEST_F(XYPlotWindow, ATypedAxisLimitLeftWithTabKeepsItsText) {
   EXPECT_EQ(dialogs.messages(), QStringList{});
 
   dialogs.queueMsgBox(vbNo);
-  chooseFromMenu(form->MenuPlotPlot);
+  chooseFromMenu(plotMenu().MenuPlotPlot);
   EXPECT_EQ(dialogs.messages(), QStringList{"Maintain constant element curvature for this plot?"});
   // The drawing took the typed limits and writes them back in its own short form.
-  EXPECT_EQ(form->HiYAxisLabel.text(), "-.12");
-  EXPECT_EQ(form->LoYAxisLabel.text(), "-.16");
+  EXPECT_EQ(plotBoxes().HiYAxisLabel.text(), "-.12");
+  EXPECT_EQ(plotBoxes().LoYAxisLabel.text(), "-.16");
 }
 
 // A sweep point whose marginal ray the stop vignettes at the full pupil lowers its start height
@@ -134,16 +144,16 @@ TEST_F(XYPlotWindow, ATypedAxisLimitLeftWithTabKeepsItsText) {
 TEST_F(XYPlotWindow, AVignettedSweepPointLowersItsStartHeightAsATraceOfItsValueDoes) {
   chooseInList("Cooke Triplet f/4 50mm");
   if (HasFatalFailure()) return;
-  chooseFromMenu(form->MenuTraceAxialOblique);
-  qobject_cast<QLineEdit*>(window->widgetFor(&form->TextSurf))->setFocus();
-  form->TextSurf.setText("1");
-  chooseFromMenu(form->MenuPlotRange10);
+  chooseFromMenu(traceMenu().MenuTraceAxialOblique);
+  qobject_cast<QLineEdit*>(window->widgetFor(&objectRow().TextSurf))->setFocus();
+  objectRow().TextSurf.setText("1");
+  chooseFromMenu(plotMenu().MenuPlotRange10);
   dialogs.clear();
   dialogs.queueMsgBox(vbNo);  // no constant element curvature
-  chooseFromMenu(form->MenuPlotPlot);
+  chooseFromMenu(plotMenu().MenuPlotPlot);
   // The sweep shows none of the trace's ray messages.
   EXPECT_EQ(dialogs.messages(), QStringList{"Maintain constant element curvature for this plot?"});
-  ASSERT_EQ(form->XAxisLabel.text(), "Radius R(1)");
+  ASSERT_EQ(plotBoxes().XAxisLabel.text(), "Radius R(1)");
 
   struct Point {
     int p;
@@ -173,11 +183,11 @@ TEST_F(XYPlotWindow, AVignettedSweepPointLowersItsStartHeightAsATraceOfItsValueD
 TEST_F(XYPlotWindow, TheXItemsCaptionsDecideNothing) {
   chooseInList("Cooke Triplet f/4 50mm");
   if (HasFatalFailure()) return;
-  chooseFromMenu(form->MenuTraceAxialOblique);
-  qobject_cast<QLineEdit*>(window->widgetFor(&form->TextSurf))->setFocus();
-  form->TextSurf.setText("2");
-  chooseFromMenu(form->MenuPlotXThick);
-  chooseFromMenu(form->MenuPlotRange10);
+  chooseFromMenu(traceMenu().MenuTraceAxialOblique);
+  qobject_cast<QLineEdit*>(window->widgetFor(&objectRow().TextSurf))->setFocus();
+  objectRow().TextSurf.setText("2");
+  chooseFromMenu(plotMenu().MenuPlotXThick);
+  chooseFromMenu(plotMenu().MenuPlotRange10);
   using optics::PlotColumn;
   const auto column = [&](PlotColumn c) {
     std::vector<float> v;
@@ -186,25 +196,25 @@ TEST_F(XYPlotWindow, TheXItemsCaptionsDecideNothing) {
   };
   // XY Plot > Plot with the Thick item's caption as the menu's opening left it, or reworded.
   const auto plotWith = [&](const QString& caption) {
-    emit window->menuFor(&form->MenuPlot)->aboutToShow();
-    EXPECT_EQ(window->actionFor(&form->MenuPlotXThick)->text(), "Thick or Dist(1 to 2)");
-    if (!caption.isEmpty()) form->MenuPlotXThick.setCaption(caption);
+    emit window->menuFor(&plotMenu().MenuPlot)->aboutToShow();
+    EXPECT_EQ(window->actionFor(&plotMenu().MenuPlotXThick)->text(), "Thick or Dist(1 to 2)");
+    if (!caption.isEmpty()) plotMenu().MenuPlotXThick.setCaption(caption);
     state.trace.PlotData.redim();
     dialogs.clear();
-    window->actionFor(&form->MenuPlotPlot)->trigger();
+    window->actionFor(&plotMenu().MenuPlotPlot)->trigger();
     QApplication::processEvents();
     EXPECT_EQ(dialogs.messages(), QStringList{});  // no coupling question for a lens's thickness
   };
 
   plotWith(QString());
-  ASSERT_EQ(form->XAxisLabel.text(), "Thick or Dist(1 to 2)");
+  ASSERT_EQ(plotBoxes().XAxisLabel.text(), "Thick or Dist(1 to 2)");
   // X = (1 - 0.1 (51 - p) / 50) 4.831; point 51 is the design, whose LA' is the read-out, and
   // a thinner lens moves the marginal focus.
   for (int p : {1, 26, 51, 101}) {
     SCOPED_TRACE(p);
     EXPECT_NEAR(state.trace.PlotData.get(p, PlotColumn::X), (1 - 0.1 * (51 - p) / 50.0) * 4.831, 2e-6);
   }
-  EXPECT_NEAR(state.trace.PlotData.get(51, PlotColumn::MarginalSpherical), Val(form->TextD(6).text()), 1e-4);
+  EXPECT_NEAR(state.trace.PlotData.get(51, PlotColumn::MarginalSpherical), Val(readOuts().TextD(6).text()), 1e-4);
   EXPECT_GT(std::fabs(state.trace.PlotData.get(1, PlotColumn::MarginalSpherical) -
                       state.trace.PlotData.get(51, PlotColumn::MarginalSpherical)),
             1e-3);
@@ -217,8 +227,8 @@ TEST_F(XYPlotWindow, TheXItemsCaptionsDecideNothing) {
     EXPECT_EQ(state.trace.PlotXParam, engine::Sweep::T);
     EXPECT_EQ(column(PlotColumn::X), x);
     EXPECT_EQ(column(PlotColumn::MarginalSpherical), la);
-    EXPECT_EQ(form->XAxisLabel.text(), "Thick or Dist(1 to 2)");
-    EXPECT_EQ(form->YAxisLabel.text(), "LA'");
+    EXPECT_EQ(plotBoxes().XAxisLabel.text(), "Thick or Dist(1 to 2)");
+    EXPECT_EQ(plotBoxes().YAxisLabel.text(), "LA'");
     EXPECT_EQ(test::DescribedItems(plot.drawn()), drawing);
   }
   EXPECT_TRUE(state.skippedSteps.empty());
