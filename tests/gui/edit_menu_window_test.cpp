@@ -12,7 +12,10 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/edit_menu_items.h"
+#include "app/file_menu_items.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
 #include "catalogue/catalogue_state.h"
 #include "display/drawing_state.h"
 #include "support/main_window_widgets.h"
@@ -32,9 +35,16 @@ class EditMenuWindow : public ::testing::Test, protected test::MainWindowWidgets
   void SetUp() override {
     openOn(kLens, false);
   }
+  // The parts of the window the cases reach, as narrow views.
+  app::EditMenuItems editItems() { return *form; }
+  app::FileMenuItems fileMenu() { return *form; }
+  app::MainGrids grids() { return *form; }
+  app::ObjectBoxes objectRow() { return *form; }
   // A click on Edit in the menu bar opens the menu; each letter then picks the item with that
   // access key.
-  void editMenu(const QString& letters, const char* picture = nullptr) { menuKeys(form->MenuEdit, letters, picture); }
+  void editMenu(const QString& letters, const char* picture = nullptr) {
+    menuKeys(editItems().MenuEdit, letters, picture);
+  }
   void save(QWidget* w, const char* name) { EXPECT_TRUE(w->grab().toImage().save(test::outputDir() + "/" + name)); }
   double designFL() { return state.app.ProgramDb->scalar("SELECT [Design FL] FROM [Rx] WHERE RxName = ?", {kLens}).number(); }
   double working(const char* sql) { return state.app.ProgramDb->scalar(sql).number(); }
@@ -47,10 +57,10 @@ TEST_F(EditMenuWindow, RescaleFlipDeleteAndUndoThroughTheMenu) {
 
   // On surface 1 (glass) the Edit menu offers Flip > Element but no Delete > Train.
   editMenu("f", "edit_menu_flip.png");
-  EXPECT_EQ(form->CommandExpand.caption(), "-");  // the surface grid brought up
-  EXPECT_TRUE(window->actionFor(&form->MenuEditFlipElement)->isEnabled());
-  EXPECT_FALSE(window->actionFor(&form->MenuEditDeleteTrain)->isEnabled());
-  EXPECT_FALSE(window->actionFor(&form->MenuEditMoveSurface)->isEnabled());
+  EXPECT_EQ(grids().CommandExpand.caption(), "-");  // the surface grid brought up
+  EXPECT_TRUE(window->actionFor(&editItems().MenuEditFlipElement)->isEnabled());
+  EXPECT_FALSE(window->actionFor(&editItems().MenuEditDeleteTrain)->isEnabled());
+  EXPECT_FALSE(window->actionFor(&editItems().MenuEditMoveSurface)->isEnabled());
   QApplication::activePopupWidget()->close();
   QApplication::activePopupWidget()->close();
   QApplication::processEvents();
@@ -58,38 +68,38 @@ TEST_F(EditMenuWindow, RescaleFlipDeleteAndUndoThroughTheMenu) {
   // Rescale > Both by 2: the focal length doubles.
   dialogs.queueInputBox("2");
   editMenu("rb");
-  EXPECT_NEAR(form->GridListing.column(3).value().number(), 2 * f, 1e-3);
+  EXPECT_NEAR(grids().GridListing.column(3).value().number(), 2 * f, 1e-3);
   EXPECT_NEAR(working("SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"), 103, 1e-9);
-  EXPECT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
+  EXPECT_TRUE(window->actionFor(&fileMenu().MenuFileSave)->isEnabled());
   save(window.get(), "edit_menu_rescaled.png");
 
   // Flip > Element (it saves first): the flat comes first, the lens keeps its focal length.
   dialogs.queueMsgBox(vbYes);
   editMenu("fe");
   EXPECT_EQ(dialogs.messages().last(), "Flip Element Defined by Surface # 1 ?");
-  EXPECT_EQ(form->GridDetail.cellValue(0, 2).toString(), "Flat");
+  EXPECT_EQ(grids().GridDetail.cellValue(0, 2).toString(), "Flat");
   EXPECT_NEAR(working("SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 2"), -103, 1e-9);
-  EXPECT_NEAR(form->GridListing.column(3).value().number(), 2 * f, 1e-3);
+  EXPECT_NEAR(grids().GridListing.column(3).value().number(), 2 * f, 1e-3);
   save(window.get(), "edit_menu_flipped.png");
 
   // Delete > Surface on surface 2: one surface is left. (The flip's save put the surface grid
   // down: it is brought up first, as its button does.)
-  ASSERT_EQ(form->CommandExpand.caption(), "+");
+  ASSERT_EQ(grids().CommandExpand.caption(), "+");
   expandSurfaceGrid();
   if (HasFatalFailure()) return;
   test::ClickCell(grid, 1, 2);
-  ASSERT_EQ(form->TextSurf.text(), "2");
+  ASSERT_EQ(objectRow().TextSurf.text(), "2");
   dialogs.queueMsgBox(vbYes);
   editMenu("ds");
   EXPECT_EQ(dialogs.messages().last(), "Delete Surface # 2 ?");
-  EXPECT_EQ(form->GridDetail.rowCount(), 1);
+  EXPECT_EQ(grids().GridDetail.rowCount(), 1);
 
   // Undo by its shortcut: the lens as the flip saved it (rescaled, curved face first).
   QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
   QApplication::processEvents();
-  EXPECT_EQ(form->GridDetail.rowCount(), 2);
+  EXPECT_EQ(grids().GridDetail.rowCount(), 2);
   EXPECT_NEAR(working("SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"), 103, 1e-9);
-  EXPECT_FALSE(window->actionFor(&form->MenuFileSave)->isEnabled());
+  EXPECT_FALSE(window->actionFor(&fileMenu().MenuFileSave)->isEnabled());
   EXPECT_EQ(state.catalogue.RxModified, 0);
   save(window.get(), "edit_menu_undone.png");
   EXPECT_TRUE(state.skippedSteps.empty());
@@ -104,7 +114,7 @@ TEST_F(EditMenuWindow, TheDrawingMarksTheSurfaceALibraryInsertGoesAfter) {
   expandSurfaceGrid();
   if (HasFatalFailure()) return;
   test::ClickCell(grid, 4, 2);
-  ASSERT_EQ(form->TextSurf.text(), "5");
+  ASSERT_EQ(objectRow().TextSurf.text(), "5");
   dialogs.clear();
   dialogs.queueMsgBox(vbOK);  // then select the library item in the list
   editMenu("ir");
@@ -118,9 +128,9 @@ TEST_F(EditMenuWindow, TheDrawingMarksTheSurfaceALibraryInsertGoesAfter) {
             (QStringList{"Click 'OK', then select the RxName of Library Item to insert after\r\nSurface # 5 from "
                          "the List of Library Items.",
                          "Insert '" + kLens + "' after Surface # 5", "Move the train defined by Surface # 6?"}));
-  EXPECT_EQ(form->GridDetail.rowCount(), 9);  // the triplet's 7 surfaces and the lens's 2
+  EXPECT_EQ(grids().GridDetail.rowCount(), 9);  // the triplet's 7 surfaces and the lens's 2
   EXPECT_EQ(state.catalogue.LibInsertAfter, 0);
-  EXPECT_EQ(qobject_cast<QLineEdit*>(window->widgetFor(&form->TextSurf))->text(), "5");
+  EXPECT_EQ(qobject_cast<QLineEdit*>(window->widgetFor(&objectRow().TextSurf))->text(), "5");
   // The marker: two grey arrowheads, solid, at the rims of surface 5.
   const double x5 = state.drawing.VertexX[5], span = state.drawing.PlotSpan;
   int markerLines = 0;

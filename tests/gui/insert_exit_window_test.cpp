@@ -11,7 +11,11 @@
 #include <QTest>
 #include <functional>
 
-#include "app/main_form.h"
+#include "app/edit_menu_items.h"
+#include "app/file_menu_items.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
+#include "app/plot_boxes.h"
 #include "app/program_db.h"
 #include "catalogue/catalogue_state.h"
 #include "editing/editing_state.h"
@@ -38,22 +42,28 @@ QStringList Distances(db::Database& db, const QString& table, const QString& rxN
 
 class InsertExitWindow : public test::MainWindowWidgets {
  public:
+  // The parts of the window the cases reach, as narrow views.
+  app::EditMenuItems editMenu() { return *form; }
+  app::FileMenuItems fileMenu() { return *form; }
+  app::MainGrids grids() { return *form; }
+  app::ObjectBoxes objectRow() { return *form; }
+  app::PlotBoxes plotBoxes() { return *form; }
   void insertAfterRow2() {
     test::ClickCell(grid, 1, 2);  // surface 2
-    ASSERT_EQ(form->TextSurf.text(), "2");
+    ASSERT_EQ(objectRow().TextSurf.text(), "2");
     dialogs.queueMsgBox(vbYes);
-    chooseFromMenu(form->MenuEditInsertSurface);
+    chooseFromMenu(editMenu().MenuEditInsertSurface);
     ASSERT_EQ(dialogs.messages().value(0), "Insert a new surface after Surface # 2 ?");
     ASSERT_EQ(state.editing.MoveSurfArmed, -1);
     ASSERT_EQ(state.editing.InsertedSurf, 3);
   }
   void pressExpand() {
-    QTest::mouseClick(qobject_cast<QPushButton*>(window->widgetFor(&form->CommandExpand)), Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QPushButton*>(window->widgetFor(&grids().CommandExpand)), Qt::LeftButton);
     QApplication::processEvents();
   }
   // A plain left click in the middle of the drawing.
   void clickDrawing() {
-    QWidget* picture = window->widgetFor(&form->Plot);
+    QWidget* picture = window->widgetFor(&plotBoxes().Plot);
     QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
     QApplication::processEvents();
   }
@@ -72,20 +82,20 @@ TEST(InsertExitWindowTest, EveryWayOutOfAnInsertEndsItsMoveAndAPlainClickMovesNo
       {"Delete > Surface of the new row",
        [](InsertExitWindow& w) {
          w.dialogs.queueMsgBox(vbYes);
-         w.chooseFromMenu(w.form->MenuEditDeleteSurface);
+         w.chooseFromMenu(w.editMenu().MenuEditDeleteSurface);
          EXPECT_EQ(w.dialogs.messages().value(0), "Delete Surface # 3 ?");
        },
        "AC254-100-A Achromat", true},
       {"Undo",
        [](InsertExitWindow& w) {
-         w.menuKeys(w.form->MenuFile);  // opened and closed: Save, and so Undo, is offered
-         w.chooseFromMenu(w.form->MenuEditUndo);
+         w.menuKeys(w.fileMenu().MenuFile);  // opened and closed: Save, and so Undo, is offered
+         w.chooseFromMenu(w.editMenu().MenuEditUndo);
        },
        "AC254-100-A Achromat", true},
       {"another prescription",
        [](InsertExitWindow& w) {
          w.chooseInList(kOther);  // Save, not offered since the File menu opened, asks nothing
-         if (w.form->CommandExpand.caption() == "+") w.expandSurfaceGrid();
+         if (w.grids().CommandExpand.caption() == "+") w.expandSurfaceGrid();
        },
        "LA1509 Plano-Convex", true},
       {"[ - ]",
@@ -99,11 +109,11 @@ TEST(InsertExitWindowTest, EveryWayOutOfAnInsertEndsItsMoveAndAPlainClickMovesNo
          test::ClickCell(w.grid, 1, 2);  // after surface 2, inside the doublet
          w.dialogs.queueMsgBox(vbYes);
          w.dialogs.queueMsgBox(vbOK);  // the list then waits for the library item
-         w.chooseFromMenu(w.form->MenuEditInsertLibrary);
+         w.chooseFromMenu(w.editMenu().MenuEditInsertLibrary);
          ASSERT_EQ(w.dialogs.messages().size(), 2);
          EXPECT_EQ(w.dialogs.messages()[0],
                    "Are you sure you want to insert the Library Element between Surface #2 and Surface #3 ?");
-         EXPECT_EQ(w.form->CommandExpand.caption(), "+");
+         EXPECT_EQ(w.grids().CommandExpand.caption(), "+");
        },
        "AC254-100-A Achromat", false},
       {"Esc in the surface grid",
@@ -117,7 +127,7 @@ TEST(InsertExitWindowTest, EveryWayOutOfAnInsertEndsItsMoveAndAPlainClickMovesNo
        [](InsertExitWindow& w) {
          w.dialogs.queueMsgBox(vbNo);  // the edits are not saved
          w.dialogs.queueInputBox("Probe Rx");
-         w.chooseFromMenu(w.form->MenuFileNewRx);
+         w.chooseFromMenu(w.fileMenu().MenuFileNewRx);
        },
        "Probe Rx", false},
   };
@@ -138,7 +148,7 @@ TEST(InsertExitWindowTest, EveryWayOutOfAnInsertEndsItsMoveAndAPlainClickMovesNo
     if (w.state.catalogue.NewRxMode == -1) continue;  // a click there places surface 1
 
     // Surface 2 chosen (as the insert had it), then a click anywhere on the drawing.
-    if (w.form->CommandExpand.caption() == "-") test::ClickCell(w.grid, 1, 2);
+    if (w.grids().CommandExpand.caption() == "-") test::ClickCell(w.grid, 1, 2);
     const QStringList before = w.working();
     const QStringList table = test::DumpTable(*w.state.app.ProgramDb, "Rx Detail");
     w.dialogs.clear();

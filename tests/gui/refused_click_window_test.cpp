@@ -9,7 +9,8 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
 #include "catalogue/catalogue_state.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"
@@ -27,9 +28,12 @@ class RefusedClickWindow : public ::testing::Test, protected test::MainWindowWid
     openOn(kLens, false);
     dialogs.showBoxes(true);
   }
+  // The parts of the window the cases reach, as narrow views.
+  app::MainGrids grids() { return *form; }
+  app::ObjectBoxes objectRow() { return *form; }
   // 95 typed into the angle box, which refuses it as the focus leaves.
   void typeRefusedAngle() {
-    auto* angle = qobject_cast<QLineEdit*>(window->widgetFor(&form->TextObjectAngle));
+    auto* angle = qobject_cast<QLineEdit*>(window->widgetFor(&objectRow().TextObjectAngle));
     ASSERT_NE(angle, nullptr);
     QTest::mouseClick(angle, Qt::LeftButton);
     QApplication::processEvents();
@@ -45,9 +49,9 @@ class RefusedClickWindow : public ::testing::Test, protected test::MainWindowWid
   void expectRefusedOnce() {
     EXPECT_EQ(dialogs.messages(), QStringList{kAngleRefused});
     EXPECT_EQ(dialogs.mostBoxesAtOnce(), 1);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(window->widgetFor(&form->TextObjectAngle))->text(), "0");
-    EXPECT_TRUE(form->TextObjectAngle.hasFocus());
-    EXPECT_EQ(QApplication::focusWidget(), window->widgetFor(&form->TextObjectAngle));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(window->widgetFor(&objectRow().TextObjectAngle))->text(), "0");
+    EXPECT_TRUE(objectRow().TextObjectAngle.hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), window->widgetFor(&objectRow().TextObjectAngle));
   }
 };
 
@@ -61,19 +65,19 @@ TEST_F(RefusedClickWindow, AClickOnAnotherPrescriptionDoesNotChooseIt) {
   expectRefusedOnce();
   EXPECT_EQ(state.catalogue.CurRxName, kLens);
   EXPECT_EQ(list->currentIndex().row(), listRowOf(kLens));
-  EXPECT_EQ(form->GridListing.row(), listRowOf(kLens));
+  EXPECT_EQ(grids().GridListing.row(), listRowOf(kLens));
 }
 
 TEST_F(RefusedClickWindow, AClickOnTheExpandButtonDoesNotUnfoldTheSurfaceTable) {
   typeRefusedAngle();
   if (HasFatalFailure()) return;
-  auto* expand = qobject_cast<QPushButton*>(window->widgetFor(&form->CommandExpand));
+  auto* expand = qobject_cast<QPushButton*>(window->widgetFor(&grids().CommandExpand));
   ASSERT_NE(expand, nullptr);
-  ASSERT_EQ(form->CommandExpand.caption(), "+");
+  ASSERT_EQ(grids().CommandExpand.caption(), "+");
   QTest::mouseClick(expand, Qt::LeftButton);
   settle();
   expectRefusedOnce();
-  EXPECT_EQ(form->CommandExpand.caption(), "+");
+  EXPECT_EQ(grids().CommandExpand.caption(), "+");
 }
 
 }  // namespace

@@ -10,7 +10,13 @@
 #include <QMenu>
 #include <vector>
 
-#include "app/main_form.h"
+#include "app/edit_menu_items.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
+#include "app/plot_boxes.h"
+#include "app/read_out_boxes.h"
+#include "app/trace_menu_items.h"
+#include "app/view_menu_items.h"
 #include "catalogue/catalogue_state.h"
 #include "display/drawing_state.h"
 #include "optics/engine/spectral_lines.h"
@@ -29,6 +35,14 @@ const QString kAchromat = "AC254-100-A Achromat";
 class ShownStateWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override { openOn(kTriplet, false); }
+  // The parts of the window the cases reach, as narrow views.
+  app::EditMenuItems editMenu() { return *form; }
+  app::MainGrids grids() { return *form; }
+  app::ObjectBoxes objectRow() { return *form; }
+  app::PlotBoxes plotBoxes() { return *form; }
+  app::ReadOutBoxes readOuts() { return *form; }
+  app::TraceMenuItems traceMenu() { return *form; }
+  app::ViewMenuItems viewMenu() { return *form; }
 
   // The items of a line menu that are ticked.
   static std::vector<int> ticked(const forms::ControlArray<forms::MenuItem>& items) {
@@ -55,31 +69,32 @@ class ShownStateWindow : public ::testing::Test, protected test::MainWindowWidge
 // own item and stored as its own number, and choosing a prescription in the list ticks the
 // items of its stored lines without a word.
 TEST_F(ShownStateWindow, RewordedWavelengthCaptionsKeepTheTicks) {
-  for (auto* items : {&form->MenuViewOptionsCadmiumBlue, &form->MenuViewOptionsHydrogenRed}) {
+  for (auto* items : {&traceMenu().MenuViewOptionsCadmiumBlue, &traceMenu().MenuViewOptionsHydrogenRed}) {
     QStringList captions;
     for (int k = 0; k < 13; ++k) captions << (*items)[k].caption();
     for (int k = 0; k < 13; ++k) (*items)[k].setCaption(captions[12 - k]);
   }
   dialogs.clear();
 
-  chooseFromMenu(form->MenuViewOptionsCadmiumBlue[3]);  // 435.8 nm
-  chooseFromMenu(form->MenuViewOptionsHydrogenRed[8]);  // line 10, 706.5 nm
+  chooseFromMenu(traceMenu().MenuViewOptionsCadmiumBlue[3]);  // 435.8 nm
+  chooseFromMenu(traceMenu().MenuViewOptionsHydrogenRed[8]);  // line 10, 706.5 nm
   EXPECT_EQ(stored("Blue nm", kTriplet).toString(), "435.8");
   EXPECT_EQ(stored("Red nm", kTriplet).toString(), "706.5");
-  EXPECT_EQ(ticked(form->MenuViewOptionsCadmiumBlue), std::vector<int>{3});
-  EXPECT_EQ(ticked(form->MenuViewOptionsHydrogenRed), std::vector<int>{8});
-  EXPECT_TRUE(window->actionFor(&form->MenuViewOptionsCadmiumBlue[3])->isChecked());
-  EXPECT_TRUE(window->actionFor(&form->MenuViewOptionsHydrogenRed[8])->isChecked());
+  EXPECT_EQ(ticked(traceMenu().MenuViewOptionsCadmiumBlue), std::vector<int>{3});
+  EXPECT_EQ(ticked(traceMenu().MenuViewOptionsHydrogenRed), std::vector<int>{8});
+  EXPECT_TRUE(window->actionFor(&traceMenu().MenuViewOptionsCadmiumBlue[3])->isChecked());
+  EXPECT_TRUE(window->actionFor(&traceMenu().MenuViewOptionsHydrogenRed[8])->isChecked());
 
   for (const QString& rx : {kAchromat, kTriplet}) {
     SCOPED_TRACE(rx.toStdString());
-    chooseFromMenu(form->MenuViewvlView);
+    chooseFromMenu(viewMenu().MenuViewvlView);
     chooseInList(rx);
-    EXPECT_EQ(ticked(form->MenuViewOptionsCadmiumBlue), itemOf(stored("Blue nm", rx), 0));
-    EXPECT_EQ(ticked(form->MenuViewOptionsHydrogenRed), itemOf(stored("Red nm", rx), engine::kRedFirstLine));
+    EXPECT_EQ(ticked(traceMenu().MenuViewOptionsCadmiumBlue), itemOf(stored("Blue nm", rx), 0));
+    EXPECT_EQ(ticked(traceMenu().MenuViewOptionsHydrogenRed),
+              itemOf(stored("Red nm", rx), engine::kRedFirstLine));
   }
-  EXPECT_EQ(ticked(form->MenuViewOptionsCadmiumBlue), std::vector<int>{3});
-  EXPECT_EQ(ticked(form->MenuViewOptionsHydrogenRed), std::vector<int>{8});
+  EXPECT_EQ(ticked(traceMenu().MenuViewOptionsCadmiumBlue), std::vector<int>{3});
+  EXPECT_EQ(ticked(traceMenu().MenuViewOptionsHydrogenRed), std::vector<int>{8});
   EXPECT_EQ(dialogs.messages(), QStringList{});
   EXPECT_TRUE(state.skippedSteps.empty());
 }
@@ -88,18 +103,18 @@ TEST_F(ShownStateWindow, RewordedWavelengthCaptionsKeepTheTicks) {
 // menu opened on the trace display still offers the paraxial image plane, and choosing it draws
 // the spot diagram there.
 TEST_F(ShownStateWindow, TheParaxialBoxsVisibilityDecidesNothing) {
-  chooseFromMenu(form->MenuTraceAxialOblique);
+  chooseFromMenu(traceMenu().MenuTraceAxialOblique);
   ASSERT_TRUE(state.drawing.Screen.blackTraceDisplay());
   for (const bool visible : {false, true}) {
     SCOPED_TRACE(visible ? "shown" : "hidden");
-    chooseFromMenu(form->MenuTraceAxialOblique);
-    form->readOutBox(ReadOut::ParaxialL).setVisible(visible);
+    chooseFromMenu(traceMenu().MenuTraceAxialOblique);
+    readOuts().readOutBox(ReadOut::ParaxialL).setVisible(visible);
     QApplication::processEvents();
-    emit window->menuFor(&form->MenuTraceSpot)->aboutToShow();
+    emit window->menuFor(&traceMenu().MenuTraceSpot)->aboutToShow();
     QApplication::processEvents();
-    EXPECT_TRUE(form->MenuTraceSpotParaxial.enabled());
-    EXPECT_TRUE(window->actionFor(&form->MenuTraceSpotParaxial)->isEnabled());
-    chooseFromMenu(form->MenuTraceSpotParaxial);
+    EXPECT_TRUE(traceMenu().MenuTraceSpotParaxial.enabled());
+    EXPECT_TRUE(window->actionFor(&traceMenu().MenuTraceSpotParaxial)->isEnabled());
+    chooseFromMenu(traceMenu().MenuTraceSpotParaxial);
     EXPECT_EQ(state.drawing.Screen.shows(), display::ScreenShows::SpotDiagram);
     EXPECT_EQ(state.drawing.Screen.spotPlane, "Parax");
   }
@@ -115,24 +130,24 @@ TEST_F(ShownStateWindow, TheLensViewOnABlackPlotIsTheLensView) {
   expandSurfaceGrid();
   if (HasFatalFailure()) return;
   test::ClickCell(grid, 2, 1);
-  ASSERT_EQ(form->TextSurf.text(), "3");
-  chooseFromMenu(form->MenuViewRefresh);
+  ASSERT_EQ(objectRow().TextSurf.text(), "3");
+  chooseFromMenu(viewMenu().MenuViewRefresh);
   const QStringList onWhite = test::DescribedItems(plot.drawn());
   ASSERT_FALSE(onWhite.isEmpty());
-  const Value fl = form->listing(RxField::DesignFL).value();
+  const Value fl = grids().listing(RxField::DesignFL).value();
   ASSERT_TRUE(fl.isNumber());
   EXPECT_NEAR(fl.number(), 50, 1);  // an f/4 50 mm triplet
 
   plot.setBackColor(vbBlack);
-  form->Plot.setBackColor(vbBlack);
-  chooseFromMenu(form->MenuViewRefresh);
+  plotBoxes().Plot.setBackColor(vbBlack);
+  chooseFromMenu(viewMenu().MenuViewRefresh);
   EXPECT_EQ(test::DescribedItems(plot.drawn()), onWhite);
 
   dialogs.queueInputBox("2");
-  menuKeys(form->MenuEdit, "rb");
+  menuKeys(editMenu().MenuEdit, "rb");
   ASSERT_EQ(state.catalogue.RxModified, -1);
   ASSERT_EQ(state.drawing.Screen.mode, display::PlotMode::LensView);
-  const Value scaled = form->listing(RxField::DesignFL).value();
+  const Value scaled = grids().listing(RxField::DesignFL).value();
   ASSERT_TRUE(scaled.isNumber());
   EXPECT_NEAR(scaled.number(), 2 * fl.number(), 1e-6 * fl.number());
   EXPECT_TRUE(state.skippedSteps.empty());

@@ -11,7 +11,12 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/file_menu_items.h"
+#include "app/main_grids.h"
+#include "app/plot_menu_items.h"
+#include "app/read_out_boxes.h"
+#include "app/trace_menu_items.h"
+#include "app/view_menu_items.h"
 #include "platform/vb.h"
 #include "support/qt_print.h"
 #include "support/main_window_widgets.h"
@@ -31,6 +36,13 @@ class TraceDisplayWindow : public ::testing::Test, protected test::MainWindowWid
     if (HasFatalFailure()) return;
     chooseInList(kTriplet);
   }
+  // The parts of the window the cases reach, as narrow views.
+  app::FileMenuItems fileMenu() { return *form; }
+  app::MainGrids grids() { return *form; }
+  app::PlotMenuItems plotMenu() { return *form; }
+  app::ReadOutBoxes readOuts() { return *form; }
+  app::TraceMenuItems traceMenu() { return *form; }
+  app::ViewMenuItems viewMenu() { return *form; }
 
   // Opens a menu of the menu bar with the mouse and clicks one of its commands.
   void choose(forms::MenuItem& top, forms::MenuItem& command) {
@@ -88,16 +100,16 @@ class TraceDisplayWindow : public ::testing::Test, protected test::MainWindowWid
 };
 
 TEST_F(TraceDisplayWindow, AxialAndObliqueOnTheCookeTriplet) {
-  choose(form->MenuTrace, form->MenuTraceAxialOblique);
+  choose(traceMenu().MenuTrace, traceMenu().MenuTraceAxialOblique);
   EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
   EXPECT_EQ(plot.BackColor(), vbBlack);
   EXPECT_FALSE(list->isVisible());
   // f = 50 mm, f/4, image height 50 tan 20 = 18.2 (the design's source, Sasian 2019).
-  EXPECT_NEAR(Val(shown(form->TextD(5))), 50.0, 0.01);
-  EXPECT_NEAR(Val(shown(form->TextD(23))), 4.0, 0.05);
-  EXPECT_NEAR(Val(shown(form->TextD(21))), 18.2, 0.1);
-  EXPECT_TRUE(window->actionFor(&form->MenuPlot)->isEnabled() ||
-              window->menuFor(&form->MenuPlot)->menuAction()->isEnabled());
+  EXPECT_NEAR(Val(shown(readOuts().TextD(5))), 50.0, 0.01);
+  EXPECT_NEAR(Val(shown(readOuts().TextD(23))), 4.0, 0.05);
+  EXPECT_NEAR(Val(shown(readOuts().TextD(21))), 18.2, 0.1);
+  EXPECT_TRUE(window->actionFor(&plotMenu().MenuPlot)->isEnabled() ||
+              window->menuFor(&plotMenu().MenuPlot)->menuAction()->isEnabled());
   // The rays checked at start, in the colour of 587.6 nm: the marginal top and bottom and the
   // oblique top, bottom and chief ray, each a line to each of the 7 surfaces and one beyond.
   int orange = 0;
@@ -106,10 +118,10 @@ TEST_F(TraceDisplayWindow, AxialAndObliqueOnTheCookeTriplet) {
   EXPECT_EQ(orange, 5 * 8);
   save("cooke-triplet-axial-oblique.png");
 
-  choose(form->MenuView, form->MenuViewvlView);
+  choose(viewMenu().MenuView, viewMenu().MenuViewvlView);
   EXPECT_EQ(plot.BackColor(), vbWhite);
   EXPECT_TRUE(list->isVisible());
-  EXPECT_EQ(shown(form->TextD(5)), QString());
+  EXPECT_EQ(shown(readOuts().TextD(5)), QString());
   save("cooke-triplet-vlview.png");
 }
 
@@ -118,19 +130,20 @@ TEST_F(TraceDisplayWindow, AxialAndObliqueOnTheCookeTriplet) {
 // once, and the red line is traced and drawn as before.
 TEST_F(TraceDisplayWindow, ABlueLineWithoutAnIndexShowsNoBlueResult) {
   chooseInList("AC254-100-A Achromat");
-  chooseThrough({&form->MenuTrace, &form->MenuViewOptions, &form->MenuViewOptionsCadmium,
-                 &form->MenuViewOptionsCadmiumBlue[0]});
-  EXPECT_EQ(form->GridListing.column(20).value().toDouble(), 334.1);
-  chooseThrough({&form->MenuTrace, &form->MenuViewOptions, &form->MenuTraceDraw, &form->MenuTraceDrawChromatic});
-  ASSERT_TRUE(form->MenuTraceDrawChromatic.checked());
+  chooseThrough({&traceMenu().MenuTrace, &traceMenu().MenuViewOptions, &traceMenu().MenuViewOptionsCadmium,
+                 &traceMenu().MenuViewOptionsCadmiumBlue[0]});
+  EXPECT_EQ(grids().GridListing.column(20).value().toDouble(), 334.1);
+  chooseThrough({&traceMenu().MenuTrace, &traceMenu().MenuViewOptions, &traceMenu().MenuTraceDraw,
+                 &traceMenu().MenuTraceDrawChromatic});
+  ASSERT_TRUE(traceMenu().MenuTraceDrawChromatic.checked());
   dialogs.clear();
   plot.clearDrawn();
-  chooseThrough({&form->MenuTrace, &form->MenuTraceAxialOblique});
+  chooseThrough({&traceMenu().MenuTrace, &traceMenu().MenuTraceAxialOblique});
   EXPECT_EQ(dialogs.messages(), QStringList{"Index data are missing for one or more media in 'Red' or 'Blue' light."});
-  EXPECT_EQ(shown(form->TextD(4)), QString());  // L' (Blue)
-  for (int i : {9, 18, 20}) EXPECT_EQ(shown(form->TextD(i)), QString()) << i;
+  EXPECT_EQ(shown(readOuts().TextD(4)), QString());  // L' (Blue)
+  for (int i : {9, 18, 20}) EXPECT_EQ(shown(readOuts().TextD(i)), QString()) << i;
   // L' (Red) at 656.3 nm is a result: the red zonal ray meets the axis near the marginal image.
-  EXPECT_NEAR(Val(shown(form->TextD(3))), Val(shown(form->TextD(1))), 0.5);
+  EXPECT_NEAR(Val(shown(readOuts().TextD(3))), Val(shown(readOuts().TextD(1))), 0.5);
   int grey = 0, red = 0;
   for (const DrawnItem& it : plot.drawn()) {
     grey += it.kind == DrawnItem::Kind::Line && it.colour == RGB(100, 100, 100);  // 334.1 nm
@@ -145,7 +158,7 @@ TEST_F(TraceDisplayWindow, ABlueLineWithoutAnIndexShowsNoBlueResult) {
   state.app.printer = std::make_unique<Printer>();
   dialogs.clear();
   dialogs.queuePrinter(ScriptedDialogs::PrinterAnswer{1, vbPRORPortrait, out.file("ac254.pdf")});
-  chooseThrough({&form->MenuFile, &form->MenuFilePrint});
+  chooseThrough({&fileMenu().MenuFile, &fileMenu().MenuFilePrint});
   EXPECT_EQ(dialogs.messages(), QStringList());
   EXPECT_EQ(state.app.printer->documents(), QStringList{out.file("ac254.pdf")});
   int printedGrey = 0;

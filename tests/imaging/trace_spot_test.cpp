@@ -7,8 +7,13 @@
 #include <cmath>
 #include <map>
 
-#include "app/main_form.h"
+#include "app/file_menu_items.h"
+#include "app/object_boxes.h"
+#include "app/plot_boxes.h"
+#include "app/plot_menu_items.h"
 #include "app/program_control.h"
+#include "app/read_out_boxes.h"
+#include "app/trace_menu_items.h"
 #include "display/drawing_state.h"
 #include "imaging/imaging_state.h"
 #include "imaging/spot_scale.h"
@@ -66,6 +71,13 @@ class TraceSpotTest : public testing::Test {
     for (const QString& m : w_.dialogs.messages()) n += m == text;
     return n;
   }
+  // The parts of the window the cases reach, as narrow views.
+  app::FileMenuItems fileMenu() const { return form_; }
+  app::ObjectBoxes objectRow() const { return form_; }
+  app::PlotBoxes plotBoxes() const { return form_; }
+  app::PlotMenuItems plotMenu() const { return form_; }
+  app::ReadOutBoxes readOuts() const { return form_; }
+  app::TraceMenuItems traceMenu() const { return form_; }
 
   MainWindow w_;
   AppState& state_ = w_.state;
@@ -79,11 +91,11 @@ TEST_F(TraceSpotTest, EachRayCountTracesItsGrid) {
   const struct {
     forms::MenuItem* item;
     int rays;
-  } cases[] = {{&form_.MenuTraceSpotNumber700, 709}, {&form_.MenuTraceSpotNumber1250, 1257},
-               {&form_.MenuTraceSpotNumber2000, 1961}, {&form_.MenuTraceSpotNumber300, 317}};
+  } cases[] = {{&traceMenu().MenuTraceSpotNumber700, 709}, {&traceMenu().MenuTraceSpotNumber1250, 1257},
+               {&traceMenu().MenuTraceSpotNumber2000, 1961}, {&traceMenu().MenuTraceSpotNumber300, 317}};
   for (const auto& c : cases) {
     c.item->choose();
-    form_.MenuTraceSpotParaxial.choose();
+    traceMenu().MenuTraceSpotParaxial.choose();
     EXPECT_EQ(hits().IncidentRays, c.rays);
     EXPECT_EQ(hits().SpotCount, c.rays);
     // A paraboloid on its axis: a point, to 1e-9 of the focal length.
@@ -95,9 +107,9 @@ TEST_F(TraceSpotTest, EachRayCountTracesItsGrid) {
     w_.plot.clearDrawn();
   }
   // With none of 700, 1250 and 2000 ticked the trace ticks 300.
-  form_.MenuTraceSpotNumber300.setChecked(false);
+  traceMenu().MenuTraceSpotNumber300.setChecked(false);
   Trace("Parax");
-  EXPECT_TRUE(form_.MenuTraceSpotNumber300.checked());
+  EXPECT_TRUE(traceMenu().MenuTraceSpotNumber300.checked());
   EXPECT_EQ(hits().IncidentRays, 317);
   EXPECT_EQ(state_.imaging.SpotFocus, "Parax");
   EXPECT_EQ(state_.app.MousePointer, app::vbArrow);
@@ -109,20 +121,20 @@ TEST_F(TraceSpotTest, EachRayCountTracesItsGrid) {
 // as the read-out shows it and the paraxial one; each hit where the hand-traced ray crosses it.
 TEST_F(TraceSpotTest, DlcAndMidpointPlanesOfSphericalAberration) {
   w_.show(ReferencePlanoConvex());
-  form_.MenuTraceSpotParaxial.choose();  // fills the read-outs
-  const double M = Val(form_.TextD(1).text());
+  traceMenu().MenuTraceSpotParaxial.choose();  // fills the read-outs
+  const double M = Val(readOuts().TextD(1).text());
   EXPECT_NEAR(M, 95.495765, 1e-3);
   const struct {
     forms::MenuItem* item;
     const char* plane;
     double fraction;
-  } cases[] = {{&form_.MenuTraceSpotParaxial, "Parax", 1}, {&form_.MenuTraceSpotDLC, "DLC", 0.25},
-               {&form_.MenuTraceSpotMidpoint, "Midpoint", 0.625}};
+  } cases[] = {{&traceMenu().MenuTraceSpotParaxial, "Parax", 1}, {&traceMenu().MenuTraceSpotDLC, "DLC", 0.25},
+               {&traceMenu().MenuTraceSpotMidpoint, "Midpoint", 0.625}};
   for (const auto& c : cases) {
     c.item->choose();
     const double Z = M + c.fraction * (kPcParaxialImage - M);
     EXPECT_NEAR(state_.imaging.FocusZ, Z, 1e-5) << c.plane;
-    EXPECT_EQ(form_.HiYAxisLabel.text(), c.plane);
+    EXPECT_EQ(plotBoxes().HiYAxisLabel.text(), c.plane);
     EXPECT_EQ(state_.imaging.SpotFocus, c.plane);
     EXPECT_TRUE(c.item->checked());
     // The meridional row of the grid (y = 0), k = -10 .. 10 of a 20 mm pupil: k mm high.
@@ -134,7 +146,7 @@ TEST_F(TraceSpotTest, DlcAndMidpointPlanesOfSphericalAberration) {
     }
     EXPECT_EQ(k, 11);
   }
-  EXPECT_FALSE(form_.MenuTraceSpotParaxial.checked());
+  EXPECT_FALSE(traceMenu().MenuTraceSpotParaxial.checked());
   // The DLC spot is the smallest of the three.
   EXPECT_LT(std::abs(PcRayAt(10, M + 0.25 * (kPcParaxialImage - M))), std::abs(PcRayAt(10, kPcParaxialImage)));
   EXPECT_TRUE(state_.skippedSteps.empty());
@@ -146,15 +158,15 @@ TEST_F(TraceSpotTest, DlcAndMidpointPlanesOfSphericalAberration) {
 TEST_F(TraceSpotTest, PolychromaticPassesShareTheirPlane) {
   w_.show(ReferencePlanoConvex());
   w_.dialogs.queueInputBox("80");
-  form_.MenuTraceSpotOther.choose();
-  EXPECT_EQ(form_.HiYAxisLabel.text(), "@ 80 mm");
+  traceMenu().MenuTraceSpotOther.choose();
+  EXPECT_EQ(plotBoxes().HiYAxisLabel.text(), "@ 80 mm");
   EXPECT_FLOAT_EQ(state_.imaging.OtherFocus, 80);
-  form_.MenuTraceSpotPoly.choose();
+  traceMenu().MenuTraceSpotPoly.choose();
   w_.plot.clearDrawn();
   w_.dialogs.queueInputBox("");  // Cancel
-  form_.MenuTraceSpotOther.choose();
+  traceMenu().MenuTraceSpotOther.choose();
   EXPECT_EQ(state_.imaging.SpotFocus, "80");
-  EXPECT_EQ(form_.HiYAxisLabel.text(), "@ 80 mm");
+  EXPECT_EQ(plotBoxes().HiYAxisLabel.text(), "@ 80 mm");
   EXPECT_NEAR(state_.imaging.FocusZ, 80, 1e-9);
   const auto dots = Dots();
   ASSERT_EQ(dots.size(), 3u);
@@ -164,7 +176,7 @@ TEST_F(TraceSpotTest, PolychromaticPassesShareTheirPlane) {
     for (const auto& p : points) rim = std::max(rim, std::abs(p.first));
     EXPECT_NEAR(rim, std::abs(PcRayAt(10, 80)), 2e-6);  // 80 is far before the focus: a wide disc
   }
-  EXPECT_TRUE(form_.MenuTraceSpotOther.checked());
+  EXPECT_TRUE(traceMenu().MenuTraceSpotOther.checked());
 }
 
 // Two stars the Rayleigh distance apart (1.22 wavelength / D) through an f/10 paraboloid of 12 (its grid
@@ -174,9 +186,9 @@ TEST_F(TraceSpotTest, ResolutionTestAtTheRayleighSeparation) {
   w_.show(Paraboloid(120, 12));
   const double rayleigh = 1.22 * 587.6e-6 / 12;  // radians
   w_.dialogs.queueInputBox(QString::number(rayleigh * kSecondsPerRadian, 'f', 4));
-  form_.MenuTraceSpot.open();
-  ASSERT_TRUE(form_.MenuTraceSpotDouble.enabled());
-  form_.MenuTraceSpotDouble.choose();
+  traceMenu().MenuTraceSpot.open();
+  ASSERT_TRUE(traceMenu().MenuTraceSpotDouble.enabled());
+  traceMenu().MenuTraceSpotDouble.choose();
   // Half-size Int(10 / 1.5) = 6: 113 rays from each star.
   EXPECT_EQ(hits().IncidentRays, 226);
   ASSERT_EQ(hits().SpotCount, 226);
@@ -186,7 +198,7 @@ TEST_F(TraceSpotTest, ResolutionTestAtTheRayleighSeparation) {
   EXPECT_NEAR(first, -second, 1e-9);
   EXPECT_TRUE(state_.imaging.ResolutionTest);
   EXPECT_EQ(state_.imaging.SpotFocus, "Parax");
-  EXPECT_EQ(form_.HiYAxisLabel.text(), "Parax");
+  EXPECT_EQ(plotBoxes().HiYAxisLabel.text(), "Parax");
   // The question offered the diffraction limit 587.6 x 0.206264 / 12 = 10.1 arc seconds.
   const auto asked = w_.dialogs.calls(ScriptedDialogs::Kind::InputBox);
   ASSERT_EQ(asked.size(), 1u);
@@ -200,14 +212,14 @@ TEST_F(TraceSpotTest, ResolutionTestAtTheRayleighSeparation) {
 TEST_F(TraceSpotTest, ResolutionTestOffersTheLastSeparationAndEndsOnCancel) {
   w_.show(Paraboloid(100, 10));
   w_.dialogs.queueInputBox("3");
-  form_.MenuTraceSpotDouble.choose();
+  traceMenu().MenuTraceSpotDouble.choose();
   EXPECT_EQ(state_.imaging.ResolutionSep, "3");
   w_.plot.clearDrawn();
   w_.dialogs.queueInputBox("");  // Cancel
-  form_.MenuTraceSpotDouble.choose();
+  traceMenu().MenuTraceSpotDouble.choose();
   EXPECT_EQ(w_.dialogs.calls(ScriptedDialogs::Kind::InputBox).back().defaultText, "3");
   EXPECT_TRUE(Dots().empty());
-  EXPECT_TRUE(form_.HiYAxisLabel.text().isEmpty());
+  EXPECT_TRUE(plotBoxes().HiYAxisLabel.text().isEmpty());
   EXPECT_TRUE(w_.dialogs.messages().isEmpty());
   EXPECT_EQ(state_.app.MousePointer, app::vbArrow);
   // In an inch prescription the limit is divided by 25.4; no pupil, no limit.
@@ -220,38 +232,38 @@ TEST_F(TraceSpotTest, ResolutionTestOffersTheLastSeparationAndEndsOnCancel) {
 // it): each end of the window is x / 100 radians, negative on the left.
 TEST_F(TraceSpotTest, ArcsecLabelsForAKnownFocalLength) {
   w_.show(Paraboloid(100, 20, 0.5));
-  form_.MenuTraceSpotArcsec.choose();
-  EXPECT_FALSE(form_.MenuTraceSpotAutoscale.enabled());
-  EXPECT_FALSE(form_.MenuTraceSpotEncircled.enabled());
-  form_.MenuTraceSpotParaxial.choose();
+  traceMenu().MenuTraceSpotArcsec.choose();
+  EXPECT_FALSE(traceMenu().MenuTraceSpotAutoscale.enabled());
+  EXPECT_FALSE(traceMenu().MenuTraceSpotEncircled.enabled());
+  traceMenu().MenuTraceSpotParaxial.choose();
   const auto& ds = state_.drawing;
   ASSERT_LT(ds.PlotXLo, 0);
   ASSERT_GT(ds.PlotXHi, 0);
-  EXPECT_EQ(form_.LoXAxisLabel.text(), Format(ds.PlotXLo / 100.0 * kSecondsPerRadian, "0.##") + " arcsec");
-  EXPECT_EQ(form_.HiXAxisLabel.text(), Format(ds.PlotXHi / 100.0 * kSecondsPerRadian, "0.##"));
-  EXPECT_TRUE(form_.LoXAxisLabel.text().startsWith('-'));
+  EXPECT_EQ(plotBoxes().LoXAxisLabel.text(), Format(ds.PlotXLo / 100.0 * kSecondsPerRadian, "0.##") + " arcsec");
+  EXPECT_EQ(plotBoxes().HiXAxisLabel.text(), Format(ds.PlotXHi / 100.0 * kSecondsPerRadian, "0.##"));
+  EXPECT_TRUE(plotBoxes().LoXAxisLabel.text().startsWith('-'));
 
   // Leaving arc-second scaling puts the window back in millimetres, so that a locked scale
   // reads lengths: the next diagram keeps the same window.
   const float lo = ds.PlotXLo, hi = ds.PlotXHi;
-  form_.MenuTraceSpotArcsec.choose();
-  EXPECT_TRUE(form_.MenuTraceSpotAutoscale.enabled());
-  EXPECT_TRUE(form_.MenuTraceSpotEncircled.enabled());
-  EXPECT_EQ(form_.LoXAxisLabel.text(), Format(lo, "0.######") + " mm");
-  EXPECT_EQ(form_.HiXAxisLabel.text(), Format(hi, "0.######"));
-  form_.MenuTraceSpotAutoscale.choose();  // unlocks the boxes and drops the unit
-  EXPECT_FALSE(form_.MenuTraceSpotAutoscale.checked());
-  EXPECT_FALSE(form_.LoXAxisLabel.locked());
-  EXPECT_EQ(form_.LoXAxisLabel.text(), Format(lo, "0.######"));
-  EXPECT_FALSE(form_.MenuTraceSpotArcsec.enabled());
-  form_.MenuTraceSpotParaxial.choose();
+  traceMenu().MenuTraceSpotArcsec.choose();
+  EXPECT_TRUE(traceMenu().MenuTraceSpotAutoscale.enabled());
+  EXPECT_TRUE(traceMenu().MenuTraceSpotEncircled.enabled());
+  EXPECT_EQ(plotBoxes().LoXAxisLabel.text(), Format(lo, "0.######") + " mm");
+  EXPECT_EQ(plotBoxes().HiXAxisLabel.text(), Format(hi, "0.######"));
+  traceMenu().MenuTraceSpotAutoscale.choose();  // unlocks the boxes and drops the unit
+  EXPECT_FALSE(traceMenu().MenuTraceSpotAutoscale.checked());
+  EXPECT_FALSE(plotBoxes().LoXAxisLabel.locked());
+  EXPECT_EQ(plotBoxes().LoXAxisLabel.text(), Format(lo, "0.######"));
+  EXPECT_FALSE(traceMenu().MenuTraceSpotArcsec.enabled());
+  traceMenu().MenuTraceSpotParaxial.choose();
   EXPECT_NEAR(ds.PlotXLo, lo, 1e-6 * std::abs(lo));
   EXPECT_NEAR(ds.PlotXHi, hi, 1e-6 * std::abs(hi));
   EXPECT_TRUE(w_.dialogs.messages().isEmpty());  // no "no plot points in the range"
-  form_.MenuTraceSpotAutoscale.choose();
-  EXPECT_TRUE(form_.MenuTraceSpotAutoscale.checked());
-  EXPECT_TRUE(form_.LoXAxisLabel.locked());
-  EXPECT_TRUE(form_.MenuTraceSpotArcsec.enabled());
+  traceMenu().MenuTraceSpotAutoscale.choose();
+  EXPECT_TRUE(traceMenu().MenuTraceSpotAutoscale.checked());
+  EXPECT_TRUE(plotBoxes().LoXAxisLabel.locked());
+  EXPECT_TRUE(traceMenu().MenuTraceSpotArcsec.enabled());
 }
 
 TEST_F(TraceSpotTest, EarlyEndsAndTheirMessages) {
@@ -261,7 +273,7 @@ TEST_F(TraceSpotTest, EarlyEndsAndTheirMessages) {
   PrescriptionBuilder rx = ReferencePlanoConvex();
   rx.objectAtInfinity(30).surface(iris);
   w_.show(rx);
-  form_.MenuTraceSpotParaxial.choose();
+  traceMenu().MenuTraceSpotParaxial.choose();
   ASSERT_EQ(Messages(imaging::kNoIncidentRays), 1);
   EXPECT_EQ(w_.dialogs.lastFlags(), vbOKOnly | vbInformation);
   EXPECT_EQ(state_.app.MousePointer, app::vbArrow);
@@ -269,7 +281,7 @@ TEST_F(TraceSpotTest, EarlyEndsAndTheirMessages) {
   // A typed plane that is no number.
   w_.show(ReferencePlanoConvex());
   w_.dialogs.queueInputBox("abc");
-  form_.MenuTraceSpotOther.choose();
+  traceMenu().MenuTraceSpotOther.choose();
   EXPECT_EQ(Messages(imaging::kComputationalError), 1);
   EXPECT_EQ(w_.dialogs.lastFlags(), vbOKOnly);
   EXPECT_FLOAT_EQ(state_.imaging.OtherFocus, 0);
@@ -278,7 +290,7 @@ TEST_F(TraceSpotTest, EarlyEndsAndTheirMessages) {
   // The print command's label of a typed plane.
   Trace("@ 90.5 mm");
   EXPECT_EQ(state_.imaging.SpotFocus, "90.5");
-  EXPECT_EQ(form_.HiYAxisLabel.text(), "@ 90.5 mm");
+  EXPECT_EQ(plotBoxes().HiYAxisLabel.text(), "@ 90.5 mm");
   EXPECT_NEAR(state_.imaging.FocusZ, 90.5, 1e-6);
   EXPECT_EQ(imaging::PlaneNumberText("@ 123.4 mm"), "123.4");
 }
@@ -301,8 +313,8 @@ TEST_F(TraceSpotTest, AnAlmostFlatSphereImagesAsTheFlat) {
     }
     w_.show(rx);
     w_.dialogs.clear();
-    form_.MenuTraceSpotNumber300.choose();
-    form_.MenuTraceSpotParaxial.choose();
+    traceMenu().MenuTraceSpotNumber300.choose();
+    traceMenu().MenuTraceSpotParaxial.choose();
     EXPECT_TRUE(w_.dialogs.messages().isEmpty()) << w_.dialogs.messages().join("|").toStdString();
     EXPECT_EQ(hits().IncidentRays, 317);
     ASSERT_EQ(hits().SpotCount, 317);
@@ -321,77 +333,77 @@ TEST_F(TraceSpotTest, AnAlmostFlatSphereImagesAsTheFlat) {
 
 TEST_F(TraceSpotTest, ExtendedObjectsNeedAField) {
   w_.show(ReferencePlanoConvex());
-  form_.MenuTraceExtended.setEnabled(false);
-  form_.MenuTraceSpotParaxial.choose();
-  EXPECT_FALSE(form_.MenuTraceExtended.enabled());  // on the axis
-  form_.TextObjectAngle.setText("2");
+  traceMenu().MenuTraceExtended.setEnabled(false);
+  traceMenu().MenuTraceSpotParaxial.choose();
+  EXPECT_FALSE(traceMenu().MenuTraceExtended.enabled());  // on the axis
+  objectRow().TextObjectAngle.setText("2");
   // The changed object is traced before its diagram, whose planes its read-outs give.
-  EXPECT_FALSE(form_.MenuTraceSpot.enabled());
-  ASSERT_TRUE(form_.MenuTraceAxialOblique.choose());
-  form_.MenuTraceSpotParaxial.choose();
-  EXPECT_TRUE(form_.MenuTraceExtended.enabled());
-  EXPECT_TRUE(form_.MenuFilePrint.enabled());
+  EXPECT_FALSE(traceMenu().MenuTraceSpot.enabled());
+  ASSERT_TRUE(traceMenu().MenuTraceAxialOblique.choose());
+  traceMenu().MenuTraceSpotParaxial.choose();
+  EXPECT_TRUE(traceMenu().MenuTraceExtended.enabled());
+  EXPECT_TRUE(fileMenu().MenuFilePrint.enabled());
 }
 
 // The print command repeats the diagram on the screen with Printing set: the trace draws it on
 // the page too, then ends the document and clears Printing.
 TEST_F(TraceSpotTest, APrintedCopyEndsItsDocument) {
   w_.show(ReferencePlanoConvex());
-  form_.MenuTraceSpotDLC.choose();
+  traceMenu().MenuTraceSpotDLC.choose();
   TempFolder out;
   state_.app.printer = std::make_unique<Printer>();
   state_.app.printer->setOutputFolder(out.path());
   state_.trace.Printing = -1;
-  Trace(form_.HiYAxisLabel.text());
+  Trace(plotBoxes().HiYAxisLabel.text());
   EXPECT_EQ(state_.trace.Printing, 0);
   ASSERT_EQ(state_.app.printer->documents().size(), 1);
-  EXPECT_EQ(form_.HiYAxisLabel.text(), "DLC");
+  EXPECT_EQ(plotBoxes().HiYAxisLabel.text(), "DLC");
   EXPECT_TRUE(state_.skippedSteps.empty());
 }
 
 TEST_F(TraceSpotTest, OpeningTheSubmenu) {
   w_.show(ReferencePlanoConvex());
-  form_.MenuPlotResetX.setEnabled(true);
-  form_.LoYAxisLabel.setText("5");
-  form_.MenuTraceSpot.open();
+  plotMenu().MenuPlotResetX.setEnabled(true);
+  plotBoxes().LoYAxisLabel.setText("5");
+  traceMenu().MenuTraceSpot.open();
   EXPECT_EQ(state_.trace.FromSpotMenu, -1);
-  EXPECT_FALSE(form_.MenuPlotResetX.enabled());
-  EXPECT_TRUE(form_.LoYAxisLabel.text().isEmpty());
+  EXPECT_FALSE(plotMenu().MenuPlotResetX.enabled());
+  EXPECT_TRUE(plotBoxes().LoYAxisLabel.text().isEmpty());
   // No Axial & Oblique trace yet: no marginal read-out, no DLC or midpoint.
-  EXPECT_FALSE(form_.MenuTraceSpotDLC.enabled());
-  EXPECT_FALSE(form_.MenuTraceSpotMidpoint.enabled());
-  EXPECT_TRUE(form_.MenuTraceSpotParaxial.enabled());
-  EXPECT_TRUE(form_.MenuTraceSpotDouble.enabled());
-  form_.MenuTraceSpotParaxial.choose();
-  form_.MenuTraceSpot.open();
-  EXPECT_TRUE(form_.MenuTraceSpotDLC.enabled());
+  EXPECT_FALSE(traceMenu().MenuTraceSpotDLC.enabled());
+  EXPECT_FALSE(traceMenu().MenuTraceSpotMidpoint.enabled());
+  EXPECT_TRUE(traceMenu().MenuTraceSpotParaxial.enabled());
+  EXPECT_TRUE(traceMenu().MenuTraceSpotDouble.enabled());
+  traceMenu().MenuTraceSpotParaxial.choose();
+  traceMenu().MenuTraceSpot.open();
+  EXPECT_TRUE(traceMenu().MenuTraceSpotDLC.enabled());
   // Polychromatic keeps the resolution test off; unchecking it turns it on at once.
-  form_.MenuTraceSpotPoly.choose();
-  form_.MenuTraceSpot.open();
-  EXPECT_FALSE(form_.MenuTraceSpotDouble.enabled());
-  EXPECT_FALSE(form_.MenuTraceSpotEncircled.enabled());
-  form_.MenuTraceSpotPoly.choose();
-  EXPECT_TRUE(form_.MenuTraceSpotDouble.enabled());
-  EXPECT_TRUE(form_.MenuTraceSpotEncircled.enabled());
+  traceMenu().MenuTraceSpotPoly.choose();
+  traceMenu().MenuTraceSpot.open();
+  EXPECT_FALSE(traceMenu().MenuTraceSpotDouble.enabled());
+  EXPECT_FALSE(traceMenu().MenuTraceSpotEncircled.enabled());
+  traceMenu().MenuTraceSpotPoly.choose();
+  EXPECT_TRUE(traceMenu().MenuTraceSpotDouble.enabled());
+  EXPECT_TRUE(traceMenu().MenuTraceSpotEncircled.enabled());
   // A finite object: no resolution test, whatever its state was.
-  form_.TextObjectDistance.setText("-500");
-  EXPECT_FALSE(form_.MenuTraceSpot.enabled());  // until the object is traced
-  ASSERT_TRUE(form_.MenuTraceAxialOblique.choose());
-  ASSERT_TRUE(form_.MenuTraceSpot.open());
-  EXPECT_FALSE(form_.MenuTraceSpotDouble.enabled());
+  objectRow().TextObjectDistance.setText("-500");
+  EXPECT_FALSE(traceMenu().MenuTraceSpot.enabled());  // until the object is traced
+  ASSERT_TRUE(traceMenu().MenuTraceAxialOblique.choose());
+  ASSERT_TRUE(traceMenu().MenuTraceSpot.open());
+  EXPECT_FALSE(traceMenu().MenuTraceSpotDouble.enabled());
   EXPECT_TRUE(state_.skippedSteps.empty());
 }
 
 TEST_F(TraceSpotTest, EncircledEnergyPlanes) {
   w_.show(ReferencePlanoConvex());
   // Before any diagram: the paraxial plane alone.
-  form_.MenuTraceSpotEncircled.choose();
+  traceMenu().MenuTraceSpotEncircled.choose();
   EXPECT_EQ(hits().planes(), 1);
-  form_.MenuTraceSpotDLC.choose();
-  form_.MenuTraceSpotEncircled.choose();
+  traceMenu().MenuTraceSpotDLC.choose();
+  traceMenu().MenuTraceSpotEncircled.choose();
   EXPECT_EQ(hits().planes(), 3);
-  EXPECT_TRUE(form_.LegendDLC.visible());
-  EXPECT_EQ(form_.YAxisLabel.text(), "% of E");
+  EXPECT_TRUE(plotBoxes().LegendDLC.visible());
+  EXPECT_EQ(plotBoxes().YAxisLabel.text(), "% of E");
   // Plane 1 is the paraxial one: its rim ray lands where the hand trace says.
   float rim = 0;
   for (int h = 0; h < hits().SpotCount; ++h) rim = std::max(rim, std::abs(hits().xAt(0, h)));
@@ -399,16 +411,16 @@ TEST_F(TraceSpotTest, EncircledEnergyPlanes) {
   EXPECT_EQ(state_.imaging.SpotFocus, "DLC");  // encircled energy keeps the diagram's plane
   // After a typed plane, one curve at that plane.
   w_.dialogs.queueInputBox("90");
-  form_.MenuTraceSpotOther.choose();
-  form_.MenuTraceSpotEncircled.choose();
+  traceMenu().MenuTraceSpotOther.choose();
+  traceMenu().MenuTraceSpotEncircled.choose();
   EXPECT_EQ(hits().planes(), 1);
-  EXPECT_EQ(form_.LegendParaxial.text(), "@ 90");
+  EXPECT_EQ(plotBoxes().LegendParaxial.text(), "@ 90");
   rim = 0;
   for (int h = 0; h < hits().SpotCount; ++h) rim = std::max(rim, std::abs(hits().xAt(0, h)));
   EXPECT_NEAR(rim, std::abs(PcRayAt(10, 90)), 2e-6);
   // The image-plane items hide the legends again.
-  form_.MenuTraceSpotParaxial.choose();
-  EXPECT_FALSE(form_.LegendParaxial.visible());
+  traceMenu().MenuTraceSpotParaxial.choose();
+  EXPECT_FALSE(plotBoxes().LegendParaxial.visible());
   EXPECT_TRUE(state_.skippedSteps.empty());
 }
 
@@ -416,9 +428,10 @@ TEST(TraceSpotLayouts, EncircledEnergyChecksAutoscaleInMediumWideOnly) {
   for (auto size : {app::LayoutSize::MediumWide, app::LayoutSize::Large}) {
     MainWindow w(size);
     w.show(ReferencePlanoConvex());
-    w.form.MenuTraceSpotAutoscale.setChecked(false);
-    w.form.MenuTraceSpotEncircled.choose();
-    EXPECT_EQ(w.form.MenuTraceSpotAutoscale.checked(), size == app::LayoutSize::MediumWide);
+    app::TraceMenuItems traceMenu = w.form;
+    traceMenu.MenuTraceSpotAutoscale.setChecked(false);
+    traceMenu.MenuTraceSpotEncircled.choose();
+    EXPECT_EQ(traceMenu.MenuTraceSpotAutoscale.checked(), size == app::LayoutSize::MediumWide);
   }
 }
 
