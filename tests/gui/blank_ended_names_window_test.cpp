@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/file_menu_items.h"
 #include "catalogue/catalogue_state.h"
 #include "platform/db/database.h"
 #include "support/main_window_widgets.h"
@@ -20,6 +20,7 @@ const QString kTriplet = QStringLiteral("Cooke Triplet f/4 50mm");
 
 class BlankEndedNamesWindow : public ::testing::Test, public test::MainWindowWidgets {
  protected:
+  app::FileMenuItems fileMenu() { return *form; }
   // Two copies of the triplet, told apart by the radius of their first surface.
   void SetUp() override {
     auto file = db::Database::open(folder.dataFile());
@@ -64,7 +65,7 @@ TEST_F(BlankEndedNamesWindow, EachNameLoadsAndSavesItsOwnRows) {
     test::ClickCell(grid, 0, 6);  // the radius of surface 1
     keys(QString::number(radius + 1));
     key(Qt::Key_Tab);
-    chooseFromMenu(form->MenuFileSave);
+    chooseFromMenu(fileMenu().MenuFileSave);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
     EXPECT_EQ(state.catalogue.RxModified, 0);
     EXPECT_EQ(firstRadius("Rx Detail", name), radius + 1);

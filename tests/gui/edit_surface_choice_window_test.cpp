@@ -14,9 +14,16 @@
 #include <QTest>
 #include <cmath>
 
-#include "app/main_form.h"
+#include "app/edit_menu_items.h"
+#include "app/file_menu_items.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
+#include "app/plot_boxes.h"
+#include "app/plot_menu_items.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
+#include "app/trace_menu_items.h"
+#include "app/view_menu_items.h"
 #include "catalogue/catalogue_state.h"
 #include "display/drawing_state.h"
 #include "editing/editing_state.h"
@@ -46,11 +53,20 @@ QString insertPrompt(int n) {
 
 class EditSurfaceChoiceWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
+  // The parts of the window the cases reach, as narrow views.
+  app::EditMenuItems editMenu() { return *form; }
+  app::FileMenuItems fileMenu() { return *form; }
+  app::MainGrids grids() { return *form; }
+  app::ObjectBoxes objectRow() { return *form; }
+  app::PlotBoxes plotBoxes() { return *form; }
+  app::PlotMenuItems plotMenu() { return *form; }
+  app::TraceMenuItems traceMenu() { return *form; }
+  app::ViewMenuItems viewMenu() { return *form; }
   void SetUp() override { open(); }
   void start(const QString& name) {
     chooseInList(name);
     if (HasFatalFailure()) return;
-    if (form->CommandExpand.caption() == "+") expandSurfaceGrid();
+    if (grids().CommandExpand.caption() == "+") expandSurfaceGrid();
     if (HasFatalFailure()) return;
     state.settings.SuppressHints = -1;
     dialogs.clear();
@@ -78,7 +94,7 @@ class EditSurfaceChoiceWindow : public ::testing::Test, protected test::MainWind
     return state.app.ProgramDb->scalar(QString("SELECT [%1] FROM [Rx Detail Temp] WHERE Surf = ?").arg(column), {surf})
         .number();
   }
-  QString shownSurface() { return qobject_cast<QLineEdit*>(window->widgetFor(&form->TextSurf))->text(); }
+  QString shownSurface() { return qobject_cast<QLineEdit*>(window->widgetFor(&objectRow().TextSurf))->text(); }
   int gridRow() { return grid->currentIndex().row(); }
   // Grey solid lines of the current-surface marker, all at the vertex of surface s.
   int markerLinesAt(int s) {
@@ -102,7 +118,7 @@ TEST_F(EditSurfaceChoiceWindow, NoSaveOrFlipStoresAGapForASurfaceStillNew) {
   struct Case {
     const char* what;
     int rowClicked;             // the table row clicked after the insert (-1: stay on the new row)
-    forms::MenuItem MainForm::*command;
+    forms::MenuItem* command;
     std::vector<int> answers;   // the answers to the command's questions
     QStringList messages;       // what the command asks or says
     QList<int> workingAfter;    // the working copy's surfaces afterwards
@@ -110,10 +126,10 @@ TEST_F(EditSurfaceChoiceWindow, NoSaveOrFlipStoresAGapForASurfaceStillNew) {
   const QList<int> seven{1, 2, 3, 4, 5, 6, 7};
   const QList<int> eight{1, 2, 3, 4, 5, 6, 7, 8};
   const Case cases[] = {
-      {"Flip > Rx, Yes", -1, &MainForm::MenuEditFlipRx, {vbYes}, {"Flip Entire Rx?"}, seven},
-      {"Flip > Surface on surface 1, No", 0, &MainForm::MenuEditFlipSurface, {vbNo}, {"Flip Surface # 1 ?"}, seven},
-      {"Flip > Surface on the new row", -1, &MainForm::MenuEditFlipSurface, {}, {kSelectType}, eight},
-      {"Flip > Element on the new row", -1, &MainForm::MenuEditFlipElement, {}, {kSelectType}, eight},
+      {"Flip > Rx, Yes", -1, &editMenu().MenuEditFlipRx, {vbYes}, {"Flip Entire Rx?"}, seven},
+      {"Flip > Surface on surface 1, No", 0, &editMenu().MenuEditFlipSurface, {vbNo}, {"Flip Surface # 1 ?"}, seven},
+      {"Flip > Surface on the new row", -1, &editMenu().MenuEditFlipSurface, {}, {kSelectType}, eight},
+      {"Flip > Element on the new row", -1, &editMenu().MenuEditFlipElement, {}, {kSelectType}, eight},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -121,27 +137,27 @@ TEST_F(EditSurfaceChoiceWindow, NoSaveOrFlipStoresAGapForASurfaceStillNew) {
     if (HasFatalFailure()) return;
     const QStringList before = stored(kCooke);
     ASSERT_EQ(before.size(), 7);
-    const double designFL = form->GridListing.column(3).value().number();
+    const double designFL = grids().GridListing.column(3).value().number();
     ASSERT_NEAR(designFL, 50, 0.01);  // the library's f = 50 mm
 
     test::ClickCell(grid, 0, kType);
     dialogs.queueMsgBox(vbYes);
-    chooseFromMenu(form->MenuEditInsertSurface);
+    chooseFromMenu(editMenu().MenuEditInsertSurface);
     ASSERT_EQ(workingSurfs(), eight);
-    ASSERT_EQ(form->GridDetail.cellValue(1, kType).toString(), "New");
+    ASSERT_EQ(grids().GridDetail.cellValue(1, kType).toString(), "New");
     // (Out of the new row's Medium cell, which has no check on a "New" row.)
     if (c.rowClicked >= 0) test::ClickCell(grid, c.rowClicked, kMedium);
     ASSERT_EQ(shownSurface(), c.rowClicked >= 0 ? QString::number(c.rowClicked + 1) : "2");
     dialogs.clear();
     for (int a : c.answers) dialogs.queueMsgBox(a);
-    chooseFromMenu((*form).*c.command);
+    chooseFromMenu(*c.command);
     EXPECT_EQ(dialogs.messages(), c.messages);
     save("edit_choice_flip_after_insert.png");
 
     // The lens file holds the triplet as it was: seven surfaces numbered 1..7.
     EXPECT_EQ(stored(kCooke), before);
     EXPECT_EQ(workingSurfs(), c.workingAfter);
-    if (c.workingAfter == seven && c.command != &MainForm::MenuEditFlipRx) {
+    if (c.workingAfter == seven && c.command != &editMenu().MenuEditFlipRx) {
       // The new row went as a deleted surface goes: the surfaces behind it kept their places.
       EXPECT_DOUBLE_EQ(working("XDist", 2), 4.831);
       EXPECT_DOUBLE_EQ(working("R_of_C", 2), 7331.288);
@@ -150,11 +166,11 @@ TEST_F(EditSurfaceChoiceWindow, NoSaveOrFlipStoresAGapForASurfaceStillNew) {
     // Undo brings back what is stored: the triplet of focal length 50. A refused flip leaves the
     // untouched "New" row, and with nothing typed there is nothing to save or undo yet.
     if (c.workingAfter == seven) {
-      chooseFromMenu(form->MenuEditUndo);
+      chooseFromMenu(editMenu().MenuEditUndo);
       EXPECT_EQ(workingSurfs(), seven);
-      EXPECT_NEAR(form->GridListing.column(3).value().number(), designFL, 1e-3);
+      EXPECT_NEAR(grids().GridListing.column(3).value().number(), designFL, 1e-3);
     } else {
-      EXPECT_FALSE(form->MenuFileSave.enabled());
+      EXPECT_FALSE(fileMenu().MenuFileSave.enabled());
     }
     EXPECT_EQ(dialogs.pendingAnswers(), 0);
     // The next case starts from another prescription.
@@ -177,14 +193,14 @@ TEST_F(EditSurfaceChoiceWindow, ATypeChangedByDoubleClickIsOfferedForSaving) {
     const QRect cell = grid->visualRect(grid->model()->index(0, kType));
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     QApplication::processEvents();
-    ASSERT_EQ(form->GridDetail.cellValue(0, kType).toString(), "Flat");
-    EXPECT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
+    ASSERT_EQ(grids().GridDetail.cellValue(0, kType).toString(), "Flat");
+    EXPECT_TRUE(window->actionFor(&fileMenu().MenuFileSave)->isEnabled());
     // A click on the drawing redraws the flat mirror: no focal length in the list's row.
-    QWidget* picture = window->widgetFor(&form->Plot);
+    QWidget* picture = window->widgetFor(&plotBoxes().Plot);
     QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(picture->width() / 2, picture->height() / 4));
     QApplication::processEvents();
     const int mirrorRow = listRowOf(kMirror);
-    EXPECT_NEAR(form->GridListing.cellValue(mirrorRow, 12).number(), 1e11, 1);
+    EXPECT_NEAR(grids().GridListing.cellValue(mirrorRow, 12).number(), 1e11, 1);
     save("edit_choice_type_double_clicked.png");
 
     dialogs.queueMsgBox(answer);
@@ -194,12 +210,12 @@ TEST_F(EditSurfaceChoiceWindow, ATypeChangedByDoubleClickIsOfferedForSaving) {
     EXPECT_EQ(stored(kMirror), answer == vbYes ? QStringList{"1 Flat MIRROR 0 0"}
                                                : QStringList{"1 Sphere MIRROR -2000 0"});
     // The list shows the mirror's focal length as stored: f = R / 2 = 1000 (none for a flat).
-    const Value fl = form->GridListing.cellValue(mirrorRow, 3);
+    const Value fl = grids().GridListing.cellValue(mirrorRow, 3);
     if (answer == vbYes) {
       EXPECT_TRUE(fl.isNull() || fl.toString().isEmpty()) << fl.toString().toStdString();
     } else {
       EXPECT_NEAR(fl.number(), 1000, 1e-3) << fl.toString().toStdString();
-      EXPECT_NEAR(form->GridListing.cellValue(mirrorRow, 12).number(), 1000, 1e-3);
+      EXPECT_NEAR(grids().GridListing.cellValue(mirrorRow, 12).number(), 1000, 1e-3);
     }
     EXPECT_EQ(dialogs.pendingAnswers(), 0);
   }
@@ -224,7 +240,7 @@ TEST_F(EditSurfaceChoiceWindow, CommandsActOnTheSurfaceTheTableHighlights) {
   EXPECT_EQ(markerLinesAt(4), 6);
   save("edit_choice_vertex_to_centre.png");
   dialogs.queueMsgBox(vbNo);
-  chooseFromMenu(form->MenuEditDeleteElement);
+  chooseFromMenu(editMenu().MenuEditDeleteElement);
   EXPECT_EQ(dialogs.messages(), QStringList{"Delete the Element Defined By Surface # 4 ?"});
   EXPECT_EQ(workingSurfs().size(), 7);
 
@@ -232,11 +248,11 @@ TEST_F(EditSurfaceChoiceWindow, CommandsActOnTheSurfaceTheTableHighlights) {
   test::ClickCell(grid, 6, kType);
   ASSERT_EQ(shownSurface(), "7");
   dialogs.queueMsgBox(vbCancel);
-  chooseFromMenu(form->MenuEditInsertLibrary);
+  chooseFromMenu(editMenu().MenuEditInsertLibrary);
   EXPECT_EQ(shownSurface(), "7");
   EXPECT_EQ(gridRow(), 6);
   dialogs.queueMsgBox(vbCancel);
-  chooseFromMenu(form->MenuEditInsertLibrary);
+  chooseFromMenu(editMenu().MenuEditInsertLibrary);
   EXPECT_EQ(dialogs.messages(), (QStringList{insertPrompt(7), insertPrompt(7)}));
   EXPECT_EQ(shownSurface(), "7");
   EXPECT_EQ(state.catalogue.LibInsertAfter, 0);
@@ -250,7 +266,7 @@ TEST_F(EditSurfaceChoiceWindow, CommandsActOnTheSurfaceTheTableHighlights) {
 TEST_F(EditSurfaceChoiceWindow, AClickMoveOnAnAxisRunningDownLandsAtTheClick) {
   start(kNewton);
   if (HasFatalFailure()) return;
-  QWidget* picture = window->widgetFor(&form->Plot);
+  QWidget* picture = window->widgetFor(&plotBoxes().Plot);
   ASSERT_NE(picture, nullptr);
   const auto pixelOf = [&](double x, double y) {
     return QPoint(static_cast<int>(std::lround(plot.toDeviceX(x))), static_cast<int>(std::lround(plot.toDeviceY(y))));
@@ -265,8 +281,8 @@ TEST_F(EditSurfaceChoiceWindow, AClickMoveOnAnAxisRunningDownLandsAtTheClick) {
   // A flat in air after surface 2, 40 across, 200 behind the flat; a click places it.
   test::ClickCell(grid, 1, kType);
   dialogs.queueMsgBox(vbYes);
-  chooseFromMenu(form->MenuEditInsertSurface);
-  ASSERT_EQ(form->GridDetail.cellValue(2, kType).toString(), "New");
+  chooseFromMenu(editMenu().MenuEditInsertSurface);
+  ASSERT_EQ(grids().GridDetail.cellValue(2, kType).toString(), "New");
   test::ClickCell(grid, 2, kType);
   key('F');
   ASSERT_EQ(grid->currentIndex().column(), kMedium);
@@ -285,11 +301,11 @@ TEST_F(EditSurfaceChoiceWindow, AClickMoveOnAnAxisRunningDownLandsAtTheClick) {
   ASSERT_NEAR(state.drawing.VertexY[3], y2 - 200, 1e-6);
 
   test::ClickCell(grid, 2, kType);
-  chooseFromMenu(form->MenuEditMoveSurface);
+  chooseFromMenu(editMenu().MenuEditMoveSurface);
   ASSERT_EQ(shownSurface(), "2");
   const QPoint at = pixelOf(x2, y2 - 150);
   clickAt(at);
-  const double clickedY = Val(form->TextThisY.text());
+  const double clickedY = Val(objectRow().TextThisY.text());
   EXPECT_NEAR(clickedY, -150, 1);
   // The vertex where the click was: 150 along the downward axis, below the flat.
   EXPECT_NEAR(working("XDist", 3), -clickedY, 1e-3);
@@ -307,7 +323,7 @@ TEST_F(EditSurfaceChoiceWindow, TheInsertedTrainsMoveLocksTheFileMenu) {
   if (HasFatalFailure()) return;
   test::ClickCell(grid, 6, kType);
   dialogs.queueMsgBox(vbOK);   // then select the library item in the list
-  chooseFromMenu(form->MenuEditInsertLibrary);
+  chooseFromMenu(editMenu().MenuEditInsertLibrary);
   dialogs.queueMsgBox(vbYes);  // insert it after surface 7
   dialogs.queueMsgBox(vbYes);  // and move it
   test::ClickCell(list, listRowOf(kLens), 1);
@@ -316,18 +332,19 @@ TEST_F(EditSurfaceChoiceWindow, TheInsertedTrainsMoveLocksTheFileMenu) {
                                              "Move the train defined by Surface # 8?"}));
   ASSERT_EQ(state.editing.MoveTrainSurf, 8);
   save("edit_choice_train_armed.png");
-  for (forms::MenuItem* menu : {&form->MenuFile, &form->MenuView, &form->MenuTrace, &form->MenuPlot})
+  for (forms::MenuItem* menu :
+       {&fileMenu().MenuFile, &viewMenu().MenuView, &traceMenu().MenuTrace, &plotMenu().MenuPlot})
     EXPECT_FALSE(menuEnabled(*menu)) << menu->name().toStdString();
-  EXPECT_TRUE(window->widgetFor(&form->CommandExpand)->isEnabled());
+  EXPECT_TRUE(window->widgetFor(&grids().CommandExpand)->isEnabled());
 
   // The click places the train and unlocks the window.
-  QWidget* picture = window->widgetFor(&form->Plot);
+  QWidget* picture = window->widgetFor(&plotBoxes().Plot);
   const QPoint p(picture->width() * 3 / 4, picture->height() / 2);
   QTest::mouseMove(picture, p);
   QTest::mouseClick(picture, Qt::LeftButton, {}, p);
   QApplication::processEvents();
   EXPECT_EQ(state.editing.MoveTrainSurf, 0);
-  EXPECT_TRUE(menuEnabled(form->MenuFile));
+  EXPECT_TRUE(menuEnabled(fileMenu().MenuFile));
 }
 
 }  // namespace
@@ -345,16 +362,16 @@ TEST_F(EditSurfaceChoiceWindow, ALibraryPickAnsweredNoKeepsTheFileAndEditMenusLo
   const QStringList before = test::DumpTable(*state.app.ProgramDb, "Rx Detail Temp");
   test::ClickCell(grid, 6, kType);
   dialogs.queueMsgBox(vbOK);
-  chooseFromMenu(form->MenuEditInsertLibrary);
-  EXPECT_FALSE(menuEnabled(form->MenuFile));
-  EXPECT_FALSE(menuEnabled(form->MenuEdit));
+  chooseFromMenu(editMenu().MenuEditInsertLibrary);
+  EXPECT_FALSE(menuEnabled(fileMenu().MenuFile));
+  EXPECT_FALSE(menuEnabled(editMenu().MenuEdit));
 
   dialogs.queueMsgBox(vbNo);
   test::ClickCell(list, listRowOf(kLens), 1);
   QApplication::processEvents();
   ASSERT_EQ(dialogs.messages().value(1), "Insert '" + kLens + "' after Surface # 7");
-  EXPECT_FALSE(menuEnabled(form->MenuFile));
-  EXPECT_FALSE(menuEnabled(form->MenuEdit));
+  EXPECT_FALSE(menuEnabled(fileMenu().MenuFile));
+  EXPECT_FALSE(menuEnabled(editMenu().MenuEdit));
   EXPECT_EQ(test::DumpTable(*state.app.ProgramDb, "Rx Detail Temp"), before);
 
   dialogs.queueMsgBox(vbCancel);

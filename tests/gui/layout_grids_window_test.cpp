@@ -9,7 +9,9 @@
 #include <QTest>
 
 #include "app/layout_preset.h"
-#include "app/main_form.h"
+#include "app/main_grids.h"
+#include "app/trace_menu_items.h"
+#include "app/view_menu_items.h"
 #include "support/layout_cases.h"
 #include "support/main_window_widgets.h"
 
@@ -21,6 +23,12 @@ const char* const kPrescriptions[] = {"Cassegrain 200mm f/15", "Double Gauss f/3
 
 class LayoutGridsWindow : public MainWindowWidgets, public ::testing::TestWithParam<LayoutCase> {
  protected:
+  // The parts of the window the case reaches, as narrow views.
+  app::MainGrids grids() { return *form; }
+  app::TraceMenuItems traceMenu() { return *form; }
+  app::ViewMenuItems viewMenu() { return *form; }
+  // The layout the window was opened in.
+  const app::LayoutPreset& preset() { return app::layoutPreset(GetParam().size); }
   // Every one of the first `mostShown` rows lies whole inside the grid's viewport and nothing
   // of the next; with all the working copy's rows among them, the grid has no vertical scroll
   // bar.
@@ -45,11 +53,11 @@ class LayoutGridsWindow : public MainWindowWidgets, public ::testing::TestWithPa
 TEST_P(LayoutGridsWindow, TheSurfaceGridShowsItsRowsWhole) {
   open(GetParam().size);
   if (HasFatalFailure()) return;
-  auto* expand = window->widgetFor(&form->CommandExpand);
+  auto* expand = window->widgetFor(&grids().CommandExpand);
   for (const char* name : kPrescriptions) {
     SCOPED_TRACE(name);
-    if (form->CommandExpand.caption() == "-") QTest::mouseClick(expand, Qt::LeftButton);
-    if (!list->isVisible()) menuKeys(form->MenuView, "V");  // vlView: the list again
+    if (grids().CommandExpand.caption() == "-") QTest::mouseClick(expand, Qt::LeftButton);
+    if (!list->isVisible()) menuKeys(viewMenu().MenuView, "V");  // vlView: the list again
     ASSERT_TRUE(list->isVisible());
     chooseInList(name);
     if (HasFatalFailure()) return;
@@ -57,16 +65,16 @@ TEST_P(LayoutGridsWindow, TheSurfaceGridShowsItsRowsWhole) {
       SCOPED_TRACE("expanded");
       expandSurfaceGrid();
       if (HasFatalFailure()) return;
-      expectRowsShownWhole(form->preset.detailRowsExpanded);
+      expectRowsShownWhole(preset().detailRowsExpanded);
       QTest::mouseClick(expand, Qt::LeftButton);  // "-": back to the list
       QApplication::processEvents();
     }
     {
       SCOPED_TRACE("trace display");
-      menuKeys(form->MenuTrace, "A");
+      menuKeys(traceMenu().MenuTrace, "A");
       if (HasFatalFailure()) return;
       ASSERT_TRUE(grid->isVisible());
-      expectRowsShownWhole(form->preset.detailRowsTrace);
+      expectRowsShownWhole(preset().detailRowsTrace);
     }
   }
 }

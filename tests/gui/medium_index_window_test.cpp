@@ -9,8 +9,9 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/read_out_boxes.h"
+#include "app/trace_menu_items.h"
 #include "platform/vb.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"
@@ -29,6 +30,9 @@ QString MissingIndex(const QString& medium) {
 
 class MediumIndexWindow : public ::testing::Test, public test::MainWindowWidgets {
  protected:
+  // The parts of the window the cases reach, as narrow views.
+  app::ReadOutBoxes readOuts() { return *form; }
+  app::TraceMenuItems traceMenu() { return *form; }
   // The medium typed into the Medium cell of grid row `row`, then Tab and Down, as a user leaves it.
   void typeMedium(int row, const QString& typed) {
     test::ClickCell(grid, row, kMedium);
@@ -73,14 +77,14 @@ TEST_P(MediumIndexWindowCases, AMediumTheCatalogueLacksHasNoIndexFromTheMomentIt
   // Opening the Trace menu redraws the lens on the trace display and says so; Axial & Oblique
   // says so once more (its redraw, pupil scan and trace together) and computes nothing.
   dialogs.clear();
-  emit window->menuFor(&form->MenuTrace)->aboutToShow();
+  emit window->menuFor(&traceMenu().MenuTrace)->aboutToShow();
   QApplication::processEvents();
   EXPECT_EQ(dialogs.messages(), QStringList{MissingIndex("FOO")});
   dialogs.clear();
-  window->actionFor(&form->MenuTraceAxialOblique)->trigger();
+  window->actionFor(&traceMenu().MenuTraceAxialOblique)->trigger();
   QApplication::processEvents();
   EXPECT_EQ(dialogs.messages(), QStringList{MissingIndex("FOO")});
-  for (int box : {1, 5, 6}) EXPECT_EQ(form->TextD(box).text(), "") << box;
+  for (int box : {1, 5, 6}) EXPECT_EQ(readOuts().TextD(box).text(), "") << box;
   EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/medium_not_in_catalogue_" +
                                             QString::number(c.surf) + ".png"));
 }

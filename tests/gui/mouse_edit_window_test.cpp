@@ -15,8 +15,13 @@
 #include <cmath>
 
 #include "app/app_state.h"
-#include "app/main_form.h"
+#include "app/edit_menu_items.h"
+#include "app/file_menu_items.h"
+#include "app/object_boxes.h"
+#include "app/plot_boxes.h"
 #include "app/program_db.h"
+#include "app/trace_menu_items.h"
+#include "app/view_menu_items.h"
 #include "display/drawing_state.h"
 #include "editing/editing_state.h"
 #include "gui/form_window.h"
@@ -37,10 +42,17 @@ const QString kLens = "Cooke Triplet f/4 50mm";
 
 class MouseEditWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
+  // The parts of the window the cases reach, as narrow views.
+  app::EditMenuItems editMenu() { return *form; }
+  app::FileMenuItems fileMenu() { return *form; }
+  app::ObjectBoxes objectRow() { return *form; }
+  app::PlotBoxes plotBoxes() { return *form; }
+  app::TraceMenuItems traceMenu() { return *form; }
+  app::ViewMenuItems viewMenu() { return *form; }
   void SetUp() override {
     open();
     if (HasFatalFailure()) return;
-    picture = window->widgetFor(&form->Plot);
+    picture = window->widgetFor(&plotBoxes().Plot);
     ASSERT_NE(picture, nullptr);
     chooseInList(kLens);
     if (HasFatalFailure()) return;
@@ -88,22 +100,22 @@ class MouseEditWindow : public ::testing::Test, protected test::MainWindowWidget
 
 TEST_F(MouseEditWindow, ASurfaceMovedWithTheMouseLandsWhereTheReadOutsSaid) {
   test::ClickCell(grid, 5, 2);  // surface 6
-  ASSERT_EQ(form->TextSurf.text(), "6");
+  ASSERT_EQ(objectRow().TextSurf.text(), "6");
   const double gapBefore = xdist(6) + xdist(7);
   const double vertex7Before = vertexX(7);
-  choose(form->MenuEditMoveSurface);
+  choose(editMenu().MenuEditMoveSurface);
   EXPECT_EQ(dialogs.lastTitle(), "Velmora Hint #2");
-  EXPECT_EQ(form->TextSurf.text(), "5");
-  EXPECT_TRUE(window->actionFor(&form->MenuFileSave)->isEnabled());
-  EXPECT_FALSE(window->actionFor(&form->MenuTrace)->isEnabled());
+  EXPECT_EQ(objectRow().TextSurf.text(), "5");
+  EXPECT_TRUE(window->actionFor(&fileMenu().MenuFileSave)->isEnabled());
+  EXPECT_FALSE(window->actionFor(&traceMenu().MenuTrace)->isEnabled());
   save("mouse_edit_armed.png");
 
   // The pointer 6 ahead of the vertex of surface 5 and a little above the axis.
   const QPoint at = pixelOf(vertexX(5) + 6, vertexY(5) + 2);
   pointAt(at);
-  const double readX = Val(shown(form->TextThisX));
+  const double readX = Val(shown(objectRow().TextThisX));
   EXPECT_NEAR(readX, 6, pixelWidth());
-  EXPECT_NEAR(Val(shown(form->TextThisY)), 2, pixelWidth());
+  EXPECT_NEAR(Val(shown(objectRow().TextThisY)), 2, pixelWidth());
   press(Qt::LeftButton, at);
   save("mouse_edit_moved.png");
 
@@ -113,8 +125,8 @@ TEST_F(MouseEditWindow, ASurfaceMovedWithTheMouseLandsWhereTheReadOutsSaid) {
   EXPECT_NEAR(xdist(6) + xdist(7), gapBefore, 1e-9);
   EXPECT_NEAR(vertexX(6) - vertexX(5), readX, 1e-6);
   EXPECT_NEAR(vertexX(7), vertex7Before, 1e-9);
-  EXPECT_EQ(form->TextSurf.text(), "6");
-  EXPECT_TRUE(form->MenuFile.enabled());
+  EXPECT_EQ(objectRow().TextSurf.text(), "6");
+  EXPECT_TRUE(fileMenu().MenuFile.enabled());
   EXPECT_TRUE(dialogs.messages().size() == 1) << dialogs.messages().join("|").toStdString();
   EXPECT_TRUE(state.skippedSteps.empty());
 }
@@ -130,7 +142,7 @@ TEST_F(MouseEditWindow, TwoRightClicksMeasureAndMoveRxPlacesTheLens) {
   ASSERT_TRUE(text.startsWith("Distance = ") && text.endsWith(" mm")) << text.toStdString();
   EXPECT_NEAR(Val(text.mid(11)), 50, 2 * unit);
 
-  choose(form->MenuViewMove);
+  choose(viewMenu().MenuViewMove);
   EXPECT_EQ(dialogs.lastTitle(), "Velmora Hint #1");
   const QPoint target = pixelOf(-30, 10);
   pointAt(target);

@@ -10,8 +10,12 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/object_boxes.h"
+#include "app/plot_boxes.h"
+#include "app/plot_menu_items.h"
 #include "app/program_db.h"
+#include "app/read_out_boxes.h"
+#include "app/trace_menu_items.h"
 #include "platform/vb.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"
@@ -22,6 +26,12 @@ namespace {
 
 class PupilPickWindow : public ::testing::Test, public test::MainWindowWidgets {
  protected:
+  // The parts of the window the case reaches, as narrow views.
+  app::ObjectBoxes objectRow() { return *form; }
+  app::PlotBoxes plotBoxes() { return *form; }
+  app::PlotMenuItems plotMenu() { return *form; }
+  app::ReadOutBoxes readOuts() { return *form; }
+  app::TraceMenuItems traceMenu() { return *form; }
   void SetUp() override { open(); }
   double stored(int surf, const QString& field) {
     return state.app.ProgramDb->scalar("SELECT [" + field + "] FROM [Rx Detail Temp] WHERE Surf = ?", {surf}).toDouble();
@@ -39,32 +49,32 @@ TEST_F(PupilPickWindow, TheCookeTripletsRayFanNextYAndARadiusPickedWithTheMouse)
   gui::FormWindow& window = *this->window;
   chooseInList("Cooke Triplet f/4 50mm");
   if (HasFatalFailure()) return;
-  chooseFromMenu(form->MenuTraceAxialOblique);
-  const QString f0 = form->TextD(5).text();
+  chooseFromMenu(traceMenu().MenuTraceAxialOblique);
+  const QString f0 = readOuts().TextD(5).text();
 
   // XY Plot > H' - Tan U': the ray fan.
-  emit window.menuFor(&form->MenuPlot)->aboutToShow();
-  ASSERT_TRUE(window.actionFor(&form->MenuPlotHTanU)->isEnabled());
-  window.actionFor(&form->MenuPlotHTanU)->trigger();
+  emit window.menuFor(&plotMenu().MenuPlot)->aboutToShow();
+  ASSERT_TRUE(window.actionFor(&plotMenu().MenuPlotHTanU)->isEnabled());
+  window.actionFor(&plotMenu().MenuPlotHTanU)->trigger();
   QApplication::processEvents();
-  EXPECT_EQ(form->XAxisLabel.text(), "TAN U'");
-  EXPECT_EQ(form->YAxisLabel.text(), "H'");
+  EXPECT_EQ(plotBoxes().XAxisLabel.text(), "TAN U'");
+  EXPECT_EQ(plotBoxes().YAxisLabel.text(), "H'");
   EXPECT_GT(redPixels(), 200);
   EXPECT_TRUE(window.grab().toImage().save(test::outputDir() + "/hplot_cooke_htanu.png"));
   // A click on the ray fan sets nothing.
-  QWidget* picture = window.widgetFor(&form->Plot);
+  QWidget* picture = window.widgetFor(&plotBoxes().Plot);
   QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
   EXPECT_TRUE(dialogs.messages().isEmpty());
 
   // LA' against R(1), then Next Y to LZA' with F8's item.
-  qobject_cast<QLineEdit*>(window.widgetFor(&form->TextSurf))->setFocus();
-  form->TextSurf.setText("1");
+  qobject_cast<QLineEdit*>(window.widgetFor(&objectRow().TextSurf))->setFocus();
+  objectRow().TextSurf.setText("1");
   dialogs.queueMsgBox(vbNo);  // no constant element curvature
-  chooseFromMenu(form->MenuPlotPlot);
-  ASSERT_EQ(form->XAxisLabel.text(), "Radius R(1)");
-  window.actionFor(&form->MenuPlotNextY)->trigger();
+  chooseFromMenu(plotMenu().MenuPlotPlot);
+  ASSERT_EQ(plotBoxes().XAxisLabel.text(), "Radius R(1)");
+  window.actionFor(&plotMenu().MenuPlotNextY)->trigger();
   QApplication::processEvents();
-  EXPECT_EQ(form->YAxisLabel.text(), "LZA'");
+  EXPECT_EQ(plotBoxes().YAxisLabel.text(), "LZA'");
   EXPECT_TRUE(window.grab().toImage().save(test::outputDir() + "/hplot_cooke_lza_r1.png"));
 
   // The pointer released at the column nearest R = 23 inside the frame.
@@ -85,7 +95,7 @@ TEST_F(PupilPickWindow, TheCookeTripletsRayFanNextYAndARadiusPickedWithTheMouse)
   const double asked = Val(dialogs.messages()[0].mid(QStringLiteral("Reset Radius R(1) = ").size()));
   EXPECT_NEAR(asked, picked, 1e-4);
   // k comes from the two read-outs as shown, to their digits.
-  EXPECT_NEAR(Val(form->TextD(5).text()), Val(f0), 0.01);
+  EXPECT_NEAR(Val(readOuts().TextD(5).text()), Val(f0), 0.01);
   const double k = stored(1, "R_of_C") / asked;
   EXPECT_NEAR(k, 1, 0.05);
   EXPECT_NE(k, 1);

@@ -12,8 +12,10 @@
 #include <QTest>
 
 #include "app/app_state.h"
-#include "app/main_form.h"
+#include "app/object_boxes.h"
+#include "app/plot_boxes.h"
 #include "app/program_db.h"
+#include "app/trace_menu_items.h"
 #include "gui/form_window.h"
 #include "imaging/imaging_state.h"
 #include "imaging/spot_hits.h"
@@ -33,13 +35,18 @@ class SpotWindowIn : public test::MainWindowWidgets {
  public:
   explicit SpotWindowIn(app::LayoutSize size) { open(size); }
 
+  // The parts of the window the cases reach, as narrow views.
+  app::ObjectBoxes objectRow() { return *form; }
+  app::PlotBoxes plotBoxes() { return *form; }
+  app::TraceMenuItems traceMenu() { return *form; }
+
   // A click on the prescription's name in the list loads and draws it.
   void Choose(const QString& name) {
     chooseInList(name, 0);
     if (::testing::Test::HasFatalFailure()) return;
     // Trace > Axial & Oblique, which makes the Spot Diagram submenu available.
     TraceKeys("A");
-    ASSERT_TRUE(form->MenuTraceSpot.enabled());
+    ASSERT_TRUE(traceMenu().MenuTraceSpot.enabled());
   }
 
   // Alt+T, then the accelerator keys of the Spot Diagram submenu's items down to the command.
@@ -72,18 +79,18 @@ class SpotWindow : public ::testing::Test, protected SpotWindowIn {
 TEST_F(SpotWindow, CookeTripletPolychromaticSpot) {
   Choose("Cooke Triplet f/4 50mm");
   Keys("N2");  // Number of Rays > 2000
-  EXPECT_TRUE(form->MenuTraceSpotNumber2000.checked());
+  EXPECT_TRUE(traceMenu().MenuTraceSpotNumber2000.checked());
   Keys("C");  // Polychromatic
-  EXPECT_TRUE(form->MenuTraceSpotPoly.checked());
+  EXPECT_TRUE(traceMenu().MenuTraceSpotPoly.checked());
   Keys("Y");  // Show Airy Disk and First Maximum
   Keys("P");  // Paraxial Image Plane
   EXPECT_EQ(state.imaging.SpotFocus, "Parax");
-  EXPECT_EQ(form->HiYAxisLabel.text(), "Parax");
+  EXPECT_EQ(plotBoxes().HiYAxisLabel.text(), "Parax");
   // The design pass was the last: 1961 rays in the pupil, the field's edge vignetted.
   EXPECT_EQ(state.imaging.spotHits.IncidentRays, 1961);
   EXPECT_GT(state.imaging.spotHits.SpotCount, 1000);
   EXPECT_LT(state.imaging.spotHits.SpotCount, 1961);
-  EXPECT_TRUE(form->MenuTraceExtended.enabled());  // a field of 20 degrees
+  EXPECT_TRUE(traceMenu().MenuTraceExtended.enabled());  // a field of 20 degrees
   EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
   EXPECT_TRUE(state.skippedSteps.empty());
   Save("spot_cooke_triplet_polychromatic");
@@ -94,10 +101,10 @@ TEST_F(SpotWindow, NewtonianEncircledEnergy) {
   Keys("N2");
   Keys("P");
   Keys("E");  // Encircled Energy
-  EXPECT_EQ(form->YAxisLabel.text(), "% of E");
+  EXPECT_EQ(plotBoxes().YAxisLabel.text(), "% of E");
   EXPECT_EQ(state.imaging.spotHits.planes(), 3);
   EXPECT_EQ(state.imaging.spotHits.IncidentRays, 1961);
-  EXPECT_TRUE(form->LegendDLC.visible());
+  EXPECT_TRUE(plotBoxes().LegendDLC.visible());
   // The flat (45.25 across, at 45 degrees: 32 mm seen along the beam) cuts the edge of the
   // beam 0.5 degrees off the axis; on the axis every ray gets through.
   EXPECT_LT(state.imaging.spotHits.SpotCount, 1961);
@@ -105,8 +112,8 @@ TEST_F(SpotWindow, NewtonianEncircledEnergy) {
   EXPECT_TRUE(state.skippedSteps.empty());
   Save("spot_newtonian_encircled_energy");
   // The object moved onto the axis is traced before its diagram: the read-outs give its planes.
-  form->TextObjectAngle.setText("0");
-  EXPECT_FALSE(form->MenuTraceSpot.enabled());
+  objectRow().TextObjectAngle.setText("0");
+  EXPECT_FALSE(traceMenu().MenuTraceSpot.enabled());
   TraceKeys("A");
   Keys("E");
   EXPECT_EQ(state.imaging.spotHits.SpotCount, 1961);
@@ -146,16 +153,16 @@ TEST_F(SpotWindow, LabelsOfATypedPlaneAndTheEncircledEnergyAreShownWhole) {
   dialogs.queueInputBox("49.5");
   Keys("O");  // Other: the image plane typed
   EXPECT_EQ(state.imaging.SpotFocus, "49.5");
-  EXPECT_TRUE(ShowsWholeText(window->widgetFor(&form->HiYAxisLabel), "@ 49.5 mm"));
+  EXPECT_TRUE(ShowsWholeText(window->widgetFor(&plotBoxes().HiYAxisLabel), "@ 49.5 mm"));
   Save("spot_cooke_triplet_at_49_5");
 
   Keys("E");  // Encircled Energy at the same plane
-  EXPECT_EQ(form->YAxisLabel.text(), "% of E");
-  EXPECT_TRUE(ShowsWholeText(window->widgetFor(&form->XAxisLabel), "Encircled Radius (mm)"));
-  EXPECT_TRUE(ShowsWholeText(window->widgetFor(&form->LegendParaxial), "@ 49.5"));
+  EXPECT_EQ(plotBoxes().YAxisLabel.text(), "% of E");
+  EXPECT_TRUE(ShowsWholeText(window->widgetFor(&plotBoxes().XAxisLabel), "Encircled Radius (mm)"));
+  EXPECT_TRUE(ShowsWholeText(window->widgetFor(&plotBoxes().LegendParaxial), "@ 49.5"));
   // The X title stays centred under the plot.
-  const QWidget* title = window->widgetFor(&form->XAxisLabel);
-  const QWidget* plotView = window->widgetFor(&form->Plot);
+  const QWidget* title = window->widgetFor(&plotBoxes().XAxisLabel);
+  const QWidget* plotView = window->widgetFor(&plotBoxes().Plot);
   EXPECT_NEAR(title->geometry().center().x(), plotView->width() / 2, 2);
   EXPECT_TRUE(state.skippedSteps.empty());
   Save("spot_cooke_triplet_encircled_at_49_5");
@@ -199,9 +206,10 @@ TEST(EncircledEnergyLegends, StandWhereTheyCoverNothingOfThePlot) {
       if (p.typed) w.dialogs.queueInputBox(p.typed);
       w.Keys(p.plane);
       w.Keys("E");
-      ASSERT_EQ(w.form->YAxisLabel.text(), "% of E");
+      ASSERT_EQ(w.plotBoxes().YAxisLabel.text(), "% of E");
       int shown = 0;
-      for (forms::TextBox* legend : {&w.form->LegendParaxial, &w.form->LegendDLC, &w.form->LegendMidPoint}) {
+      for (forms::TextBox* legend :
+           {&w.plotBoxes().LegendParaxial, &w.plotBoxes().LegendDLC, &w.plotBoxes().LegendMidPoint}) {
         QWidget* box = w.window->widgetFor(legend);
         if (!box->isVisible()) continue;
         ++shown;

@@ -6,8 +6,10 @@
 
 #include <QLineEdit>
 
-#include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/read_out_boxes.h"
+#include "app/trace_menu_items.h"
+#include "app/view_menu_items.h"
 #include "optics/read_outs.h"
 #include "optics/trace_state.h"
 #include "support/main_window_widgets.h"
@@ -31,7 +33,13 @@ class TraceMessagesWindow : public ::testing::Test, protected test::MainWindowWi
     app::RunSQL(state, QStringLiteral("UPDATE [Rx Detail] SET %1 WHERE RxName = ? AND Surf = ?").arg(assignments),
                 {Value(rx), Value(surf)});
   }
-  QString box(optics::ReadOut r) { return qobject_cast<QLineEdit*>(window->widgetFor(&form->readOutBox(r)))->text(); }
+  // The parts of the window the cases reach, as narrow views.
+  app::ReadOutBoxes readOuts() { return *form; }
+  app::TraceMenuItems traceMenu() { return *form; }
+  app::ViewMenuItems viewMenu() { return *form; }
+  QString box(optics::ReadOut r) {
+    return qobject_cast<QLineEdit*>(window->widgetFor(&readOuts().readOutBox(r)))->text();
+  }
   int count(const QString& message) { return static_cast<int>(dialogs.messages().count(message)); }
 };
 
@@ -40,15 +48,15 @@ TEST_F(TraceMessagesWindow, AStoredTiltBeyondTheLimitIsToldOncePerPrescription) 
   chooseInList(kTriplet);
   EXPECT_EQ(count(kTiltLimit), 1);
   for (int k = 0; k < 2; ++k) {
-    chooseFromMenu(form->MenuTraceAxialOblique);
-    chooseFromMenu(form->MenuViewvlView);
-    chooseFromMenu(form->MenuViewRefresh);
+    chooseFromMenu(traceMenu().MenuTraceAxialOblique);
+    chooseFromMenu(viewMenu().MenuViewvlView);
+    chooseFromMenu(viewMenu().MenuViewRefresh);
   }
   EXPECT_EQ(count(kTiltLimit), 1) << dialogs.messages().join("|").toStdString();
   // Another prescription and this one again: loaded anew, it is told again, once.
   chooseInList(kAchromat);
   chooseInList(kTriplet);
-  chooseFromMenu(form->MenuViewRefresh);
+  chooseFromMenu(viewMenu().MenuViewRefresh);
   EXPECT_EQ(count(kTiltLimit), 2) << dialogs.messages().join("|").toStdString();
 }
 
@@ -59,7 +67,7 @@ TEST_F(TraceMessagesWindow, RaysLostOnAnAsphereLeaveTheirReadOutsEmpty) {
   storeInLensFile(kTriplet, 5, "[Type] = 'General', [Ecc] = 1, [BVal] = 1e300");
   chooseInList(kTriplet);
   dialogs.clear();
-  chooseFromMenu(form->MenuTraceAxialOblique);
+  chooseFromMenu(traceMenu().MenuTraceAxialOblique);
   EXPECT_GE(count("One or more rays cannot pass through the Rx due to TIR at Surface 5."), 1)
       << dialogs.messages().join("|").toStdString();
   EXPECT_FALSE(box(optics::ReadOut::ParaxialL).isEmpty());
