@@ -9,7 +9,10 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/edit_menu_items.h"
+#include "app/file_menu_items.h"
+#include "app/layout_preset.h"
+#include "app/main_grids.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/glass_catalog.h"
 #include "gui/form_window.h"
@@ -27,14 +30,20 @@ class GridStateWindow : public ::testing::Test, protected test::MainWindowWidget
  protected:
   void SetUp() override { openOn(kLens, false); }
 
-  // The list stands lower while the surface grid above it shows its rows.
-  bool gridShowsRows() const { return form->GridListing.top() > form->preset.listingTopCollapsed; }
+  // The parts of the window the cases reach, as narrow views.
+  app::MainGrids grids() const { return *form; }
+  app::EditMenuItems editMenu() { return *form; }
+  app::FileMenuItems fileMenu() { return *form; }
+  // The list stands lower while the surface grid above it shows its rows (open() loads Large).
+  bool gridShowsRows() const {
+    return grids().GridListing.top() > app::layoutPreset(app::LayoutSize::Large).listingTopCollapsed;
+  }
   void clickExpand() {
-    QTest::mouseClick(window->widgetFor(&form->CommandExpand), Qt::LeftButton);
+    QTest::mouseClick(window->widgetFor(&grids().CommandExpand), Qt::LeftButton);
     QApplication::processEvents();
   }
   void rewordExpand(const QString& caption) {
-    form->CommandExpand.setCaption(caption);
+    grids().CommandExpand.setCaption(caption);
     QApplication::processEvents();
   }
   Value radius(const QString& table, int surf) {
@@ -54,13 +63,13 @@ TEST_F(GridStateWindow, TheExpandButtonFollowsTheGridNotItsCaption) {
   rewordExpand("+");
   clickExpand();
   EXPECT_FALSE(gridShowsRows());
-  EXPECT_EQ(form->CommandExpand.caption(), "+");
+  EXPECT_EQ(grids().CommandExpand.caption(), "+");
 
   // Down, though the button says "-": the button brings it up.
   rewordExpand("-");
   clickExpand();
   EXPECT_TRUE(gridShowsRows());
-  EXPECT_EQ(form->CommandExpand.caption(), "-");
+  EXPECT_EQ(grids().CommandExpand.caption(), "-");
   EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
 }
 
@@ -69,15 +78,15 @@ TEST_F(GridStateWindow, SavePutsTheShownGridDownWhateverItsButtonSays) {
   ASSERT_TRUE(before.isNumber());
   // Edit > Rescale > Both by 2: an unsaved edit, the grid brought up.
   dialogs.queueInputBox("2");
-  menuKeys(form->MenuEdit, "rb");
+  menuKeys(editMenu().MenuEdit, "rb");
   ASSERT_EQ(state.catalogue.RxModified, -1);
   ASSERT_TRUE(gridShowsRows());
 
   rewordExpand("+");
-  chooseFromMenu(form->MenuFileSave);
+  chooseFromMenu(fileMenu().MenuFileSave);
   EXPECT_EQ(state.catalogue.RxModified, 0);
   EXPECT_FALSE(gridShowsRows());
-  EXPECT_EQ(form->CommandExpand.caption(), "+");
+  EXPECT_EQ(grids().CommandExpand.caption(), "+");
   // The edit is stored: the stored surface is the working copy's, no longer the one before.
   const Value after = radius("Rx Detail", 1);
   ASSERT_TRUE(after.isNumber());

@@ -8,7 +8,9 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/edit_menu_items.h"
+#include "app/file_menu_items.h"
+#include "app/main_grids.h"
 #include "app/settings_state.h"
 #include "exchange/exchange_state.h"
 #include "gui/form_window.h"
@@ -28,6 +30,11 @@ const QString kTriplet = QStringLiteral("Cooke Triplet f/4 50mm");
 class ExchangeWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override { open(); }
+
+  // The parts of the window the cases reach, as narrow views.
+  app::FileMenuItems fileMenu() { return *form; }
+  app::EditMenuItems editMenu() { return *form; }
+  app::MainGrids grids() { return *form; }
 
   void Choose(const QString& name) {
     chooseInList(name, 0);
@@ -93,16 +100,16 @@ TEST_F(ExchangeWindow, LinkingALibraryLocksEditingUntilUnlockLibrary) {
   FileKey('l');
   EXPECT_EQ(dialogs.messages().size(), 2);  // the question and the library note
   EXPECT_EQ(state.settings.LibraryLocked, -1);
-  EXPECT_FALSE(form->MenuEdit.enabled());
-  EXPECT_FALSE(form->GridDetail.enabled());
-  EXPECT_FALSE(window->widgetFor(&form->GridDetail)->isEnabled());
+  EXPECT_FALSE(editMenu().MenuEdit.enabled());
+  EXPECT_FALSE(grids().GridDetail.enabled());
+  EXPECT_FALSE(window->widgetFor(&grids().GridDetail)->isEnabled());
 
   dialogs.queueMsgBox(vbOK);
   FileKey('u');
   EXPECT_EQ(state.settings.LibraryLocked, 0);
-  EXPECT_TRUE(form->MenuEdit.enabled());
-  EXPECT_TRUE(window->widgetFor(&form->GridDetail)->isEnabled());
-  EXPECT_FALSE(form->MenuFileUnlockLibrary.enabled());
+  EXPECT_TRUE(editMenu().MenuEdit.enabled());
+  EXPECT_TRUE(window->widgetFor(&grids().GridDetail)->isEnabled());
+  EXPECT_FALSE(fileMenu().MenuFileUnlockLibrary.enabled());
   EXPECT_TRUE(state.skippedSteps.empty());
 }
 
@@ -111,7 +118,7 @@ TEST_F(ExchangeWindow, LinkingALibraryLocksEditingUntilUnlockLibrary) {
 TEST_F(ExchangeWindow, AZemaxImportWithAnUnknownGlassSaysOnceThatItsIndexIsMissing) {
   dialogs.clear();
   dialogs.queueOpenFile(QString(VELMORA_TESTS_DIR) + "/exchange/zmx/unknown_glass.zmx");
-  chooseFromMenu(form->MenuFileImport);
+  chooseFromMenu(fileMenu().MenuFileImport);
   const QString missing =
       "Glass Catalog index data for 'N-SF99' is not available or could not be calculated for the design "
       "wavelength.\r\n\r\nSelect or Enter a different design wavelength.";

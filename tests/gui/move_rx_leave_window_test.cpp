@@ -6,7 +6,9 @@
 #include <QTest>
 #include <functional>
 
-#include "app/main_form.h"
+#include "app/file_menu_items.h"
+#include "app/plot_boxes.h"
+#include "app/view_menu_items.h"
 #include "catalogue/catalogue_state.h"
 #include "editing/editing_state.h"
 #include "gui/form_window.h"
@@ -21,6 +23,11 @@ namespace {
 const QString kCooke = QStringLiteral("Cooke Triplet f/4 50mm");
 const QString kSinglet = QStringLiteral("LA1509 Plano-Convex");
 
+// The parts of the window the cases reach, as narrow views.
+app::FileMenuItems FileMenu(test::MainWindowWidgets& w) { return *w.form; }
+app::ViewMenuItems ViewMenu(test::MainWindowWidgets& w) { return *w.form; }
+app::PlotBoxes Drawing(test::MainWindowWidgets& w) { return *w.form; }
+
 TEST(MoveRxLeaveWindow, AMoveRxArmedOnOnePrescriptionMovesNoOther) {
   struct Case {
     const char* way;
@@ -32,7 +39,7 @@ TEST(MoveRxLeaveWindow, AMoveRxArmedOnOnePrescriptionMovesNoOther) {
       {"File > New Rx", "Fresh",
        [](test::MainWindowWidgets& w) {
          w.dialogs.queueInputBox("Fresh");
-         w.chooseFromMenu(w.form->MenuFileNewRx);
+         w.chooseFromMenu(FileMenu(w).MenuFileNewRx);
        }},
   };
   for (const Case& c : cases) {
@@ -41,19 +48,19 @@ TEST(MoveRxLeaveWindow, AMoveRxArmedOnOnePrescriptionMovesNoOther) {
     w.openOn(kCooke, false);
     if (::testing::Test::HasFatalFailure()) return;
 
-    w.chooseFromMenu(w.form->MenuViewMove);
+    w.chooseFromMenu(ViewMenu(w).MenuViewMove);
     ASSERT_NE(w.state.editing.MoveRxArmed, 0);
     c.leave(w);
     ASSERT_EQ(w.state.catalogue.CurRxName, c.next);
     EXPECT_EQ(w.state.editing.MoveRxArmed, 0);
     const QStringList shown = test::DumpTable(*w.state.app.ProgramDb, "Rx");
 
-    QWidget* picture = w.window->widgetFor(&w.form->Plot);
+    QWidget* picture = w.window->widgetFor(&Drawing(w).Plot);
     QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
     QApplication::processEvents();
     // The click placed nothing: every record keeps its position, the stored ones as delivered.
     EXPECT_EQ(test::DumpTable(*w.state.app.ProgramDb, "Rx"), shown);
-    EXPECT_FALSE(w.form->MenuFileSave.enabled());
+    EXPECT_FALSE(FileMenu(w).MenuFileSave.enabled());
   }
 }
 

@@ -9,7 +9,11 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/file_menu_items.h"
+#include "app/object_boxes.h"
+#include "app/plot_menu_items.h"
+#include "app/read_out_boxes.h"
+#include "app/trace_menu_items.h"
 #include "app/program_db.h"
 #include "optics/read_outs.h"
 #include "optics/trace_state.h"
@@ -48,12 +52,18 @@ class PupilWavelengthWindow : public ::testing::Test, public test::MainWindowWid
   void SetUp() override {
     openOn(kLens, false);
     if (HasFatalFailure()) return;
-    typeInto(form->TextObjectDistance, "-500");
-    typeInto(form->TextObjectHeight, "5");
-    ASSERT_EQ(form->TextObjectDistance.text(), "-500");
-    ASSERT_EQ(form->TextObjectHeight.text(), "5");
+    typeInto(objectRow().TextObjectDistance, "-500");
+    typeInto(objectRow().TextObjectHeight, "5");
+    ASSERT_EQ(objectRow().TextObjectDistance.text(), "-500");
+    ASSERT_EQ(objectRow().TextObjectHeight.text(), "5");
     dialogs.clear();
   }
+  // The parts of the window the cases reach, as narrow views.
+  app::ObjectBoxes objectRow() { return *form; }
+  app::ReadOutBoxes readOuts() { return *form; }
+  app::FileMenuItems fileMenu() { return *form; }
+  app::TraceMenuItems traceMenu() { return *form; }
+  app::PlotMenuItems plotMenu() { return *form; }
   // A click into the box, its text replaced key by key, and Tab.
   void typeInto(forms::Control& c, const QString& text) {
     typeIntoBox(c, text);
@@ -62,23 +72,24 @@ class PupilWavelengthWindow : public ::testing::Test, public test::MainWindowWid
   // The entry of the design-wavelength box whose caption starts with `nm`, picked from its list
   // with the mouse.
   void pickDesignNm(const QString& nm) {
-    auto* combo = qobject_cast<QComboBox*>(window->widgetFor(&form->ComboDesignNM));
+    auto* combo = qobject_cast<QComboBox*>(window->widgetFor(&objectRow().ComboDesignNM));
     ASSERT_NE(combo, nullptr);
     ASSERT_TRUE(test::PickFromList(combo, nm)) << nm.toStdString();
-    ASSERT_TRUE(form->ComboDesignNM.text().trimmed().startsWith(nm)) << form->ComboDesignNM.text().toStdString();
+    ASSERT_TRUE(objectRow().ComboDesignNM.text().trimmed().startsWith(nm))
+        << objectRow().ComboDesignNM.text().toStdString();
   }
   // The shown paraxial image distance.
   double shownImageDistance() {
-    return Val(qobject_cast<QLineEdit*>(window->widgetFor(&form->readOutBox(ReadOut::ParaxialL)))->text());
+    return Val(qobject_cast<QLineEdit*>(window->widgetFor(&readOuts().readOutBox(ReadOut::ParaxialL)))->text());
   }
   QStringList drawnPlot() { return test::DescribedItems(plot.drawn()); }
 };
 
 TEST_F(PupilWavelengthWindow, APupilPlotRedrawnAtANewWavelengthIsTheFreshPlotAtIt) {
-  for (forms::MenuItem* plotItem : {&form->MenuPlotHTanU, &form->MenuPlotHL}) {
+  for (forms::MenuItem* plotItem : {&plotMenu().MenuPlotHTanU, &plotMenu().MenuPlotHL}) {
     SCOPED_TRACE(plotItem->name().toStdString());
     pickDesignNm("587.6");
-    chooseFromMenu(form->MenuTraceAxialOblique);
+    chooseFromMenu(traceMenu().MenuTraceAxialOblique);
     EXPECT_NEAR(shownImageDistance(), kImageD, 0.005);
     chooseFromMenu(*plotItem);
     const QStringList atD = drawnPlot();
@@ -89,7 +100,7 @@ TEST_F(PupilWavelengthWindow, APupilPlotRedrawnAtANewWavelengthIsTheFreshPlotAtI
     const double redrawnImage = shownImageDistance();
     EXPECT_NEAR(redrawnImage, kImageC, 0.005);
 
-    chooseFromMenu(form->MenuTraceAxialOblique);
+    chooseFromMenu(traceMenu().MenuTraceAxialOblique);
     EXPECT_EQ(shownImageDistance(), redrawnImage);
     chooseFromMenu(*plotItem);
     EXPECT_EQ(redrawn, drawnPlot());
@@ -101,13 +112,13 @@ TEST_F(PupilWavelengthWindow, APupilPlotRedrawnAtANewWavelengthIsTheFreshPlotAtI
 // On the trace display a wavelength picked from the list is traced but not stored: the page's
 // header names the traced one, and the data file keeps the stored one.
 TEST_F(PupilWavelengthWindow, ThePrintedHeaderNamesTheWavelengthTracedAt) {
-  chooseFromMenu(form->MenuTraceAxialOblique);
+  chooseFromMenu(traceMenu().MenuTraceAxialOblique);
   pickDesignNm("486.1");
   test::TempFolder out;
   state.app.printer = std::make_unique<Printer>();
   dialogs.clear();
   dialogs.queuePrinter(ScriptedDialogs::PrinterAnswer{1, vbPRORPortrait, out.file("ac254.pdf")});
-  chooseFromMenu(form->MenuFilePrint);
+  chooseFromMenu(fileMenu().MenuFilePrint);
   ASSERT_EQ(state.app.printer->documents(), QStringList{out.file("ac254.pdf")});
   QStringList header;
   for (const DrawnItem& it : state.app.printer->drawn())

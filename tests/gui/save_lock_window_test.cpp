@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/file_menu_items.h"
 #include "catalogue/catalogue_state.h"
 #include "platform/db/database.h"
 #include "support/main_window_widgets.h"
@@ -17,7 +17,11 @@ namespace {
 
 const QString kTriplet = QStringLiteral("Cooke Triplet f/4 50mm");
 
-class SaveLockWindow : public ::testing::Test, public test::MainWindowWidgets {};
+class SaveLockWindow : public ::testing::Test, public test::MainWindowWidgets {
+ public:
+  // The part of the window the case reaches, as a narrow view.
+  app::FileMenuItems fileMenu() { return *form; }
+};
 
 TEST_F(SaveLockWindow, TheFailureIsToldWithTheFileFreeForOtherPrograms) {
   openOn(kTriplet, true);
@@ -47,7 +51,7 @@ TEST_F(SaveLockWindow, TheFailureIsToldWithTheFileFreeForOtherPrograms) {
     }
   };
   dialogs.showBoxes(true);
-  chooseFromMenu(form->MenuFileSave);
+  chooseFromMenu(fileMenu().MenuFileSave);
   dialogs.showBoxes(false);
   dialogs.whileShown = nullptr;
   db.execute("DROP TRIGGER [Fail Save]");
@@ -60,7 +64,7 @@ TEST_F(SaveLockWindow, TheFailureIsToldWithTheFileFreeForOtherPrograms) {
   now.replaceInStrings("|other program|", "|Hubble Space Telescope optical telescope assembly, f/24|");
   EXPECT_EQ(now, records);
   EXPECT_EQ(state.catalogue.RxModified, -1);
-  EXPECT_TRUE(form->MenuFileSave.enabled());
+  EXPECT_TRUE(fileMenu().MenuFileSave.enabled());
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <QTest>
 #include <functional>
 
-#include "app/main_form.h"
+#include "app/edit_menu_items.h"
+#include "app/file_menu_items.h"
+#include "app/object_boxes.h"
 #include "catalogue/catalogue_state.h"
 #include "gui/form_window.h"
 #include "platform/db/database.h"
@@ -25,6 +27,11 @@ const QString kNewRxHint = QStringLiteral(
     "the vertex of Surface # 1.\r\n\r\nFor subsequent surfaces, click anywhere in the plot area to refresh the Rx "
     "Drawing.\r\n\r\nWhen the Rx is saved, the last surface with Surface Type = 'New' will be deleted.");
 
+// The parts of the window the cases reach, as narrow views.
+app::FileMenuItems FileMenu(test::MainWindowWidgets& w) { return *w.form; }
+app::EditMenuItems EditMenu(test::MainWindowWidgets& w) { return *w.form; }
+app::ObjectBoxes ObjectRow(test::MainWindowWidgets& w) { return *w.form; }
+
 double StoredAngle(const QString& dataFile, const QString& rx) {
   auto file = db::Database::open(dataFile);
   return file->scalar("SELECT [Object Angle] FROM [Rx] WHERE RxName = ?", {rx}).number();
@@ -38,13 +45,13 @@ TEST(TypedObjectValueWindow, ATypedObjectAngleIsStoredWhenTheListLeavesItsRecord
   const Case cases[] = {
       {"Edit > Undo, then File > Exit",
        [](test::MainWindowWidgets& w) {
-         w.chooseFromMenu(w.form->MenuEditUndo);
-         EXPECT_FALSE(w.form->MenuFileSave.enabled());
+         w.chooseFromMenu(EditMenu(w).MenuEditUndo);
+         EXPECT_FALSE(FileMenu(w).MenuFileSave.enabled());
        }},
       {"File > New Rx, then File > Exit",
        [](test::MainWindowWidgets& w) {
          w.dialogs.queueInputBox("Fresh");
-         w.chooseFromMenu(w.form->MenuFileNewRx);
+         w.chooseFromMenu(FileMenu(w).MenuFileNewRx);
          EXPECT_EQ(w.state.catalogue.CurRxName, "Fresh");
          EXPECT_EQ(w.dialogs.messages().value(0), kNewRxHint);
        }},
@@ -56,17 +63,17 @@ TEST(TypedObjectValueWindow, ATypedObjectAngleIsStoredWhenTheListLeavesItsRecord
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_DOUBLE_EQ(StoredAngle(w.folder.dataFile(), kAchromat), 1.0);
 
-    auto* angle = qobject_cast<QLineEdit*>(w.window->widgetFor(&w.form->TextObjectAngle));
+    auto* angle = qobject_cast<QLineEdit*>(w.window->widgetFor(&ObjectRow(w).TextObjectAngle));
     ASSERT_NE(angle, nullptr);
     QTest::mouseClick(angle, Qt::LeftButton);
     angle->selectAll();
     QTest::keyClicks(angle, "8");
     QApplication::processEvents();
-    ASSERT_EQ(w.form->TextObjectAngle.text(), "8");
+    ASSERT_EQ(ObjectRow(w).TextObjectAngle.text(), "8");
 
     c.leave(w);
     w.dialogs.queueMsgBox(vbYes);
-    w.chooseFromMenu(w.form->MenuFileExit);
+    w.chooseFromMenu(FileMenu(w).MenuFileExit);
     ASSERT_TRUE(w.state.app.Ended);
     EXPECT_DOUBLE_EQ(StoredAngle(w.folder.dataFile(), kAchromat), 8.0);
   }
