@@ -10,7 +10,11 @@
 #include <QTest>
 #include <cmath>
 
-#include "app/main_form.h"
+#include "app/file_menu_items.h"
+#include "app/object_boxes.h"
+#include "app/plot_menu_items.h"
+#include "app/read_out_boxes.h"
+#include "app/trace_menu_items.h"
 #include "optics/read_outs.h"
 #include "optics/trace_state.h"
 #include "platform/canvas.h"
@@ -80,17 +84,24 @@ double AchromatFocalLengthAt(double nm) {
 
 class DesignWavelengthWindow : public ::testing::Test, public test::MainWindowWidgets {
  protected:
+  // The parts of the window the cases reach, as narrow views.
+  app::FileMenuItems fileMenu() { return *form; }
+  app::ObjectBoxes objectRow() { return *form; }
+  app::PlotMenuItems plotMenu() { return *form; }
+  app::ReadOutBoxes readOuts() { return *form; }
+  app::TraceMenuItems traceMenu() { return *form; }
   QLineEdit* box(forms::Control& c) { return lineEditOf(c); }
   // A click into the box, its text selected and replaced key by key.
   void typeInto(forms::Control& c, const QString& text) { typeIntoBox(c, text); }
   // The entry of the design box whose caption starts with nm, picked from its list with the mouse.
   void pickDesignNm(const QString& nm) {
-    auto* combo = qobject_cast<QComboBox*>(window->widgetFor(&form->ComboDesignNM));
+    auto* combo = qobject_cast<QComboBox*>(window->widgetFor(&objectRow().ComboDesignNM));
     ASSERT_NE(combo, nullptr);
     ASSERT_TRUE(test::PickFromList(combo, nm)) << nm.toStdString();
-    ASSERT_TRUE(form->ComboDesignNM.text().trimmed().startsWith(nm)) << form->ComboDesignNM.text().toStdString();
+    ASSERT_TRUE(objectRow().ComboDesignNM.text().trimmed().startsWith(nm))
+        << objectRow().ComboDesignNM.text().toStdString();
   }
-  double shown(ReadOut r) { return Val(box(form->readOutBox(r))->text()); }
+  double shown(ReadOut r) { return Val(box(readOuts().readOutBox(r))->text()); }
   QStringList drawnPlot() { return test::DescribedItems(plot.drawn()); }
   Value stored(const QString& column, const QString& rx) {
     return state.app.ProgramDb->scalar(QStringLiteral("SELECT [%1] FROM [Rx] WHERE RxName = ?").arg(column), {rx});
@@ -105,21 +116,21 @@ class PupilPlotAfterTypedWavelength : public DesignWavelengthWindow {
   void check(bool againstL) {
     openOn(kSinglet, false);
     ASSERT_TRUE(form);
-    forms::MenuItem& plotItem = againstL ? form->MenuPlotHL : form->MenuPlotHTanU;
+    forms::MenuItem& plotItem = againstL ? plotMenu().MenuPlotHL : plotMenu().MenuPlotHTanU;
     if (againstL) {
       // H' - L needs an object off the axis.
-      typeInto(form->TextObjectAngle, "2");
+      typeInto(objectRow().TextObjectAngle, "2");
       key(Qt::Key_Tab);
     }
-    chooseFromMenu(form->MenuTraceAxialOblique);
+    chooseFromMenu(traceMenu().MenuTraceAxialOblique);
     EXPECT_NEAR(shown(ReadOut::ParaxialL), SingletImageDistance(kBk7d), 0.001);
     chooseFromMenu(plotItem);
     const QStringList atD = drawnPlot();
     ASSERT_FALSE(atD.isEmpty());
 
-    typeInto(form->ComboDesignNM, "706.5");
+    typeInto(objectRow().ComboDesignNM, "706.5");
     key(Qt::Key_Return);
-    menuKeys(form->MenuTrace);
+    menuKeys(traceMenu().MenuTrace);
     chooseFromMenu(plotItem);
     const QStringList redrawn = drawnPlot();
     const double reference = shown(ReadOut::ParaxialL);
@@ -128,7 +139,7 @@ class PupilPlotAfterTypedWavelength : public DesignWavelengthWindow {
     std::vector<float> redrawnH;
     for (int i = 1; i <= 101; ++i) redrawnH.push_back(state.trace.PlotData.get(i, optics::PlotColumn::PupilH));
 
-    chooseFromMenu(form->MenuTraceAxialOblique);
+    chooseFromMenu(traceMenu().MenuTraceAxialOblique);
     EXPECT_EQ(shown(ReadOut::ParaxialL), reference);
     chooseFromMenu(plotItem);
     EXPECT_EQ(redrawn, drawnPlot());
@@ -147,11 +158,11 @@ TEST_F(PupilPlotAfterTypedWavelength, HL) { check(true); }
 // are those of the picked line, not of the wavelength stored before.
 TEST_F(DesignWavelengthWindow, TheTolerancesAreOfTheWavelengthTheRaysWereTracedAt) {
   openOn(kSinglet, false);
-  chooseFromMenu(form->MenuTraceAxialOblique);
+  chooseFromMenu(traceMenu().MenuTraceAxialOblique);
   EXPECT_NEAR(shown(ReadOut::MarginalSphericalTolerance), SingletMarginalTolerance(kBk7d, 587.6), 0.0002);
-  typeInto(form->ComboDesignNM, "706.5");
+  typeInto(objectRow().ComboDesignNM, "706.5");
   key(Qt::Key_Tab);
-  chooseFromMenu(form->MenuTraceAxialOblique);
+  chooseFromMenu(traceMenu().MenuTraceAxialOblique);
   EXPECT_NEAR(stored("Design nm", kSinglet).number(), 706.5, 1e-4);
   struct Case {
     const char* line;
@@ -160,7 +171,7 @@ TEST_F(DesignWavelengthWindow, TheTolerancesAreOfTheWavelengthTheRaysWereTracedA
   for (const Case& c : {Case{"643.8", kBk7C1, 643.8}, Case{"587.6", kBk7d, 587.6}}) {
     SCOPED_TRACE(c.line);
     pickDesignNm(c.line);
-    chooseFromMenu(form->MenuTraceAxialOblique);
+    chooseFromMenu(traceMenu().MenuTraceAxialOblique);
     const double tolerance = SingletMarginalTolerance(c.n, c.nm);
     EXPECT_NEAR(shown(ReadOut::MarginalSphericalTolerance), tolerance, 0.0002);
     EXPECT_NEAR(shown(ReadOut::ZonalSphericalTolerance), 1.5 * tolerance, 0.0003);
@@ -176,16 +187,16 @@ class SaveAfterTypedWavelength : public DesignWavelengthWindow {
     const double at550 = AchromatFocalLengthAt(550);
     ASSERT_GT(std::fabs(at550 - AchromatFocalLengthAt(587.6)), 0.02);  // the fault would show
     openOn(kAchromat, false);
-    typeInto(form->ComboDesignNM, "550");
+    typeInto(objectRow().ComboDesignNM, "550");
     key(Qt::Key_Tab);
-    typeInto(form->TextObjectAngle, "2");
+    typeInto(objectRow().TextObjectAngle, "2");
     key(Qt::Key_Tab);
     ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
     std::unique_ptr<db::Database> file;
     if (exit) {
       dialogs.queueMsgBox(vbYes);  // exit
       dialogs.queueMsgBox(vbYes);  // and save the edits
-      chooseFromMenu(form->MenuFileExit);
+      chooseFromMenu(fileMenu().MenuFileExit);
       ASSERT_TRUE(state.app.Ended);
       file = db::Database::open(state.app.DataPath + "/Velmora_data.lgf");
     } else {
@@ -211,10 +222,10 @@ TEST_F(SaveAfterTypedWavelength, ByExit) { check(true); }
 // 700 and the focal length at 700 of the stored surfaces, with no save.
 TEST_F(DesignWavelengthWindow, ATypedWavelengthTracedOnTheTraceDisplayStoresItsFocalLength) {
   openOn(kAchromat, false);
-  chooseFromMenu(form->MenuTraceAxialOblique);
-  typeInto(form->ComboDesignNM, "700");
+  chooseFromMenu(traceMenu().MenuTraceAxialOblique);
+  typeInto(objectRow().ComboDesignNM, "700");
   key(Qt::Key_Tab);
-  chooseFromMenu(form->MenuTraceAxialOblique);
+  chooseFromMenu(traceMenu().MenuTraceAxialOblique);
   EXPECT_NEAR(stored("Design nm", kAchromat).number(), 700, 1e-4);
   const double at700 = AchromatFocalLengthAt(700);
   EXPECT_NEAR(stored("Design FL", kAchromat).number(), at700, 0.002);

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <functional>
 
-#include "app/main_form.h"
+#include "app/file_menu_items.h"
 #include "catalogue/catalogue_state.h"
 #include "platform/db/sync_counter.h"
 #include "support/main_window_widgets.h"
@@ -17,14 +17,17 @@
 namespace vm {
 namespace {
 
+// The window's File menu, as a narrow view.
+app::FileMenuItems fileMenu(test::MainWindowWidgets& w) { return *w.form; }
+
 const QString kTriplet = QStringLiteral("Cooke Triplet f/4 50mm");
 const QString kNoSpace = QStringLiteral("\r\nNo space is left on the disk.");
 
 TEST(FullDiskWindow, ASaveThatFindsNoSpaceSaysSoAndStoresNothing) {
-  const auto save = [](test::MainWindowWidgets& w) { w.chooseFromMenu(w.form->MenuFileSave); };
+  const auto save = [](test::MainWindowWidgets& w) { w.chooseFromMenu(fileMenu(w).MenuFileSave); };
   const auto saveAs = [](test::MainWindowWidgets& w) {
     w.dialogs.queueInputBox("Triplet copy");
-    w.chooseFromMenu(w.form->MenuFileCopy);
+    w.chooseFromMenu(fileMenu(w).MenuFileCopy);
   };
   const auto noSpace = [](db::SyncCounter& disk, bool on) { disk.diskFull(on); };
   const auto failedFlush = [](db::SyncCounter& disk, bool on) { disk.failSyncs(on); };
@@ -62,7 +65,7 @@ TEST(FullDiskWindow, ASaveThatFindsNoSpaceSaysSoAndStoresNothing) {
     EXPECT_EQ(test::DumpTable(db, "Rx"), records);
     EXPECT_EQ(w.state.catalogue.RxModified, -1);
     EXPECT_EQ(w.state.catalogue.CurRxName, kTriplet);
-    EXPECT_TRUE(w.form->MenuFileSave.enabled());
+    EXPECT_TRUE(fileMenu(w).MenuFileSave.enabled());
 
     // With space again the same command stores the edit.
     w.dialogs.clear();

@@ -11,7 +11,10 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/edit_menu_items.h"
+#include "app/file_menu_items.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "gui/form_window.h"
@@ -161,11 +164,17 @@ QStringList LensRows(db::Database& db) {
 
 class LoadFailureWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
+  // The parts of the window the cases reach, as narrow views.
+  app::EditMenuItems editMenu() const { return *form; }
+  app::FileMenuItems fileMenu() const { return *form; }
+  app::MainGrids grids() const { return *form; }
+  app::ObjectBoxes objectRow() const { return *form; }
   db::Database& db() { return *state.app.ProgramDb; }
   QStringList lensFile() { return LensRows(db()); }
   QStringList workingCopy() { return test::DumpTable(db(), "Rx Detail Temp"); }
   QString listed() const {
-    return form->GridListing.cellValue(form->GridListing.row(), app::Position(RxField::RxName)).toString().trimmed();
+    const forms::DataGrid& listing = grids().GridListing;
+    return listing.cellValue(listing.row(), app::Position(RxField::RxName)).toString().trimmed();
   }
   void click(const QString& name) {
     const int row = listRowOf(name);
@@ -181,7 +190,7 @@ class LoadFailureWindow : public ::testing::Test, protected test::MainWindowWidg
   // Obj Angle 15 typed as a user would (a box that is off takes nothing), then Ctrl+S and Save As
   // (Ctrl+C) under a new name.
   void editAndSave() {
-    auto* angle = qobject_cast<QLineEdit*>(window->widgetFor(&form->TextObjectAngle));
+    auto* angle = qobject_cast<QLineEdit*>(window->widgetFor(&objectRow().TextObjectAngle));
     ASSERT_NE(angle, nullptr);
     if (angle->isEnabled()) {
       QTest::mouseClick(angle, Qt::LeftButton);
@@ -190,7 +199,7 @@ class LoadFailureWindow : public ::testing::Test, protected test::MainWindowWidg
     }
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     QApplication::processEvents();
-    if (form->MenuFileCopy.enabled()) dialogs.queueInputBox("ZZ Saved As");
+    if (fileMenu().MenuFileCopy.enabled()) dialogs.queueInputBox("ZZ Saved As");
     QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
     QApplication::processEvents();
   }
@@ -222,10 +231,10 @@ TEST_F(LoadFailureWindow, ANumberFieldHoldingAnotherKindIsRefusedWhenChosen) {
       EXPECT_EQ(dialogs.messages(), QStringList{bad.message()});
       // The list stays on it and the window shows nothing loaded; the working copy is as it was.
       EXPECT_EQ(listed(), bad.rxName);
-      EXPECT_EQ(form->caption(), "Velmora");
+      EXPECT_EQ(window->form().caption(), "Velmora");
       EXPECT_FALSE(Inked(plot));
-      EXPECT_FALSE(window->widgetFor(&form->GridDetail)->isEnabled());
-      EXPECT_FALSE(menuEnabled(form->MenuEdit));  // Flip with it
+      EXPECT_FALSE(window->widgetFor(&grids().GridDetail)->isEnabled());
+      EXPECT_FALSE(menuEnabled(editMenu().MenuEdit));  // Flip with it
       EXPECT_EQ(state.catalogue.CurRxName, kAchromat);
       EXPECT_EQ(workingCopy(), working);
       dialogs.clear();
@@ -263,12 +272,12 @@ TEST_F(LoadFailureWindow, LinkPassesOverAPrescriptionHoldingAnotherKind) {
     dialogs.clear();
     dialogs.queueMsgBox(vbOK);
     dialogs.queueOpenFile(linked);
-    chooseFromMenu(form->MenuFileLink);
+    chooseFromMenu(fileMenu().MenuFileLink);
     ASSERT_FALSE(state.app.Ended) << dialogs.messages().join("|").toStdString();
     EXPECT_EQ(dialogs.messages().size(), 1) << dialogs.messages().join("|").toStdString();  // the link's own
     EXPECT_NE(state.catalogue.CurRxName, shown);
     EXPECT_EQ(listed(), state.catalogue.CurRxName);
-    EXPECT_EQ(form->caption(), "Velmora " + state.catalogue.CurRxName);
+    EXPECT_EQ(window->form().caption(), "Velmora " + state.catalogue.CurRxName);
     EXPECT_EQ(db().scalar("SELECT group_concat(v, ';') FROM (SELECT RxName || Surf || R_of_C || XDist AS v FROM "
                           "[Rx Detail Temp] ORDER BY Surf)")
                   .toString(),
@@ -278,7 +287,7 @@ TEST_F(LoadFailureWindow, LinkPassesOverAPrescriptionHoldingAnotherKind) {
                   .toString());
     // Nothing is edited: Save stays off and the file as it was.
     dialogs.clear();
-    EXPECT_FALSE(form->MenuFileSave.enabled());
+    EXPECT_FALSE(fileMenu().MenuFileSave.enabled());
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
@@ -297,9 +306,9 @@ TEST_F(LoadFailureWindow, ABusyFileIsNamedAndThePrescriptionShownStays) {
   dialogs.clear();
   const QStringList stored = lensFile();
   const QStringList working = workingCopy();
-  const QString wavelength = form->ComboDesignNM.text();
-  const QString surface = form->TextSurf.text();
-  const QString angle = form->TextObjectAngle.text();
+  const QString wavelength = objectRow().ComboDesignNM.text();
+  const QString surface = objectRow().TextSurf.text();
+  const QString angle = objectRow().TextObjectAngle.text();
   ASSERT_FALSE(wavelength.isEmpty());
   db().setBusyTimeout(50);
   {
@@ -314,25 +323,25 @@ TEST_F(LoadFailureWindow, ABusyFileIsNamedAndThePrescriptionShownStays) {
                 QStringList{"'" + kTriplet + "' cannot be loaded: the file is in use by another program."});
       EXPECT_EQ(listed(), kAchromat);
       EXPECT_EQ(state.catalogue.CurRxName, kAchromat);
-      EXPECT_EQ(form->caption(), "Velmora " + kAchromat);
+      EXPECT_EQ(window->form().caption(), "Velmora " + kAchromat);
       EXPECT_TRUE(Inked(plot));
-      EXPECT_EQ(form->ComboDesignNM.text(), wavelength);
-      EXPECT_EQ(form->TextSurf.text(), surface);
-      EXPECT_EQ(form->TextObjectAngle.text(), angle);
-      EXPECT_TRUE(menuEnabled(form->MenuEdit));
-      EXPECT_TRUE(window->widgetFor(&form->GridDetail)->isEnabled());
+      EXPECT_EQ(objectRow().ComboDesignNM.text(), wavelength);
+      EXPECT_EQ(objectRow().TextSurf.text(), surface);
+      EXPECT_EQ(objectRow().TextObjectAngle.text(), angle);
+      EXPECT_TRUE(menuEnabled(editMenu().MenuEdit));
+      EXPECT_TRUE(window->widgetFor(&grids().GridDetail)->isEnabled());
       EXPECT_EQ(workingCopy(), working);
       dialogs.clear();
     }
     holder->execute("ROLLBACK");
   }
   // Free again: the surface grid opens without a word, and the triplet loads.
-  QTest::mouseClick(window->widgetFor(&form->CommandExpand), Qt::LeftButton);
+  QTest::mouseClick(window->widgetFor(&grids().CommandExpand), Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
   click(kTriplet);
   EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
-  EXPECT_EQ(form->caption(), "Velmora " + kTriplet);
+  EXPECT_EQ(window->form().caption(), "Velmora " + kTriplet);
   EXPECT_EQ(db().scalar("SELECT count(*) FROM [Rx Detail Temp] WHERE RxName = ?", {kTriplet}).number(), 7);
   EXPECT_EQ(lensFile(), stored);
 }

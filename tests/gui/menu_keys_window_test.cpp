@@ -10,7 +10,13 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/edit_menu_items.h"
+#include "app/file_menu_items.h"
+#include "app/help_menu_items.h"
+#include "app/object_boxes.h"
+#include "app/read_out_boxes.h"
+#include "app/trace_menu_items.h"
+#include "app/view_menu_items.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
 #include "support/main_window_widgets.h"
@@ -26,6 +32,14 @@ const QString kLens = "Cooke Triplet f/4 50mm";
 class MenuKeysWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override { openOn(kLens, false); }
+  // The parts of the window the cases reach, as narrow views.
+  app::EditMenuItems editMenu() { return *form; }
+  app::FileMenuItems fileMenu() { return *form; }
+  app::HelpMenuItems helpMenu() { return *form; }
+  app::ObjectBoxes objectRow() { return *form; }
+  app::ReadOutBoxes readOuts() { return *form; }
+  app::TraceMenuItems traceMenu() { return *form; }
+  app::ViewMenuItems viewMenu() { return *form; }
   // Alt and a letter, and a moment for whatever the opening set off.
   QWidget* altKey(char letter) {
     QTest::keyClick(window.get(), letter, Qt::AltModifier);
@@ -42,8 +56,9 @@ TEST_F(MenuKeysWindow, EachMenuOpensOnTheFirstAltKeyAndStaysOpen) {
     char letter;
     forms::MenuItem* menu;
   };
-  for (const Case& c : {Case{'f', &form->MenuFile}, Case{'e', &form->MenuEdit}, Case{'v', &form->MenuView},
-                        Case{'h', &form->MenuHelp}, Case{'t', &form->MenuTrace}, Case{'f', &form->MenuFile}}) {
+  for (const Case& c : {Case{'f', &fileMenu().MenuFile}, Case{'e', &editMenu().MenuEdit},
+                        Case{'v', &viewMenu().MenuView}, Case{'h', &helpMenu().MenuHelp},
+                        Case{'t', &traceMenu().MenuTrace}, Case{'f', &fileMenu().MenuFile}}) {
     SCOPED_TRACE(c.menu->caption().toStdString());
     QWidget* popup = altKey(c.letter);
     EXPECT_EQ(popup, window->menuFor(c.menu));
@@ -60,14 +75,15 @@ TEST_F(MenuKeysWindow, AltTSwitchesToTheTraceDisplayAndTheTraceMenuStaysOpenForA
   ASSERT_NE(plot.BackColor(), vbBlack);
   QWidget* popup = altKey('t');
   EXPECT_EQ(plot.BackColor(), vbBlack);
-  EXPECT_FALSE(window->actionFor(&form->MenuEdit)->isEnabled());
-  ASSERT_EQ(popup, window->menuFor(&form->MenuTrace));
-  EXPECT_EQ(window->menuFor(&form->MenuTrace)->activeAction(), window->actionFor(&form->MenuTraceAxialOblique));
+  EXPECT_FALSE(window->actionFor(&editMenu().MenuEdit)->isEnabled());
+  ASSERT_EQ(popup, window->menuFor(&traceMenu().MenuTrace));
+  EXPECT_EQ(window->menuFor(&traceMenu().MenuTrace)->activeAction(),
+            window->actionFor(&traceMenu().MenuTraceAxialOblique));
   EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/menu_keys_trace_open.png"));
   QTest::keyClick(popup, 'a');
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-  EXPECT_NEAR(Val(shown(form->TextD(5))), 50.0, 0.01);  // f = 50 mm (the design's source, Sasian 2019)
+  EXPECT_NEAR(Val(shown(readOuts().TextD(5))), 50.0, 0.01);  // f = 50 mm (the design's source, Sasian 2019)
   EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
 }
 
@@ -84,7 +100,7 @@ TEST_F(MenuKeysWindow, CtrlWithALetterInTheYReadOutRunsItsCommandAndCtrlAloneAsk
         .toString();
   };
   const QString storedShift = saved();
-  QWidget* yVal = window->widgetFor(&form->TextThisY);
+  QWidget* yVal = window->widgetFor(&objectRow().TextThisY);
   // Ctrl alone, surface 3 current: the shift is asked for and made.
   const auto shiftBy = [&](const QString& answer) {
     test::ClickCell(grid, 2, 2);
@@ -124,14 +140,15 @@ TEST_F(MenuKeysWindow, CtrlWithALetterInTheYReadOutRunsItsCommandAndCtrlAloneAsk
 // A window the program shows is the active one at once: without a window manager nothing else
 // would make it so, and its menus' Alt keys would reach nothing.
 TEST_F(MenuKeysWindow, TheWindowAFormShowsIsActive) {
+  forms::Form& model = window->form();  // the window model outlives its widgets
   window.reset();
   QApplication::setActiveWindow(nullptr);
-  window = std::make_unique<gui::FormWindow>(*form, barrier);
-  form->hide();
-  form->show();  // as the program's start shows its main window
+  window = std::make_unique<gui::FormWindow>(model, barrier);
+  model.hide();
+  model.show();  // as the program's start shows its main window
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 2000));
-  EXPECT_EQ(altKey('f'), window->menuFor(&form->MenuFile));
+  EXPECT_EQ(altKey('f'), window->menuFor(&fileMenu().MenuFile));
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/file_menu_items.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
+#include "app/plot_boxes.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
 #include "app/table_columns.h"
@@ -49,11 +52,16 @@ class NewRxWindow : public ::testing::Test, protected test::MainWindowWidgets {
     open();
     state.settings.SuppressHints = -1;
   }
+  // The parts of the window the cases reach, as narrow views.
+  app::FileMenuItems fileMenu() { return *form; }
+  app::MainGrids grids() { return *form; }
+  app::ObjectBoxes objectRow() { return *form; }
+  app::PlotBoxes plotBoxes() { return *form; }
   void newRx(const QString& name) {
     dialogs.queueInputBox(name);
-    menuKeys(form->MenuFile, "n");
+    menuKeys(fileMenu().MenuFile, "n");
     ASSERT_EQ(state.catalogue.CurRxName, name);
-    ASSERT_EQ(form->GridDetail.rowCount(), 1);
+    ASSERT_EQ(grids().GridDetail.rowCount(), 1);
     dialogs.clear();
   }
   Value file(const QString& sql, const QString& name) { return state.app.ProgramDb->scalar(sql, {name}); }
@@ -92,13 +100,13 @@ TEST_F(NewRxWindow, LeavingANewRxWhoseTypeWasTypedAsksAndNoDropsIt) {
       EXPECT_EQ(rows("Rx Detail", c.name), 0);
       EXPECT_EQ(listRowOf(c.name), -1);
       EXPECT_EQ(state.catalogue.CurRxName, kOther);
-      EXPECT_EQ(form->caption(), "Velmora " + kOther);
-      EXPECT_EQ(form->GridListing.row(), listRowOf(kOther));
+      EXPECT_EQ(window->form().caption(), "Velmora " + kOther);
+      EXPECT_EQ(grids().GridListing.row(), listRowOf(kOther));
       EXPECT_EQ(gridCell(0, kRc), "51.500");  // the plano-convex lens's first radius
     } else {
       EXPECT_EQ(rows("Rx", c.name), 1);
       EXPECT_EQ(state.catalogue.CurRxName, c.name);
-      EXPECT_EQ(form->GridListing.row(), listRowOf(c.name));
+      EXPECT_EQ(grids().GridListing.row(), listRowOf(c.name));
       EXPECT_EQ(gridCell(0, kType), "Sphere");
       EXPECT_EQ(state.app.ProgramDb->scalar("SELECT [Type] FROM [Rx Detail Temp] WHERE Surf = 1").toString(), "Sphere");
     }
@@ -120,16 +128,16 @@ TEST_F(NewRxWindow, AUnitChosenWhileANewRxIsBuiltShowsTheConvertedValues) {
   key(Qt::Key_Tab);  // the distance of surface 1 stays 0
   keys("50");
   key(Qt::Key_Tab);
-  QWidget* picture = window->widgetFor(&form->Plot);
+  QWidget* picture = window->widgetFor(&plotBoxes().Plot);
   QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center() + QPoint(-40, 10));
-  for (int k = 0; k < 50 && form->GridDetail.rowCount() < 2; ++k) QTest::qWait(20);  // the timer's click
-  ASSERT_EQ(form->GridDetail.rowCount(), 2);
+  for (int k = 0; k < 50 && grids().GridDetail.rowCount() < 2; ++k) QTest::qWait(20);  // the timer's click
+  ASSERT_EQ(grids().GridDetail.rowCount(), 2);
   ASSERT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
   const double xo = file("SELECT [Xo] FROM [Rx] WHERE RxName = ?", "N3").number();
   ASSERT_NE(xo, 0);
 
   // "in" chosen from the units box's list with the arrow key.
-  auto* units = qobject_cast<QComboBox*>(window->widgetFor(&form->TextUnits));
+  auto* units = qobject_cast<QComboBox*>(window->widgetFor(&objectRow().TextUnits));
   ASSERT_NE(units, nullptr);
   units->setFocus();
   QApplication::processEvents();
@@ -155,7 +163,7 @@ TEST_F(NewRxWindow, AUnitChosenWhileANewRxIsBuiltShowsTheConvertedValues) {
   EXPECT_EQ(gridCell(1, kDiameter), "0.787");
   EXPECT_TRUE(ShowsItsCells(grid));
   EXPECT_EQ(state.catalogue.CurRxName, "N3");
-  EXPECT_EQ(form->GridDetail.rowCount(), 2);
+  EXPECT_EQ(grids().GridDetail.rowCount(), 2);
 }
 
 }  // namespace

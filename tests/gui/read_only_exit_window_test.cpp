@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/file_menu_items.h"
 #include "catalogue/catalogue_state.h"
 #include "platform/db/sync_counter.h"
 #include "support/main_window_widgets.h"
@@ -15,6 +15,9 @@
 
 namespace vm {
 namespace {
+
+// The window's File menu, as a narrow view.
+app::FileMenuItems fileMenu(test::MainWindowWidgets& w) { return *w.form; }
 
 const QString kTriplet = QStringLiteral("Cooke Triplet f/4 50mm");
 const QString kSure = QStringLiteral("Are you sure you want to exit this application?");
@@ -53,14 +56,14 @@ TEST(ReadOnlyExitWindow, EachAnswerToTheSaveQuestionDoesWhatItSays) {
 
     w.dialogs.queueMsgBox(vbYes);
     w.dialogs.queueMsgBox(c.reply);
-    w.chooseFromMenu(w.form->MenuFileExit);
+    w.chooseFromMenu(fileMenu(w).MenuFileExit);
     EXPECT_EQ(w.dialogs.messages(), c.messages);
     EXPECT_EQ(w.dialogs.calls().at(1).flags, vbYesNoCancel);
     EXPECT_EQ(w.state.app.Ended, c.ends);
     if (!c.ends) {
       // Still open, with the edit on the screen and Save offered.
       EXPECT_EQ(w.state.catalogue.RxModified, -1);
-      EXPECT_TRUE(w.form->MenuFileSave.enabled());
+      EXPECT_TRUE(fileMenu(w).MenuFileSave.enabled());
       EXPECT_EQ(w.state.app.ProgramDb->scalar("SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1").number(), 60);
     }
     disk.readOnly({});

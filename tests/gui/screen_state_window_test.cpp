@@ -11,7 +11,12 @@
 #include <QTest>
 #include <functional>
 
-#include "app/main_form.h"
+#include "app/file_menu_items.h"
+#include "app/object_boxes.h"
+#include "app/plot_boxes.h"
+#include "app/plot_menu_items.h"
+#include "app/trace_menu_items.h"
+#include "app/view_menu_items.h"
 #include "display/drawing_state.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
@@ -29,26 +34,33 @@ class ScreenStateWindow : public ::testing::Test, public test::MainWindowWidgets
   void SetUp() override {
     openOn(kTriplet, false);
     if (HasFatalFailure()) return;
-    chooseFromMenu(form->MenuTraceAxialOblique);
+    chooseFromMenu(traceMenu().MenuTraceAxialOblique);
   }
+  // The parts of the window the cases reach, as narrow views.
+  app::FileMenuItems fileMenu() { return *form; }
+  app::ObjectBoxes objectRow() { return *form; }
+  app::PlotBoxes plotBoxes() { return *form; }
+  app::PlotMenuItems plotMenu() { return *form; }
+  app::TraceMenuItems traceMenu() { return *form; }
+  app::ViewMenuItems viewMenu() { return *form; }
 
   // File > Print, one copy to a PDF file: what the page holds.
   QStringList printed() {
     state.app.printer = std::make_unique<Printer>();
     dialogs.queuePrinter(ScriptedDialogs::PrinterAnswer{1, vbPRORPortrait, out.file("copy.pdf")});
-    chooseFromMenu(form->MenuFilePrint);
+    chooseFromMenu(fileMenu().MenuFilePrint);
     EXPECT_EQ(state.app.printer->documents(), QStringList{out.file("copy.pdf")});
     return test::DescribedItems(state.app.printer->drawn());
   }
   // View > Refresh: what the Plot then holds.
   QStringList refreshed() {
-    chooseFromMenu(form->MenuViewRefresh);
+    chooseFromMenu(viewMenu().MenuViewRefresh);
     return test::DescribedItems(plot.drawn());
   }
   // The design wavelength's line chosen again in its list with the mouse: what the Plot then
   // holds.
   QStringList wavelengthChosenAgain() {
-    auto* combo = qobject_cast<QComboBox*>(window->widgetFor(&form->ComboDesignNM));
+    auto* combo = qobject_cast<QComboBox*>(window->widgetFor(&objectRow().ComboDesignNM));
     EXPECT_NE(combo, nullptr);
     if (!combo) return {};
     combo->showPopup();
@@ -63,10 +75,10 @@ class ScreenStateWindow : public ::testing::Test, public test::MainWindowWidgets
   }
   // XY Plot > Plot of LA' against R(1), without constant element curvature.
   void plotLAAgainstR1() {
-    form->TextSurf.setText("1");
+    objectRow().TextSurf.setText("1");
     dialogs.queueMsgBox(vbNo);
-    chooseFromMenu(form->MenuPlotPlot);
-    ASSERT_EQ(form->YAxisLabel.text(), "LA'");
+    chooseFromMenu(plotMenu().MenuPlotPlot);
+    ASSERT_EQ(plotBoxes().YAxisLabel.text(), "LA'");
   }
 
   test::TempFolder out;
@@ -84,7 +96,7 @@ TEST_F(ScreenStateWindow, TheBackgroundColourDecidesNothing) {
   ASSERT_FALSE(refresh.isEmpty());
   ASSERT_FALSE(wavelength.isEmpty());
 
-  form->Plot.setBackColor(vbWhite);
+  plotBoxes().Plot.setBackColor(vbWhite);
   EXPECT_EQ(printed(), page);
   EXPECT_EQ(refreshed(), refresh);
   EXPECT_EQ(wavelengthChosenAgain(), wavelength);
@@ -108,9 +120,9 @@ TEST_F(ScreenStateWindow, TheAxisCaptionsDecideNothing) {
     forms::TextBox* box;
     const char* text;
   };
-  for (const Caption& c : {Caption{&form->HiYAxisLabel, ""}, Caption{&form->HiYAxisLabel, "Parax"},
-                           Caption{&form->HiYAxisLabel, "@ 50 mm"}, Caption{&form->YAxisLabel, "% of E"},
-                           Caption{&form->XAxisLabel, "TAN U'"}, Caption{&form->XAxisLabel, "L"}}) {
+  for (const Caption& c : {Caption{&plotBoxes().HiYAxisLabel, ""}, Caption{&plotBoxes().HiYAxisLabel, "Parax"},
+                           Caption{&plotBoxes().HiYAxisLabel, "@ 50 mm"}, Caption{&plotBoxes().YAxisLabel, "% of E"},
+                           Caption{&plotBoxes().XAxisLabel, "TAN U'"}, Caption{&plotBoxes().XAxisLabel, "L"}}) {
     SCOPED_TRACE(c.box->name().toStdString() + " " + c.text);
     plotLAAgainstR1();
     if (HasFatalFailure()) return;
@@ -131,8 +143,8 @@ TEST_F(ScreenStateWindow, ATypedTopYLimitIsALimitOnly) {
   if (HasFatalFailure()) return;
   QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
   QApplication::processEvents();
-  ASSERT_FALSE(form->MenuPlotYScale.checked());
-  auto* edit = qobject_cast<QPlainTextEdit*>(window->widgetFor(&form->HiYAxisLabel));
+  ASSERT_FALSE(plotMenu().MenuPlotYScale.checked());
+  auto* edit = qobject_cast<QPlainTextEdit*>(window->widgetFor(&plotBoxes().HiYAxisLabel));
   ASSERT_NE(edit, nullptr);
   const auto typeTopY = [&](const QString& text) {
     QTest::mouseClick(edit->viewport(), Qt::LeftButton);
@@ -145,7 +157,7 @@ TEST_F(ScreenStateWindow, ATypedTopYLimitIsALimitOnly) {
     for (const QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QApplication::processEvents();
-    ASSERT_EQ(form->HiYAxisLabel.text(), text);
+    ASSERT_EQ(plotBoxes().HiYAxisLabel.text(), text);
   };
   typeTopY("0");
   if (HasFatalFailure()) return;
@@ -175,10 +187,10 @@ TEST_F(ScreenStateWindow, APlotFromTheWhiteTraceDisplayLeavesTheBlackTraceDispla
     ScreenShows shows;
   };
   const Plot plots[] = {
-      {"spot diagram", [&] { chooseFromMenu(form->MenuTraceSpotParaxial); }, ScreenShows::SpotDiagram},
-      {"encircled energy", [&] { chooseFromMenu(form->MenuTraceSpotEncircled); }, ScreenShows::EncircledEnergy},
-      {"H' - Tan U'", [&] { chooseFromMenu(form->MenuPlotHTanU); }, ScreenShows::PlotHTanU},
-      {"H' - L", [&] { chooseFromMenu(form->MenuPlotHL); }, ScreenShows::PlotHL},
+      {"spot diagram", [&] { chooseFromMenu(traceMenu().MenuTraceSpotParaxial); }, ScreenShows::SpotDiagram},
+      {"encircled energy", [&] { chooseFromMenu(traceMenu().MenuTraceSpotEncircled); }, ScreenShows::EncircledEnergy},
+      {"H' - Tan U'", [&] { chooseFromMenu(plotMenu().MenuPlotHTanU); }, ScreenShows::PlotHTanU},
+      {"H' - L", [&] { chooseFromMenu(plotMenu().MenuPlotHL); }, ScreenShows::PlotHL},
       {"XY plot", [&] { plotLAAgainstR1(); }, ScreenShows::XYPlot},
   };
   for (const Plot& p : plots) {
@@ -190,9 +202,9 @@ TEST_F(ScreenStateWindow, APlotFromTheWhiteTraceDisplayLeavesTheBlackTraceDispla
     ASSERT_FALSE(page.isEmpty());
 
     // The lens view, White Background Color on, and the trace again: the trace display on white.
-    chooseFromMenu(form->MenuViewvlView);
-    chooseFromMenu(form->MenuTraceWhiteBackground);
-    chooseFromMenu(form->MenuTraceAxialOblique);
+    chooseFromMenu(viewMenu().MenuViewvlView);
+    chooseFromMenu(traceMenu().MenuTraceWhiteBackground);
+    chooseFromMenu(traceMenu().MenuTraceAxialOblique);
     ASSERT_EQ(state.drawing.Screen.mode, PlotMode::WhiteTraceDisplay);
     ASSERT_EQ(resolveColor(plot.BackColor()), vbWhite);
 
@@ -203,8 +215,8 @@ TEST_F(ScreenStateWindow, APlotFromTheWhiteTraceDisplayLeavesTheBlackTraceDispla
     EXPECT_EQ(printed(), page);
 
     // White Background Color off: the black trace display for the next plot.
-    chooseFromMenu(form->MenuTraceWhiteBackground);
-    chooseFromMenu(form->MenuTraceAxialOblique);
+    chooseFromMenu(traceMenu().MenuTraceWhiteBackground);
+    chooseFromMenu(traceMenu().MenuTraceAxialOblique);
     ASSERT_EQ(state.drawing.Screen.mode, PlotMode::TraceDisplay);
   }
   EXPECT_TRUE(state.skippedSteps.empty());

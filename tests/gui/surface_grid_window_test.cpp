@@ -15,7 +15,9 @@
 
 #include "app/app_state.h"
 #include "app/frm_splash.h"
-#include "app/main_form.h"
+#include "app/file_menu_items.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
 #include "app/shell_open.h"
@@ -48,6 +50,10 @@ class SurfaceGridWindow : public ::testing::Test, protected test::MainWindowWidg
     // The lens, chosen in the list; then the surface grid shown with the expand button.
     openOn(kLens, true);
   }
+  // The parts of the window the cases reach, as narrow views.
+  app::FileMenuItems fileMenu() { return *form; }
+  app::MainGrids grids() { return *form; }
+  app::ObjectBoxes objectRow() { return *form; }
   int rowOf(const QString& name) const { return listRowOf(name); }
   void click(QTableView* view, int row, int col) { test::ClickCell(view, row, col); }
   void doubleClick(QTableView* view, int row, int col) {
@@ -65,8 +71,8 @@ class SurfaceGridWindow : public ::testing::Test, protected test::MainWindowWidg
     QApplication::processEvents();
   }
   double stored(const char* sql) { return state.app.ProgramDb->scalar(sql, {kLens}).number(); }
-  bool saveEnabled() { return window->actionFor(&form->MenuFileSave)->isEnabled(); }
-  QString textSurf() { return qobject_cast<QLineEdit*>(window->widgetFor(&form->TextSurf))->text(); }
+  bool saveEnabled() { return window->actionFor(&fileMenu().MenuFileSave)->isEnabled(); }
+  QString textSurf() { return qobject_cast<QLineEdit*>(window->widgetFor(&objectRow().TextSurf))->text(); }
   // The grey marker lines of the current surface, by their mean x.
   double markerX() {
     double sum = 0;
@@ -90,11 +96,11 @@ TEST_F(SurfaceGridWindow, AnEditMarksTheRxUnsavedAndSaveRedrawsItWithItsNewFocal
   key(Qt::Key_Tab);
   EXPECT_EQ(state.catalogue.RxModified, -1);
   EXPECT_TRUE(saveEnabled());
-  EXPECT_EQ(form->GridDetail.col(), 7);
+  EXPECT_EQ(grids().GridDetail.col(), 7);
   save("surface_grid_edited.png");
   const QImage before = plot.image();
 
-  window->actionFor(&form->MenuFileSave)->trigger();
+  window->actionFor(&fileMenu().MenuFileSave)->trigger();
   QApplication::processEvents();
   EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
   EXPECT_EQ(stored("SELECT R_of_C FROM [Rx Detail] WHERE RxName = ? AND Surf = 1"), 60);
@@ -111,7 +117,7 @@ TEST_F(SurfaceGridWindow, AClickOnARowMakesItTheCurrentSurfaceWithTheMarker) {
   EXPECT_EQ(textSurf(), "1");
   click(grid, 1, 4);
   EXPECT_EQ(textSurf(), "2");
-  EXPECT_EQ(form->TextSurf.text(), "2");
+  EXPECT_EQ(objectRow().TextSurf.text(), "2");
   EXPECT_NEAR(markerX(), state.drawing.VertexX[2], 0.5);
   EXPECT_EQ(state.catalogue.RxModified, 0);
   EXPECT_FALSE(saveEnabled());
@@ -135,7 +141,7 @@ TEST_F(SurfaceGridWindow, ChoosingAnotherRxAfterAnEditAsksToSave) {
 TEST_F(SurfaceGridWindow, ALetterEntersTheTypeAndDoubleClicksCycleIt) {
   click(grid, 0, 2);
   keys("e");
-  EXPECT_EQ(form->GridDetail.cellValue(0, 2).toString(), "Ellipse");
+  EXPECT_EQ(grids().GridDetail.cellValue(0, 2).toString(), "Ellipse");
   EXPECT_EQ(grid->currentIndex().column(), 3);
   EXPECT_EQ(stored("SELECT Ecc FROM [Rx Detail Temp] WHERE RxName = ? AND Surf = 1"), 1);  // Ecc 0 is no ellipse
   EXPECT_EQ(grid->indexWidget(grid->model()->index(0, 2)), nullptr);
@@ -146,10 +152,10 @@ TEST_F(SurfaceGridWindow, ALetterEntersTheTypeAndDoubleClicksCycleIt) {
   // A key that names no type moves on all the same, and leaves no editor behind.
   click(grid, 1, 2);
   keys("x");
-  EXPECT_EQ(form->GridDetail.cellValue(1, 2).toString(), "Flat");
+  EXPECT_EQ(grids().GridDetail.cellValue(1, 2).toString(), "Flat");
   EXPECT_EQ(grid->currentIndex().column(), 3);
   EXPECT_EQ(grid->indexWidget(grid->model()->index(1, 2)), nullptr);
-  EXPECT_FALSE(form->GridDetail.editing());
+  EXPECT_FALSE(grids().GridDetail.editing());
   click(grid, 0, 2);
   QStringList seen;
   for (int k = 0; k < 7; ++k) {
@@ -171,7 +177,7 @@ namespace {
 TEST_F(SurfaceGridWindow, ANewRxIsTypedIntoTheGrid) {
   state.settings.SuppressHints = -1;
   dialogs.queueInputBox("Typed lens");
-  window->actionFor(&form->MenuFileNewRx)->trigger();
+  window->actionFor(&fileMenu().MenuFileNewRx)->trigger();
   QApplication::processEvents();
   // The command's two Tabs pass the Type cell of the "New" row unchecked: nobody typed there.
   ASSERT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
@@ -235,10 +241,10 @@ TEST_F(SurfaceGridPickerWindow, APickerClosedWithoutANewGlassLeavesTheCellClosed
     doubleClick(grid, 0, 3);
     QApplication::processEvents();
     EXPECT_TRUE(shown) << dialogs.messages().join("|").toStdString();
-    EXPECT_EQ(form->GridDetail.col(), 3);
+    EXPECT_EQ(grids().GridDetail.col(), 3);
     EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 3));
     EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr);
-    EXPECT_FALSE(form->GridDetail.editing());
+    EXPECT_FALSE(grids().GridDetail.editing());
     EXPECT_EQ(grid->model()->index(0, 3).data().toString(), "N-BK7");
     EXPECT_EQ(QApplication::focusWidget(), grid);
   }

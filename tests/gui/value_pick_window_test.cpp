@@ -8,7 +8,10 @@
 #include <QTest>
 #include <cmath>
 
-#include "app/main_form.h"
+#include "app/object_boxes.h"
+#include "app/plot_boxes.h"
+#include "app/plot_menu_items.h"
+#include "app/trace_menu_items.h"
 #include "app/program_db.h"
 #include "platform/vb.h"
 #include "support/main_window_widgets.h"
@@ -23,6 +26,11 @@ const QString kRestore = "The original system focal length may have changed. Wou
 class ValuePickWindow : public ::testing::Test, public test::MainWindowWidgets {
  protected:
   void SetUp() override { open(); }
+  // The parts of the window the cases reach, as narrow views.
+  app::ObjectBoxes objectRow() { return *form; }
+  app::PlotBoxes plotBoxes() { return *form; }
+  app::PlotMenuItems plotMenu() { return *form; }
+  app::TraceMenuItems traceMenu() { return *form; }
   double stored(int surf, const QString& field) {
     return state.app.ProgramDb->scalar("SELECT [" + field + "] FROM [Rx Detail Temp] WHERE Surf = ?", {surf}).toDouble();
   }
@@ -32,15 +40,15 @@ class ValuePickWindow : public ::testing::Test, public test::MainWindowWidgets {
             std::initializer_list<int16_t> answers, const QString& rangeAnswer = {}) {
     chooseInList(lens);
     if (::testing::Test::HasFatalFailure()) return;
-    chooseFromMenu(form->MenuTraceAxialOblique);
-    qobject_cast<QLineEdit*>(window->widgetFor(&form->TextSurf))->setFocus();
-    form->TextSurf.setText(s);
+    chooseFromMenu(traceMenu().MenuTraceAxialOblique);
+    qobject_cast<QLineEdit*>(window->widgetFor(&objectRow().TextSurf))->setFocus();
+    objectRow().TextSurf.setText(s);
     chooseFromMenu(x);
     chooseFromMenu(range);
     dialogs.clear();
     for (int16_t a : answers) dialogs.queueMsgBox(a);
     if (!rangeAnswer.isEmpty()) dialogs.queueInputBox(rangeAnswer);
-    chooseFromMenu(form->MenuPlotPlot);
+    chooseFromMenu(plotMenu().MenuPlotPlot);
     dialogs.clear();
   }
   // The pointer moved onto the plot at the column nearest plot value x, then released there.
@@ -48,7 +56,7 @@ class ValuePickWindow : public ::testing::Test, public test::MainWindowWidgets {
     int px = 0;
     for (int c = 0; c < plot.image().width(); ++c)
       if (std::fabs(plot.fromDeviceX(c) - x) < std::fabs(plot.fromDeviceX(px) - x)) px = c;
-    QWidget* picture = window->widgetFor(&form->Plot);
+    QWidget* picture = window->widgetFor(&plotBoxes().Plot);
     const QPoint at(px, picture->height() / 2);
     QTest::mouseMove(picture, at);
     QApplication::processEvents();
@@ -61,13 +69,13 @@ class ValuePickWindow : public ::testing::Test, public test::MainWindowWidgets {
 // radius into the working copy, an object distance into the Obj Dist box.
 TEST_F(ValuePickWindow, ThePickedValueIsTheOneTheXValBoxShows) {
   // A radius of the Cooke triplet (10 %, 21.342 to 26.084), at about 23.1.
-  plotSweep("Cooke Triplet f/4 50mm", "1", form->MenuPlotXR, form->MenuPlotRange10, {vbNo});
+  plotSweep("Cooke Triplet f/4 50mm", "1", plotMenu().MenuPlotXR, plotMenu().MenuPlotRange10, {vbNo});
   if (HasFatalFailure()) return;
-  ASSERT_EQ(form->XAxisLabel.text(), "Radius R(1)");
+  ASSERT_EQ(plotBoxes().XAxisLabel.text(), "Radius R(1)");
   dialogs.queueMsgBox(vbYes);  // reset R(1)
   dialogs.queueMsgBox(vbNo);   // no restore of the focal length
   pickAt(23.1);
-  const QString shown = form->TextThisX.text();
+  const QString shown = objectRow().TextThisX.text();
   ASSERT_EQ(shown.size(), 6) << shown.toStdString();  // "23.xxx": three decimals
   ASSERT_GE(dialogs.messages().size(), 1);
   EXPECT_EQ(dialogs.messages()[0], "Reset Radius R(1) = " + shown + " ?");
@@ -76,18 +84,19 @@ TEST_F(ValuePickWindow, ThePickedValueIsTheOneTheXValBoxShows) {
 
 TEST_F(ValuePickWindow, APickedObjectDistanceIsWrittenAsTheXValBoxShowsIt) {
   // The object distance of the AC254 doublet, Min-to-Max -500 to -300, at about -399.68.
-  plotSweep("AC254-100-A Achromat", "1", form->MenuPlotXObject, form->MenuPlotRangeMinMax, {vbNo}, "-500, -300");
+  plotSweep("AC254-100-A Achromat", "1", plotMenu().MenuPlotXObject, plotMenu().MenuPlotRangeMinMax, {vbNo},
+            "-500, -300");
   if (HasFatalFailure()) return;
-  ASSERT_EQ(form->XAxisLabel.text(), "Object Distance");
+  ASSERT_EQ(plotBoxes().XAxisLabel.text(), "Object Distance");
   dialogs.queueMsgBox(vbYes);  // reset the object distance
   pickAt(-399.68);
-  const QString distance = form->TextThisX.text();
+  const QString distance = objectRow().TextThisX.text();
   ASSERT_TRUE(distance.startsWith("-399.")) << distance.toStdString();
   ASSERT_EQ(distance.size(), 8) << distance.toStdString();
   ASSERT_GE(dialogs.messages().size(), 1) << distance.toStdString();
   EXPECT_EQ(dialogs.messages()[0], "Reset Object Distance for this Rx to " + distance + " ?");
-  EXPECT_EQ(form->TextObjectDistance.text(), distance);
-  EXPECT_EQ(qobject_cast<QLineEdit*>(window->widgetFor(&form->TextObjectDistance))->text(), distance);
+  EXPECT_EQ(objectRow().TextObjectDistance.text(), distance);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(window->widgetFor(&objectRow().TextObjectDistance))->text(), distance);
   EXPECT_TRUE(window->grab().toImage().save(test::outputDir() + "/value_pick_object_distance.png"));
 }
 
@@ -96,7 +105,7 @@ TEST_F(ValuePickWindow, APickedObjectDistanceIsWrittenAsTheXValBoxShowsIt) {
 // Iris, 0.5 x 9.52, and passing at 98 %): the pick traces the new prescription and shows hint 6
 // once, then the restore question; answered No, nothing is traced again and no message repeats.
 TEST_F(ValuePickWindow, OnePickShowsTheReducedHeightHintOnce) {
-  plotSweep("Cooke Triplet f/4 50mm", "1", form->MenuPlotXR, form->MenuPlotRange10, {vbNo});
+  plotSweep("Cooke Triplet f/4 50mm", "1", plotMenu().MenuPlotXR, plotMenu().MenuPlotRange10, {vbNo});
   if (HasFatalFailure()) return;
   dialogs.queueMsgBox(vbYes);  // reset R(1)
   dialogs.queueMsgBox(vbOK);   // hint 6
@@ -104,7 +113,7 @@ TEST_F(ValuePickWindow, OnePickShowsTheReducedHeightHintOnce) {
   pickAt(25.5);
   const QString hint = "Marginal ray cannot traverse Surface # 3. Initial ray height will be reduced.";
   EXPECT_EQ(dialogs.messages(),
-            (QStringList{"Reset Radius R(1) = " + form->TextThisX.text() + " ?", hint, kRestore}));
+            (QStringList{"Reset Radius R(1) = " + objectRow().TextThisX.text() + " ?", hint, kRestore}));
   const auto calls = dialogs.calls();
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[1].title, "Velmora Hint #6");
