@@ -6,7 +6,6 @@
 #include "app/app_state.h"
 #include "app/db_messages.h"
 #include "app/form_host.h"
-#include "app/main_form.h"
 #include "app/master_password.h"
 #include "app/settings_state.h"
 #include "optics/engine/spectral_lines.h"
@@ -446,7 +445,7 @@ void FrmDefaults::Form_Unload(int16_t& Cancel) {
   }
 }
 
-void ShowDefaultsDialog(AppState& st, forms::Form* owner) {
+void ShowDefaultsDialog(AppState& st, forms::Form* owner, const FileMenuItems& ownerMenus) {
   bool exit = false;
   {
     FrmDefaults dlg(st);
@@ -457,8 +456,8 @@ void ShowDefaultsDialog(AppState& st, forms::Form* owner) {
   // being edited, so the program ends the way File > Exit ends it: its question, the save of a
   // changed prescription, the clean-up of an unsaved new one, then the end.
   if (exit) {
-    MainForm* main = st.app.mainForm ? st.app.mainForm : dynamic_cast<MainForm*>(owner);
-    if (main) main->MenuFileExit.Click.raise();  // File > Exit's handler
+    const FileMenuItems main = st.app.mainForm ? FileMenuItems(*st.app.mainForm) : ownerMenus;
+    main.MenuFileExit.Click.raise();  // File > Exit's handler
   }
 }
 

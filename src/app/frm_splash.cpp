@@ -207,7 +207,7 @@ void ShowCurrentPrescription(AppState& s, MainForm& form) {
     if (!s.catalogue.CurRxName.isEmpty() && form.DataListing.recordCount() > 0 &&
         form.listing(RxField::RxName).value().toString().compare(s.catalogue.CurRxName, Qt::CaseInsensitive) == 0) {
       // Edits the last run did not store are shown as what they are: not saved.
-      catalogue::MarkUnsavedWorkingCopy(form);
+      catalogue::MarkUnsavedWorkingCopy(form.state, form);
       catalogue::LoadRxDetail(s);
     }
   });

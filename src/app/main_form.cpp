@@ -1,4 +1,5 @@
 #include "app/main_form.h"
+#include "app/main_form_plot_boxes.h"
 
 #include "catalogue/catalogue_state.h"
 #include "optics/engine/spectral_lines.h"
@@ -260,6 +261,8 @@ void MainForm::applyLayout() {
   CommandExpand.setFont(preset.expandFont);
   Plot.setFont(preset.plotFont);
 }
+
+void MainForm::placePlotBox(forms::TextBox& box) { PlacePlotBox(*this, box); }
 
 void MainForm::wireEvents() {
   Load.connect([this] { Form_Load(); });

@@ -2,11 +2,12 @@
 // plot. Each stands where the layout puts it and grows with a text longer than that place, so
 // that a plot's caption ("Encircled Radius (mm)") or image-plane label ("@ 49.5 mm") is never
 // cut or wrapped out of sight.
+#include "app/main_form_plot_boxes.h"
+
 #include <QFontMetricsF>
 #include <QStringList>
 #include <algorithm>
 
-#include "app/main_form.h"
 #include "platform/fonts.h"
 
 namespace vm::app {
@@ -31,30 +32,30 @@ enum class Anchor { Left, Centre, Right };
 
 }  // namespace
 
-void MainForm::placePlotBox(forms::TextBox& box) {
+void PlacePlotBox(const PlotBoxes& boxes, forms::TextBox& box) {
   // The layout's place: the Y titles down the left edge, the X titles along the bottom, the
   // legends in the top right corner; and the side a wider box keeps.
-  const float w = Plot.width(), h = Plot.height();
+  const float w = boxes.Plot.width(), h = boxes.Plot.height();
   float left = kEdge, top = kEdge, width = kBoxWidth;
   Anchor anchor = Anchor::Left;
-  if (&box == &YAxisLabel) {
+  if (&box == &boxes.YAxisLabel) {
     top = h / 2 - kBoxHeight / 2;
-  } else if (&box == &LoYAxisLabel) {
+  } else if (&box == &boxes.LoYAxisLabel) {
     top = h - 2 * kBoxHeight - kEdge;
-  } else if (&box == &LoXAxisLabel) {
+  } else if (&box == &boxes.LoXAxisLabel) {
     left = kBoxWidth + 120;
     top = h - kBoxHeight - 30;
-  } else if (&box == &XAxisLabel) {
+  } else if (&box == &boxes.XAxisLabel) {
     left = w / 2 - kBoxWidth;
     top = h - kBoxHeight - 30;
     width = 2 * kBoxWidth;
     anchor = Anchor::Centre;
-  } else if (&box == &HiXAxisLabel) {
+  } else if (&box == &boxes.HiXAxisLabel) {
     left = w - kBoxWidth - kEdge;
     top = h - kBoxHeight - 30;
     anchor = Anchor::Right;
-  } else if (&box == &LegendParaxial || &box == &LegendDLC || &box == &LegendMidPoint) {
-    const int row = &box == &LegendParaxial ? 0 : &box == &LegendDLC ? 1 : 2;
+  } else if (&box == &boxes.LegendParaxial || &box == &boxes.LegendDLC || &box == &boxes.LegendMidPoint) {
+    const int row = &box == &boxes.LegendParaxial ? 0 : &box == &boxes.LegendDLC ? 1 : 2;
     left = w - 2 * kBoxWidth - kEdge;
     top = kEdge + row * kBoxHeight;
     width = 2 * kBoxWidth;

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "app/app_state_fwd.h"
+#include "app/main_grids.h"
 #include "platform/runtime_error.h"
 
 namespace vm::catalogue {
@@ -56,10 +57,10 @@ void FilterListing(MainForm& form, const QString& action, const QString& value =
 void SortListing(MainForm& form);
 
 // The list's tooltip: its row count followed by " Rx Record(s)".
-void SetListingCountTip(MainForm& form);
+void SetListingCountTip(const app::MainGrids& form);
 
 // The name of the list's field shown in column (the [Rx] fields in table order).
-QString ListingFieldOf(const MainForm& form, int column);
+QString ListingFieldOf(const app::MainGrids& form, int column);
 
 // The working copy follows the list: when the list stands on a prescription other than the
 // working copy's, the list's row change runs for it.

@@ -117,6 +117,13 @@ QString DeleteBySelectionNone(const QString& field, const QString& selection) {
   return QStringLiteral("No Rx record in the list has '%1' in its %2.").arg(selection, field);
 }
 
+void SettleListing(MainForm& form) {
+  if (!form.DataListing.hasCurrentRecord()) return;
+  const QString shown = form.listing(RxField::RxName).value().toString();
+  if (shown == form.state.catalogue.CurRxName) return;
+  form.GridListing_RowColChange(-1, form.GridListing.col());
+}
+
 QString FilterPrompt() {
   return QStringList{QStringLiteral("Enter Filter Expression.    Examples:"),
                      QString(),

@@ -1,9 +1,8 @@
 // What the prescription list shows: its record source built from the author rule, the filters
-// applied since the last reset and its order, re-read quietly, and the follow-up that lets the
-// working copy follow the list.
+// applied since the last reset and its order, re-read quietly.
 #include "catalogue/listing_view.h"
 
-#include "app/main_form.h"
+#include "app/app_state.h"
 #include "app/settings_state.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_commands.h"
@@ -17,30 +16,30 @@ const QString kPlainOrder = QStringLiteral("[RxName]");
 // A value typed into an object box is written into the list's current record when the list
 // leaves it; re-reading the records leaves it as well, so the value goes in first rather than
 // being replaced by the stored one.
-void keepTypedValues(MainForm& form) { form.DataListing.updateRecord(); }
+void keepTypedValues(const app::MainGrids& form) { form.DataListing.updateRecord(); }
 
 }  // namespace
 
-std::vector<SqlCondition> ShownFilters(const MainForm& form) {
+std::vector<SqlCondition> ShownFilters(const app::MainGrids& form) {
   const CatalogueState& c = form.state.catalogue;
   if (c.FilterActive != -1 || form.DataListing.recordSource() != c.ListingShownSource) return {};
   return c.AppliedFilters;
 }
 
-QString ShownOrder(const MainForm& form) {
+QString ShownOrder(const app::MainGrids& form) {
   const CatalogueState& c = form.state.catalogue;
   if (form.DataListing.recordSource() != c.ListingShownSource || c.ListingOrderBy.isEmpty()) return kPlainOrder;
   return c.ListingOrderBy;
 }
 
-SqlCondition ShownCondition(const MainForm& form, const std::vector<SqlCondition>& more) {
+SqlCondition ShownCondition(const app::MainGrids& form, const std::vector<SqlCondition>& more) {
   std::vector<SqlCondition> all{ListingAuthorCondition(form.state.settings.CurAuthor)};
   for (const SqlCondition& f : ShownFilters(form)) all.push_back(f);
   for (const SqlCondition& f : more) all.push_back(f);
   return AllOf(all);
 }
 
-void ShowListing(MainForm& form, const std::vector<SqlCondition>& filters, const QString& orderBy) {
+void ShowListing(const app::MainGrids& form, const std::vector<SqlCondition>& filters, const QString& orderBy) {
   CatalogueState& c = form.state.catalogue;
   std::vector<SqlCondition> all{ListingAuthorCondition(form.state.settings.CurAuthor)};
   all.insert(all.end(), filters.begin(), filters.end());
@@ -64,7 +63,7 @@ void ShowListing(MainForm& form, const std::vector<SqlCondition>& filters, const
   c.ListingOrderBy = orderBy;
 }
 
-void ShowPlainListing(MainForm& form) {
+void ShowPlainListing(const app::MainGrids& form) {
   AppState& s = form.state;
   CatalogueState& c = s.catalogue;
   ListingRowChangeGuard quiet(c);
@@ -79,20 +78,20 @@ void ShowPlainListing(MainForm& form) {
 
 // Names are compared as stored: another program may have written two that differ only by blanks
 // at their end, and each is a prescription of its own.
-QString ListedName(const MainForm& form) { return form.listing(RxField::RxName).text(); }
+QString ListedName(const app::MainGrids& form) { return form.listing(RxField::RxName).text(); }
 
-bool MoveListingTo(MainForm& form, const QString& rxName) {
+bool MoveListingTo(const app::MainGrids& form, const QString& rxName) {
   return form.DataListing.findFirst([&rxName](const db::Recordset& rs) {
     return rs.value(app::FieldName(RxField::RxName)).toString() == rxName;
   });
 }
 
-bool MoveListingQuietlyTo(MainForm& form, const QString& rxName) {
+bool MoveListingQuietlyTo(const app::MainGrids& form, const QString& rxName) {
   ListingRowChangeGuard quiet(form.state.catalogue);
   return MoveListingTo(form, rxName);
 }
 
-void MoveListingQuietly(MainForm& form, void (forms::DataControl::*move)()) {
+void MoveListingQuietly(const app::MainGrids& form, void (forms::DataControl::*move)()) {
   ListingRowChangeGuard quiet(form.state.catalogue);
   (form.DataListing.*move)();
 }
@@ -105,21 +104,14 @@ QString CaselessOrder(const QString& orderBy) {
   return orderBy.left(close + 1) + QStringLiteral(" COLLATE NOCASE") + orderBy.mid(close + 1);
 }
 
-void SetListingCountTip(MainForm& form) {
+void SetListingCountTip(const app::MainGrids& form) {
   form.GridListing.setToolTipText(QString::number(form.DataListing.recordCount()) + QStringLiteral(" Rx Record(s)"));
 }
 
-QString ListingFieldOf(const MainForm& form, int column) {
+QString ListingFieldOf(const app::MainGrids& form, int column) {
   if (const db::Recordset* rs = form.DataListing.recordset(); rs && column >= 0 && column < rs->fieldCount())
     return rs->fieldNames().at(column);
   return app::kRxFields.value(column);
-}
-
-void SettleListing(MainForm& form) {
-  if (!form.DataListing.hasCurrentRecord()) return;
-  const QString shown = form.listing(RxField::RxName).value().toString();
-  if (shown == form.state.catalogue.CurRxName) return;
-  form.GridListing_RowColChange(-1, form.GridListing.col());
 }
 
 }  // namespace vm::catalogue

@@ -1,6 +1,6 @@
 #include "catalogue/unsaved_edits.h"
 
-#include "app/main_form.h"
+#include "app/app_state.h"
 #include "app/program_db.h"
 #include "catalogue/catalogue_state.h"
 #include "optics/stored_rows_match.h"
@@ -8,8 +8,7 @@
 
 namespace vm::catalogue {
 
-void MarkUnsavedWorkingCopy(MainForm& form) {
-  AppState& s = form.state;
+void MarkUnsavedWorkingCopy(AppState& s, const app::FileMenuItems& menus) {
   CatalogueState& c = s.catalogue;
   bool stored = true;
   SkipFailedStep(s.skippedSteps, [&] {
@@ -17,7 +16,7 @@ void MarkUnsavedWorkingCopy(MainForm& form) {
   });
   if (stored) return;
   c.RxModified = -1;
-  form.MenuFileSave.setEnabled(true);
+  menus.MenuFileSave.setEnabled(true);
 }
 
 }  // namespace vm::catalogue
