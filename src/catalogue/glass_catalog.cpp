@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "app/app_state.h"
 #include "app/db_messages.h"
 #include "app/form_host.h"
 #include "app/frm_defaults.h"
-#include "app/app_state.h"
 #include "app/program_control.h"
 #include "app/settings_state.h"
 #include "app/table_columns.h"
