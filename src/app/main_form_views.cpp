@@ -27,7 +27,8 @@ ObjectBoxes::ObjectBoxes(MainForm& f)
 PlotBoxes::PlotBoxes(MainForm& f)
     : Plot(f.Plot), YAxisLabel(f.YAxisLabel), HiYAxisLabel(f.HiYAxisLabel), LoYAxisLabel(f.LoYAxisLabel),
       HiXAxisLabel(f.HiXAxisLabel), LoXAxisLabel(f.LoXAxisLabel), XAxisLabel(f.XAxisLabel),
-      LegendParaxial(f.LegendParaxial), LegendDLC(f.LegendDLC), LegendMidPoint(f.LegendMidPoint) {}
+      LegendParaxial(f.LegendParaxial), LegendDLC(f.LegendDLC), LegendMidPoint(f.LegendMidPoint),
+      CommonDialog1(f.CommonDialog1) {}
 
 MainGrids::MainGrids(MainForm& f)
     : state(f.state), DataDetail(f.DataDetail), DataListing(f.DataListing), GridDetail(f.GridDetail),

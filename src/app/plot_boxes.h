@@ -1,7 +1,8 @@
 #pragma once
-// The main window's drawing and the boxes inside it (the axis boxes and the legends) as a narrow
-// view, for the plots that write them and read nothing else of the window: they take this view
-// instead of main_form.h, which changes with every command; a MainForm converts to it.
+// The main window's drawing and the boxes inside it (the axis boxes and the legends, and the
+// printer dialog the drawing holds) as a narrow view, for the plots and the print that use them
+// and nothing else of the window: they take this view instead of main_form.h, which changes with
+// every command; a MainForm converts to it.
 #include "app/app_state_fwd.h"
 #include "platform/forms/controls.h"
 
@@ -20,6 +21,7 @@ struct PlotBoxes {
   forms::TextBox& LegendParaxial;
   forms::TextBox& LegendDLC;
   forms::TextBox& LegendMidPoint;
+  forms::CommonDialog& CommonDialog1;  // the printer dialog of File > Print
 };
 
 }  // namespace vm::app

@@ -1,6 +1,6 @@
 // The File menu's records: opening the menu, New Rx, Save As and Delete Rx. Save is in
-// file_save.cpp, Exit with the expand button in file_exit_expand.cpp, Open Glass Cat with the
-// glass catalogue (glass_catalog.cpp).
+// file_save.cpp, Exit with the expand button in file_exit_expand.cpp; Open Glass Cat's handler
+// here hands over to the glass catalogue (glass_catalog.cpp).
 //
 // Choices made on purpose:
 // - New Rx, Save As and Delete Rx write their rows in one transaction each: a failure leaves
@@ -19,6 +19,7 @@
 #include "catalogue/catalogue_state.h"
 #include "display/drawing_state.h"
 #include "editing/editing_state.h"
+#include "catalogue/glass_catalog.h"
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_view.h"
 #include "catalogue/rx_listing.h"
@@ -299,5 +300,7 @@ void MainForm::MenuFileDelete_Click() {
   SkipFailedStep(s.skippedSteps, [&] { showInList(*this, next); });
   MenuEdit.setEnabled(false);
 }
+
+void MainForm::MenuFileOpenGlassCat_Click() { catalogue::OpenGlassCatalogFromMenu(state); }
 
 }  // namespace vm

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "app/app_state.h"
 #include "app/db_messages.h"
 #include "app/form_host.h"
 #include "app/frm_defaults.h"
-#include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/settings_state.h"
 #include "app/table_columns.h"
@@ -43,6 +43,9 @@ QString LineCaption(int line) {
 
 const QString kQuery = QStringLiteral("Glass Catalog Query");
 constexpr float kStripHeight = 420;  // the strip of buttons
+
+// The main window: the form its grids are controls of.
+Form& MainWindow(const app::MainGrids& main) { return *main.GridDetail.form(); }
 
 }  // namespace
 
@@ -86,7 +89,7 @@ void FrmGlassCatalog::showLineFormats() {
   DBGridDataGlass.column(app::GlassLinePosition(kLastShownLine)).setNumberFormat(QStringLiteral("#0.000000"));
 }
 
-FrmGlassCatalog::FrmGlassCatalog(MainForm& main)
+FrmGlassCatalog::FrmGlassCatalog(const app::MainGrids& main)
     : Form(QStringLiteral("frmGlassCatalog")),
       DBGridDataGlass(this, QStringLiteral("DBGridDataGlass")),
       DataGlass(this, QStringLiteral("DataGlass")),
@@ -192,8 +195,9 @@ void FrmGlassCatalog::Form_Load() {
   SkipFailedStep(s.skippedSteps, [&] { app::StartDialogScaling(scaling_, *this, app::DialogScreen(s)); });
   layoutButtons();
   // Centred on the main window.
-  move(std::max(0.0f, main_.left() + (main_.width() - width()) / 2), std::max(0.0f, main_.top() + (main_.height() - height()) / 2),
-       width(), height());
+  const Form& window = MainWindow(main_);
+  move(std::max(0.0f, window.left() + (window.width() - width()) / 2),
+       std::max(0.0f, window.top() + (window.height() - height()) / 2), width(), height());
 }
 
 void FrmGlassCatalog::Form_Resize() {
@@ -433,10 +437,18 @@ void ShowGlassCatalog(AppState& state, bool pickMode) {
   if (!state.app.mainForm) return;
   if (pickMode) state.catalogue.PickGlassByIndex = -1;
   FrmGlassCatalog& window = GlassCatalogWindow(state);
-  app::ShowModal(state, window, state.app.mainForm);
+  app::ShowModal(state, window, &MainWindow(*state.app.mainForm));
 }
 
-void OpenGlassCatalog(MainForm& form) { ShowGlassCatalog(form.state, false); }
+void OpenGlassCatalog(const app::MainGrids& grids) { ShowGlassCatalog(grids.state, false); }
+
+void OpenGlassCatalogFromMenu(AppState& state) {
+  // Hint 8 while the surface grid is shown on the lens view.
+  if (state.catalogue.GridExpanded && !state.drawing.Screen.blackTraceDisplay() &&
+      state.settings.SuppressHints == 0)
+    state.dialogs->msgBox(kGlassPickHint, vbOKOnly, QStringLiteral("Velmora Hint #8"));
+  ShowGlassCatalog(state, false);
+}
 
 void PickGlassMedium(AppState& state, Form* owner, const QString& current, std::function<void(const QString&)> take) {
   if (!state.app.mainForm) return;
@@ -447,15 +459,3 @@ void PickGlassMedium(AppState& state, Form* owner, const QString& current, std::
 }
 
 }  // namespace vm::catalogue
-
-namespace vm {
-
-void MainForm::MenuFileOpenGlassCat_Click() {
-  // Hint 8 while the surface grid is shown on the lens view.
-  if (state.catalogue.GridExpanded && !state.drawing.Screen.blackTraceDisplay() &&
-      state.settings.SuppressHints == 0)
-    state.dialogs->msgBox(catalogue::kGlassPickHint, vbOKOnly, QStringLiteral("Velmora Hint #8"));
-  catalogue::ShowGlassCatalog(state, false);
-}
-
-}  // namespace vm

@@ -14,6 +14,7 @@
 
 #include "app/app_state_fwd.h"
 #include "app/dialog_scaling.h"
+#include "app/main_grids.h"
 #include "app/table_columns.h"
 #include "platform/forms/forms.h"
 
@@ -36,7 +37,8 @@ inline const QString kGlassPickHint = QStringLiteral(
 
 class FrmGlassCatalog : public forms::Form {
  public:
-  explicit FrmGlassCatalog(MainForm& main);
+  // main: the surface grid whose Medium cell the catalogue shows and, as a picker, writes.
+  explicit FrmGlassCatalog(const app::MainGrids& main);
 
   forms::DataGrid DBGridDataGlass;
   forms::DataControl DataGlass;
@@ -79,7 +81,7 @@ class FrmGlassCatalog : public forms::Form {
   void layoutButtons();
   // Records the lock and shows it on the Unlock/Lock button.
   void setLocked(bool locked);
-  MainForm& main_;
+  app::MainGrids main_;
   bool locked_ = true;
   QString pickCurrent_;
   std::function<void(const QString&)> pickTake_;
@@ -91,8 +93,11 @@ class FrmGlassCatalog : public forms::Form {
 // medium picker whose Close writes the chosen medium into the surface grid's current Medium cell
 // and marks the prescription modified. The window is made at the first opening and reused.
 void ShowGlassCatalog(AppState& state, bool pickMode);
-// The same as ShowGlassCatalog(form.state, false): pick mode only when the caller set it.
-void OpenGlassCatalog(MainForm& form);
+// The same as ShowGlassCatalog(grids.state, false): pick mode only when the caller set it.
+void OpenGlassCatalog(const app::MainGrids& grids);
+// File > Open Glass Cat: the hint on picking a medium while the surface grid is shown on the
+// lens view (unless hints are suppressed), then the catalogue, pick mode only when already set.
+void OpenGlassCatalogFromMenu(AppState& state);
 // The defaults dialog's medium box: the catalogue as a picker over owner, on the medium current;
 // Close hands the chosen medium to take.
 void PickGlassMedium(AppState& state, forms::Form* owner, const QString& current,

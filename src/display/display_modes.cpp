@@ -1,5 +1,7 @@
 // The View menu and the switches between vlView and the trace display: View > vlView, the
-// opening of the Trace and View menus, White Background Color, Refresh and the zoom.
+// opening of the Trace and View menus, White Background Color, Refresh and the zoom; and the
+// commands that hand the drawing on: File > Print (with the window's routines that draw each
+// plot again on the page) and Trace > Extended Objects.
 #include "display/display_modes.h"
 
 #include <algorithm>
@@ -10,7 +12,10 @@
 #include "app/settings_state.h"
 #include "catalogue/catalogue_state.h"
 #include "display/axial_oblique.h"
+#include "display/print_rx.h"
+#include "imaging/frm_object_map.h"
 #include "imaging/imaging_state.h"
+#include "imaging/trace_spot.h"
 #include "optics/refractive_indices.h"
 #include "optics/trace_publish.h"
 #include "platform/canvas.h"
@@ -81,6 +86,20 @@ std::optional<Value> ZoomedSFactor(const Value& sFactor, bool zoomIn) {
   const std::optional<double> v = NumberOf(sFactor);
   if (!v) return std::nullopt;
   return Value(zoomIn ? *v * 0.75 : *v * 4 / 3);
+}
+
+PlotRedraws MainWindowRedraws(AppState& state, MainForm& form) {
+  PlotRedraws r;
+  // A resolution test on the screen is traced again as the test, not as one star at the field
+  // angle; its plane is the one the test was traced at.
+  r.spotDiagram = [&state, &form](const QString& plane) {
+    imaging::TraceSpot(state, form, state.imaging.ResolutionTest ? QStringLiteral("S") : plane, 3);
+  };
+  r.encircledEnergy = [&form] { form.MenuTraceSpotEncircled_Click(); };
+  r.hTanU = [&form] { form.MenuPlotHTanU_Click(); };
+  r.hL = [&form] { form.MenuPlotHL_Click(); };
+  r.xyPlot = [&form] { form.MenuPlotNextY_Click(); };
+  return r;
 }
 
 }  // namespace vm::display
@@ -278,5 +297,11 @@ void MainForm::MenuViewRefresh_Click() {
 void MainForm::MenuViewZoomIn_Click() { display::Zoom(*this, true); }
 
 void MainForm::MenuViewZoomOut_Click() { display::Zoom(*this, false); }
+
+// File > Print.
+void MainForm::MenuFilePrint_Click() { display::PrintRx(state, *this); }
+
+// Trace > Extended Objects: the object-map window, modal over the main window.
+void MainForm::MenuTraceExtended_Click() { imaging::ShowObjectMapWindow(state, this); }
 
 }  // namespace vm

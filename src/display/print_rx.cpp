@@ -3,31 +3,16 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/main_form.h"
+#include "app/app_state.h"
+#include "app/plot_boxes.h"
 #include "app/program_control.h"
 #include "display/drawing_state.h"
 #include "display/print_lens_copy.h"
-#include "imaging/imaging_state.h"
-#include "imaging/trace_spot.h"
 #include "optics/trace_state.h"
 #include "platform/canvas.h"
 #include "platform/runtime_error.h"
 
 namespace vm::display {
-
-PlotRedraws MainWindowRedraws(AppState& state, MainForm& form) {
-  PlotRedraws r;
-  // A resolution test on the screen is traced again as the test, not as one star at the field
-  // angle; its plane is the one the test was traced at.
-  r.spotDiagram = [&state, &form](const QString& plane) {
-    imaging::TraceSpot(state, form, state.imaging.ResolutionTest ? QStringLiteral("S") : plane, 3);
-  };
-  r.encircledEnergy = [&form] { form.MenuTraceSpotEncircled_Click(); };
-  r.hTanU = [&form] { form.MenuPlotHTanU_Click(); };
-  r.hL = [&form] { form.MenuPlotHL_Click(); };
-  r.xyPlot = [&form] { form.MenuPlotNextY_Click(); };
-  return r;
-}
 
 namespace {
 
@@ -99,13 +84,14 @@ void PrintRx(AppState& state, MainForm& form) { PrintRx(state, form, MainWindowR
 void PrintRx(AppState& state, MainForm& form, const PlotRedraws& redraws) {
   Printer* printer = state.app.printer.get();
   if (!printer) return;
+  forms::CommonDialog& dialog = app::PlotBoxes(form).CommonDialog1;
   int copies = 1;
   try {
-    form.CommonDialog1.setCancelError(true);
-    form.CommonDialog1.ShowPrinter(*state.dialogs, *printer);
+    dialog.setCancelError(true);
+    dialog.ShowPrinter(*state.dialogs, *printer);
     app::DoEvents(state);
-    copies = form.CommonDialog1.copies();
-    printer->setOrientation(form.CommonDialog1.orientation());
+    copies = dialog.copies();
+    printer->setOrientation(dialog.orientation());
   } catch (const RuntimeError&) {
     // Cancel, or a failure before the first copy: nothing has been drawn, nothing is shown.
     printer->EndDoc();
@@ -131,10 +117,3 @@ void PrintRx(AppState& state, MainForm& form, const PlotRedraws& redraws) {
 }
 
 }  // namespace vm::display
-
-namespace vm {
-
-// File > Print.
-void MainForm::MenuFilePrint_Click() { display::PrintRx(state, *this); }
-
-}  // namespace vm

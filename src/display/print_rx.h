@@ -21,7 +21,7 @@ struct PlotRedraws {
   std::function<void()> xyPlot;  // the current Y quantity again, not the next one
 };
 
-// The main window's own routines.
+// The main window's own routines (beside File > Print's handler, in display_modes.cpp).
 PlotRedraws MainWindowRedraws(AppState& state, MainForm& form);
 
 // One copy: the plot on the screen through `redraws`, or the lens copy with its report, drawn

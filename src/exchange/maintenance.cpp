@@ -1,14 +1,16 @@
 // File > vl Maintenance: asks for a compaction of both database files at the next start.
+#include "exchange/maintenance.h"
+
 #include <QFile>
 #include <QTextStream>
 
-#include "app/main_form.h"
+#include "app/app_state.h"
 #include "app/program_db.h"
 #include "platform/services.h"
 
-namespace vm {
+namespace vm::exchange {
 
-void MainForm::MenuFileMaintain_Click() {
+void RequestCompaction(AppState& state) {
   const QString lb = QStringLiteral("\r\n");
   const QString prompt = QStringLiteral("This procedure will compact the data and application") + lb +
                          QStringLiteral("databases when they can next be opened for exclusive use.") + lb + lb +
@@ -25,4 +27,4 @@ void MainForm::MenuFileMaintain_Click() {
   out << app::ResolveLinkPath(state.app.DataPath, link.toString()) << '\n';
 }
 
-}  // namespace vm
+}  // namespace vm::exchange

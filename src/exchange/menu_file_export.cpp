@@ -1,10 +1,14 @@
 // File > Export: the current prescription as a text table, into a new or existing lens export
 // file, or into an existing lens & glass data file other than the linked one.
+#include "exchange/menu_file_export.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/main_form.h"
+#include "app/app_state.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "catalogue/catalogue_state.h"
@@ -16,7 +20,7 @@
 #include "optics/working_copy.h"
 #include "platform/services.h"
 
-namespace vm {
+namespace vm::exchange {
 
 namespace {
 
@@ -60,8 +64,7 @@ QString ChooseExportPath(AppState& s, const QString& linked, const QString& prop
 
 }  // namespace
 
-void MainForm::MenuFileExport_Click() {
-  AppState& s = state;
+void ExportCurrentRx(AppState& s, const app::MainGrids& grids, const app::ObjectBoxes& boxes, bool smallLayout) {
   Dialogs& dialogs = *s.dialogs;
   // A new prescription's stored row is a placeholder until its first save.
   if (s.catalogue.NewRxMode == -1) {
@@ -74,9 +77,8 @@ void MainForm::MenuFileExport_Click() {
           .toString());
   // The prescription of the list's current row; the window's caption names it only once the
   // list's row has changed since the start.
-  const QString rxName = listing(RxField::RxName).value().toString();
-  const QString path =
-      ChooseExportPath(s, linked, exchange::ProposedExportName(rxName), preset.size == app::LayoutSize::Small);
+  const QString rxName = grids.listing(RxField::RxName).value().toString();
+  const QString path = ChooseExportPath(s, linked, exchange::ProposedExportName(rxName), smallLayout);
   if (path.isEmpty()) return;
 
   bool created = false;
@@ -84,7 +86,7 @@ void MainForm::MenuFileExport_Click() {
     app::SetMousePointer(s, app::vbHourglass);
     if (exchange::ExportTargetOf(path) == exchange::ExportTarget::TextTable) {
       exchange::WriteTextExport(
-          path, exchange::TextExportContent(TextUnits.text(), *optics::ReadWorkingCopyAfresh(s)));
+          path, exchange::TextExportContent(boxes.TextUnits.text(), *optics::ReadWorkingCopyAfresh(s)));
     } else {
       const exchange::ExportedRx rx = exchange::CurrentRxForExport(s, rxName);
       if (exchange::ExportTargetOf(path) == exchange::ExportTarget::ExportFile && !FileExists(path)) {
@@ -120,4 +122,4 @@ void MainForm::MenuFileExport_Click() {
   s.exchange.LastFileDir = QFileInfo(path).absolutePath();
 }
 
-}  // namespace vm
+}  // namespace vm::exchange

@@ -1,15 +1,20 @@
 // File > Link (another lens & glass data file becomes the linked one) and File > Unlock Library
-// (the edit lock of a library data file lifted until the main window's load runs again).
+// (the edit lock of a library data file lifted until the main window's load runs again); and the
+// handlers of File > Export and File > vl Maintenance, which hand over to their procedures.
 #include <QDir>
 #include <QFileInfo>
 
 #include "app/frm_splash.h"
 #include "app/main_form.h"
+#include "app/main_grids.h"
+#include "app/object_boxes.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/rx_listing.h"
+#include "exchange/maintenance.h"
+#include "exchange/menu_file_export.h"
 #include "platform/services.h"
 
 namespace vm {
@@ -79,5 +84,11 @@ void MainForm::MenuFileUnlockLibrary_Click() {
   s.settings.LibraryLocked = 0;
   MenuFileUnlockLibrary.setEnabled(false);
 }
+
+void MainForm::MenuFileExport_Click() {
+  exchange::ExportCurrentRx(state, *this, *this, preset.size == app::LayoutSize::Small);
+}
+
+void MainForm::MenuFileMaintain_Click() { exchange::RequestCompaction(state); }
 
 }  // namespace vm

@@ -1,12 +1,15 @@
 // XY Plot > Next Y (F8): the quantities of the last sweep in a fixed cycle, skipping the groups
 // switched off and the quantities without a valid point; while a copy is printed, the quantity
 // shown once more.
+#include "plots/next_y.h"
+
 #include <QSet>
 
-#include "app/main_form.h"
+#include "app/app_state.h"
+#include "app/object_boxes.h"
+#include "app/plot_menu_items.h"
 #include "app/program_db.h"
 #include "optics/trace_state.h"
-#include "plots/next_y.h"
 #include "plots/plot_state.h"
 #include "plots/xy_plot.h"
 #include "platform/value.h"
@@ -44,14 +47,14 @@ void Select(AppState& s, const QString& name) {
   if (auto v = CurrentValueOf(s, q)) p.YCurrent = *v;
 }
 
-bool GroupTicked(MainForm& f, optics::PlotColumn column) {
+bool GroupTicked(const app::PlotMenuItems& menu, optics::PlotColumn column) {
   using optics::PlotColumn;
   switch (column) {
     case PlotColumn::TangentialComa:
     case PlotColumn::Distortion:
-    case PlotColumn::FieldCurvature: return f.MenuPlotYDst.checked();
+    case PlotColumn::FieldCurvature: return menu.MenuPlotYDst.checked();
     case PlotColumn::MarginalL:
-    case PlotColumn::ZonalL: return f.MenuPlotYL.checked();
+    case PlotColumn::ZonalL: return menu.MenuPlotYL.checked();
     default: return true;
   }
 }
@@ -63,39 +66,37 @@ void Draw(AppState& s, MainForm& f) {
 
 }  // namespace
 
-}  // namespace vm::plots
-
-namespace vm {
-
-void MainForm::MenuPlotNextY_Click() {
-  AppState& s = state;
+void DrawNextY(AppState& s, MainForm& form) {
   if (s.trace.Printing != 0) {
-    plots::DrawShownXYPlot(s, *this);
+    DrawShownXYPlot(s, form);
     return;
   }
-  plots::NextYContext c;
+  const app::ObjectBoxes object(form);
+  const app::PlotMenuItems menu(form);
+  NextYContext c;
   c.zoneSweep = s.trace.PlotXParam == engine::Sweep::Z;
-  c.onAxis = app::NzNum(Value(TextObjectHeight.text())) == 0 && app::NzNum(Value(TextObjectAngle.text())) == 0;
-  c.lGroup = MenuPlotYL.checked();
+  c.onAxis = app::NzNum(Value(object.TextObjectHeight.text())) == 0 &&
+             app::NzNum(Value(object.TextObjectAngle.text())) == 0;
+  c.lGroup = menu.MenuPlotYL.checked();
   // One full cycle at most: every quantity the cycle reaches is tried once, and of those without
   // a valid point only the first is reported.
   QSet<QString> tried;
   bool reported = false;
   QString name = s.plots.PlotYName;
   for (;;) {
-    name = plots::NextYName(name, c);
+    name = NextYName(name, c);
     if (tried.contains(name)) return;
     tried.insert(name);
-    plots::Select(s, name);
-    if (!plots::GroupTicked(*this, s.plots.YIndex)) continue;
-    if (!plots::ExtremesOf(s, s.plots.YIndex).anyNonzero) {
+    Select(s, name);
+    if (!GroupTicked(menu, s.plots.YIndex)) continue;
+    if (!ExtremesOf(s, s.plots.YIndex).anyNonzero) {
       if (reported) continue;
       reported = true;
     }
     s.plots.NoValidPoint = false;
-    plots::Draw(s, *this);
+    Draw(s, form);
     if (!s.plots.NoValidPoint) return;
   }
 }
 
-}  // namespace vm
+}  // namespace vm::plots

@@ -2,6 +2,8 @@
 // XY Plot > Next Y: the next aberration of the last sweep, drawn without tracing again.
 #include <QString>
 
+#include "app/app_state_fwd.h"
+
 namespace vm::plots {
 
 // What decides the quantity that follows another in the cycle.
@@ -13,5 +15,10 @@ struct NextYContext {
 // The quantity after `current` ("LA'", "LZA'", "OSC", "Chr'", "Coma", "Dst %", "FldCurv", "L'",
 // "Lz'"); "LA'" after a name it does not know.
 QString NextYName(const QString& current, const NextYContext& c);
+
+// The command on the window `form`: the next quantity of the cycle that is ticked and has a valid
+// point drawn (one without is reported once); while a copy is printed, the quantity shown drawn
+// once more.
+void DrawNextY(AppState& state, MainForm& form);
 
 }  // namespace vm::plots

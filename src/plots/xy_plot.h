@@ -15,6 +15,11 @@
 #include "optics/plot_table.h"
 #include "optics/read_outs.h"
 
+namespace vm::app {
+struct ObjectBoxes;
+struct PlotBoxes;
+}  // namespace vm::app
+
 namespace vm::plots {
 
 // ---- the menu ----
@@ -26,17 +31,23 @@ void TakeSurfaceSnapshot(AppState& state);
 
 // ---- the sweep ----
 
+// XY Plot > Plot: the swept parameter with its coupling questions, the range, the 101 traces of
+// the sweep, then the first quantity drawn on the window `form`.
+void PlotSweep(AppState& state, MainForm& form);
+
 // The element curvature of surfaces s and s + 1 from the snapshot (0 while the element-curvature
 // hold is clear).
 float ElementCurvature(AppState& state, int16_t s);
 // Sets XCurrent to the value of the parameter param at surface s (O: the object distance text,
-// which leaves no current value, NaN, for an object at infinity).
-void GetXParamValue(AppState& state, MainForm& form, engine::Sweep param, int16_t s,
+// which leaves no current value, NaN, for an object at infinity; Z: the zone box).
+void GetXParamValue(AppState& state, const app::ObjectBoxes& boxes, engine::Sweep param, int16_t s,
                     const QString& objectDistance);
-// Asks the Min-to-Max range; sets param to None when the user cancels.
-void AskXRange(AppState& state, MainForm& form, float current, engine::Sweep& param);
-// The 101 traces of the sweep set up in state.trace into PlotData (dimensioned afresh).
-void SweepPlotData(AppState& state, MainForm& form);
+// Asks the Min-to-Max range and shows it in the X axis boxes; sets param to None when the user
+// cancels.
+void AskXRange(AppState& state, const app::PlotBoxes& boxes, float current, engine::Sweep& param);
+// The 101 traces of the sweep set up in state.trace into PlotData (dimensioned afresh); the
+// oblique rays too when the object boxes put the object off the axis.
+void SweepPlotData(AppState& state, const app::ObjectBoxes& boxes);
 
 // ---- the drawing ----
 

@@ -1,5 +1,6 @@
 // The XY Plot menu: its opening (the surface snapshot, the captions and enabled states of the X
-// choices) and the check-mark items. Trace > Axial & Oblique enables the menu.
+// choices) and the check-mark items, and the handlers of Plot (xy_sweep.cpp) and Next Y
+// (next_y.cpp), which hand over to their procedures. Trace > Axial & Oblique enables the menu.
 #include <cmath>
 
 #include "app/main_form.h"
@@ -8,6 +9,7 @@
 #include "optics/surface_type_text.h"
 #include "optics/trace_state.h"
 #include "optics/working_copy.h"
+#include "plots/next_y.h"
 #include "plots/plot_state.h"
 #include "plots/snapshot_access.h"
 #include "plots/sweep_parameter.h"
@@ -197,6 +199,10 @@ void MainForm::MenuPlotXScale_Click() {
   LoXAxisLabel.setLocked(MenuPlotXScale.checked());
   MenuTraceSpotAutoscale.setChecked(MenuPlotXScale.checked());
 }
+
+void MainForm::MenuPlotPlot_Click() { plots::PlotSweep(state, *this); }
+
+void MainForm::MenuPlotNextY_Click() { plots::DrawNextY(state, *this); }
 
 void MainForm::MenuPlotResetX_Click() {
   state.dialogs->msgBox("Click on the plot area to reset " + state.plots.PlotXCaption + " for this Rx.",

@@ -3,8 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "app/main_form.h"
+#include "app/app_state.h"
+#include "app/object_boxes.h"
+#include "app/plot_boxes.h"
+#include "app/plot_menu_items.h"
 #include "app/program_control.h"
+#include "app/view_menu_items.h"
 #include "app/program_db.h"
 #include "display/drawing_state.h"
 #include "optics/trace_rx.h"
@@ -35,13 +39,13 @@ int LastCoupledSurface(AppState& state) {
   return std::min(count, state.trace.surfaces.lastSurf);
 }
 
-bool ObjectOnAxis(MainForm& form) {
-  return app::NzNum(Value(form.TextObjectHeight.text())) == 0 &&
-         app::NzNum(Value(form.TextObjectAngle.text())) == 0;
+bool ObjectOnAxis(const app::ObjectBoxes& boxes) {
+  return app::NzNum(Value(boxes.TextObjectHeight.text())) == 0 &&
+         app::NzNum(Value(boxes.TextObjectAngle.text())) == 0;
 }
 
 // The swept parameter, its caption and its coupling questions; false when none is ticked.
-bool ChooseParameter(AppState& state, MainForm& form) {
+bool ChooseParameter(AppState& state, MainForm& form, const app::ObjectBoxes& boxes) {
   optics::TraceState& ts = state.trace;
   const optics::SurfaceSnapshot& snap = ts.surfaces;
   const int s = ts.PlotSurf;
@@ -79,7 +83,7 @@ bool ChooseParameter(AppState& state, MainForm& form) {
         ts.HoldOppositeDist = -1;
     });
   }
-  state.plots.PlotXCaption = XCaptionOf(param, s, form.TextSurf.text());
+  state.plots.PlotXCaption = XCaptionOf(param, s, boxes.TextSurf.text());
   state.plots.PlotXCaptionParam = param;
   // The double pass: a mirror behind surface p sends the light back through p again as p + 2.
   step([&] {
@@ -98,17 +102,17 @@ bool ChooseParameter(AppState& state, MainForm& form) {
 }
 
 // The relative half-range of the first ticked percentage item; 0 for Min-to-Max.
-float TickedRangeFraction(MainForm& form) {
+float TickedRangeFraction(const app::PlotMenuItems& menu) {
   const std::pair<forms::MenuItem*, float> items[] = {
-      {&form.MenuPlotRange1, 0.01f},  {&form.MenuPlotRange2, 0.02f},  {&form.MenuPlotRange5, 0.05f},
-      {&form.MenuPlotRange10, 0.1f},  {&form.MenuPlotRange25, 0.25f}, {&form.MenuPlotRange50, 0.5f}};
+      {&menu.MenuPlotRange1, 0.01f},  {&menu.MenuPlotRange2, 0.02f},  {&menu.MenuPlotRange5, 0.05f},
+      {&menu.MenuPlotRange10, 0.1f},  {&menu.MenuPlotRange25, 0.25f}, {&menu.MenuPlotRange50, 0.5f}};
   for (const auto& [item, frac] : items)
     if (item->checked()) return frac;
   return 0;
 }
 
 // The range of the sweep; false when the user cancelled the range question.
-bool ChooseRange(AppState& state, MainForm& form) {
+bool ChooseRange(AppState& state, const app::PlotMenuItems& menu, const app::PlotBoxes& boxes) {
   optics::TraceState& ts = state.trace;
   if (ts.PlotXParam == Sweep::Z) {
     ts.XRangeFrac = 0;
@@ -117,14 +121,14 @@ bool ChooseRange(AppState& state, MainForm& form) {
     return true;
   }
   if (ts.XCurrent == 0 || ts.PlotXParam == Sweep::I || ts.PlotXParam == Sweep::O) {
-    for (forms::MenuItem* item : {&form.MenuPlotRange1, &form.MenuPlotRange2, &form.MenuPlotRange5,
-                                  &form.MenuPlotRange10, &form.MenuPlotRange25, &form.MenuPlotRange50})
+    for (forms::MenuItem* item : {&menu.MenuPlotRange1, &menu.MenuPlotRange2, &menu.MenuPlotRange5,
+                                  &menu.MenuPlotRange10, &menu.MenuPlotRange25, &menu.MenuPlotRange50})
       item->setChecked(false);
-    form.MenuPlotRangeMinMax.setChecked(true);
+    menu.MenuPlotRangeMinMax.setChecked(true);
   }
-  ts.XRangeFrac = TickedRangeFraction(form);
-  if (ts.XRangeFrac != 0 || !form.MenuPlotRangeMinMax.checked()) return true;
-  AskXRange(state, form, ts.XCurrent, ts.PlotXParam);
+  ts.XRangeFrac = TickedRangeFraction(menu);
+  if (ts.XRangeFrac != 0 || !menu.MenuPlotRangeMinMax.checked()) return true;
+  AskXRange(state, boxes, ts.XCurrent, ts.PlotXParam);
   if (ts.PlotXParam != Sweep::None) return true;
   ts.PlotSurf = 0;
   return false;
@@ -154,7 +158,7 @@ float ElementCurvature(AppState& state, int16_t s) {
   return 0;  // two flats: no curvature
 }
 
-void GetXParamValue(AppState& state, MainForm& form, engine::Sweep param, int16_t s,
+void GetXParamValue(AppState& state, const app::ObjectBoxes& boxes, engine::Sweep param, int16_t s,
                     const QString& objectDistance) {
   optics::TraceState& ts = state.trace;
   const optics::SurfaceSnapshot& snap = ts.surfaces;
@@ -169,7 +173,7 @@ void GetXParamValue(AppState& state, MainForm& form, engine::Sweep param, int16_
     case Sweep::I: x = static_cast<float>(SnapshotAt(snap.SurfNArr, s)); break;
     case Sweep::Z: {
       double v = 0;
-      if (parseNumber(form.TextZone.text(), &v) == NumberParse::Ok) x = CSng(v);
+      if (parseNumber(boxes.TextZone.text(), &v) == NumberParse::Ok) x = CSng(v);
       break;
     }
     case Sweep::O: {
@@ -187,7 +191,7 @@ void GetXParamValue(AppState& state, MainForm& form, engine::Sweep param, int16_
   }
 }
 
-void AskXRange(AppState& state, MainForm& form, float current, Sweep& param) {
+void AskXRange(AppState& state, const app::PlotBoxes& boxes, float current, Sweep& param) {
   optics::TraceState& ts = state.trace;
   display::DrawingState& d = state.drawing;
   const QString& caption = state.plots.PlotXCaption;
@@ -224,20 +228,20 @@ void AskXRange(AppState& state, MainForm& form, float current, Sweep& param) {
       state.dialogs->msgBox("You have entered one or more inadmissible values!", vbOKOnly);
       continue;
     }
-    form.LoXAxisLabel.setText(Str(ts.XMin));
-    form.HiXAxisLabel.setText(Str(ts.XMax));
+    boxes.LoXAxisLabel.setText(Str(ts.XMin));
+    boxes.HiXAxisLabel.setText(Str(ts.XMax));
     state.drawing.Screen.xLimitsInArcsec = false;
     return;
   }
 }
 
-void SweepPlotData(AppState& state, MainForm& form) {
+void SweepPlotData(AppState& state, const app::ObjectBoxes& boxes) {
   optics::TraceState& ts = state.trace;
   ts.HTanUData.redim(-5, 13, 0, 101);
   ts.PlotData.redim();
   ts.PupilScanL.assign(102, 0.0);
   // Off the axis the oblique codes are traced too (not 8, the pupil scan).
-  const int16_t last = ObjectOnAxis(form) ? 7 : 13;
+  const int16_t last = ObjectOnAxis(boxes) ? 7 : 13;
   for (int16_t p = 1; p <= 101; ++p) {
     int16_t point = p;
     SkipFailedStep(state.skippedSteps, [&] {
@@ -246,41 +250,41 @@ void SweepPlotData(AppState& state, MainForm& form) {
   }
 }
 
-}  // namespace vm::plots
-
-namespace vm {
-
-void MainForm::MenuPlotPlot_Click() {
-  AppState& s = state;
+void PlotSweep(AppState& s, MainForm& form) {
+  const app::PlotBoxes boxes(form);
+  const app::PlotMenuItems menu(form);
+  const app::ViewMenuItems view(form);
+  const app::ObjectBoxes object(form);
   optics::TraceState& ts = s.trace;
   auto step = [&](auto&& f) { return SkipFailedStep(s.skippedSteps, f); };
   // Every way out of the command gives the pointer back.
-  plots::PointerOnExit pointer(s, app::vbDefault);
+  PointerOnExit pointer(s, app::vbDefault);
   step([&] {
-    for (forms::TextBox* box : {&HiYAxisLabel, &HiXAxisLabel, &LoXAxisLabel}) box->setForeColor(kYellow);
+    for (forms::TextBox* box : {&boxes.HiYAxisLabel, &boxes.HiXAxisLabel, &boxes.LoXAxisLabel})
+      box->setForeColor(kYellow);
     app::SetMousePointer(s, app::vbHourglass);
   });
   step([&] {
     const display::ScreenShows x = s.drawing.Screen.xCaption;
     if (x == display::ScreenShows::PlotHTanU || x == display::ScreenShows::PlotHL) {
-      MenuPlotXScale.setChecked(true);
-      MenuPlotYScale.setChecked(true);
+      menu.MenuPlotXScale.setChecked(true);
+      menu.MenuPlotYScale.setChecked(true);
     }
   });
   ts.HoldElementCurvature = ts.HoldEqualRadii = ts.HoldOppositeDist = ts.HoldEqualSurfaces = 0;
-  step([&] { ts.PlotSurf = CInt(Val(TextSurf.text())); });
-  if (!plots::ChooseParameter(s, *this)) return;
+  step([&] { ts.PlotSurf = CInt(Val(object.TextSurf.text())); });
+  if (!ChooseParameter(s, form, object)) return;
   ts.PlotXParam = s.plots.PlotXCaptionParam;
   step([&] {
     const engine::ObjectDistance& od = ts.results().objDistText;
     const QString objDist = od.isInfinite() ? QStringLiteral("-INF")
                             : od.isNumber() ? CStr(od.value)
                                             : QString();
-    plots::GetXParamValue(s, *this, ts.PlotXParam, ts.PlotSurf, objDist);
+    GetXParamValue(s, object, ts.PlotXParam, ts.PlotSurf, objDist);
   });
-  if (!plots::ChooseRange(s, *this)) return;
+  if (!ChooseRange(s, menu, boxes)) return;
 
-  plots::SweepPlotData(s, *this);
+  SweepPlotData(s, object);
   const bool zone = ts.PlotXParam == engine::Sweep::Z;
   s.plots.PlotYName = zone ? QStringLiteral("LZA'") : QStringLiteral("LA'");
   s.plots.YIndex = zone ? optics::PlotColumn::ZonalSpherical : optics::PlotColumn::MarginalSpherical;
@@ -290,12 +294,13 @@ void MainForm::MenuPlotPlot_Click() {
         app::NzNum(Value(ts.readOuts.text(zone ? ReadOut::ZonalSpherical : ReadOut::MarginalSpherical))));
   });
   s.plots.YCurrent = current;
-  plots::DrawXYPlot(s, *this, plots::SweepXAxis(s), s.plots.YIndex, s.plots.PlotYName, ts.XCurrent, current);
+  DrawXYPlot(s, form, SweepXAxis(s), s.plots.YIndex, s.plots.PlotYName, ts.XCurrent, current);
   step([&] {
-    for (forms::MenuItem* item : {&MenuViewRefresh, &MenuViewMove, &MenuViewZoomIn, &MenuViewZoomOut})
+    for (forms::MenuItem* item :
+         {&view.MenuViewRefresh, &view.MenuViewMove, &view.MenuViewZoomIn, &view.MenuViewZoomOut})
       item->setEnabled(false);
-    MenuPlotNextY.setEnabled(true);
+    menu.MenuPlotNextY.setEnabled(true);
   });
 }
 
-}  // namespace vm
+}  // namespace vm::plots
