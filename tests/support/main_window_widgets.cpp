@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -99,13 +100,27 @@ void MainWindowWidgets::chooseFromMenu(forms::MenuItem& command) {
   QApplication::processEvents();
 }
 
+namespace {
+
+// The widget a typed key goes to. On a real X server the focus comes back to the window a moment
+// after a modal box has closed, later on a busy machine, so it is waited for (at most 5 s); a key
+// that finds no widget to take it fails the test instead of ending the whole test program.
+QWidget* KeyTarget(const QString& key) {
+  for (int k = 0; k < 250 && !QApplication::focusWidget(); ++k) QTest::qWait(20);
+  QWidget* target = QApplication::focusWidget();
+  if (!target) ADD_FAILURE() << "No widget has the keyboard focus for the key " << key.toStdString();
+  return target;
+}
+
+}  // namespace
+
 void MainWindowWidgets::key(QChar ch) {
-  QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+  if (QWidget* target = KeyTarget(QString(ch))) QTest::keyClick(target, ch.toLatin1());
   QApplication::processEvents();
 }
 
 void MainWindowWidgets::key(Qt::Key k) {
-  QTest::keyClick(QApplication::focusWidget(), k);
+  if (QWidget* target = KeyTarget(QKeySequence(k).toString())) QTest::keyClick(target, k);
   QApplication::processEvents();
 }
 
