@@ -5,6 +5,7 @@
 #include "app/help_menu_items.h"
 #include "app/main_form.h"
 #include "app/main_grids.h"
+#include "app/main_window_form.h"
 #include "app/object_boxes.h"
 #include "app/plot_boxes.h"
 #include "app/plot_menu_items.h"
@@ -145,5 +146,7 @@ PopupMenuItems::PopupMenuItems(MainForm& f)
       MenuPopupFilterHyperlinkGoTo(f.MenuPopupFilterHyperlinkGoTo),
       MenuPopupFilterHyperlinkEdit(f.MenuPopupFilterHyperlinkEdit),
       MenuPopupFilterCancel(f.MenuPopupFilterCancel) {}
+
+forms::Form& WindowOf(MainForm& f) { return f; }
 
 }  // namespace vm::app

@@ -6,6 +6,7 @@
 #include "app/db_messages.h"
 #include "app/form_host.h"
 #include "app/frm_defaults.h"
+#include "app/main_window_form.h"
 #include "app/program_control.h"
 #include "app/settings_state.h"
 #include "app/table_columns.h"
@@ -43,9 +44,6 @@ QString LineCaption(int line) {
 
 const QString kQuery = QStringLiteral("Glass Catalog Query");
 constexpr float kStripHeight = 420;  // the strip of buttons
-
-// The main window: the form its grids are controls of.
-Form& MainWindow(const app::MainGrids& main) { return *main.GridDetail.form(); }
 
 }  // namespace
 
@@ -195,7 +193,7 @@ void FrmGlassCatalog::Form_Load() {
   SkipFailedStep(s.skippedSteps, [&] { app::StartDialogScaling(scaling_, *this, app::DialogScreen(s)); });
   layoutButtons();
   // Centred on the main window.
-  const Form& window = MainWindow(main_);
+  const Form& window = *main_.GridDetail.form();  // the main window: the form of its grids
   move(std::max(0.0f, window.left() + (window.width() - width()) / 2),
        std::max(0.0f, window.top() + (window.height() - height()) / 2), width(), height());
 }
@@ -437,7 +435,7 @@ void ShowGlassCatalog(AppState& state, bool pickMode) {
   if (!state.app.mainForm) return;
   if (pickMode) state.catalogue.PickGlassByIndex = -1;
   FrmGlassCatalog& window = GlassCatalogWindow(state);
-  app::ShowModal(state, window, &MainWindow(*state.app.mainForm));
+  app::ShowModal(state, window, &app::WindowOf(*state.app.mainForm));
 }
 
 void OpenGlassCatalog(const app::MainGrids& grids) { ShowGlassCatalog(grids.state, false); }

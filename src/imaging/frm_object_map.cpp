@@ -8,7 +8,7 @@
 #include "app/app_state.h"
 #include "app/form_host.h"
 #include "app/frm_defaults.h"
-#include "app/main_form.h"
+#include "app/main_window_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "imaging/imaging_state.h"
@@ -228,8 +228,9 @@ void FrmObjectMap::Form_Load() {
   FlexObjectMap.setCellSize(cell, cell);
 
   // Centred on the main window.
-  if (const MainForm* owner = st_.app.mainForm) {
-    move(owner->left() + (owner->width() - width()) / 2, owner->top() + (owner->height() - height()) / 2, width(),
+  if (st_.app.mainForm) {
+    const forms::Form& owner = app::WindowOf(*st_.app.mainForm);
+    move(owner.left() + (owner.width() - width()) / 2, owner.top() + (owner.height() - height()) / 2, width(),
          height());
   }
 }
