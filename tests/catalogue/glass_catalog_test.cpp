@@ -4,6 +4,7 @@
 
 #include "app/frm_defaults.h"
 #include "app/main_grids.h"
+#include "app/main_window_form.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/glass_catalog.h"
 #include "support/main_window.h"
@@ -50,6 +51,17 @@ class GlassCatalog : public ::testing::Test {
 
   test::MainWindow w;
 };
+
+// The catalogue opens centred on the main window, wherever the window stands.
+TEST_F(GlassCatalog, OpensCentredOnTheMainWindow) {
+  app::WindowOf(w.form).move(1500, 900, 24000, 15000);
+  catalogue::ShowGlassCatalog(w.state, false);
+  ASSERT_TRUE(window().visible());
+  ASSERT_LT(window().width(), 24000);
+  ASSERT_LT(window().height(), 15000);
+  EXPECT_FLOAT_EQ(window().left() + window().width() / 2, 1500 + 12000);
+  EXPECT_FLOAT_EQ(window().top() + window().height() / 2, 900 + 7500);
+}
 
 TEST_F(GlassCatalog, OpensLockedAndTheLockRefusesEveryTypedChange) {
   catalogue::ShowGlassCatalog(w.state, false);

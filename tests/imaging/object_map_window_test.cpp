@@ -10,6 +10,7 @@
 
 #include "app/app_state.h"
 #include "app/main_form.h"
+#include "app/main_window_form.h"
 #include "app/program_db.h"
 #include "file_bytes.h"
 #include "imaging/frm_object_map.h"
@@ -75,6 +76,16 @@ class ObjectMapWindow : public ::testing::Test {
   EventHook events;
   std::unique_ptr<FrmObjectMap> window;
 };
+
+// The map opens centred on the main window, wherever the window stands.
+TEST_F(ObjectMapWindow, OpensCentredOnTheMainWindow) {
+  app::WindowOf(w.form).move(1500, 900, 24000, 15000);
+  FrmObjectMap& f = open();
+  ASSERT_LT(f.width(), 24000);
+  ASSERT_LT(f.height(), 15000);
+  EXPECT_FLOAT_EQ(f.left() + f.width() / 2, 1500 + 12000);
+  EXPECT_FLOAT_EQ(f.top() + f.height() / 2, 900 + 7500);
+}
 
 // ---- the grid -----------------------------------------------------------------------------
 
