@@ -11,11 +11,8 @@
 #include "app/plot_menu_items.h"
 #include "app/popup_menu_items.h"
 #include "app/read_out_boxes.h"
-#include "app/spot_menu_items.h"
-#include "app/trace_draw_items.h"
 #include "app/trace_menu_items.h"
 #include "app/view_menu_items.h"
-#include "app/wavelength_items.h"
 
 namespace vm::app {
 
@@ -39,26 +36,6 @@ ReadOutBoxes::ReadOutBoxes(MainForm& f)
     : LabelD(f.LabelD), TextD(f.TextD), LabelHeader(f.LabelHeader), form_(f) {}
 forms::TextBox& ReadOutBoxes::readOutBox(ReadOut r) const { return form_.readOutBox(r); }
 forms::Label& ReadOutBoxes::readOutCaption(ReadOut r) const { return form_.readOutCaption(r); }
-
-SpotMenuItems::SpotMenuItems(MainForm& f)
-    : MenuTraceSpotParaxial(f.MenuTraceSpotParaxial), MenuTraceSpotDLC(f.MenuTraceSpotDLC),
-      MenuTraceSpotMidpoint(f.MenuTraceSpotMidpoint), MenuTraceSpotOther(f.MenuTraceSpotOther),
-      MenuTraceSpotArcsec(f.MenuTraceSpotArcsec), MenuTraceSpotEncircled(f.MenuTraceSpotEncircled),
-      MenuTraceSpotDouble(f.MenuTraceSpotDouble), MenuTraceSpotNumber2000(f.MenuTraceSpotNumber2000),
-      MenuTraceSpotNumber1250(f.MenuTraceSpotNumber1250), MenuTraceSpotNumber700(f.MenuTraceSpotNumber700),
-      MenuTraceSpotNumber300(f.MenuTraceSpotNumber300), MenuTraceSpotPoly(f.MenuTraceSpotPoly),
-      MenuTraceSpotAiry(f.MenuTraceSpotAiry), MenuTraceSpotAutoscale(f.MenuTraceSpotAutoscale),
-      MenuTraceExtended(f.MenuTraceExtended), MenuFilePrint(f.MenuFilePrint) {}
-
-TraceDrawItems::TraceDrawItems(MainForm& f)
-    : MenuTraceDrawMarginal(f.MenuTraceDrawMarginal), MenuTraceDrawZonal(f.MenuTraceDrawZonal),
-      MenuTraceDrawChromatic(f.MenuTraceDrawChromatic), MenuTraceDrawOblique(f.MenuTraceDrawOblique),
-      MenuTraceDrawFan(f.MenuTraceDrawFan), MenuTraceDrawMultiple(f.MenuTraceDrawMultiple),
-      MenuTraceDrawParaxial(f.MenuTraceDrawParaxial) {}
-
-WavelengthItems::WavelengthItems(MainForm& f)
-    : MenuViewOptionsCadmiumBlue(f.MenuViewOptionsCadmiumBlue),
-      MenuViewOptionsHydrogenRed(f.MenuViewOptionsHydrogenRed) {}
 
 FileMenuItems::FileMenuItems(MainForm& f)
     : MenuFile(f.MenuFile), MenuFileNewRx(f.MenuFileNewRx), MenuFileSave(f.MenuFileSave),

@@ -9,7 +9,7 @@
 #include "app/main_grids.h"
 #include "app/object_boxes.h"
 #include "app/plot_boxes.h"
-#include "app/trace_draw_items.h"
+#include "app/trace_menu_items.h"
 #include "display/drawing_state.h"
 #include "optics/trace_state.h"
 #include "optics/wavelength_color.h"
@@ -29,8 +29,8 @@ struct Row {
 };
 
 // What the rays read of the main window.
-struct RayDrawingView : app::PlotBoxes, app::ObjectBoxes, app::MainGrids, app::TraceDrawItems {
-  RayDrawingView(MainForm& form) : PlotBoxes(form), ObjectBoxes(form), MainGrids(form), TraceDrawItems(form) {}
+struct RayDrawingView : app::PlotBoxes, app::ObjectBoxes, app::MainGrids, app::TraceMenuItems {
+  RayDrawingView(MainForm& form) : PlotBoxes(form), ObjectBoxes(form), MainGrids(form), TraceMenuItems(form) {}
 };
 
 struct Point2 {
@@ -395,7 +395,7 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
   if (state.app.printer) state.app.printer->setDrawWidth(4);
 
   // The paraxial image plane: a dotted line across the axis leaving the last surface.
-  if (app::TraceDrawItems(*form).MenuTraceDrawParaxial.checked() && !rows.empty())
+  if (app::TraceMenuItems(*form).MenuTraceDrawParaxial.checked() && !rows.empty())
     DrawParaxialImagePlane(state, paint, L);
 }
 

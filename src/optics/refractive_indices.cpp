@@ -3,7 +3,7 @@
 #include "app/app_state.h"
 #include "app/main_grids.h"
 #include "app/object_boxes.h"
-#include "app/wavelength_items.h"
+#include "app/trace_menu_items.h"
 #include "optics/engine/conrady.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/optics_util.h"
@@ -23,8 +23,8 @@ int CheckedItem(const forms::ControlArray<forms::MenuItem>& items) {
 }
 
 // What the indices' update reads and writes of the main window.
-struct IndexView : app::ObjectBoxes, app::MainGrids, app::WavelengthItems {
-  IndexView(MainForm& form) : ObjectBoxes(form), MainGrids(form), WavelengthItems(form) {}
+struct IndexView : app::ObjectBoxes, app::MainGrids, app::TraceMenuItems {
+  IndexView(MainForm& form) : ObjectBoxes(form), MainGrids(form), TraceMenuItems(form) {}
 };
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "app/object_boxes.h"
 #include "app/program_db.h"
 #include "app/read_out_boxes.h"
-#include "app/trace_draw_items.h"
+#include "app/trace_menu_items.h"
 #include "display/display_modes.h"
 #include "display/draw_rx.h"
 #include "display/drawing_state.h"
@@ -203,8 +203,8 @@ struct PrintedText {
 
 // What the tests read and set of the main window: the read-outs, the object row and the Draw
 // items.
-struct ReportWindow : app::ReadOutBoxes, app::ObjectBoxes, app::TraceDrawItems {
-  explicit ReportWindow(MainForm& f) : ReadOutBoxes(f), ObjectBoxes(f), TraceDrawItems(f) {}
+struct ReportWindow : app::ReadOutBoxes, app::ObjectBoxes, app::TraceMenuItems {
+  explicit ReportWindow(MainForm& f) : ReadOutBoxes(f), ObjectBoxes(f), TraceMenuItems(f) {}
 };
 
 class PrintReportTest : public testing::Test {

@@ -6,7 +6,7 @@
 
 #include "app/object_boxes.h"
 #include "app/program_db.h"
-#include "app/trace_draw_items.h"
+#include "app/trace_menu_items.h"
 #include "display/lens_section.h"
 #include "display/ray_drawing.h"
 #include "optics/trace_rx.h"
@@ -25,8 +25,8 @@ using display::DrawRays;
 using optics::WavelengthRGB;
 
 // What the tests set of the main window: the Trace > Draw items and the object row.
-struct DrawnWindow : app::TraceDrawItems, app::ObjectBoxes {
-  explicit DrawnWindow(MainForm& f) : TraceDrawItems(f), ObjectBoxes(f) {}
+struct DrawnWindow : app::TraceMenuItems, app::ObjectBoxes {
+  explicit DrawnWindow(MainForm& f) : TraceMenuItems(f), ObjectBoxes(f) {}
 };
 
 // The plano-convex reference lens (R 50, n 1.5, 5 thick, 20 mm pupil, f = 100) drawn on a

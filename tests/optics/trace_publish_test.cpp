@@ -8,7 +8,7 @@
 #include "app/object_boxes.h"
 #include "app/program_db.h"
 #include "app/read_out_boxes.h"
-#include "app/trace_draw_items.h"
+#include "app/trace_menu_items.h"
 #include "optics/trace_publish.h"
 #include "optics/trace_rx.h"
 #include "optics/trace_state.h"
@@ -27,8 +27,8 @@ constexpr OleColor kLightRed = RGB(255, 0, 0);
 
 // What the tests read and set of the main window: the read-outs, the object row and the Draw
 // items.
-struct PublishedWindow : app::ReadOutBoxes, app::ObjectBoxes, app::TraceDrawItems {
-  explicit PublishedWindow(MainForm& f) : ReadOutBoxes(f), ObjectBoxes(f), TraceDrawItems(f) {}
+struct PublishedWindow : app::ReadOutBoxes, app::ObjectBoxes, app::TraceMenuItems {
+  explicit PublishedWindow(MainForm& f) : ReadOutBoxes(f), ObjectBoxes(f), TraceMenuItems(f) {}
 };
 
 // The plano-convex reference lens (tests/support).
