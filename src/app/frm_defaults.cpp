@@ -5,7 +5,9 @@
 
 #include "app/app_state.h"
 #include "app/db_messages.h"
+#include "app/file_menu_items.h"
 #include "app/form_host.h"
+#include "app/main_window_form.h"
 #include "app/master_password.h"
 #include "app/settings_state.h"
 #include "optics/engine/spectral_lines.h"
@@ -445,19 +447,18 @@ void FrmDefaults::Form_Unload(int16_t& Cancel) {
   }
 }
 
-void ShowDefaultsDialog(AppState& st, forms::Form* owner, const FileMenuItems& ownerMenus) {
+void ShowDefaultsDialog(AppState& st, MainForm& window) {
   bool exit = false;
   {
     FrmDefaults dlg(st);
-    ShowModal(st, dlg, owner);
+    ShowModal(st, dlg, &WindowOf(window));
     exit = dlg.exitRequested();
   }
   // "Close Now?" answered Yes. Ending the program at once would drop a prescription that is
   // being edited, so the program ends the way File > Exit ends it: its question, the save of a
   // changed prescription, the clean-up of an unsaved new one, then the end.
   if (exit) {
-    const FileMenuItems main = st.app.mainForm ? FileMenuItems(*st.app.mainForm) : ownerMenus;
-    main.MenuFileExit.Click.raise();  // File > Exit's handler
+    FileMenuItems(window).MenuFileExit.Click.raise();  // File > Exit's handler
   }
 }
 

@@ -8,7 +8,6 @@
 #include "app/dialog_scaling.h"
 #include "platform/forms/forms.h"
 #include "app/app_state_fwd.h"
-#include "app/file_menu_items.h"
 
 namespace vm::app {
 
@@ -93,9 +92,8 @@ class FrmDefaults : public forms::Form {
 // The screen the dialogs scale to: the one the start-up measured (AppBinding::screen).
 ScreenTwips DialogScreen(const AppState& st);
 
-// View > Defaults: shows the dialog modally over the main window (owner, whose File menu is
-// ownerMenus). Yes to "Close Now?" chooses File > Exit of the main window (the owner's when
-// none is registered).
-void ShowDefaultsDialog(AppState& st, forms::Form* owner, const FileMenuItems& ownerMenus);
+// View > Defaults: shows the dialog modally over the main window; Yes to "Close Now?" chooses
+// the window's File > Exit.
+void ShowDefaultsDialog(AppState& st, MainForm& window);
 
 }  // namespace vm::app

@@ -22,6 +22,6 @@ void MainForm::MenuHelpPrimer_Click() { openHelpPage(state, QStringLiteral("pri.
 void MainForm::MenuHelpTutorial_Click() { openHelpPage(state, QStringLiteral("tut.htm")); }
 void MainForm::MenuHelpDocumentation_Click() { openHelpPage(state, QStringLiteral("doc.htm")); }
 
-void MainForm::MenuViewOptionsReset_Click() { app::ShowDefaultsDialog(state, this, *this); }
+void MainForm::MenuViewOptionsReset_Click() { app::ShowDefaultsDialog(state, *this); }
 
 }  // namespace vm::app
