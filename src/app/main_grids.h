@@ -1,7 +1,7 @@
 #pragma once
 // The main window's prescription list and surface grid with their data controls, and the button
 // that switches between them, as a narrow view, reached by field as on the window
-// (MainForm::listing, MainForm::detail): code that reads or writes the grids and no other part of
+// (MainForm::listing, MainForm::detail): code that reads or writes the grids and nothing else of
 // the window takes this view instead of main_form.h, which changes with every command; a MainForm
 // converts to it.
 #include "app/app_state_fwd.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's object row as a narrow view: the object's medium, distance, angle and
 // height, the units, the design wavelength, the zone, the current surface and the cursor's X and
-// Y. Code that reads or writes these boxes and no other part of the window takes this view
+// Y. Code that reads or writes these boxes and nothing else of the window takes this view
 // instead of main_form.h, which changes with every command; a MainForm converts to it where one
 // is passed.
 #include "app/app_state_fwd.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The Trace menu's items as a narrow view, in menu order (its dividers left out): code that
-// reads or chooses these items and no other part of the window takes this view instead of
+// reads or chooses these items and nothing else of the window takes this view instead of
 // main_form.h, which changes with every command; a MainForm converts to it.
 #include "app/app_state_fwd.h"
 #include "platform/forms/control_array.h"

@@ -30,7 +30,7 @@ class GridStateWindow : public ::testing::Test, protected test::MainWindowWidget
  protected:
   void SetUp() override { openOn(kLens, false); }
 
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::MainGrids grids() const { return *form; }
   app::EditMenuItems editMenu() { return *form; }
   app::FileMenuItems fileMenu() { return *form; }

@@ -84,7 +84,7 @@ double AchromatFocalLengthAt(double nm) {
 
 class DesignWavelengthWindow : public ::testing::Test, public test::MainWindowWidgets {
  protected:
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::FileMenuItems fileMenu() { return *form; }
   app::ObjectBoxes objectRow() { return *form; }
   app::PlotMenuItems plotMenu() { return *form; }

@@ -39,7 +39,7 @@ class DurabilityWindow : public ::testing::Test {
 
   void SetUp() override { w.open(); }
 
-  // The parts of the window the commands are given through, as narrow views.
+  // What of the window the commands are given through, as narrow views.
   app::FileMenuItems fileMenu() const { return *w.form; }
   app::EditMenuItems editMenu() const { return *w.form; }
   app::ViewMenuItems viewMenu() const { return *w.form; }

@@ -35,7 +35,7 @@ class EditMenuWindow : public ::testing::Test, protected test::MainWindowWidgets
   void SetUp() override {
     openOn(kLens, false);
   }
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::EditMenuItems editItems() { return *form; }
   app::FileMenuItems fileMenu() { return *form; }
   app::MainGrids grids() { return *form; }

@@ -53,7 +53,7 @@ QString insertPrompt(int n) {
 
 class EditSurfaceChoiceWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::EditMenuItems editMenu() { return *form; }
   app::FileMenuItems fileMenu() { return *form; }
   app::MainGrids grids() { return *form; }

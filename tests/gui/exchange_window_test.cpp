@@ -31,7 +31,7 @@ class ExchangeWindow : public ::testing::Test, protected test::MainWindowWidgets
  protected:
   void SetUp() override { open(); }
 
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::FileMenuItems fileMenu() { return *form; }
   app::EditMenuItems editMenu() { return *form; }
   app::MainGrids grids() { return *form; }

@@ -42,7 +42,7 @@ QStringList Distances(db::Database& db, const QString& table, const QString& rxN
 
 class InsertExitWindow : public test::MainWindowWidgets {
  public:
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::EditMenuItems editMenu() { return *form; }
   app::FileMenuItems fileMenu() { return *form; }
   app::MainGrids grids() { return *form; }

@@ -23,7 +23,7 @@ const char* const kPrescriptions[] = {"Cassegrain 200mm f/15", "Double Gauss f/3
 
 class LayoutGridsWindow : public MainWindowWidgets, public ::testing::TestWithParam<LayoutCase> {
  protected:
-  // The parts of the window the case reaches, as narrow views.
+  // What the case reaches of the window, as narrow views.
   app::MainGrids grids() { return *form; }
   app::TraceMenuItems traceMenu() { return *form; }
   app::ViewMenuItems viewMenu() { return *form; }

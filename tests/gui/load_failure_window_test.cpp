@@ -164,7 +164,7 @@ QStringList LensRows(db::Database& db) {
 
 class LoadFailureWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::EditMenuItems editMenu() const { return *form; }
   app::FileMenuItems fileMenu() const { return *form; }
   app::MainGrids grids() const { return *form; }

@@ -54,7 +54,7 @@ class LoadWindow : public ::testing::Test, protected test::MainWindowWidgets {
       out << rs->value(0).toString() + "|" + rs->value(1).toString() + "|" + rs->value(2).toString();
     return out;
   }
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::FileMenuItems fileMenu() const { return *form; }
   app::EditMenuItems editMenu() const { return *form; }
   app::ViewMenuItems viewMenu() const { return *form; }

@@ -30,7 +30,7 @@ QString MissingIndex(const QString& medium) {
 
 class MediumIndexWindow : public ::testing::Test, public test::MainWindowWidgets {
  protected:
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::ReadOutBoxes readOuts() { return *form; }
   app::TraceMenuItems traceMenu() { return *form; }
   // The medium typed into the Medium cell of grid row `row`, then Tab and Down, as a user leaves it.

@@ -32,7 +32,7 @@ const QString kLens = "Cooke Triplet f/4 50mm";
 class MenuKeysWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override { openOn(kLens, false); }
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::EditMenuItems editMenu() { return *form; }
   app::FileMenuItems fileMenu() { return *form; }
   app::HelpMenuItems helpMenu() { return *form; }

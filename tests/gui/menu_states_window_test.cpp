@@ -37,7 +37,7 @@ class MenuStatesWindow : public ::testing::Test, protected test::MainWindowWidge
   void SetUp() override {
     openOn(kLens, false);
   }
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::FileMenuItems fileMenu() const { return *form; }
   app::EditMenuItems editMenu() const { return *form; }
   app::TraceMenuItems traceMenu() const { return *form; }

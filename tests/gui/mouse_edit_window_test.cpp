@@ -42,7 +42,7 @@ const QString kLens = "Cooke Triplet f/4 50mm";
 
 class MouseEditWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::EditMenuItems editMenu() { return *form; }
   app::FileMenuItems fileMenu() { return *form; }
   app::ObjectBoxes objectRow() { return *form; }

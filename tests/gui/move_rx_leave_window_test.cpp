@@ -23,7 +23,7 @@ namespace {
 const QString kCooke = QStringLiteral("Cooke Triplet f/4 50mm");
 const QString kSinglet = QStringLiteral("LA1509 Plano-Convex");
 
-// The parts of the window the cases reach, as narrow views.
+// What the cases reach of the window, as narrow views.
 app::FileMenuItems FileMenu(test::MainWindowWidgets& w) { return *w.form; }
 app::ViewMenuItems ViewMenu(test::MainWindowWidgets& w) { return *w.form; }
 app::PlotBoxes Drawing(test::MainWindowWidgets& w) { return *w.form; }

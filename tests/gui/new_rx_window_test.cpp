@@ -52,7 +52,7 @@ class NewRxWindow : public ::testing::Test, protected test::MainWindowWidgets {
     open();
     state.settings.SuppressHints = -1;
   }
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::FileMenuItems fileMenu() { return *form; }
   app::MainGrids grids() { return *form; }
   app::ObjectBoxes objectRow() { return *form; }

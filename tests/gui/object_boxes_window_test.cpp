@@ -36,7 +36,7 @@ class ObjectBoxesWindow : public ::testing::Test, public test::MainWindowWidgets
   void SetUp() override {
     openOn(kLens, false);
   }
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::FileMenuItems fileMenu() const { return *form; }
   app::EditMenuItems editMenu() const { return *form; }
   app::TraceMenuItems traceMenu() const { return *form; }

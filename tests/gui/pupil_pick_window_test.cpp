@@ -26,7 +26,7 @@ namespace {
 
 class PupilPickWindow : public ::testing::Test, public test::MainWindowWidgets {
  protected:
-  // The parts of the window the case reaches, as narrow views.
+  // What the case reaches of the window, as narrow views.
   app::ObjectBoxes objectRow() { return *form; }
   app::PlotBoxes plotBoxes() { return *form; }
   app::PlotMenuItems plotMenu() { return *form; }

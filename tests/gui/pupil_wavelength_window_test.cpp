@@ -58,7 +58,7 @@ class PupilWavelengthWindow : public ::testing::Test, public test::MainWindowWid
     ASSERT_EQ(objectRow().TextObjectHeight.text(), "5");
     dialogs.clear();
   }
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::ObjectBoxes objectRow() { return *form; }
   app::ReadOutBoxes readOuts() { return *form; }
   app::FileMenuItems fileMenu() { return *form; }

@@ -21,7 +21,7 @@ using optics::ReadOut;
 
 class ReadOutHeadsWindow : public MainWindowWidgets, public ::testing::TestWithParam<LayoutCase> {
  protected:
-  // The parts of the window the case reaches, as narrow views.
+  // What the case reaches of the window, as narrow views.
   app::TraceMenuItems traceMenu() const { return *form; }
   app::ReadOutBoxes readOuts() const { return *form; }
 };

@@ -28,7 +28,7 @@ class RefusedClickWindow : public ::testing::Test, protected test::MainWindowWid
     openOn(kLens, false);
     dialogs.showBoxes(true);
   }
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::MainGrids grids() { return *form; }
   app::ObjectBoxes objectRow() { return *form; }
   // 95 typed into the angle box, which refuses it as the focus leaves.

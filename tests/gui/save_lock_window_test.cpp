@@ -19,7 +19,7 @@ const QString kTriplet = QStringLiteral("Cooke Triplet f/4 50mm");
 
 class SaveLockWindow : public ::testing::Test, public test::MainWindowWidgets {
  public:
-  // The part of the window the case reaches, as a narrow view.
+  // What the case reaches of the window, as a narrow view.
   app::FileMenuItems fileMenu() { return *form; }
 };
 

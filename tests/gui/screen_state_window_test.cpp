@@ -36,7 +36,7 @@ class ScreenStateWindow : public ::testing::Test, public test::MainWindowWidgets
     if (HasFatalFailure()) return;
     chooseFromMenu(traceMenu().MenuTraceAxialOblique);
   }
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::FileMenuItems fileMenu() { return *form; }
   app::ObjectBoxes objectRow() { return *form; }
   app::PlotBoxes plotBoxes() { return *form; }

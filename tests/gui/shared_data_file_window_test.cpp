@@ -42,7 +42,7 @@ class SharedDataFileWindow : public ::testing::Test, public test::MainWindowWidg
     openOn(kLens, false);
   }
   void TearDown() override { qputenv("TMPDIR", oldTmp); }
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::FileMenuItems fileMenu() const { return *form; }
   app::ObjectBoxes objectRow() const { return *form; }
   // A click into the box, everything in it selected, the text typed key by key, then Tab.

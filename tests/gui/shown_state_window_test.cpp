@@ -35,7 +35,7 @@ const QString kAchromat = "AC254-100-A Achromat";
 class ShownStateWindow : public ::testing::Test, protected test::MainWindowWidgets {
  protected:
   void SetUp() override { openOn(kTriplet, false); }
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::EditMenuItems editMenu() { return *form; }
   app::MainGrids grids() { return *form; }
   app::ObjectBoxes objectRow() { return *form; }

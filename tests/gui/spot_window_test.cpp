@@ -35,7 +35,7 @@ class SpotWindowIn : public test::MainWindowWidgets {
  public:
   explicit SpotWindowIn(app::LayoutSize size) { open(size); }
 
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::ObjectBoxes objectRow() { return *form; }
   app::PlotBoxes plotBoxes() { return *form; }
   app::TraceMenuItems traceMenu() { return *form; }

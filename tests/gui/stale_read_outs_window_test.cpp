@@ -48,7 +48,7 @@ class StaleReadOutsWindow : public ::testing::Test {
  public:  // the cases' steps reach the window through the fixture
   std::unique_ptr<test::MainWindowWidgets> w;
 
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::ObjectBoxes objectRow() { return *w->form; }
   app::ReadOutBoxes readOuts() { return *w->form; }
   app::TraceMenuItems traceMenu() { return *w->form; }

@@ -50,7 +50,7 @@ class SurfaceGridWindow : public ::testing::Test, protected test::MainWindowWidg
     // The lens, chosen in the list; then the surface grid shown with the expand button.
     openOn(kLens, true);
   }
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::FileMenuItems fileMenu() { return *form; }
   app::MainGrids grids() { return *form; }
   app::ObjectBoxes objectRow() { return *form; }

@@ -18,7 +18,7 @@ namespace {
 
 class TabOrderWindow : public MainWindowWidgets, public ::testing::Test {
  protected:
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::ObjectBoxes objectRow() const { return *form; }
   app::MainGrids grids() const { return *form; }
   QWidget* focused() const { return QApplication::focusWidget(); }

@@ -36,7 +36,7 @@ class TraceDisplayWindow : public ::testing::Test, protected test::MainWindowWid
     if (HasFatalFailure()) return;
     chooseInList(kTriplet);
   }
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::FileMenuItems fileMenu() { return *form; }
   app::MainGrids grids() { return *form; }
   app::PlotMenuItems plotMenu() { return *form; }

@@ -33,7 +33,7 @@ class TraceMessagesWindow : public ::testing::Test, protected test::MainWindowWi
     app::RunSQL(state, QStringLiteral("UPDATE [Rx Detail] SET %1 WHERE RxName = ? AND Surf = ?").arg(assignments),
                 {Value(rx), Value(surf)});
   }
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::ReadOutBoxes readOuts() { return *form; }
   app::TraceMenuItems traceMenu() { return *form; }
   app::ViewMenuItems viewMenu() { return *form; }

@@ -27,7 +27,7 @@ const QString kNewRxHint = QStringLiteral(
     "the vertex of Surface # 1.\r\n\r\nFor subsequent surfaces, click anywhere in the plot area to refresh the Rx "
     "Drawing.\r\n\r\nWhen the Rx is saved, the last surface with Surface Type = 'New' will be deleted.");
 
-// The parts of the window the cases reach, as narrow views.
+// What the cases reach of the window, as narrow views.
 app::FileMenuItems FileMenu(test::MainWindowWidgets& w) { return *w.form; }
 app::EditMenuItems EditMenu(test::MainWindowWidgets& w) { return *w.form; }
 app::ObjectBoxes ObjectRow(test::MainWindowWidgets& w) { return *w.form; }

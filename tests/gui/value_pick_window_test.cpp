@@ -26,7 +26,7 @@ const QString kRestore = "The original system focal length may have changed. Wou
 class ValuePickWindow : public ::testing::Test, public test::MainWindowWidgets {
  protected:
   void SetUp() override { open(); }
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::ObjectBoxes objectRow() { return *form; }
   app::PlotBoxes plotBoxes() { return *form; }
   app::PlotMenuItems plotMenu() { return *form; }

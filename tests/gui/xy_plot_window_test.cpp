@@ -31,7 +31,7 @@ namespace {
 class XYPlotWindow : public ::testing::Test, public test::MainWindowWidgets {
  protected:
   void SetUp() override { open(); }
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::TraceMenuItems traceMenu() const { return *form; }
   app::PlotMenuItems plotMenu() const { return *form; }
   app::ObjectBoxes objectRow() const { return *form; }

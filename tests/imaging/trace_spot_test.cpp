@@ -71,7 +71,7 @@ class TraceSpotTest : public testing::Test {
     for (const QString& m : w_.dialogs.messages()) n += m == text;
     return n;
   }
-  // The parts of the window the cases reach, as narrow views.
+  // What the cases reach of the window, as narrow views.
   app::FileMenuItems fileMenu() const { return form_; }
   app::ObjectBoxes objectRow() const { return form_; }
   app::PlotBoxes plotBoxes() const { return form_; }
