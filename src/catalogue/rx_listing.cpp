@@ -179,34 +179,6 @@ void loadCurrentRow(MainForm& f, int lastRow, int16_t modifiedBefore) {
   }
 }
 
-// No to the save question of a command that may still leave the window on the shown prescription
-// (its name box cancelled, its file refused): the edits go at once, the working copy holding the
-// stored rows again and the window showing them, so that no later Exit, Save or move of the list
-// stores them. False when the stored rows cannot be read back (said so): the edits stay, unsaved,
-// and the command does not go on.
-bool DropEditsOfShown(MainForm& f) {
-  AppState& s = f.state;
-  catalogue::CatalogueState& c = s.catalogue;
-  // The reload, its indices and its drawing's write-back: one commit for each file they change.
-  app::CommandTransaction command(s);
-  const catalogue::StoredRxLoad load = catalogue::LoadStoredRx(s, c.CurRxName);
-  if (!load.message.isEmpty()) {
-    s.dialogs->msgBox(load.message, vbOKOnly | vbExclamation);
-    return false;
-  }
-  SkipFailedStep(s.skippedSteps, [&] {
-    if (c.GridExpanded) f.CommandExpand_Click();
-  });
-  SkipFailedStep(s.skippedSteps, [&] { putBackStoredListing(f, c.CurRxName); });
-  catalogue::LoadRxDetail(s);
-  catalogue::KeepStoredListing(f);
-  c.RxModified = 0;
-  f.MenuFileSave.setEnabled(false);
-  // Nothing is unsaved now: tracing is offered again.
-  f.MenuTrace.setEnabled(true);
-  return true;
-}
-
 }  // namespace
 
 void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
@@ -238,14 +210,17 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
     return;
   }
 
-  // Edits dropped on No stay in the working copy until another prescription replaces them: a load
-  // that fails keeps them, still unsaved.
-  bool editsDropped = false;
+  // Edits not saved are dropped before another prescription is loaded (DropEdits): a load that is
+  // refused or fails must not leave them in the working copy under nothing modified. When they
+  // cannot be dropped (the stored rows unreadable), a load that fails keeps them, still unsaved.
+  bool dropFailed = false;
+  const auto dropEdits = [&] { dropFailed = !catalogue::DropEdits(*this).message.isEmpty(); };
   if (c.RxModified == -1 && c.LibInsertAfter == 0) {
     const QString picked = catalogue::ListedName(*this);
     if (picked == c.CurRxName) return;  // still on the current prescription
     c.TargetRxName = picked;
     c.RxModified = 0;
+    if (!MenuFileSave.enabled()) dropEdits();
     if (MenuFileSave.enabled()) {
       const int answer =
           state.dialogs->msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);
@@ -272,8 +247,7 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
         MenuEdit.setEnabled(false);
         return;
       } else if (answer == vbNo) {
-        editsDropped = true;
-        SkipFailedStep(state.skippedSteps, [&] { putBackStoredListing(*this, c.TargetRxName); });
+        dropEdits();
         SkipFailedStep(state.skippedSteps, [&] {
           if (state.catalogue.GridExpanded) CommandExpand_Click();
         });
@@ -286,7 +260,7 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
     }
   }
 
-  loadCurrentRow(*this, LastRow, editsDropped ? int16_t{-1} : c.RxModified);
+  loadCurrentRow(*this, LastRow, dropFailed ? int16_t{-1} : c.RxModified);
 }
 
 void MainForm::GridListing_MouseDown(int16_t Button, int16_t /*Shift*/, float /*X*/, float /*Y*/) {
@@ -309,6 +283,61 @@ void MainForm::GridListing_MouseMove(int16_t /*Button*/, int16_t Shift, float /*
 }
 
 namespace catalogue {
+
+StoredRxLoad DropEdits(MainForm& form) {
+  AppState& s = form.state;
+  CatalogueState& c = s.catalogue;
+  // Values typed into the object boxes go with the edits: the boxes show the record again, so
+  // that no later move of the list writes them into it.
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (ListedName(form) != c.CurRxName) return;
+    for (Control* box : std::initializer_list<Control*>{&form.TextObjectMedium, &form.TextObjectDistance,
+                                                         &form.TextObjectAngle, &form.TextObjectHeight,
+                                                         &form.TextUnits})
+      if (box->dataChanged()) box->loadBoundValue(form.DataListing.field(box->dataField()));
+  });
+  StoredRxLoad load;
+  {
+    // Committed at once: a program that ends now leaves the stored rows in the working copy.
+    app::CommandTransaction command(s);
+    load = LoadStoredRx(s, c.CurRxName);
+  }
+  if (!load.message.isEmpty()) return load;
+  SkipFailedStep(s.skippedSteps, [&] {
+    DetailRowChangeGuard notYet(c);
+    form.DataDetail.refresh();
+  });
+  SkipFailedStep(s.skippedSteps, [&] { putBackStoredListing(form, ListedName(form)); });
+  c.RxModified = 0;
+  form.MenuFileSave.setEnabled(false);
+  // Nothing is unsaved now: tracing is offered again.
+  form.MenuTrace.setEnabled(true);
+  return load;
+}
+
+// No to the save question of a command that may still leave the window on the shown prescription
+// (its name box cancelled, its file refused): the edits go at once (DropEdits) and the window
+// shows the stored rows, so that no later Exit, Save or move of the list stores them. False when
+// the stored rows cannot be read back (said so): the edits stay, unsaved, and the command does
+// not go on.
+bool DropEditsOfShown(MainForm& f) {
+  AppState& s = f.state;
+  CatalogueState& c = s.catalogue;
+  // The reload, its indices and its drawing's write-back: one commit for each file they change.
+  app::CommandTransaction command(s);
+  const StoredRxLoad load = DropEdits(f);
+  if (!load.message.isEmpty()) {
+    s.dialogs->msgBox(load.message, vbOKOnly | vbExclamation);
+    return false;
+  }
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (c.GridExpanded) f.CommandExpand_Click();
+  });
+  SkipFailedStep(s.skippedSteps, [&] { MoveListingQuietlyTo(f, c.CurRxName); });
+  LoadRxDetail(s);
+  KeepStoredListing(f);
+  return true;
+}
 
 bool OfferToSaveEdits(MainForm& form) {
   CatalogueState& c = form.state.catalogue;

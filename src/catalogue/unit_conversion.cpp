@@ -22,6 +22,8 @@
 
 #include "app/db_messages.h"
 #include "app/main_form.h"
+#include "app/program_db.h"
+#include "app/unsaved_changes.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
 #include "optics/working_copy_rows.h"
@@ -103,11 +105,26 @@ void MainForm::TextUnits_Click() {
   }
   const catalogue::UnitFactors k = catalogue::UnitFactorsTo(chosen.compare(QLatin1String("mm"), Qt::CaseInsensitive) == 0);
 
+  // Changes not saved are not stored by the conversion: the surfaces' edits stay in the working
+  // copy, converted, and a value typed into the distance or height box stays in its box,
+  // converted and still unsaved, while the record's own value is converted and stored.
+  const bool unsaved = app::HoldsUnsavedChanges(s, *this);
+  const bool distTyped = TextObjectDistance.dataChanged();
+  const bool heightTyped = TextObjectHeight.dataChanged();
   const QString distText = TextObjectDistance.text();
   const std::optional<double> dist = catalogue::ConvertibleDistance(c.KeptObjectDist, c.CurRxName, distText);
   const std::optional<double> newDist = dist ? std::optional<double>(*dist * k.length) : std::nullopt;
   const double newHeight =
       catalogue::ObjectBoxNumber(c.KeptObjectHeight, c.CurRxName, TextObjectHeight.text()) * k.length;
+  const QString recordDistText = DataListing.field(QStringLiteral("Object Dist")).toString();
+  const std::optional<double> recordDist =
+      distTyped ? catalogue::ConvertibleDistance({}, c.CurRxName, recordDistText) : dist;
+  const std::optional<double> storedDist =
+      recordDist ? std::optional<double>(*recordDist * k.length) : std::nullopt;
+  const QString storedDistText =
+      storedDist ? catalogue::StoredDistanceText(*storedDist) : (distTyped ? recordDistText : distText);
+  const double storedHeight =
+      heightTyped ? app::NzNum(DataListing.field(QStringLiteral("Object Height"))) * k.length : newHeight;
   const auto notConverted = [&](const RuntimeError& e) {
     s.dialogs->msgBox(catalogue::UnitsNotConverted(chosen, app::PlainDbReason(e.number(), e.message())),
                       vbOKOnly | vbExclamation);
@@ -121,8 +138,7 @@ void MainForm::TextUnits_Click() {
   const size_t failuresBefore = s.skippedSteps.count();
   try {
     command.emplace(*s.app.ProgramDb);
-    catalogue::ConvertRxUnits(s, c.CurRxName, chosen, k,
-                              newDist ? catalogue::StoredDistanceText(*newDist) : distText, newHeight);
+    catalogue::ConvertRxUnits(s, c.CurRxName, chosen, k, storedDistText, storedHeight);
   } catch (const RuntimeError& e) {
     command.reset();
     notConverted(e);
@@ -134,9 +150,20 @@ void MainForm::TextUnits_Click() {
   // The boxes show the converted object rounded (again after Save, which shows what it stored).
   const auto showConverted = [&] {
     SkipFailedStep(s.skippedSteps, [&] {
-      if (newDist) showRounded(TextObjectDistance, c.KeptObjectDist, c.CurRxName, *newDist);
+      if (storedDist) showRounded(TextObjectDistance, c.KeptObjectDist, c.CurRxName, *storedDist);
       else c.KeptObjectDist = {};
-      showRounded(TextObjectHeight, c.KeptObjectHeight, c.CurRxName, newHeight);
+      showRounded(TextObjectHeight, c.KeptObjectHeight, c.CurRxName, storedHeight);
+    });
+    // A typed value is shown converted, rounded, as typed: still to be saved or dropped.
+    SkipFailedStep(s.skippedSteps, [&] {
+      if (distTyped) {
+        c.KeptObjectDist = {};
+        TextObjectDistance.setText(newDist ? Format(*newDist, QStringLiteral("0.00")) : distText);
+      }
+      if (heightTyped) {
+        c.KeptObjectHeight = {};
+        TextObjectHeight.setText(Format(newHeight, QStringLiteral("0.00")));
+      }
     });
   };
   SkipFailedStep(s.skippedSteps, [&] { showStoredRecord(*this); });
@@ -144,13 +171,15 @@ void MainForm::TextUnits_Click() {
   // As a move of the list: an unmodified prescription is loaded again from its converted
   // surfaces; a modified one keeps its converted working copy with the edits.
   SkipFailedStep(s.skippedSteps, [&] { GridListing_RowColChange(DataListing.bookmark(), 0); });
-  if (c.NewRxMode != -1) {
+  if (c.NewRxMode != -1 && !unsaved) {
     SkipFailedStep(s.skippedSteps, [&] { MenuFileSave_Click(); });
     showConverted();
   } else {
-    // A prescription still being built is not saved here, and the list does not reload one that
-    // holds edits: the grid reads its converted rows itself.
+    // A prescription still being built is not saved here, nor one with changes not saved; the
+    // list does not reload one that holds edits: the grid reads its converted rows itself, and
+    // the drawing shows them.
     SkipFailedStep(s.skippedSteps, [&] { showConvertedSurfaces(*this); });
+    if (c.NewRxMode != -1) SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
   }
   try {
     // A step that failed on the way leaves the record part converted: nothing is stored then.

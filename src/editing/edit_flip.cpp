@@ -1,6 +1,7 @@
 // Edit > Flip: a surface, the element that begins at the current surface, or the whole
 // prescription turned round. Each flip saves the prescription first, so that Edit > Undo returns
-// to it as it was just before the flip.
+// to it as it was just before the flip; changes not saved yet are saved or dropped as the user
+// answers the save question, never stored unasked.
 //
 // Choices made on purpose:
 // - A flip is one change of the working copy: when a statement fails nothing is flipped (a
@@ -15,6 +16,7 @@
 #include "app/command_transaction.h"
 #include "app/main_form.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/rx_listing.h"
 #include "catalogue/surface_checks.h"
 #include "catalogue/surface_grid.h"
 #include "display/drawing_state.h"
@@ -45,6 +47,26 @@ void save(MainForm& f) {
   SkipFailedStep(f.state.skippedSteps, [&] { f.MenuFileSave_Click(); });
 }
 
+// The save a flip makes first, so that Undo returns to the prescription as it was before the
+// flip. Changes the user has not saved are not stored without asking: Yes saves them, No drops
+// them (the flip then turns the stored prescription), Cancel keeps them and ends the flip.
+// `before` is the modified mark before the Edit submenu opened. False when the flip must not go on.
+bool saveFirst(MainForm& f, int16_t before) {
+  AppState& s = f.state;
+  if (before != -1 && !f.MenuFileSave.enabled()) {
+    save(f);
+    return true;
+  }
+  const int answer = s.dialogs->msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);
+  if (answer == vbYes) {
+    save(f);
+    return !f.MenuFileSave.enabled();  // a save that failed has said so
+  }
+  if (answer == vbNo) return catalogue::DropEditsOfShown(f);
+  s.catalogue.RxModified = before;
+  return false;
+}
+
 bool ask(AppState& s, const QString& question) { return s.dialogs->msgBox(question, vbYesNo | vbQuestion) == vbYes; }
 
 // A surface still "New" has no shape to flip, and the save a flip runs first drops it; a row whose
@@ -67,7 +89,7 @@ void MainForm::MenuEditFlipSurface_Click() {
     return;
   }
   const int n = editing::ShownSurface(*this);
-  save(*this);
+  if (!saveFirst(*this, before)) return;
   if (!ask(s, QStringLiteral("Flip Surface # ") + QString::number(n) + QStringLiteral(" ?"))) return;
   if (!editing::MakeEdit(s, [n](db::Database& db) { optics::FlipSurface(db, n); })) return;
   afterFlip(*this);
@@ -85,7 +107,7 @@ void MainForm::MenuEditFlipElement_Click() {
     s.catalogue.RxModified = before;
     return;
   }
-  save(*this);
+  if (!saveFirst(*this, before)) return;
   // The last surface begins no element.
   if (s.drawing.SurfCount.isNumber() && n == static_cast<int>(s.drawing.SurfCount.number())) {
     s.dialogs->beep();
@@ -109,7 +131,7 @@ void MainForm::MenuEditFlipRx_Click() {
   }
   // The flip, the pupil written with it and the redraw: one commit for each file they change.
   app::CommandTransaction command(s);
-  save(*this);
+  if (!saveFirst(*this, before)) return;
   try {
     const optics::FlipRxPlan plan = optics::PlanFlipRx(*s.app.ProgramDb);
     if (plan.tiltedOrReflecting &&

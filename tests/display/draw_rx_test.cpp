@@ -191,7 +191,7 @@ TEST_F(DrawRxTest, TiltedFirstSurfaceIsRefusedOnce) {
             "Change Surface 1 to 'Iris' and let Surface 2 be your first tilted surface.");
   Draw();  // the saved prescription is tilted itself: no second refusal
   EXPECT_EQ(dialogs_.messages().size(), 1);
-  EXPECT_EQ(display::RestoreTiltHint(3, "6.64"),
+  EXPECT_EQ(display::RestoreTiltHint(2, 3, "6.64"),
             "    The optical path direction ahead of Surface 2 may be\r\n restored by entering "
             "the following Tilt Angle for Surface 3:\r\n\r\n" + QString(40, ' ') + "6.64");
 }
@@ -256,7 +256,7 @@ TEST_F(DrawRxTest, RestoreTiltHintOncePerPrescription) {
   EXPECT_NEAR(state_.drawing.RestoreTiltDeg[3].number(), angle, 0.0005);
   ASSERT_EQ(dialogs_.messages().size(), 1) << dialogs_.messages().join("|").toStdString();
   EXPECT_EQ(dialogs_.messages()[0],
-            display::RestoreTiltHint(3, CStr(state_.drawing.RestoreTiltDeg[3].number())));
+            display::RestoreTiltHint(2, 3, CStr(state_.drawing.RestoreTiltDeg[3].number())));
   EXPECT_EQ(state_.drawing.TiltHintShown, -1);
   EXPECT_EQ(state_.trace.TiltedRefractor, -1);
   Draw();
