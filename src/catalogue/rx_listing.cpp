@@ -308,6 +308,9 @@ StoredRxLoad DropEdits(MainForm& form) {
     form.DataDetail.refresh();
   });
   SkipFailedStep(s.skippedSteps, [&] { putBackStoredListing(form, ListedName(form)); });
+  // What a drawing of the edits showed in the list (their focal length, never stored) goes too,
+  // also when no stored values were kept for it (a start that found the edits unsaved).
+  SkipFailedStep(s.skippedSteps, [&] { form.DataListing.dropShownValues(); });
   c.RxModified = 0;
   form.MenuFileSave.setEnabled(false);
   // Nothing is unsaved now: tracing is offered again.

@@ -15,6 +15,7 @@
 // - Flip Rx turns every row of the working copy, however many the last drawing counted.
 #include "app/command_transaction.h"
 #include "app/main_form.h"
+#include "app/unsaved_changes.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/rx_listing.h"
 #include "catalogue/surface_checks.h"
@@ -53,7 +54,7 @@ void save(MainForm& f) {
 // `before` is the modified mark before the Edit submenu opened. False when the flip must not go on.
 bool saveFirst(MainForm& f, int16_t before) {
   AppState& s = f.state;
-  if (before != -1 && !f.MenuFileSave.enabled()) {
+  if (!app::HoldsUnsavedChanges(s, f, before)) {
     save(f);
     return true;
   }

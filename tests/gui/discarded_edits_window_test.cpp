@@ -164,6 +164,10 @@ TEST_F(DiscardedEditsWindow, EveryWayOutWithNoLeavesTheStoredRowsForTheNextStart
          t.w->dialogs.queueMsgBox(vbNo);
          t.click(kFurlongs);
          EXPECT_TRUE(app::ShowsNoPrescription(t.form()));
+         // The list's row of the achromat shows the focal length of its stored surfaces again.
+         auto file = db::Database::open(t.w->folder.dataFile());
+         EXPECT_NEAR(t.form().GridListing.cellValue(t.w->listRowOf(kAchromat), 3).number(),
+                     RecordField(*file, kAchromat, "Design FL").number(), 0.0005);
          t.exitBy({});
        },
        kAchromat, {kSave, kRefused, kSure}},
