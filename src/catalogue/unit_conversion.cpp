@@ -14,6 +14,9 @@
 // - A distance box holding a number followed by other text ("12ABC") is converted by that number,
 //   which is what Save stores; only a text without a number stays as it is.
 // - The unit stored is compared without regard to letter case: "MM" in a record is millimetres.
+// - Changes not saved are not stored by the conversion (no Save runs then): the edited working
+//   copy is converted and stays unsaved, and a distance or height typed stays in its box,
+//   converted, while the record's own value is converted and stored.
 // - The list must stand on the prescription in the working copy: the conversion applies to that
 //   prescription's record, and the box shows the units of the list's row.
 #include "catalogue/unit_conversion.h"
