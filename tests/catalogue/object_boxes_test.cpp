@@ -313,8 +313,11 @@ TEST_F(ObjectBoxes, MillimetresToInchesAndBackGiveTheOriginalValues) {
   EXPECT_EQ(form_.TextObjectDistance.text(), "98.77");
 }
 
-TEST_F(ObjectBoxes, AModifiedPrescriptionKeepsItsEditsConvertedAndSavesThem) {
+// The conversion stores the stored surfaces converted and none of the edits: they stay in the
+// working copy, converted, to be saved or dropped by the user.
+TEST_F(ObjectBoxes, AModifiedPrescriptionKeepsItsEditsConvertedAndUnsaved) {
   show(Inches());
+  const double storedRadius = surface("Rx Detail", 1, "R_of_C").number();
   typeRadius(0, "3");
   ASSERT_EQ(state_.catalogue.RxModified, -1);
   // A row the working copy took from elsewhere (an inserted library prescription) is converted too.
@@ -323,8 +326,9 @@ TEST_F(ObjectBoxes, AModifiedPrescriptionKeepsItsEditsConvertedAndSavesThem) {
   ExpectRelative(surface("Rx Detail Temp", 2, "XDist").number(), 0.2 * kIn);
   ExpectRelative(surface("Rx Detail", 2, "XDist").number(), 0.2 * kIn);
   ExpectRelative(surface("Rx Detail Temp", 1, "R_of_C").number(), 3 * kIn);
-  ExpectRelative(surface("Rx Detail", 1, "R_of_C").number(), 3 * kIn);
-  EXPECT_EQ(state_.catalogue.RxModified, 0);
+  ExpectRelative(surface("Rx Detail", 1, "R_of_C").number(), storedRadius * kIn);
+  EXPECT_EQ(state_.catalogue.RxModified, -1);
+  EXPECT_TRUE(form_.MenuFileSave.enabled());
 }
 
 TEST_F(ObjectBoxes, ANewPrescriptionIsConvertedButNotSaved) {
