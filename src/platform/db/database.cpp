@@ -57,6 +57,11 @@ std::unique_ptr<Database> Database::open(const QString& path, bool create) {
   SetConnectionOption(db, SQLITE_DBCONFIG_DQS_DDL, false, "DQS_DDL");
   // Another running copy may hold the file for a moment; wait rather than fail at once.
   out->setBusyTimeout(2000);
+  // A commit is durable when it returns, also against a power loss: with FULL alone, the unlink
+  // of the rollback journal that ends a commit is not flushed, and a journal that comes back
+  // after a power loss rolls the reported commit back at the next open. EXTRA flushes the folder
+  // after that unlink. (SQLite flushes the folder after a super-journal's unlink in any case.)
+  out->executeScript(QStringLiteral("PRAGMA main.synchronous = EXTRA;"));
   // Every statement's footprint is recorded as it compiles: the writes held back (defer) go
   // into the transaction of the first statement that needs them.
   InstallFootprintAuthorizer(db);
@@ -364,6 +369,8 @@ void Database::attach(const QString& file, const QString& alias) {
   }
   ++epoch_;
   execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteName(alias)), {file});
+  // An attached file takes the engine's default: its commits are made durable as the main file's.
+  executeScript(QStringLiteral("PRAGMA %1.synchronous = EXTRA;").arg(quoteName(alias)));
   uses_.emplace_back(alias.toLower(), std::move(use));
 }
 
