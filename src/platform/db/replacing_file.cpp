@@ -72,8 +72,10 @@ bool ReplacingFile::write(QByteArrayView data) {
 
 bool ReplacingFile::commit() {
   if (fd_ < 0) return fail(EBADF);
-  ::close(fd_);
+  // A file system that writes late (NFS) reports a failed write at the close.
+  const int closed = ::close(fd_);
   fd_ = -1;
+  if (closed != 0) return fail(errno);
   // The content first: renamed before it is durable, a power loss could leave the name on an
   // empty or partial file.
   if (const int err = FlushFile(scratch_)) return fail(err);
