@@ -57,17 +57,18 @@ std::unique_ptr<Database> Database::open(const QString& path, bool create) {
   SetConnectionOption(db, SQLITE_DBCONFIG_DQS_DDL, false, "DQS_DDL");
   // Another running copy may hold the file for a moment; wait rather than fail at once.
   out->setBusyTimeout(2000);
-  // A commit is durable when it returns, also against a power loss: with FULL alone, the unlink
-  // of the rollback journal that ends a commit is not flushed, and a journal that comes back
-  // after a power loss rolls the reported commit back at the next open. EXTRA flushes the folder
-  // after that unlink. (SQLite flushes the folder after a super-journal's unlink in any case.)
-  out->executeScript(QStringLiteral("PRAGMA main.synchronous = EXTRA;"));
   // Every statement's footprint is recorded as it compiles: the writes held back (defer) go
   // into the transaction of the first statement that needs them.
   InstallFootprintAuthorizer(db);
   // A damaged or foreign file is found here, not at the first query deep in a handler.
   try {
     out->scalar("SELECT count(*) FROM sqlite_schema");
+    // A commit is durable when it returns, also against a power loss: with FULL alone, the
+    // unlink of the rollback journal that ends a commit is not flushed, and a journal that comes
+    // back after a power loss rolls the reported commit back at the next open. EXTRA flushes the
+    // folder after that unlink. (SQLite flushes the folder after a super-journal's unlink at any
+    // setting.)
+    out->executeScript(QStringLiteral("PRAGMA main.synchronous = EXTRA;"));
   } catch (const DbError& e) {
     throw OpenError(path, e);
   }
