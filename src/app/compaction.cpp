@@ -15,6 +15,7 @@
 #include "app/program_db.h"
 #include "platform/db/database.h"
 #include "platform/db/flush.h"
+#include "platform/db/replacing_file.h"
 #include "platform/file_use_lock.h"
 
 namespace vm::app {
@@ -241,7 +242,9 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
       step(CompactStep::DataReplaced);
       dialogs.msgBox(QStringLiteral("Compaction Complete!"));
     }
-    QFile::remove(request);
+    // Its removal is flushed too: a request back after a power loss would compact again and say
+    // so once more.
+    db::RemoveFileDurably(request);
   } catch (const RuntimeError& e) {
     // A file that cannot be compacted (damaged, not a data file, a folder that cannot be
     // written): the request goes, since the next start would fail alike, and the user is told
