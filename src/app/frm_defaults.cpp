@@ -131,6 +131,8 @@ FrmDefaults::FrmDefaults(AppState& st)
 // The design: 800 x 600 pixels basis (twips at 15 per pixel), scaled to the screen on load.
 void FrmDefaults::layout() {
   setCaption(QStringLiteral("Reset Program Defaults"));
+  // Centred on the main window as it stands on the screen when the dialog opens.
+  setStartUpPosition(forms::vbStartUpOwner);
   move(0, 0, 9600, 5400);
 
   auto place = [](forms::Control& c, float l, float t, float w, float h) { c.move(l, t, w, h); };

@@ -379,6 +379,9 @@ void FormatGridColumns(MainForm& form) {
       // RelF, the focal length in millimetres the drawing writes at full precision: to the
       // thousandth, as Design FL, so that it fits its column.
       {&form.GridListing, Position(RxField::RelF), "#######0.000", dbgRight},
+      // SFactor, the lens view's scale, which Zoom Out multiplies by 4 / 3: to the thousandth,
+      // as Dia(1), so that a repeating fraction fits its column.
+      {&form.GridListing, Position(RxField::SFactor), "#####0.000", dbgRight},
   };
   for (const ColumnFormat& f : formats) {
     GridColumn& col = f.grid->column(f.column);

@@ -100,6 +100,8 @@ FrmGlassCatalog::FrmGlassCatalog(const app::MainGrids& main)
       cmdClose(this, QStringLiteral("cmdClose")),
       main_(main) {
   setCaption(kGlassCatalogCaption);
+  // Centred on its owner as it stands on the screen when the catalogue opens.
+  setStartUpPosition(forms::vbStartUpOwner);
   DataGlass.setVisible(false);
   DataGlass.setConnect(QStringLiteral("Access 2000;"));
   DataGlass.setRecordSource(QStringLiteral("[") + kQuery + QStringLiteral("]"));
@@ -192,7 +194,8 @@ void FrmGlassCatalog::Form_Load() {
   cmdRefresh.setEnabled(false);
   SkipFailedStep(s.skippedSteps, [&] { app::StartDialogScaling(scaling_, *this, app::DialogScreen(s)); });
   layoutButtons();
-  // Centred on the main window.
+  // Centred on the main window's place as the form knows it; the window that shows the form
+  // centres it again on the owner's frame as it stands on the screen (StartUpPosition).
   const Form& window = *main_.GridDetail.form();  // the main window: the form of its grids
   move(std::max(0.0f, window.left() + (window.width() - width()) / 2),
        std::max(0.0f, window.top() + (window.height() - height()) / 2), width(), height());
