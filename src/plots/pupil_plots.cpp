@@ -31,7 +31,7 @@ void PupilPlot(AppState& s, MainForm& f, bool againstL) {
   // The reference (the paraxial image distance of the read-outs) and the rays must be of one
   // wavelength: read-outs of another than the indices' are traced again first. The trace's
   // refresh then finds no pupil plot shown and does not come back here.
-  if (s.trace.indicesNm && s.trace.ReadOutsNm != *s.trace.indicesNm &&
+  if (s.trace.indicesNm && s.trace.madeReadOuts.from.nm != s.trace.indicesNm &&
       !s.trace.readOuts.text(ReadOut::ParaxialL).isEmpty()) {
     s.drawing.Screen.clearXCaption();
     step([&] { f.MenuTraceAxialOblique_Click(); });
