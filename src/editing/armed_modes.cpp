@@ -1,3 +1,5 @@
+// Armed edit modes ended when what they were armed on changed (editing/armed_modes.h).
+//
 // Choices made on purpose:
 // - A move along the axis relies on the surfaces it was armed on (their numbers, the distance
 //   read when it was armed): any change of them by another command (a rescale, a flip, a
