@@ -17,6 +17,9 @@ namespace vm::catalogue {
 
 struct CatalogueState {
   QString CurRxName;         // the prescription in the working copy
+  // How often stored rows were copied into the working copy (a load, Undo): a mode armed on
+  // the rows before ends, even where the rows copied hold the same values (app/made_from.h).
+  uint64_t WorkingCopyFills = 0;
   int16_t RxModified = 0;    // -1 once the working copy differs from the stored prescription
   // RxModified as it was before the last key typed into the surface grid (its change handler
   // refuses a change of surface 1's diameter only on an unmodified prescription).

@@ -15,6 +15,7 @@
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
+#include "app/stale_things.h"
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "display/drawing_state.h"
@@ -148,8 +149,8 @@ void MainForm::MenuFileNewRx_Click() {
     return;
   }
   c.CurRxName = name;
-  // A move armed on the prescription left (an inserted surface's placing, Move Rx) ends with it.
-  s.editing.leavePrescription();
+  // What was armed or shown on the prescription left ends with it.
+  app::EndWhatIsStale(s);
 
   SkipFailedStep(s.skippedSteps, [&] {
     if (Canvas* canvas = Plot.canvas()) canvas->Cls();

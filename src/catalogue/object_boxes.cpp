@@ -1,8 +1,9 @@
 // The object boxes: the object at infinity or at a distance as the distance is typed and left,
 // the field angle's limit, the medium in capitals, the zone of the zonal ray, and the ray-option
 // preset of the Ctrl key in the medium box. A change typed by the user (or set by a command)
-// enables Save, disables the XY Plot and Spot Diagram menus, whose results no longer match the
-// prescription, and blanks the read-outs of the object traced before.
+// enables Save and disables the XY Plot and Spot Diagram menus, whose results no longer match
+// the prescription; the read-outs of the object traced before are blanked with every other
+// thing made of it (app/stale_things.h).
 //
 // Choices made on purpose:
 // - The list filling the boxes with the values of the row it moves to is not an edit: it leaves
@@ -16,7 +17,6 @@
 #include "app/main_form.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/object_fields.h"
-#include "optics/trace_publish.h"
 
 namespace vm {
 
@@ -28,13 +28,9 @@ void objectChanged(MainForm& f, const TextBox& box) {
   if (!box.dataChanged()) return;  // the list filled the box
   f.MenuFileSave.setEnabled(true);
   f.MenuPlot.setEnabled(false);
-  // The read-outs are of the object traced before: blank until the next trace of this one, and
-  // the spot diagrams, whose image planes they give, wait for it as the XY plots do.
+  // The spot diagrams, whose image planes the read-outs of the object traced before give, wait
+  // for the next trace as the XY plots do.
   f.MenuTraceSpot.setEnabled(false);
-  SkipFailedStep(f.state.skippedSteps, [&] {
-    optics::ClearReadOutTexts(f.state);
-    optics::ClearReadOutColours(f.state);
-  });
 }
 
 // The angle and height boxes as the distance box's text requires: an object at infinity has a

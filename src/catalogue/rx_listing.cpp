@@ -24,6 +24,7 @@
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
+#include "app/stale_things.h"
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
@@ -151,8 +152,9 @@ void loadCurrentRow(MainForm& f, int lastRow, int16_t modifiedBefore) {
           f.MenuFile.setEnabled(true);
           return;
         }
-        // A move armed on the prescription left (an inserted surface's placing, Move Rx) ends with it.
-        s.editing.leavePrescription();
+        // What was armed or shown on the prescription left (or on the rows the load replaced)
+        // ends with it, before the new one is drawn.
+        app::EndWhatIsStale(s);
         catalogue::LoadRxDetail(s);
         f.setCaption(QStringLiteral("Velmora ") + c.CurRxName);
         catalogue::KeepStoredListing(f);
@@ -394,12 +396,14 @@ StoredRxLoad LoadStoredRx(AppState& state, const QString& rxName) {
   } catch (const RuntimeError& e) {
     return {NotLoadableMessage(rxName, e.plainReason() + QLatin1Char('.')), true};
   }
+  ++state.catalogue.WorkingCopyFills;
   return {};
 }
 
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName) {
   if (const QString rule = FillFromStoredRows(*state.app.ProgramDb, rxName); !rule.isEmpty())
     throw RuntimeError(0, NotLoadableMessage(rxName, rule));
+  ++state.catalogue.WorkingCopyFills;
 }
 
 void RefuseLoad(MainForm& form, const QString& message) {

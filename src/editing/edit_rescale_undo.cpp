@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/main_form.h"
+#include "app/stale_things.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/rx_listing.h"
 #include "editing/edit_commands.h"
@@ -103,8 +104,9 @@ void MainForm::MenuEditUndo_Click() {
     return;
   }
   SkipFailedStep(s.skippedSteps, [&] { catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName); });
-  // The saved surfaces have no inserted row to place, nor the numbers a move was armed for.
-  s.editing.endArmedMoves();
+  // The saved surfaces have no inserted row to place, nor the numbers a move was armed for: what
+  // was armed on the rows before ends before the redraw.
+  app::EndWhatIsStale(s);
   SkipFailedStep(s.skippedSteps, [&] { optics::UpdateRxIndices(s); });
   SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
   MenuFileSave.setEnabled(false);

@@ -3,6 +3,7 @@
 // anything is drawn; and the entry checks of the four limit boxes.
 #include <cmath>
 
+#include "app/made_from.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "display/drawing_state.h"
@@ -163,6 +164,7 @@ void ShowAxisBoxes(AppState& state, MainForm& form, const XYDrawing& d) {
     form.LoYAxisLabel.setText(d.yLoText);
     form.HiYAxisLabel.setText(d.yHiText);
     screen.setTopY(plot);
+    screen.plotMadeFrom = app::MadeFromTrace(state, nullptr);
     for (forms::TextBox* box : {&form.YAxisLabel, &form.LoYAxisLabel, &form.HiYAxisLabel}) box->setVisible(true);
     screen.topYShown = screen.yCaptionShown = true;
   });

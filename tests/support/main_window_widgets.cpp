@@ -15,6 +15,7 @@
 #include "app/frm_splash.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/stale_things.h"
 #include "catalogue/catalogue_state.h"
 #include "platform/screen_info.h"
 #include "support/qt_print.h"
@@ -41,7 +42,11 @@ std::unique_ptr<MainForm> LoadMainForm(AppState& state, Canvas& plot, app::Layou
   return form;
 }
 
-MainWindowWidgets::MainWindowWidgets() = default;
+MainWindowWidgets::MainWindowWidgets() {
+  // As the program does: after each user event what no longer matches its inputs is blanked or
+  // ended.
+  barrier.setAfterOutermost([this] { app::EndWhatIsStale(state); });
+}
 
 void MainWindowWidgets::open(app::LayoutSize layout) {
   form = LoadMainForm(state, plot, layout);
