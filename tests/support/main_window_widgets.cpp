@@ -135,9 +135,17 @@ void MainWindowWidgets::typeIntoBox(forms::Control& c, const QString& text) {
   ASSERT_NE(w, nullptr);
   QTest::mouseClick(w, Qt::LeftButton);
   QApplication::processEvents();
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
-  for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+  // Each key to the widget that has the focus, once a box has given it back (as key() types it);
+  // a key that finds none fails the test, and nothing more is typed.
+  QWidget* target = KeyTarget(QStringLiteral("End"));
+  if (!target) return;
+  QTest::keyClick(target, Qt::Key_End);
+  if (!(target = KeyTarget(QStringLiteral("Shift+Home")))) return;
+  QTest::keyClick(target, Qt::Key_Home, Qt::ShiftModifier);
+  for (QChar ch : text) {
+    if (!(target = KeyTarget(QString(ch)))) return;
+    QTest::keyClick(target, ch.toLatin1());
+  }
   QApplication::processEvents();
 }
 
