@@ -301,6 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](BoxLockWindow& w) {
                   w.openAndChoose(kTriplet, false);
                   w.dialogs.queueOpenFile(ImportFile(w.folder, w.out));
+                  w.dialogs.queueMsgBox(vbOK);   // the notice
                   w.dialogs.queueMsgBox(vbYes);  // write over the triplet
                   w.dialogs.queueMsgBox(vbNo);   // but ask again for any other
                 },
@@ -309,8 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                   return QStringList{kNotice,
                                      "Attempting to import Rx '" + kTriplet +
                                          "' which already exists in the Velmora database. Overwrite existing design?",
-                                     "Overwrite all existing Rx with import designs of same name?",
-                                     "Import Operation Complete!"};
+                                     "Overwrite all existing Rx with import designs of same name?"};
                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
