@@ -133,6 +133,12 @@ QLineEdit* MainWindowWidgets::lineEditOf(forms::Control& c) const {
 void MainWindowWidgets::typeIntoBox(forms::Control& c, const QString& text) {
   QLineEdit* w = lineEditOf(c);
   ASSERT_NE(w, nullptr);
+  // A click into a window makes it the active one on a real screen; the offscreen platform waits
+  // for the window to be activated, as a command that had opened a menu or a box leaves it.
+  if (QApplication::activeWindow() != w->window() && !QApplication::activeModalWidget()) {
+    w->window()->activateWindow();
+    QApplication::processEvents();
+  }
   QTest::mouseClick(w, Qt::LeftButton);
   QApplication::processEvents();
   // Each key to the widget that has the focus, once a box has given it back (as key() types it);
