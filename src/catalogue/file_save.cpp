@@ -16,7 +16,6 @@
 #include "app/command_transaction.h"
 #include "app/db_messages.h"
 #include "app/main_form.h"
-#include "app/messages_after_command.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
 #include "app/table_columns.h"
@@ -86,9 +85,8 @@ bool storeRecordIfGone(MainForm& f, db::Database& db, const QString& name) {
 void MainForm::MenuFileSave_Click() {
   AppState& s = state;
   catalogue::CatalogueState& c = s.catalogue;
-  // What the save tells is shown once its transaction has ended, with the lens file free again.
-  app::MessagesAfterCommand told(s);
-  // The save and the redraw after it: one commit for each file they change.
+  // The save and the redraw after it: one commit for each file they change. What the save tells
+  // is shown once the transaction has ended, with the lens file free again.
   app::CommandTransaction command(s);
   c.CurSurfText = TextSurf.text();
   bool saved = false;

@@ -15,9 +15,10 @@
 // - Yes on the save prompt saves with the list back on the prescription being saved, so the
 //   bound object boxes hold its own values, not those of the row the user moved to.
 #include "catalogue/rx_listing.h"
+
+#include <optional>
+
 #include "catalogue/surface_grid.h"
-
-
 #include "app/command_transaction.h"
 #include "app/main_form.h"
 #include "app/no_prescription.h"
@@ -105,8 +106,11 @@ void stayOnShown(MainForm& f, const QString& message, int lastRow, int16_t modif
 void loadCurrentRow(MainForm& f, int lastRow, int16_t modifiedBefore) {
   AppState& s = f.state;
   catalogue::CatalogueState& c = s.catalogue;
-  // The load, its indices and its drawing's write-back: one commit for each file they change.
-  app::CommandTransaction command(s);
+  // The load, its indices and its drawing's write-back: one commit for each file they change. The
+  // completion of a library insert asks before it writes, and begins its own transactions
+  // (CompleteLibraryInsert).
+  std::optional<app::CommandTransaction> command;
+  if (c.InsertLibraryMode == 0) command.emplace(s);
   try {
     const QString name = catalogue::ListedName(f);
     const bool another = name != c.CurRxName;

@@ -23,6 +23,7 @@
 
 #include <optional>
 
+#include "app/command_transaction.h"
 #include "app/db_messages.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
@@ -135,15 +136,17 @@ void MainForm::TextUnits_Click() {
   };
   // The conversion, the list's row, the load and the drawing that follow, and the save: one
   // transaction, so that every field of the record the command changes (the units, the lengths,
-  // the focal length and diameters the drawing derives) is stored together or not at all.
-  std::optional<db::Transaction> command;
+  // the focal length and diameters the drawing derives) is stored together or not at all. What
+  // they tell (the load's hints, the save's messages) is shown once it has ended.
   const int16_t modified = c.RxModified;
   const size_t failuresBefore = s.skippedSteps.count();
+  app::CommandTransaction command(s);
   try {
-    command.emplace(*s.app.ProgramDb);
+    // A transaction that could not begin converts nothing.
+    s.skippedSteps.throwIfSkippedSince(failuresBefore);
     catalogue::ConvertRxUnits(s, c.CurRxName, chosen, k, storedDistText, storedHeight);
   } catch (const RuntimeError& e) {
-    command.reset();
+    command.rollback();
     notConverted(e);
     return;
   }
@@ -187,10 +190,10 @@ void MainForm::TextUnits_Click() {
   try {
     // A step that failed on the way leaves the record part converted: nothing is stored then.
     s.skippedSteps.throwIfSkippedSince(failuresBefore);
-    command->commit();
+    command.commitOrThrow();
   } catch (const RuntimeError& e) {
     // Nothing was stored: the list, the boxes and the drawing show the files as they are.
-    command.reset();
+    command.rollback();
     c.RxModified = modified;
     c.KeptObjectDist = {};
     c.KeptObjectHeight = {};

@@ -233,6 +233,29 @@ TEST_F(FileImport, AskingForEachClashDoesNotRepeatTheFollowUpQuestion) {
   EXPECT_EQ(designFl("Gamma"), 33);
 }
 
+// The questions are asked before anything is written: a name the file holds twice (the data file
+// compares names without regard to letter case) is asked about at its second prescription, as
+// one the data file held before.
+TEST_F(FileImport, ANameTheFileHoldsTwiceIsAskedAboutAtItsSecond) {
+  // A file written without the indexes of the delivered schema holds both.
+  WriteLensFile(file("twice.lxf"), {{"Alpha", 11, 2}});
+  {
+    auto db = db::Database::open(file("twice.lxf"));
+    db->executeScript("DROP INDEX [Rx Detail Surf]; DROP INDEX [RxName];");
+    db->execute("INSERT INTO [Rx] VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", RxRow({"ALPHA", 22, 3}));
+    for (int k = 1; k <= 3; ++k)
+      db->execute("INSERT INTO [Rx Detail] VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                  {"ALPHA", k, "Sphere", k == 1 ? "N-BK7" : "AIR", 20.0, 10.0 * k, 0, 0, 0, 0, 0, k == 1 ? 0.0 : 3.0, 0,
+                   "part"});
+  }
+  const double before = rxCount();
+  import(file("twice.lxf"), {vbOK, vbYes, vbNo});
+  EXPECT_EQ(dialogs_.messages(), (QStringList{kNotice, Clash("ALPHA"), kOverwriteAll}));
+  // One prescription of that name, the second written over the first.
+  EXPECT_EQ(rxCount(), before + 1);
+  EXPECT_EQ(w_.scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = 'alpha' COLLATE NOCASE").number(), 3);
+}
+
 TEST_F(FileImport, AnOlderDatabaseMapsItsColumnsAndLeavesLinkAndColoursEmpty) {
   const QString path = file("old.Mdb");
   {

@@ -191,6 +191,32 @@ TEST_F(ImportChecks, EachHostileValueIsNamedAndItsPrescriptionLeftAsStored) {
   }
 }
 
+// The numbering of the surfaces from another side than the table's: the file lists them out of
+// order, which is no gap (imported), and one past the last sound surface leaves a gap (refused,
+// named, nothing of it written).
+TEST_F(ImportChecks, SurfacesListedOutOfOrderAreImportedAndAGapAfterTheLastIsRefused) {
+  w_.db().execute("DELETE FROM [Rx] WHERE RxName IN ('Good', 'Bad')");
+  std::vector<Row> reversed = SoundSurfaces("Bad");
+  std::swap(reversed[0], reversed[1]);
+  import(writeFile(SoundRx("Bad"), reversed));
+  EXPECT_EQ(w_.dialogs.messages().last(), kComplete);
+  EXPECT_EQ(w_.rowsOf("Rx Detail", "Bad"), 2);
+  EXPECT_EQ(w_.scalar("SELECT Medium FROM [Rx Detail] WHERE RxName = 'Bad' AND Surf = 1").toString(), "N-BK7");
+
+  w_.db().execute("DELETE FROM [Rx] WHERE RxName IN ('Good', 'Bad')");
+  std::vector<Row> gapped = SoundSurfaces("Bad");
+  Row fourth = gapped[1];
+  fourth[kSurf] = 4;
+  gapped.insert(gapped.begin(), fourth);
+  w_.dialogs.clear();
+  import(writeFile(SoundRx("Bad"), gapped));
+  EXPECT_EQ(w_.dialogs.messages().last(),
+            kComplete + kCrLf + kCrLf + "'Bad' was not imported: it has no surface 3. " + kNumbering);
+  EXPECT_EQ(w_.rowsOf("Rx", "Bad"), 0);
+  EXPECT_EQ(w_.rowsOf("Rx Detail", "Bad"), 0);
+  EXPECT_EQ(w_.rowsOf("Rx", "Good"), 1);
+}
+
 // The values found in a file that the program once imported as they were, and then greeted
 // every trace with the custom-wavelength message: every one is named, the file's other
 // prescription is imported and shown, and no message follows the import's own.
