@@ -26,6 +26,7 @@
 #include "catalogue/listing_view.h"
 #include "optics/working_copy_rows.h"
 #include "platform/format.h"
+#include "platform/stored_number.h"
 
 namespace vm {
 
@@ -38,11 +39,25 @@ void ConvertRxUnits(AppState& state, const QString& rxName, const QString& units
   db::Database& db = *state.app.ProgramDb;
   const optics::SurfaceUnitFactors factors{k.length, k.b, k.c, k.d};
 
+  // A converted value no field may hold (a length near the limit of a Double, a coefficient
+  // divided into a denormal) leaves everything as it was.
+  const auto require = [](bool storable) {
+    if (!storable) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
+  };
+  double dist = 0;
+  require(IsStorableNumber(objectHeight) && ReadLeadingNumberEntry(objectDist, &dist) == NumberEntry::Number);
   db::Transaction t(db);
   db.execute(QStringLiteral("UPDATE [Rx] SET [Units] = ?, [Object Dist] = ?, [Object Height] = ?, [Xo] = [Xo] * ?, "
                             "[Yo] = [Yo] * ?, [Design FL] = [Design FL] * ?, [Dia(1)] = [Dia(1)] * ? "
                             "WHERE RxName = ?"),
              {units, objectDist, objectHeight, k.length, k.length, k.length, k.length, rxName});
+  QStringList converted;
+  for (const char* field : {"Xo", "Yo", "Design FL", "Dia(1)"})
+    converted << NotStorableSql(QStringLiteral("[%1]").arg(QLatin1String(field)));
+  require(db.scalar(QStringLiteral("SELECT count(*) FROM [Rx] WHERE RxName = ? AND (%1)")
+                        .arg(converted.join(QStringLiteral(" OR "))),
+                    {rxName})
+              .number() == 0);
   optics::ConvertStoredSurfaceUnits(db, rxName, factors);
   optics::ConvertSurfaceUnits(db, factors);
   t.commit();
@@ -120,6 +135,8 @@ void MainForm::TextUnits_Click() {
   const int16_t modified = c.RxModified;
   const size_t failuresBefore = s.skippedSteps.count();
   try {
+    // A distance converted beyond a Double has no text to store.
+    if (newDist && !IsStorableNumber(*newDist)) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
     command.emplace(*s.app.ProgramDb);
     catalogue::ConvertRxUnits(s, c.CurRxName, chosen, k,
                               newDist ? catalogue::StoredDistanceText(*newDist) : distText, newHeight);
