@@ -74,6 +74,19 @@ NumberEntry NumberEntryOf(double v) {
   return sized(v, v != 0);
 }
 
+NumberEntry ReadSingleEntry(const QString& text, double* out) {
+  double v = 0;
+  const NumberEntry e = ReadNumberEntry(text, &v);
+  if (e != NumberEntry::Number) return e;
+  if (!IsSingleEntry(v)) return std::fabs(v) > kLargestSingleEntry ? NumberEntry::TooLarge : NumberEntry::TooSmall;
+  if (out) *out = v;
+  return e;
+}
+
+QString SingleOutOfRange(const QString& caption) {
+  return QStringLiteral("Please enter 0 or a number from 1E-37 to 1E+38 in size for %1.").arg(caption);
+}
+
 QString NumberOutOfRange(const QString& caption) {
   return QStringLiteral("Please enter %1 for %2.").arg(QLatin1String(kStoredRangeText), caption);
 }

@@ -25,10 +25,16 @@ NumberEntry ReadNumberEntry(const QString& text, double* out = nullptr);
 NumberEntry ReadLeadingNumberEntry(const QString& text, double* out = nullptr);
 // A number computed from typed ones (a fraction, a converted value) as an entry.
 NumberEntry NumberEntryOf(double v);
+// The whole text as a Single the program takes as typed (IsSingleEntry): TooLarge and TooSmall
+// against that narrower range.
+NumberEntry ReadSingleEntry(const QString& text, double* out = nullptr);
 
 // The refusal of a number that is not storable, in the words of the program's other number
 // refusals: "Please enter 0 or a number from 1E-307 to 1E+308 in size for Rc."
 QString NumberOutOfRange(const QString& caption);
+// The refusal of a Single out of its range: "Please enter 0 or a number from 1E-37 to 1E+38 in
+// size for this limit."
+QString SingleOutOfRange(const QString& caption);
 // The same as the end of a load's or an import's refusal: "R_of_C takes 0 or a number from
 // 1E-307 to 1E+308 in size."
 QString TakesAStorableNumber(const QString& field);

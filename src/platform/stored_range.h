@@ -17,4 +17,14 @@ inline bool IsStorableNumber(double v) {
   return size >= kSmallestStoredNumber && size <= kLargestStoredNumber;  // false for NaN
 }
 
+// A Single the program takes as typed (the plot's axis limits, the spot diagram's image
+// distance): 0, or a number from 1E-37 to 1E+38 in size, within a Single's normal range.
+inline constexpr double kSmallestSingleEntry = 1e-37;
+inline constexpr double kLargestSingleEntry = 1e38;
+inline bool IsSingleEntry(double v) {
+  if (v == 0) return true;
+  const double size = std::fabs(v);
+  return size >= kSmallestSingleEntry && size <= kLargestSingleEntry;
+}
+
 }  // namespace vm

@@ -227,23 +227,13 @@ namespace vm {
 
 namespace {
 
-// The limits are Singles, which the plot divides by their difference and the value pick writes
-// into the working copy: a typed one is 0, or a number from 1E-37 to 1E+38 in size.
-constexpr double kSmallestLimit = 1e-37;
-constexpr double kLargestLimit = 1e38;
-const QString kMsgLimitOutOfRange = QStringLiteral("Please enter 0 or a number from 1E-37 to 1E+38 in size for this limit.");
-
-// A limit box's text the plot cannot take: a number written beyond the limits' range (a text
-// that is no number is judged by the order below).
+// A limit box's text the plot cannot take: the limits are Singles, which the plot divides by
+// their difference and the value pick writes into the working copy, so a typed one is a Single
+// the program takes as typed (platform/stored_range.h). A text that is no number is judged by the
+// order below.
 bool LimitOutOfRange(const QString& text) {
-  double v = 0;
-  switch (ReadNumberEntry(text, &v)) {
-    case NumberEntry::NotNumber: return false;
-    case NumberEntry::TooLarge:
-    case NumberEntry::TooSmall: return true;
-    case NumberEntry::Number: break;
-  }
-  return v != 0 && (std::fabs(v) < kSmallestLimit || std::fabs(v) > kLargestLimit);
+  const NumberEntry e = ReadSingleEntry(text);
+  return e == NumberEntry::TooLarge || e == NumberEntry::TooSmall;
 }
 
 // The entry check of one limit box (own, one of the pair) against its partner; the message names
@@ -253,7 +243,7 @@ void ValidateLimit(MainForm& form, forms::TextBox& lo, forms::TextBox& hi, const
   if (form.state.drawing.Screen.topY == display::ScreenShows::SpotDiagram) return;
   if (lo.text().isEmpty() && hi.text().isEmpty()) return;
   if (LimitOutOfRange(own.text())) {
-    form.state.dialogs->msgBox(kMsgLimitOutOfRange, vbOKOnly);
+    form.state.dialogs->msgBox(SingleOutOfRange(QStringLiteral("this limit")), vbOKOnly);
     Cancel = -1;
     return;
   }
