@@ -138,7 +138,7 @@ void MainForm::MenuFileNewRx_Click() {
         throw RuntimeError(0, TakesAStorableNumber(QString::fromLatin1(f)));
       return v.isNull() ? Value::null() : Value(n);
     };
-    number("NewObjectDistance");
+    number("NewObjectDistance");  // stored as its text, checked all the same
     db.execute(QStringLiteral("INSERT INTO [Rx] (RxName, Units, SFactor, [Object Medium], [Design nm], [Object Dist], "
                               "[Object Angle], [Object Height], Author, ReadOnly, Xo, Yo) "
                               "VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),

@@ -1,9 +1,9 @@
 // Typing into the prescription list: a new name in the RxName column renames the prescription,
 // its surfaces with it (the rename trigger of the linked data file carries the [Rx Detail] rows
 // and the working copy along); any other cell is written as typed once it passes its field's
-// check (catalogue/listing_entry.h). A name the list cannot take
-// (empty, or another prescription's) is refused with a message and the old name stays; a value
-// the data file refuses is reported in plain words instead of vanishing silently.
+// check (catalogue/listing_entry.h). A name the list cannot take (empty, or another
+// prescription's) is refused with a message and the old name stays; a value the data file
+// refuses is reported in plain words instead of vanishing silently.
 #include "app/db_messages.h"
 #include "app/main_form.h"
 #include "catalogue/catalogue_state.h"

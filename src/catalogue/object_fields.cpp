@@ -51,8 +51,7 @@ std::optional<QString> DistanceOnLeaving(const QString& text) {
 }
 
 AngleCheck CheckObjectAngle(const QString& text) {
-  double angle = 0;
-  const NumberEntry entry = ReadNumberEntry(text, &angle);
+  const NumberEntry entry = ReadNumberEntry(text);
   if (entry == NumberEntry::TooLarge || entry == NumberEntry::TooSmall) return {AngleVerdict::OutOfRange, text};
   const auto v = wholeNumber(text);
   if (!v) return {AngleVerdict::NotANumber, text};
