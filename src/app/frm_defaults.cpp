@@ -1,7 +1,6 @@
 #include "app/frm_defaults.h"
 
-#include "catalogue/glass_catalog.h"
-
+#include <cmath>
 
 #include "app/app_state.h"
 #include "app/db_messages.h"
@@ -10,11 +9,14 @@
 #include "app/main_window_form.h"
 #include "app/master_password.h"
 #include "app/settings_state.h"
+#include "catalogue/glass_catalog.h"
+#include "catalogue/object_fields.h"
 #include "optics/engine/spectral_lines.h"
+#include "optics/refractive_indices.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/password.h"
-#include "optics/refractive_indices.h"
+#include "platform/stored_number.h"
 #include "platform/vb.h"
 
 namespace vm::app {
@@ -288,7 +290,12 @@ void FrmDefaults::TextObjectDistance_Validate(int16_t& Cancel) {
   bool ok = t == QStringLiteral("0") || t.toUpper() == QStringLiteral("-INF");
   if (!ok) {
     double v = 0;
-    ok = parseNumber(t, &v) == NumberParse::Ok && v != 0;
+    const NumberEntry entry = ReadNumberEntry(t, &v);
+    ok = entry == NumberEntry::Number && v != 0;
+    // A number a new prescription could not store is told; other text is refused silently.
+    if (entry == NumberEntry::TooLarge || entry == NumberEntry::TooSmall) {
+      if (st_.dialogs) st_.dialogs->msgBox(NumberOutOfRange(QStringLiteral("Obj Distance")), vbOKOnly | vbExclamation);
+    }
   }
   if (ok) {
     TextObjectDistance.setText(t.toUpper());
@@ -380,14 +387,25 @@ void FrmDefaults::CommandChangePW_Click() {
   }
 }
 
-// The number boxes hold numbers, or the dialog says which box needs one and keeps it.
+// The number boxes hold numbers a new prescription can store (the angle below 90 degrees in
+// size, as the main window's angle box takes it), or the dialog says which box needs one and
+// keeps it.
 bool FrmDefaults::numbersToStore() {
   const std::pair<forms::TextBox*, QString> boxes[] = {{&TextObjectAngle, QStringLiteral("Obj Angle")},
                                                        {&TextObjectHeight, QStringLiteral("Obj Height")}};
   for (const auto& [box, caption] : boxes) {
     double v = 0;
-    if (parseNumber(box->text(), &v) == NumberParse::Ok) continue;
-    if (st_.dialogs) st_.dialogs->msgBox(DefaultsNumberNeeded(caption), vbOKOnly | vbExclamation);
+    QString refusal;
+    switch (ReadNumberEntry(box->text(), &v)) {
+      case NumberEntry::Number:
+        if (box == &TextObjectAngle && std::fabs(v) >= 90) refusal = catalogue::kMsgAngleLimit;
+        break;
+      case NumberEntry::NotNumber: refusal = DefaultsNumberNeeded(caption); break;
+      case NumberEntry::TooLarge:
+      case NumberEntry::TooSmall: refusal = NumberOutOfRange(caption); break;
+    }
+    if (refusal.isEmpty()) continue;
+    if (st_.dialogs) st_.dialogs->msgBox(refusal, vbOKOnly | vbExclamation);
     SkipFailedStep(st_.skippedSteps, [&] { box->setFocus(); });
     return false;
   }

@@ -290,6 +290,7 @@ void MainForm::wireEvents() {
   TextObjectAngle.Change.connect([this] { TextObjectAngle_Change(); });
   TextObjectAngle.Validate.connect([this](int16_t& cancel) { TextObjectAngle_Validate(cancel); });
   TextObjectHeight.Change.connect([this] { TextObjectHeight_Change(); });
+  TextObjectHeight.Validate.connect([this](int16_t& cancel) { TextObjectHeight_Validate(cancel); });
   TextUnits.Click.connect([this] { TextUnits_Click(); });
   TextUnits.Validate.connect([this](int16_t& cancel) { TextUnits_Validate(cancel); });
   ComboDesignNM.Click.connect([this] { ComboDesignNM_Click(); });

@@ -315,6 +315,7 @@ class MainForm : public forms::Form {
   void TextObjectAngle_Change();
   void TextObjectAngle_Validate(int16_t& Cancel);
   void TextObjectHeight_Change();
+  void TextObjectHeight_Validate(int16_t& Cancel);
   void TextUnits_Click();
   void TextUnits_Validate(int16_t& Cancel);
   void TextZone_Validate(int16_t& Cancel);

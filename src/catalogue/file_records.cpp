@@ -29,7 +29,7 @@
 #include "optics/surface_type_text.h"
 #include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
-#include "platform/vb.h"
+#include "platform/stored_number.h"
 
 namespace vm {
 
@@ -131,10 +131,15 @@ void MainForm::MenuFileNewRx_Click() {
     if (defaults->recordCount() == 0) throw db::DbError(3021, QStringLiteral("No current record."));
     defaults->moveFirst();
     const auto field = [&](const char* f) { return defaults->value(QString::fromLatin1(f)); };
+    // A default no field may hold (written by an older program) makes no prescription.
     const auto number = [&](const char* f) {
       const Value v = field(f);
-      return v.isNull() ? Value::null() : Value(Val(v.toString()));
+      double n = 0;
+      if (!v.isNull() && ReadLeadingNumberEntry(v.toString(), &n) != NumberEntry::Number)
+        throw RuntimeError(0, TakesAStorableNumber(QString::fromLatin1(f)));
+      return v.isNull() ? Value::null() : Value(n);
     };
+    number("NewObjectDistance");  // stored as its text, checked all the same
     db.execute(QStringLiteral("INSERT INTO [Rx] (RxName, Units, SFactor, [Object Medium], [Design nm], [Object Dist], "
                               "[Object Angle], [Object Height], Author, ReadOnly, Xo, Yo) "
                               "VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),

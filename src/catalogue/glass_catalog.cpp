@@ -15,6 +15,7 @@
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_sql.h"
 #include "optics/engine/trace_engine.h"
+#include "platform/stored_number.h"
 
 namespace vm::catalogue {
 
@@ -402,12 +403,16 @@ void FrmGlassCatalog::DBGridDataGlass_BeforeColUpdate(int ColIndex, const Value&
     return;
   }
   if (ColIndex == app::Position(app::GlassField::Mfg) || typed.isEmpty()) return;
-  bool number = false;
-  Value(typed).toDouble(&number);
-  if (!number) {
-    s.dialogs->msgBox(GlassNumberNeeded(DBGridDataGlass.column(ColIndex).caption()), vbOKOnly | vbExclamation);
-    Cancel = -1;
+  // A number the catalogue can hold: none beyond a Double, no denormal, none that reads as 0
+  // only because it is too small.
+  const QString caption = DBGridDataGlass.column(ColIndex).caption();
+  switch (ReadNumberEntry(typed)) {
+    case NumberEntry::Number: return;
+    case NumberEntry::NotNumber: s.dialogs->msgBox(GlassNumberNeeded(caption), vbOKOnly | vbExclamation); break;
+    case NumberEntry::TooLarge:
+    case NumberEntry::TooSmall: s.dialogs->msgBox(NumberOutOfRange(caption.trimmed()), vbOKOnly | vbExclamation); break;
   }
+  Cancel = -1;
 }
 
 void FrmGlassCatalog::DBGridDataGlass_BeforeUpdate(int16_t& Cancel) {

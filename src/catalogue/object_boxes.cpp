@@ -12,8 +12,11 @@
 // - A distance or height that a unit conversion shows rounded stands for the exact value it
 //   stored (CatalogueState::KeptObjectDist): leaving the box keeps it as it is, and Save stores
 //   the exact value.
-// - A distance whose number is too large for a Double cannot be stored: leaving the box is
-//   refused, as the angle box refuses a text that is no number.
+// - A distance, angle or height whose number cannot be stored (too large for a Double, a
+//   denormal, one too small to read as more than 0: platform/stored_number.h) is refused as the
+//   box is left, with a message; the box shows its record's value again, which is what stays
+//   stored. The Save command's shortcut leaves no box, but a menu checks the box it takes the
+//   keys from as if it were left (forms::MenuItem::choose).
 #include "app/main_form.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/object_fields.h"
@@ -45,6 +48,13 @@ void objectAtInfinity(MainForm& f, bool infinite) {
     f.TextObjectAngle.setText(QStringLiteral("0"));
     f.TextObjectAngle.setEnabled(false);
   }
+}
+
+// A number the box's field cannot store: the message, and the box shows the value its record
+// holds again (the old value, which is what stays stored); the caller keeps the focus there.
+void refuseObjectNumber(MainForm& f, TextBox& box, RxField field, const QString& message) {
+  f.state.dialogs->msgBox(message);
+  SkipFailedStep(f.state.skippedSteps, [&] { box.loadBoundValue(f.listing(field).value()); });
 }
 
 }  // namespace
@@ -90,6 +100,7 @@ void MainForm::TextObjectDistance_Validate(int16_t& Cancel) {
   if (catalogue::ShowsKeptValue(c.KeptObjectDist, c.CurRxName, text)) return;
   const std::optional<QString> left = catalogue::DistanceOnLeaving(text);
   if (!left) {
+    refuseObjectNumber(*this, TextObjectDistance, RxField::ObjectDist, catalogue::kMsgDistanceOutOfRange);
     Cancel = -1;
     return;
   }
@@ -103,12 +114,23 @@ void MainForm::TextObjectAngle_Validate(int16_t& Cancel) {
     Cancel = -1;  // no message: the box keeps the focus until it holds a number
     return;
   }
+  if (a.verdict == catalogue::AngleVerdict::OutOfRange) {
+    refuseObjectNumber(*this, TextObjectAngle, RxField::ObjectAngle, catalogue::kMsgAngleOutOfRange);
+    Cancel = -1;
+    return;
+  }
   TextObjectAngle.setText(a.text);
   if (a.verdict == catalogue::AngleVerdict::TooLarge) {
     state.dialogs->msgBox(catalogue::kMsgAngleLimit);
     TextObjectAngle.setText(QStringLiteral("0"));
     Cancel = -1;
   }
+}
+
+void MainForm::TextObjectHeight_Validate(int16_t& Cancel) {
+  if (catalogue::HeightStorable(TextObjectHeight.text())) return;
+  refuseObjectNumber(*this, TextObjectHeight, RxField::ObjectHeight, catalogue::kMsgHeightOutOfRange);
+  Cancel = -1;
 }
 
 void MainForm::TextObjectMedium_LostFocus() {

@@ -32,6 +32,7 @@
 #include "catalogue/listing_view.h"
 #include "optics/working_copy_rows.h"
 #include "platform/format.h"
+#include "platform/stored_number.h"
 
 namespace vm {
 
@@ -44,11 +45,25 @@ void ConvertRxUnits(AppState& state, const QString& rxName, const QString& units
   db::Database& db = *state.app.ProgramDb;
   const optics::SurfaceUnitFactors factors{k.length, k.b, k.c, k.d};
 
+  // A converted value no field may hold (a length near the limit of a Double, a coefficient
+  // divided into a denormal) leaves everything as it was.
+  const auto require = [](bool storable) {
+    if (!storable) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
+  };
+  double dist = 0;
+  require(IsStorableNumber(objectHeight) && ReadLeadingNumberEntry(objectDist, &dist) == NumberEntry::Number);
   db::Transaction t(db);
   db.execute(QStringLiteral("UPDATE [Rx] SET [Units] = ?, [Object Dist] = ?, [Object Height] = ?, [Xo] = [Xo] * ?, "
                             "[Yo] = [Yo] * ?, [Design FL] = [Design FL] * ?, [Dia(1)] = [Dia(1)] * ? "
                             "WHERE RxName = ?"),
              {units, objectDist, objectHeight, k.length, k.length, k.length, k.length, rxName});
+  QStringList converted;
+  for (const char* field : {"Xo", "Yo", "Design FL", "Dia(1)"})
+    converted << NotStorableSql(QStringLiteral("[%1]").arg(QLatin1String(field)));
+  require(db.scalar(QStringLiteral("SELECT count(*) FROM [Rx] WHERE RxName = ? AND (%1)")
+                        .arg(converted.join(QStringLiteral(" OR "))),
+                    {rxName})
+              .number() == 0);
   optics::ConvertStoredSurfaceUnits(db, rxName, factors);
   optics::ConvertSurfaceUnits(db, factors);
   t.commit();
@@ -144,6 +159,9 @@ void MainForm::TextUnits_Click() {
   try {
     // A transaction that could not begin converts nothing.
     s.skippedSteps.throwIfSkippedSince(failuresBefore);
+    // A distance converted beyond a Double has no text to store.
+    if (newDist && !IsStorableNumber(*newDist)) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
+    if (storedDist && !IsStorableNumber(*storedDist)) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
     catalogue::ConvertRxUnits(s, c.CurRxName, chosen, k, storedDistText, storedHeight);
   } catch (const RuntimeError& e) {
     command.rollback();

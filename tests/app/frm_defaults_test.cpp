@@ -356,6 +356,51 @@ TEST_F(FrmDefaultsTest, ANumberBoxWithoutANumberKeepsTheDialogOpenWithAMessage) 
   }
 }
 
+// A number a new prescription could not store (beyond a Double, too small to read as more than
+// 0, a denormal), or an angle of 90 degrees or more, keeps the dialog open with its message and
+// stores nothing; the distance box says so as it is left. They used to be stored, and copied by
+// File > New Rx into the prescription.
+TEST_F(FrmDefaultsTest, ANumberANewPrescriptionCouldNotStoreKeepsTheDialogOpenWithAMessage) {
+  const QString range = "0 or a number from 1E-307 to 1E+308 in size";
+  struct Case {
+    const char* angle;
+    const char* height;
+    QString message;
+  };
+  const Case cases[] = {
+      {"1e400", "0", "Please enter " + range + " for Obj Angle."},
+      {"-1e-308", "0", "Please enter " + range + " for Obj Angle."},
+      {"90", "0", "Magnitude of object angle must be less than 90 degrees."},
+      {"0", "1e-400", "Please enter " + range + " for Obj Height."},
+      {"0", "-1e400", "Please enter " + range + " for Obj Height."},
+      {"0", "inf", "Please enter a number for Obj Height."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message.toStdString() + " " + c.angle + " " + c.height);
+    dialogs.clear();
+    auto f = open();
+    f->TextObjectDistance.userEdit("-INF");
+    f->TextObjectAngle.setText(c.angle);
+    f->TextObjectHeight.setText(c.height);
+    EXPECT_FALSE(f->unload());
+    EXPECT_EQ(dialogs.messages(), QStringList{c.message});
+    EXPECT_EQ(stored("NewObjectAngle").toDouble(), 0);
+    EXPECT_EQ(stored("NewObjectHeight").toDouble(), 0);
+  }
+  for (const char* distance : {"1e400", "-1e-400", "1e-308"}) {
+    SCOPED_TRACE(distance);
+    dialogs.clear();
+    auto f = open();
+    f->TextObjectDistance.setFocus();
+    f->TextObjectDistance.userEdit(distance);
+    int16_t cancel = 0;
+    f->TextObjectDistance.Validate.raise(cancel);
+    EXPECT_NE(cancel, 0);
+    EXPECT_EQ(dialogs.messages(), QStringList{"Please enter " + range + " for Obj Distance."});
+    EXPECT_EQ(stored("NewObjectDistance").toString(), "-INF");
+  }
+}
+
 // The main window's rule for a typed design wavelength: 200 to 2000 nm, with its message; the
 // box takes the nearer end and the dialog stays open to show it.
 TEST_F(FrmDefaultsTest, ATypedWavelengthOutsideTheRangeIsRefusedAsInTheMainWindow) {

@@ -298,6 +298,20 @@ TEST_F(GlassCatalog, ANewGlassStartsWithItsNameAndTypedValuesAreChecked) {
   // Text where a number belongs, a name another row has (letter case aside), an empty name.
   EXPECT_FALSE(type("1.6x"));
   EXPECT_EQ(w.dialogs.messages().back(), "Please enter a number for 587.6 Helium d.");
+  // Numbers no stored field may hold: beyond a Double, too small to read as more than 0, a
+  // denormal (the last two used to be stored, as 0 and as the denormal).
+  for (const char* bad : {"1e400", "-1e400", "1e-400", "1e-308"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(type(bad));
+    EXPECT_EQ(w.dialogs.messages().back(),
+              "Please enter 0 or a number from 1E-307 to 1E+308 in size for 587.6 Helium d.");
+    EXPECT_DOUBLE_EQ(stored("LAK9", "587").number(), 1.691);
+  }
+  for (const char* bad : {"inf", "nan", "0x1p-1074"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(type(bad));
+    EXPECT_EQ(w.dialogs.messages().back(), "Please enter a number for 587.6 Helium d.");
+  }
   grid().setCol(0);
   EXPECT_FALSE(type("f2"));
   EXPECT_EQ(w.dialogs.messages().back(), "The Glass Catalog already holds a medium named 'f2'.");

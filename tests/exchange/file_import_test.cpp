@@ -544,6 +544,48 @@ TEST_F(FileImport, AZemaxFileThatCannotBeImportedWritesNothing) {
   EXPECT_EQ(state_.catalogue.CurRxName, "PC");
 }
 
+// A lens file whose numbers no stored field may hold, written so or made so by its unit: a
+// number beyond a Double, a thickness beyond one in millimetres, an aspheric term divided into a
+// denormal. Each file is refused with one message and nothing is written. The last two used to be
+// written: Infinity into the scratch file (and a failure of the import), a denormal into the
+// lens file.
+TEST_F(FileImport, AZemaxFileWithNumbersNoFieldMayHoldIsRefused) {
+  const QByteArray head = "NAME N\nUNIT %1\nWAVM 1 0.5875618 1\nPWAV 1\nSURF 0\n DISZ INFINITY\n";
+  const QByteArray back = "SURF 2\n CURV -0.01\n DISZ 50\n DIAM 5\nSURF 3\n";
+  const QString takes = " takes 0 or a number from 1E-307 to 1E+308 in size.";
+  struct Case {
+    const char* name;
+    QByteArray text;
+    QString message;
+  } cases[] = {
+      {"curv.zmx",
+       QByteArray(head).replace("%1", "MM") + "SURF 1\n CURV 1e400\n DISZ 2\n GLAS N-BK7\n DIAM 5\n" + back,
+       "'curv.zmx' cannot be imported:\r\n\r\nSURF 1: CURV value \"1e400\" is not a number.\r\n\r\n"
+       "Import operation cancelled."},
+      {"thick.zmx",
+       QByteArray(head).replace("%1", "METER") + "SURF 1\n CURV 0.01\n DISZ 1e306\n GLAS N-BK7\n DIAM 5\n" + back,
+       "'thick.zmx' cannot be imported:\r\n\r\nSURF 2: XDist Infinity is refused. XDist" + takes +
+           "\r\n\r\nImport operation cancelled."},
+      {"tiny.zmx",
+       QByteArray(head).replace("%1", "METER") +
+           "SURF 1\n TYPE EVENASPH\n CURV 0.01\n PARM 2 1e-300\n DISZ 0.002\n GLAS N-BK7\n DIAM 0.005\n" +
+           back,
+       "'tiny.zmx' cannot be imported:\r\n\r\nSURF 1: BVal 1e-309 is refused. BVal" + takes +
+           "\r\n\r\nImport operation cancelled."},
+  };
+  const double before = rxCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteText(file(c.name), c.text);
+    dialogs_.clear();
+    import(file(c.name));
+    EXPECT_EQ(dialogs_.messages(), QStringList{c.message});
+    EXPECT_EQ(w_.rowsOf("Rx", "N"), 0);
+  }
+  EXPECT_EQ(rxCount(), before);
+  EXPECT_EQ(state_.catalogue.CurRxName, "PC");
+}
+
 TEST_F(FileImport, AZemaxFileWithoutTheTemplateGivesTheImportError) {
   QFile::remove(state_.app.DataPath + "/Velmora_structure.lxf");
   import(Fixture("la1509_utf16le_bom.zmx"));

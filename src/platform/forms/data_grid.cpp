@@ -154,7 +154,9 @@ void DataGrid::setCol(int c) { setCurrentCell(row(), c); }
 
 void DataGrid::setCurrentCell(int r, int c) {
   if (c < 0 || c >= columnCount()) c = col_;
-  commitEdit();
+  // A value refused as its cell is left keeps the cursor in that cell: the refusal's message
+  // was the answer to the move.
+  if (!commitEdit()) return;
   const int lastRow = row();
   const int lastCol = col_;
   if (c != col_ || r != lastRow) editApproved_ = false;

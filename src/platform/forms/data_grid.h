@@ -104,7 +104,8 @@ class DataGrid : public Control {
   int col() const { return col_; }
   // Moves the current cell to column c of the same row; RowColChange when it differs.
   void setCol(int c);
-  // Both at once; one RowColChange.
+  // Both at once; one RowColChange. A pending edit of the current cell is stored first; when it
+  // is refused (commitEdit), the cursor stays in that cell and nothing is raised.
   void setCurrentCell(int row, int col);
 
   // The current cell's text and value; the text typed so far while the user edits it.
