@@ -249,7 +249,7 @@ void FrmGlassCatalog::cmdAdd_Click() {
     // The Down arrow from the last row: the empty line of a new record.
     DBGridDataGlass.setRow(DBGridDataGlass.rowCount());
   } catch (const RuntimeError& e) {
-    main_.state.dialogs->msgBox(e.message());
+    main_.state.dialogs->msgBox(app::CauseOrMessage(e));
   }
 }
 
@@ -265,7 +265,7 @@ void FrmGlassCatalog::cmdDelete_Click() {
     DBGridDataGlass.refresh();
     cmdClose.setFocus();
   } catch (const RuntimeError& e) {
-    s.dialogs->msgBox(e.message());
+    s.dialogs->msgBox(app::CauseOrMessage(e));
   }
 }
 
@@ -275,7 +275,7 @@ void FrmGlassCatalog::cmdRefresh_Click() {
     DataGlass.setRecordSource(QStringLiteral("[") + kQuery + QStringLiteral("]"));
     DataGlass.refresh();
   } catch (const RuntimeError& e) {
-    main_.state.dialogs->msgBox(e.message());
+    main_.state.dialogs->msgBox(app::CauseOrMessage(e));
   }
 }
 
@@ -385,8 +385,8 @@ void FrmGlassCatalog::DBGridDataGlass_BeforeColUpdate(int ColIndex, const Value&
                                           "AND NOT (Medium = ? COLLATE NOCASE)"),
                            {typed, OldValue.isNull() ? Value(QString()) : OldValue})
                   .number() > 0;
-    } catch (const db::DbError& e) {
-      s.dialogs->msgBox(GlassNotStored(app::PlainDbReason(e.number(), e.message())), vbOKOnly | vbExclamation);
+    } catch (const RuntimeError& e) {
+      s.dialogs->msgBox(GlassNotStored(e.plainReason()), vbOKOnly | vbExclamation);
       Cancel = -1;
       return;
     }
@@ -420,8 +420,8 @@ void FrmGlassCatalog::DBGridDataGlass_BeforeUpdate(int16_t& Cancel) {
   }
 }
 
-void FrmGlassCatalog::DBGridDataGlass_Error(int16_t DataError, int16_t& Response) {
-  main_.state.dialogs->msgBox(GlassNotStored(app::PlainDbReason(DataError)), vbOKOnly | vbExclamation);
+void FrmGlassCatalog::DBGridDataGlass_Error(int16_t, int16_t& Response) {
+  main_.state.dialogs->msgBox(GlassNotStored(PlainReason(DBGridDataGlass.lastErrorKind())), vbOKOnly | vbExclamation);
   Response = 0;
 }
 

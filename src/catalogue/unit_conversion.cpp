@@ -109,7 +109,7 @@ void MainForm::TextUnits_Click() {
   const double newHeight =
       catalogue::ObjectBoxNumber(c.KeptObjectHeight, c.CurRxName, TextObjectHeight.text()) * k.length;
   const auto notConverted = [&](const RuntimeError& e) {
-    s.dialogs->msgBox(catalogue::UnitsNotConverted(chosen, app::PlainDbReason(e.number(), e.message())),
+    s.dialogs->msgBox(catalogue::UnitsNotConverted(chosen, e.plainReason()),
                       vbOKOnly | vbExclamation);
     backToStoredUnits(*this);
   };

@@ -248,7 +248,7 @@ bool ReadImportFile(MainForm& f, const QString& chosen, ImportRun& run, std::vec
     rows = exchange::ReadLensFile(*db::OpenTableSource(source), kind);
   } catch (const RuntimeError& e) {
     app::SetMousePointer(s, app::vbArrow);
-    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + e.message());
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + app::CauseOrMessage(e));
     return false;
   }
   if (rows.empty()) {
@@ -280,7 +280,7 @@ QString ImportAll(MainForm& f, ImportRun& run, const std::vector<exchange::Impor
       if (!ImportOne(f, run, rows[i])) break;
     } catch (const RuntimeError& e) {
       const QString name = rows[i].record[exchange::Slot(RxField::RxName)]->toString();
-      failure = QStringLiteral("'%1' could not be written: %2.").arg(name, app::PlainDbReason(e.number(), e.message()));
+      failure = QStringLiteral("'%1' could not be written: %2.").arg(name, e.plainReason());
       break;
     }
     SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
@@ -323,7 +323,7 @@ void MainForm::MenuFileImport_Click() {
     command.emplace(*s.app.ProgramDb);
   } catch (const RuntimeError& e) {
     app::SetMousePointer(s, app::vbArrow);
-    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + e.message());
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + app::CauseOrMessage(e));
     return;
   }
   const size_t failuresBefore = s.skippedSteps.count();
@@ -348,7 +348,7 @@ void MainForm::MenuFileImport_Click() {
     command->commit();
   } catch (const RuntimeError& e) {
     command.reset();
-    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + e.message());
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + app::CauseOrMessage(e));
     ShowWorkingCopyAgain(*this, current, modified);
     return;
   }

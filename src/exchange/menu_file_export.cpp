@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "app/app_state.h"
+#include "app/db_messages.h"
 #include "app/main_grids.h"
 #include "app/object_boxes.h"
 #include "app/program_control.h"
@@ -114,7 +115,7 @@ void ExportCurrentRx(AppState& s, const app::MainGrids& grids, const app::Object
     // A lens export file made for this export is not left behind half written.
     if (created) QFile::remove(path);
     app::SetMousePointer(s, app::vbArrow);
-    dialogs.msgBox(QStringLiteral("An unspecified export error has occurred.") + kCrLf + kCrLf + e.message());
+    dialogs.msgBox(QStringLiteral("An unspecified export error has occurred.") + kCrLf + kCrLf + app::CauseOrMessage(e));
     return;
   }
   app::SetMousePointer(s, app::vbArrow);
