@@ -22,9 +22,6 @@ QString CauseLine(const RuntimeError& error) {
   return cause.isEmpty() ? QString() : QStringLiteral("\r\n") + cause;
 }
 
-QString CauseOrMessage(const RuntimeError& error) {
-  const QString cause = CauseSentence(error.kind());
-  return cause.isEmpty() ? error.message() : cause;
-}
+QString MessageAndCause(const RuntimeError& error) { return error.message() + CauseLine(error); }
 
 }  // namespace vm::app

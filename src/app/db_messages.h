@@ -24,8 +24,9 @@ QString EditFailedMessage(const RuntimeError& error);
 // other error.
 QString CauseLine(const RuntimeError& error);
 
-// The cause of a failure as a sentence where its kind has one (CauseSentence), else the error's
-// own message: for the messages that show what went wrong below their first line.
-QString CauseOrMessage(const RuntimeError& error);
+// The error's own message followed by its cause line (CauseLine): for the messages that show
+// what went wrong below their first line, whose text may be the database engine's own ("database
+// is locked").
+QString MessageAndCause(const RuntimeError& error);
 
 }  // namespace vm::app

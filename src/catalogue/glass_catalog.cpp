@@ -249,7 +249,7 @@ void FrmGlassCatalog::cmdAdd_Click() {
     // The Down arrow from the last row: the empty line of a new record.
     DBGridDataGlass.setRow(DBGridDataGlass.rowCount());
   } catch (const RuntimeError& e) {
-    main_.state.dialogs->msgBox(app::CauseOrMessage(e));
+    main_.state.dialogs->msgBox(app::MessageAndCause(e));
   }
 }
 
@@ -265,7 +265,7 @@ void FrmGlassCatalog::cmdDelete_Click() {
     DBGridDataGlass.refresh();
     cmdClose.setFocus();
   } catch (const RuntimeError& e) {
-    s.dialogs->msgBox(app::CauseOrMessage(e));
+    s.dialogs->msgBox(app::MessageAndCause(e));
   }
 }
 
@@ -275,7 +275,7 @@ void FrmGlassCatalog::cmdRefresh_Click() {
     DataGlass.setRecordSource(QStringLiteral("[") + kQuery + QStringLiteral("]"));
     DataGlass.refresh();
   } catch (const RuntimeError& e) {
-    main_.state.dialogs->msgBox(app::CauseOrMessage(e));
+    main_.state.dialogs->msgBox(app::MessageAndCause(e));
   }
 }
 

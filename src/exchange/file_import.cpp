@@ -248,7 +248,7 @@ bool ReadImportFile(MainForm& f, const QString& chosen, ImportRun& run, std::vec
     rows = exchange::ReadLensFile(*db::OpenTableSource(source), kind);
   } catch (const RuntimeError& e) {
     app::SetMousePointer(s, app::vbArrow);
-    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + app::CauseOrMessage(e));
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + app::MessageAndCause(e));
     return false;
   }
   if (rows.empty()) {
@@ -323,7 +323,7 @@ void MainForm::MenuFileImport_Click() {
     command.emplace(*s.app.ProgramDb);
   } catch (const RuntimeError& e) {
     app::SetMousePointer(s, app::vbArrow);
-    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + app::CauseOrMessage(e));
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + app::MessageAndCause(e));
     return;
   }
   const size_t failuresBefore = s.skippedSteps.count();
@@ -348,7 +348,7 @@ void MainForm::MenuFileImport_Click() {
     command->commit();
   } catch (const RuntimeError& e) {
     command.reset();
-    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + app::CauseOrMessage(e));
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + app::MessageAndCause(e));
     ShowWorkingCopyAgain(*this, current, modified);
     return;
   }

@@ -115,7 +115,7 @@ void ExportCurrentRx(AppState& s, const app::MainGrids& grids, const app::Object
     // A lens export file made for this export is not left behind half written.
     if (created) QFile::remove(path);
     app::SetMousePointer(s, app::vbArrow);
-    dialogs.msgBox(QStringLiteral("An unspecified export error has occurred.") + kCrLf + kCrLf + app::CauseOrMessage(e));
+    dialogs.msgBox(QStringLiteral("An unspecified export error has occurred.") + kCrLf + kCrLf + app::MessageAndCause(e));
     return;
   }
   app::SetMousePointer(s, app::vbArrow);

@@ -233,9 +233,11 @@ TEST(FailureCausesWindow, AnExportIntoAFileThatCannotTakeItNamesWhy) {
     cw.start();
     cw.w.dialogs.queueSaveFile(target, 2);
     cw.w.chooseFromMenu(cw.fileMenu().MenuFileExport);
-    EXPECT_EQ(cw.w.dialogs.messages(),
-              QStringList{"An unspecified export error has occurred.\r\n\r\n" + c.sentence})
-        << cw.w.dialogs.messages().join("|").toStdString();
+    // The engine's own words, then the cause in the user's.
+    ASSERT_EQ(cw.w.dialogs.messages().size(), 1) << cw.w.dialogs.messages().join("|").toStdString();
+    const QString shown = cw.w.dialogs.messages()[0];
+    EXPECT_TRUE(shown.startsWith("An unspecified export error has occurred.\r\n\r\n")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("\r\n" + c.sentence)) << shown.toStdString();
     EXPECT_TRUE(cw.fileUnchanged());
     cw.stop();
   }
@@ -304,8 +306,9 @@ TEST(FailureCausesWindow, ATypedObjectValueOutlivesAFailedSaveAndAFailedLoad) {
     EXPECT_TRUE(w.dialogs.messages().isEmpty()) << w.dialogs.messages().join("|").toStdString();
     auto file = db::Database::open(w.folder.dataFile());
     EXPECT_EQ(file->scalar("SELECT [Object Angle] FROM [Rx] WHERE RxName = ?", {achromat}).number(), 14);
-    if (c.radius)
+    if (c.radius) {
       EXPECT_EQ(file->scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = ? AND Surf = 1", {achromat}).number(), 70);
+    }
   }
 }
 
