@@ -124,8 +124,9 @@ FrmDefaults::FrmDefaults(AppState& st)
   DBComboMedium.DblClick.connect([this] { DBComboMedium_DblClick(); });
   TextObjectDistance.Validate.connect([this](int16_t& cancel) { TextObjectDistance_Validate(cancel); });
   ComboDesignNM.Validate.connect([this](int16_t& cancel) { ComboDesignNM_Validate(cancel); });
-  DataDefaults.Error.connect([this](int16_t code, int16_t& response) {
-    storeError_ = code;
+  DataDefaults.Error.connect([this](int16_t, int16_t& response) {
+    storeErrorKind_ = DataDefaults.lastErrorKind();
+    storeErrorText_ = DataDefaults.lastError();
     response = 0;  // the dialog words the message itself
   });
 }
@@ -378,8 +379,8 @@ void FrmDefaults::CommandChangePW_Click() {
     try {
       st_.app.ProgramDb->execute(QStringLiteral("UPDATE [Program Defaults] SET Password = ?"),
                                  {Value(password::Hash(answer))});
-    } catch (const RuntimeError&) {
-      dlg->msgBox(kPasswordNotStored, vbOKOnly | vbExclamation);
+    } catch (const RuntimeError& e) {
+      dlg->msgBox(kPasswordNotStored + CauseLine(e), vbOKOnly | vbExclamation);
       return;
     }
     dlg->msgBox(kPasswordChanged);
@@ -420,6 +421,8 @@ bool FrmDefaults::storeFields() {
                             Value(CheckSuppressHints.value() == 1 ? -1.0 : 0.0));
   } catch (const RuntimeError& e) {
     st_.skippedSteps.record(e);
+    storeErrorKind_ = e.kind();
+    storeErrorText_ = e.message();
     return false;
   }
   return true;
@@ -442,10 +445,12 @@ void FrmDefaults::Form_Unload(int16_t& Cancel) {
     return;
   }
   SkipFailedStep(st_.skippedSteps, [&] { ComboDesignNM.setText(DesignNumberText(ComboDesignNM.text())); });
-  storeError_ = 0;
+  storeErrorKind_ = ErrorKind::Other;
+  storeErrorText_.clear();
   if (!storeFields()) {
-    QString reason = PlainDbReason(storeError_, DataDefaults.lastError());
-    if (!reason.isEmpty()) reason = reason.left(1).toUpper() + reason.mid(1) + QLatin1Char('.');
+    QString reason = CauseSentence(storeErrorKind_);
+    if (reason.isEmpty() && !storeErrorText_.isEmpty())
+      reason = storeErrorText_.left(1).toUpper() + storeErrorText_.mid(1) + QLatin1Char('.');
     if (dlg) dlg->msgBox(kDefaultsNotStored + kCRLF + reason, vbOKOnly | vbExclamation);
     Cancel = -1;
     return;

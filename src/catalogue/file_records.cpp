@@ -108,8 +108,8 @@ void MainForm::MenuFileNewRx_Click() {
     bool taken = false;
     try {
       taken = nameTaken(s, name);
-    } catch (const db::DbError&) {
-      s.dialogs->msgBox(kDataErrorMessage);
+    } catch (const RuntimeError& e) {
+      s.dialogs->msgBox(kDataErrorMessage + app::CauseLine(e));
       return;
     }
     if (!taken) break;
@@ -149,8 +149,8 @@ void MainForm::MenuFileNewRx_Click() {
                               "BVal, CVal, DVal, mAxis) VALUES (?, 1, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
                {name, optics::TypeText(SurfaceType::New)});
     t.commit();
-  } catch (const RuntimeError&) {
-    s.dialogs->msgBox(kDataErrorMessage);
+  } catch (const RuntimeError& e) {
+    s.dialogs->msgBox(kDataErrorMessage + app::CauseLine(e));
     return;
   }
   c.CurRxName = name;
@@ -297,9 +297,9 @@ void MainForm::MenuFileDelete_Click() {
     // A next prescription that cannot be loaded is refused by the list's row change below.
     if (catalogue::StoredRxRuleBroken(db, next).isEmpty()) optics::FillWorkingCopy(db, next);
     t.commit();
-  } catch (const db::DbError& e) {
+  } catch (const RuntimeError& e) {
     s.dialogs->msgBox(QStringLiteral("'") + c.CurRxName + QStringLiteral("' could not be deleted: ") +
-                          app::PlainDbReason(e.number(), e.message()) + QStringLiteral("."),
+                          e.plainReason() + QStringLiteral("."),
                       vbOKOnly | vbExclamation);
     return;
   }

@@ -253,7 +253,7 @@ void FrmGlassCatalog::cmdAdd_Click() {
     // The Down arrow from the last row: the empty line of a new record.
     DBGridDataGlass.setRow(DBGridDataGlass.rowCount());
   } catch (const RuntimeError& e) {
-    main_.state.dialogs->msgBox(e.message());
+    main_.state.dialogs->msgBox(app::MessageAndCause(e));
   }
 }
 
@@ -269,7 +269,7 @@ void FrmGlassCatalog::cmdDelete_Click() {
     DBGridDataGlass.refresh();
     cmdClose.setFocus();
   } catch (const RuntimeError& e) {
-    s.dialogs->msgBox(e.message());
+    s.dialogs->msgBox(app::MessageAndCause(e));
   }
 }
 
@@ -279,7 +279,7 @@ void FrmGlassCatalog::cmdRefresh_Click() {
     DataGlass.setRecordSource(QStringLiteral("[") + kQuery + QStringLiteral("]"));
     DataGlass.refresh();
   } catch (const RuntimeError& e) {
-    main_.state.dialogs->msgBox(e.message());
+    main_.state.dialogs->msgBox(app::MessageAndCause(e));
   }
 }
 
@@ -389,8 +389,8 @@ void FrmGlassCatalog::DBGridDataGlass_BeforeColUpdate(int ColIndex, const Value&
                                           "AND NOT (Medium = ? COLLATE NOCASE)"),
                            {typed, OldValue.isNull() ? Value(QString()) : OldValue})
                   .number() > 0;
-    } catch (const db::DbError& e) {
-      s.dialogs->msgBox(GlassNotStored(app::PlainDbReason(e.number(), e.message())), vbOKOnly | vbExclamation);
+    } catch (const RuntimeError& e) {
+      s.dialogs->msgBox(GlassNotStored(e.plainReason()), vbOKOnly | vbExclamation);
       Cancel = -1;
       return;
     }
@@ -428,8 +428,8 @@ void FrmGlassCatalog::DBGridDataGlass_BeforeUpdate(int16_t& Cancel) {
   }
 }
 
-void FrmGlassCatalog::DBGridDataGlass_Error(int16_t DataError, int16_t& Response) {
-  main_.state.dialogs->msgBox(GlassNotStored(app::PlainDbReason(DataError)), vbOKOnly | vbExclamation);
+void FrmGlassCatalog::DBGridDataGlass_Error(int16_t, int16_t& Response) {
+  main_.state.dialogs->msgBox(GlassNotStored(PlainReason(DBGridDataGlass.lastErrorKind())), vbOKOnly | vbExclamation);
   Response = 0;
 }
 

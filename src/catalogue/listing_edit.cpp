@@ -53,9 +53,11 @@ void MainForm::GridListing_BeforeColUpdate(int ColIndex, const Value& OldValue, 
                                        "AND NOT (RxName = ? COLLATE NOCASE)"),
                          {name, old})
                 .number() > 0;
-  } catch (const db::DbError& e) {
-    int16_t response = 0;
-    GridListing_Error(static_cast<int16_t>(e.number()), response);
+  } catch (const RuntimeError& e) {
+    const QString reason = e.plainReason();
+    state.dialogs->msgBox(QStringLiteral("The change could not be stored in the lens and glass data file: ") + reason +
+                              QStringLiteral("."),
+                          vbOKOnly | vbExclamation);
     Cancel = -1;
     return;
   }
@@ -86,8 +88,8 @@ void MainForm::GridListing_AfterColUpdate(int ColIndex) {
   });
 }
 
-void MainForm::GridListing_Error(int16_t DataError, int16_t& Response) {
-  const QString reason = app::PlainDbReason(DataError);
+void MainForm::GridListing_Error(int16_t, int16_t& Response) {
+  const QString reason = PlainReason(GridListing.lastErrorKind());
   state.dialogs->msgBox(QStringLiteral("The change could not be stored in the lens and glass data file") +
                             (reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason + QStringLiteral(".")),
                         vbOKOnly | vbExclamation);

@@ -288,7 +288,7 @@ void MainForm::GridDetail_AfterColUpdate(int ColIndex) {
   if (app::GridField(ColIndex) == SurfaceField::Medium) state.catalogue.IndicesStale = true;
 }
 
-void MainForm::GridDetail_Error(int16_t DataError, int16_t& Response) {
+void MainForm::GridDetail_Error(int16_t, int16_t& Response) {
   AppState& s = state;
   const QString text = GridDetail.lastError();
   if (text.contains(QLatin1String("cascading"))) {
@@ -305,7 +305,7 @@ void MainForm::GridDetail_Error(int16_t DataError, int16_t& Response) {
   } else {
     // The grid's own message: what was refused, in plain words. The stored value stays.
     Response = -1;
-    const db::ErrorKind kind = db::KindOf(DataError);
+    const ErrorKind kind = GridDetail.lastErrorKind();
     const QString caption = GridDetail.column(GridDetail.col()).caption();
     s.dialogs->msgBox(kind == db::ErrorKind::ValueRefused
                           ? QStringLiteral("Please enter a number for ") + caption + QStringLiteral(".")

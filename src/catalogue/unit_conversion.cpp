@@ -145,7 +145,7 @@ void MainForm::TextUnits_Click() {
   const double storedHeight =
       heightTyped ? app::NzNum(DataListing.field(QStringLiteral("Object Height"))) * k.length : newHeight;
   const auto notConverted = [&](const RuntimeError& e) {
-    s.dialogs->msgBox(catalogue::UnitsNotConverted(chosen, app::PlainDbReason(e.number(), e.message())),
+    s.dialogs->msgBox(catalogue::UnitsNotConverted(chosen, e.plainReason()),
                       vbOKOnly | vbExclamation);
     backToStoredUnits(*this);
   };

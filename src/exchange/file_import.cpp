@@ -306,7 +306,7 @@ bool ReadImportFile(MainForm& f, const QString& chosen, ImportRun& run, std::vec
     rows = exchange::ReadLensFile(*db::OpenTableSource(source), kind);
   } catch (const RuntimeError& e) {
     app::SetMousePointer(s, app::vbArrow);
-    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + e.message());
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + app::MessageAndCause(e));
     return false;
   }
   if (rows.empty()) {
@@ -329,7 +329,7 @@ QString ImportAll(MainForm& f, ImportRun& run, const std::vector<exchange::Impor
       ImportOne(f, run, rows[entry.row], entry.over);
     } catch (const RuntimeError& e) {
       const QString name = rows[entry.row].record[exchange::Slot(RxField::RxName)]->toString();
-      failure = QStringLiteral("'%1' could not be written: %2.").arg(name, app::PlainDbReason(e.number(), e.message()));
+      failure = QStringLiteral("'%1' could not be written: %2.").arg(name, e.plainReason());
       break;
     }
     SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
@@ -377,7 +377,7 @@ void MainForm::MenuFileImport_Click() {
   } catch (const RuntimeError& e) {
     command.rollback();
     app::SetMousePointer(s, app::vbArrow);
-    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + e.message());
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + app::MessageAndCause(e));
     return;
   }
   const QString current = s.catalogue.CurRxName;
@@ -401,7 +401,7 @@ void MainForm::MenuFileImport_Click() {
     command.commitOrThrow();
   } catch (const RuntimeError& e) {
     command.rollback();
-    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + e.message());
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + app::MessageAndCause(e));
     ShowWorkingCopyAgain(*this, current, modified);
     return;
   }

@@ -8,6 +8,7 @@
 #include "app/master_password.h"
 #include "app/settings_state.h"
 #include "platform/canvas.h"
+#include "platform/db/sync_counter.h"
 #include "platform/fonts.h"
 #include "platform/password.h"
 #include "platform/scripted_dialogs.h"
@@ -440,6 +441,26 @@ TEST_F(FrmDefaultsTest, ADatabaseThatCannotBeWrittenIsReportedInPlainWords) {
   EXPECT_FALSE(f->unload());
   other->execute("ROLLBACK");
   EXPECT_EQ(dialogs.messages(), QStringList{kDefaultsNotStored + "\r\nThe file is in use by another program."});
+}
+
+// On a full disk the settings and a new password are not stored, and each message says why.
+TEST_F(FrmDefaultsTest, AFullDiskIsNamedWhenTheSettingsOrThePasswordCannotBeStored) {
+  db::SyncCounter disk;  // the program database opened again through it
+  st.app.ProgramDb = db::Database::open(st.app.DbFile);
+  const QString before = stored("FormSize").toString();
+  auto f = open();
+  f->ComboFormSize.userSelect(1);
+  disk.diskFull(true);
+  EXPECT_FALSE(f->unload());
+  dialogs.queueInputBox("n3wpass");
+  f->CommandChangePW.Click.raise();
+  disk.diskFull(false);
+  EXPECT_EQ(dialogs.messages(), QStringList({kDefaultsNotStored + "\r\nNo space is left on the disk.",
+                                             kPasswordNotStored + "\r\nNo space is left on the disk."}));
+  EXPECT_EQ(stored("FormSize").toString(), before);
+  EXPECT_TRUE(stored("Password").isNull());
+  f.reset();
+  st.app.ProgramDb.reset();
 }
 
 TEST_F(FrmDefaultsTest, APasswordIsNeverShownInAMessage) {

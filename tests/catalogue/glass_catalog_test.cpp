@@ -340,6 +340,30 @@ TEST_F(GlassCatalog, ANameThatCannotBeCheckedIsNotStored) {
   EXPECT_EQ(db().scalar("SELECT count(*) FROM [Glass Catalog] WHERE Medium = 'F2 NEW'").number(), 0);
 }
 
+// Another program holds the lens file for writing (an open transaction, as `BEGIN IMMEDIATE;` in
+// an sqlite3 shell leaves it): a typed index and a deletion are not stored, and each message
+// names the cause.
+TEST_F(GlassCatalog, AFileAnotherProgramHoldsIsNamedWhenAChangeCannotBeStored) {
+  catalogue::ShowGlassCatalog(w.state, false);
+  window().cmdUnlock.press();
+  db().setBusyTimeout(50);
+  auto other = db::Database::open(w.folder.dataFile());
+  other->execute("BEGIN IMMEDIATE");
+  grid().setCurrentCell(rowOf("F2"), 11);
+  EXPECT_FALSE(type("1.7"));
+  grid().setRow(rowOf("SF11"));
+  w.dialogs.queueMsgBox(vbYes);
+  window().cmdDelete.press();
+  other->execute("ROLLBACK");
+  EXPECT_EQ(w.dialogs.messages(),
+            QStringList({"The change could not be stored in the Glass Catalog: the file is in use by another program.",
+                         "Are you sure you want to delete 'SF11' from the Glass Catalog?",
+                         "database is locked\r\nThe file is in use by another program."}))
+      << w.dialogs.messages().join("|").toStdString();
+  EXPECT_DOUBLE_EQ(stored("F2", "587").number(), 1.62004);
+  EXPECT_DOUBLE_EQ(stored("SF11", "587").number(), 1.78472);
+}
+
 TEST_F(GlassCatalog, TheDefaultsDialogsMediumBoxPicksFromTheCatalogue) {
   app::FrmDefaults defaults(w.state);
   defaults.DBComboMedium.setText("N-BK7");

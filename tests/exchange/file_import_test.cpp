@@ -326,9 +326,10 @@ TEST_F(FileImport, AFileThatIsNoLensFileGivesTheImportError) {
   struct Case {
     const char* name;
     QByteArray bytes;
-    const char* reason;
+    QString reason;  // the end of the message: what the reader found, and the cause where it has a line
   } cases[] = {
-      {"text.lgf", "just some text, no database", "is neither a SQLite nor a Jet (Access) database."},
+      {"text.lgf", "just some text, no database",
+       "is neither a SQLite nor a Jet (Access) database.\r\nThe file is damaged or is not a Velmora database."},
       {"Monitor.mdb", {}, "has no table [Rx]."},
   };
   ASSERT_TRUE(QFile::copy(QString(VELMORA_TESTS_DIR) + "/platform/jet/Monitor.mdb", file("Monitor.mdb")));

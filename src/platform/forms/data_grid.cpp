@@ -327,6 +327,7 @@ bool DataGrid::commitEdit() {
     }
   } catch (const db::DbError& e) {
     lastError_ = e.message();
+    lastErrorKind_ = e.kind();
     int16_t response = 1;
     Error.raise(static_cast<int16_t>(e.number()), response);
     notify(Prop::Data);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/error_kind.h"
 #include "platform/forms/control.h"
 
 namespace vm::forms {
@@ -157,8 +158,10 @@ class DataGrid : public Control {
   bool commitEdit();
   bool editing() const { return editing_; }
   void cancelEdit();
-  // The text of the data source's last error reported through Error (the grid's error text).
+  // The text and the kind of the data source's last error reported through Error (the grid's
+  // error text).
   const QString& lastError() const { return lastError_; }
+  ErrorKind lastErrorKind() const { return lastErrorKind_; }
   // Counts the moves of the current cell and the writes of cells: a handler of KeyPress that
   // writes a cell or moves on (a letter that enters a whole word, a key refused with a move to
   // the next column) ends the typing, and the gui closes an editor whose cell was left so.
@@ -195,6 +198,7 @@ class DataGrid : public Control {
   QString editText_;
   bool movingSelf_ = false;
   QString lastError_;
+  ErrorKind lastErrorKind_ = ErrorKind::Other;
   int cellChanges_ = 0;
   bool rowsReread_ = false;
 };
