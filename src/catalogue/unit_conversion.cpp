@@ -162,6 +162,8 @@ void MainForm::TextUnits_Click() {
     // A distance converted beyond a Double has no text to store.
     if (newDist && !IsStorableNumber(*newDist)) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
     if (storedDist && !IsStorableNumber(*storedDist)) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
+    // A typed height stays typed, converted: it too must be a number a field can hold.
+    if (!IsStorableNumber(newHeight)) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
     catalogue::ConvertRxUnits(s, c.CurRxName, chosen, k, storedDistText, storedHeight);
   } catch (const RuntimeError& e) {
     command.rollback();
