@@ -199,9 +199,8 @@ void ShowAxisBoxes(const SpotPlotView& form, display::DrawingState& ds, const QS
     box->setVisible(true);
   display::ScreenState& screen = ds.Screen;
   screen.setTopY(display::ScreenShows::EncircledEnergy);
-  screen.yCaption = screen.xCaption = display::ScreenShows::EncircledEnergy;
-  screen.yQuantity.clear();
-  screen.xQuantity.clear();
+  screen.yCaption.write(display::ScreenShows::EncircledEnergy);
+  screen.xCaption.write(display::ScreenShows::EncircledEnergy);
   screen.topYShown = screen.yCaptionShown = true;
   screen.xLimitsInArcsec = false;
 }
