@@ -14,10 +14,10 @@ namespace vm::optics {
 
 namespace {
 
-// The last checked item of a menu array (items 0 to 12), or -1.
+// The last checked item of a menu array, or -1.
 int CheckedItem(const forms::ControlArray<forms::MenuItem>& items) {
   int checked = -1;
-  for (int k = 0; k <= 12; ++k)
+  for (int k = items.lbound(); k <= items.ubound(); ++k)
     if (items[k].checked()) checked = k;
   return checked;
 }
