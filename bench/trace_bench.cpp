@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench_systems.h"
+#include "brief_run.h"
 #include "optics/engine/trace_engine.h"
 
 namespace {
@@ -150,7 +151,7 @@ YardSet MakeYardSet(const std::vector<SurfaceRow>& rows, const TraceInputs& in) 
     }
     // The start point on the first sphere at the start height, as the trace starts its rays.
     const double sag = r1 == 0 ? 0 : r1 - std::copysign(std::sqrt(r1 * r1 - h * h), r1);
-    const int colour = (a == 4 || a == 12) ? 1 : (a == 5 || a == 13) ? 2 : 0;
+    const int colour = LightOf(code) == RayLight::Red ? 1 : LightOf(code) == RayLight::Blue ? 2 : 0;
     set.rays.push_back({sag, h, std::cos(u), std::sin(u), colour});
   }
   return set;
@@ -278,11 +279,11 @@ void BM_EngineAgainstYardstick(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_EngineAgainstYardstick)->UseManualTime()->Iterations(20000);
-BENCHMARK(BM_YardstickTriplet)->Repetitions(7);
-BENCHMARK(BM_FullTraceTriplet)->Repetitions(7);
-BENCHMARK(BM_FullTrace40Surfaces);
-BENCHMARK(BM_Sweep101Points)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineAgainstYardstick)->UseManualTime()->Iterations(vm::bench::Iterations(20000));
+BENCHMARK(BM_YardstickTriplet)->Repetitions(vm::bench::Repetitions(7));
+BENCHMARK(BM_FullTraceTriplet)->Repetitions(vm::bench::Repetitions(7));
+BENCHMARK(BM_FullTrace40Surfaces)->MinTime(vm::bench::MinTime(0.5));
+BENCHMARK(BM_Sweep101Points)->MinTime(vm::bench::MinTime(0.5))->Unit(benchmark::kMillisecond);
 
 // Keeps the median ray-surface rates and prints the engine's ratio to the yardstick.
 class RatioReporter : public benchmark::ConsoleReporter {
