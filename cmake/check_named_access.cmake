@@ -24,6 +24,13 @@
 #     surface fields they print, the aberration block's tabs are named;
 #   - a column of the sweep table PlotData by a number (PlotData.get(p, 4), store(i, 11, v),
 #     data.get(c, 10), static_cast<PlotColumn>(4)): its columns are optics::PlotColumn;
+#   - a ray of the trace or a ray column by its number, outside their table
+#     (src/optics/engine/ray_code.h): a RayCode or RayColumn made of a number
+#     (static_cast<RayCode>(9), RayColumn(k + 1)), a subscript of the arrays by code or by column
+#     (rayResults, rayX, rayY, rayLocalZ, rayLocalY, endLocalZ, endLocalY, endU, finalU,
+#     traceRayWork; a row's ray, value and v) and a call given a ray by number (rayResult(2, p),
+#     r.x(9, s), TraceRx(state, 0, 13), TraceRxOn, TraceRxWith, HTanUData.get(8, p), store, and
+#     the drawing's pair(4, 3, u)): the rays are engine::RayCode, the columns engine::RayColumn;
 #   - the working copy's table named in a string outside its module (src/optics/working_copy*):
 #     the working copy is read as a snapshot and changed through that module's functions;
 #   - a catch whose body is empty: an error is handled, reported or passed on.
@@ -82,6 +89,67 @@ function(scale_label_rule code out)
       set(${out} TRUE PARENT_SCOPE)
       return()
     endif()
+  endforeach()
+endfunction()
+
+# Whether the line reaches a ray of the trace or a ray column by a number (a number literal
+# anywhere in the position): a RayCode or RayColumn made of one, a subscript of the arrays by code
+# or by column, or a call that takes a ray code given one.
+function(ray_rule code out)
+  set(${out} FALSE PARENT_SCOPE)
+  set(nested "([^()]|\\([^()]*\\))*")
+  set(start "(^|[^A-Za-z0-9_])")
+  # Made of a number: static_cast<RayCode>(9), RayColumn(k + 1), RayCode{3}.
+  string(REGEX MATCHALL "static_cast<([a-z]+::)?(RayCode|RayColumn)>\\(${nested}\\)" casts "${code}")
+  string(REGEX MATCHALL "${start}(RayCode|RayColumn)(\\(${nested}\\)|{[^};]*})" made "${code}")
+  foreach(use IN LISTS casts made)
+    string(REGEX REPLACE "^[^({]*(RayCode|RayColumn)>?[({]" "" inside "${use}")
+    has_literal("${inside}" literal)
+    if(literal)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  # The arrays by code and by column, subscripted by a number.
+  set(arrays "rayResults|rayX|rayY|rayLocalZ|rayLocalY|endLocalZ|endLocalY|endU|finalU|traceRayWork|ray|value|v")
+  string(REGEX MATCHALL "(\\.|->)(${arrays})\\[[^];]*\\]" subscripts "${code}")
+  foreach(s IN LISTS subscripts)
+    string(REGEX REPLACE "^[^[]*\\[" "" inside "${s}")
+    has_literal("${inside}" literal)
+    if(literal)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  # Calls given a ray by number, with the positions of their rays: rayResult(code, point),
+  # r.x(code, surf) and r.y(code, surf), TraceRx(state, first, last, ...),
+  # TraceRxWith(state, controls, first, last, ...), TraceRxOn(state, copy, controls, first, last),
+  # HTanUData.get(code, point) and store(code, point, value), the drawing's pair(top, ...).
+  foreach(call IN ITEMS "${start}#rayResult#0" "(\\.|->)#x#0" "(\\.|->)#y#0" "${start}#TraceRx#1,2"
+                        "${start}#TraceRxWith#2,3" "${start}#TraceRxOn#3,4" "HTanUData(\\.|->)#get#0"
+                        "HTanUData(\\.|->)#store#0" "${start}#pair#0,1")
+    string(REGEX MATCH "^([^#]*)#([^#]*)#(.*)$" parts "${call}")
+    set(before "${CMAKE_MATCH_1}")
+    set(name "${CMAKE_MATCH_2}")
+    string(REPLACE "," ";" positions "${CMAKE_MATCH_3}")
+    call_arguments("${code}" "${before}" "${name}" calls)
+    foreach(arguments IN LISTS calls)
+      string(REPLACE "," ";" given "${arguments}")
+      list(LENGTH given count)
+      if(name MATCHES "^[xy]$" AND NOT count EQUAL 2)
+        continue()  # a point's x() or y(), no ray
+      endif()
+      foreach(position IN LISTS positions)
+        if(position LESS count)
+          list(GET given ${position} ray)
+          has_literal("${ray}" literal)
+          if(literal)
+            set(${out} TRUE PARENT_SCOPE)
+            return()
+          endif()
+        endif()
+      endforeach()
+    endforeach()
   endforeach()
 endfunction()
 
@@ -219,6 +287,12 @@ foreach(file IN LISTS sources)
       scale_label_rule("${code}" scale)
       if(scale)
         set(rule "a scale label of the object map by its number")
+      endif()
+      if(NOT file STREQUAL "optics/engine/ray_code.h")
+        ray_rule("${code}" ray)
+        if(ray)
+          set(rule "a ray or a ray column by its number")
+        endif()
       endif()
     endif()
     if(code MATCHES "(TextD|LabelD)[[(][0-9]+[])]")

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 
+#include "optics/engine/ray_code.h"
 #include "optics/engine/spectral_lines.h"
 
 namespace vm::app {
@@ -88,11 +89,16 @@ inline const QStringList kRxNumberFields = [] {
 inline const QStringList kIndexColumns = {"N", "No", "Nred", "Nblue"};
 
 // Where the last trace met the surface, in the surface's arriving frame: X and Y of the marginal,
-// zonal, red and blue ray pairs (top and bottom) and of the oblique top, bottom and chief rays.
-inline const QStringList kRayColumns = {
-    "XmTop", "YmTop", "XmBot", "YmBot", "XzTop", "YzTop", "XzBot", "YzBot",
-    "XrTop", "YrTop", "XrBot", "YrBot", "XbTop", "YbTop", "XbBot", "YbBot",
-    "XoTop", "YoTop", "XoBot", "YoBot", "XoChief", "YoChief"};
+// zonal, red and blue ray pairs (top and bottom) and of the oblique top, bottom and chief rays,
+// named in the table of the ray columns (engine::kRayColumns, in engine::RayColumn order).
+inline const QStringList kRayColumns = [] {
+  QStringList out;
+  for (const engine::RayColumnRow& c : engine::kRayColumns)
+    out << QString::fromLatin1(c.name.data(), static_cast<qsizetype>(c.name.size()));
+  return out;
+}();
+// A ray column's name in the table.
+inline const QString& FieldName(engine::RayColumn c) { return kRayColumns[static_cast<qsizetype>(engine::ColumnIndex(c))]; }
 
 // [Rx Detail Temp]: the working copy (WorkingSurfaceRow).
 inline const QStringList kWorkingSurfaceColumns = kSurfaceColumns + kIndexColumns + kRayColumns;

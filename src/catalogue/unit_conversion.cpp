@@ -31,6 +31,7 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
 #include "optics/working_copy_rows.h"
+#include "optics/units_text.h"
 #include "platform/format.h"
 #include "platform/stored_number.h"
 
@@ -117,12 +118,12 @@ void MainForm::TextUnits_Click() {
   catalogue::CatalogueState& c = s.catalogue;
   if (!DataListing.hasCurrentRecord()) return;
   const QString chosen = TextUnits.text();
-  if (chosen.trimmed().compare(storedUnits(*this).trimmed(), Qt::CaseInsensitive) == 0) return;
+  if (optics::InInches(chosen) == optics::InInches(storedUnits(*this))) return;
   if (DataListing.field(QStringLiteral("RxName")).toString() != c.CurRxName) {
     backToStoredUnits(*this);
     return;
   }
-  const catalogue::UnitFactors k = catalogue::UnitFactorsTo(chosen.compare(QLatin1String("mm"), Qt::CaseInsensitive) == 0);
+  const catalogue::UnitFactors k = catalogue::UnitFactorsTo(!optics::InInches(chosen));
 
   // Changes not saved are not stored by the conversion: the surfaces' edits stay in the working
   // copy, converted, and a value typed into the distance or height box stays in its box,

@@ -149,7 +149,7 @@ void MainForm::MenuViewvlView_Click() {
   step([&] { MenuTraceExtended.setEnabled(false); });
   step([&] {
     XAxisLabel.setText(QString());
-    s.drawing.Screen.clearXCaption();
+    s.drawing.Screen.xCaption.clear();
   });
   step([&] { optics::ClearReadOutTexts(s); });
   step([&] {

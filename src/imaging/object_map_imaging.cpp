@@ -18,6 +18,7 @@
 #include "imaging/spot_plot_view.h"
 #include "imaging/xspot.h"
 #include "optics/trace_state.h"
+#include "optics/units_text.h"
 #include "optics/working_copy.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
@@ -40,7 +41,7 @@ void ReadMainWindow(AppState& st, XSpotInputs& in) {
   in.objectAngleDeg = numberIn(main->TextObjectAngle.text()).value_or(0);
   in.objectHeight = numberIn(main->TextObjectHeight.text()).value_or(0);
   in.objectDistance = numberIn(main->TextObjectDistance.text()).value_or(0);
-  in.unitsMm = main->TextUnits.text().trimmed().compare(QStringLiteral("mm"), Qt::CaseInsensitive) == 0;
+  in.unitsMm = !optics::InInches(main->TextUnits.text());
   SkipFailedStep(st.skippedSteps, [&] { in.designNm = Val(main->ComboDesignNM.text()); });
   in.plane = main->MenuTraceSpotDLC.checked()        ? ImagePlane::DLC
              : main->MenuTraceSpotMidpoint.checked() ? ImagePlane::Midpoint

@@ -63,7 +63,7 @@ void WritePick(AppState& s, Sweep param, int surf, double x, std::optional<Surfa
   if (surf < count) {
     if (ts.HoldElementCurvature == -1) {
       // The element keeps its curvature: the second radius follows the first.
-      const double dir = surf >= 0 && surf < 100 ? ts.results().direction[static_cast<size_t>(surf)] : 1;
+      const double dir = surf >= 0 && surf <= engine::kMaxSurf ? ts.results().direction[static_cast<size_t>(surf)] : 1;
       const float t = 1.0f / static_cast<float>(x) - ts.HeldCurvature / static_cast<float>(dir);
       const float r2 = t == 0 ? 999999.0f : 1.0f / t;
       if (!IsStorableNumber(r2)) throw VbError(6, QStringLiteral("Overflow"));  // all of the pick undone
@@ -201,8 +201,8 @@ bool SweepPlotShown(const AppState& state) {
   const Sweep param = state.trace.PlotXParam;
   const display::ScreenState& screen = state.drawing.Screen;
   if (param == Sweep::None || param == Sweep::HTanU || !screen.yCaptionShown) return false;
-  return !state.plots.PlotYName.isEmpty() && screen.yQuantity == state.plots.PlotYName &&
-         screen.xQuantity == state.plots.PlotXCaption;
+  return !state.plots.PlotYName.isEmpty() && screen.yCaption.quantity == state.plots.PlotYName &&
+         screen.xCaption.quantity == state.plots.PlotXCaption;
 }
 
 int PickedSurface(const AppState& state) {

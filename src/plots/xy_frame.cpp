@@ -185,7 +185,7 @@ void DrawFrameAndCurve(AppState& state, MainForm& form, const XYDrawing& d) {
       s.Line(d.xCur, d.yCur + look.markerHalf * dy, d.xCur, d.yCur - look.markerHalf * dy, lim.PlotColor);
     });
     if (!out.page) return;
-    const display::ScreenShows x = state.drawing.Screen.xCaption;
+    const display::ScreenShows x = state.drawing.Screen.xCaption.plot;
     if (x != display::ScreenShows::PlotHTanU && x != display::ScreenShows::PlotHL)
       out.page->Print(d.x.caption + " = " + CStr(d.xCur));
   });

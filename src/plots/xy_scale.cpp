@@ -151,8 +151,7 @@ void ShowAxisBoxes(AppState& state, MainForm& form, const XYDrawing& d) {
   const display::ScreenShows plot = d.x.plot;
   step([&] {
     form.XAxisLabel.setText(xName);
-    screen.xCaption = plot;
-    screen.xQuantity = xName;
+    screen.xCaption.write(plot, xName);
     form.LoXAxisLabel.setText(Format(app::NzNum(Value(d.xLoText)), QStringLiteral("0.######")));
     form.HiXAxisLabel.setText(Format(app::NzNum(Value(d.xHiText)), QStringLiteral("0.######")));
     screen.xLimitsInArcsec = false;
@@ -160,8 +159,7 @@ void ShowAxisBoxes(AppState& state, MainForm& form, const XYDrawing& d) {
   });
   step([&] {
     form.YAxisLabel.setText(yName);
-    screen.yCaption = plot;
-    screen.yQuantity = yName;
+    screen.yCaption.write(plot, yName);
     form.LoYAxisLabel.setText(d.yLoText);
     form.HiYAxisLabel.setText(d.yHiText);
     screen.setTopY(plot);
@@ -194,8 +192,8 @@ void DrawXYPlot(AppState& state, MainForm& form, const XAxis& x, optics::PlotCol
     for (forms::TextBox* box : {&form.HiYAxisLabel, &form.LoYAxisLabel, &form.XAxisLabel, &form.YAxisLabel})
       box->setText(QString());
     screen.setTopY(display::ScreenShows::Lens);
-    screen.clearYCaption();
-    screen.clearXCaption();
+    screen.yCaption.clear();
+    screen.xCaption.clear();
     state.dialogs->msgBox(NoValidDataMessage(yName), vbOKOnly);
     state.plots.NoValidPoint = true;
     return;
@@ -214,8 +212,8 @@ void DrawXYPlot(AppState& state, MainForm& form, const XAxis& x, optics::PlotCol
                                 &form.HiXAxisLabel, &form.LoXAxisLabel})
       box->setText(QString());
     screen.setTopY(display::ScreenShows::Lens);
-    screen.clearYCaption();
-    screen.clearXCaption();
+    screen.yCaption.clear();
+    screen.xCaption.clear();
     screen.xLimitsInArcsec = false;
     state.dialogs->msgBox(QStringLiteral("The requested process could not be completed."), vbOKOnly);
     return;

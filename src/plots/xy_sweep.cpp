@@ -237,15 +237,15 @@ void AskXRange(AppState& state, const app::PlotBoxes& boxes, float current, Swee
 
 void SweepPlotData(AppState& state, const app::ObjectBoxes& boxes) {
   optics::TraceState& ts = state.trace;
-  ts.HTanUData.redim(-5, 13, 0, 101);
+  ts.HTanUData.redim();
   ts.PlotData.redim();
-  ts.PupilScanL.assign(102, 0.0);
-  // Off the axis the oblique codes are traced too (not 8, the pupil scan).
-  const int16_t last = ObjectOnAxis(boxes) ? 7 : 13;
+  ts.PupilScanL.assign(engine::kMaxPoint + 1, 0.0);
+  // Off the axis the oblique rays are traced too (not the pupil scan).
+  const RayCode last = ObjectOnAxis(boxes) ? RayCode::StopImaging : RayCode::ChiefBlue;
   for (int16_t p = 1; p <= 101; ++p) {
     int16_t point = p;
     SkipFailedStep(state.skippedSteps, [&] {
-      optics::TraceRx(state, 0, last, ts.PlotXParam, ts.XRangeFrac, ts.XMin, ts.XMax, point, 0);
+      optics::TraceRx(state, RayCode::Paraxial, last, ts.PlotXParam, ts.XRangeFrac, ts.XMin, ts.XMax, point, 0);
     });
   }
 }
@@ -265,7 +265,7 @@ void PlotSweep(AppState& s, MainForm& form) {
     app::SetMousePointer(s, app::vbHourglass);
   });
   step([&] {
-    const display::ScreenShows x = s.drawing.Screen.xCaption;
+    const display::ScreenShows x = s.drawing.Screen.xCaption.plot;
     if (x == display::ScreenShows::PlotHTanU || x == display::ScreenShows::PlotHL) {
       menu.MenuPlotXScale.setChecked(true);
       menu.MenuPlotYScale.setChecked(true);

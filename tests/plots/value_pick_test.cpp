@@ -243,8 +243,8 @@ TEST(ValuePick, OnlyALeftClickWithinTheXRangeOfTheSweepPlotShownPicks) {
   EXPECT_EQ(w.form.LabelXVal.caption(), "X-Val");
   // The encircled-energy plot on the same picture: the click gives up the insertion only.
   display::ScreenState& screen = w.state.drawing.Screen;
-  screen.clearYCaption();  // its Y caption, as its drawing writes it
-  screen.yCaption = display::ScreenShows::EncircledEnergy;
+  screen.yCaption.clear();  // its Y caption, as its drawing writes it
+  screen.yCaption.write(display::ScreenShows::EncircledEnergy);
   w.click(52.5f);
   EXPECT_TRUE(w.dialogs.messages().isEmpty());
   EXPECT_EQ(w.state.catalogue.LibInsertAfter, 0);
