@@ -6,10 +6,16 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
+#include "optics/engine/trace_engine.h"
 #include "optics/engine/trace_status.h"
 #include "platform/colors.h"
 #include "platform/value.h"
+
+namespace vm::plots {
+enum class YQuantity : uint8_t;  // the XY plot's Y quantities (plots/y_quantity.h)
+}
 
 namespace vm::display {
 
@@ -36,9 +42,11 @@ struct ScreenState {
   // The image-plane label of the spot diagram (while topY is SpotDiagram): "Parax", "DLC",
   // "Midpoint" or "@ <z> <units>".
   QString spotPlane;
-  // The quantities the XY plot drew on its Y and X axes (while yCaption and xCaption are an
-  // XY plot's; empty otherwise).
-  QString yQuantity, xQuantity;
+  // The quantities a plot drew on its Y and X axes (while yCaption and xCaption are a plot's
+  // of them; none otherwise): the Y quantity, and the parameter swept with its surface.
+  std::optional<plots::YQuantity> yQuantity;
+  engine::Sweep xSweep = engine::Sweep::None;
+  int16_t xSweptSurface = 0;
   // Whether the plot's boxes are on show: the top Y box (every plot shows it) and the Y
   // caption (the encircled energy and the XY plots). A drawing of the lens hides them.
   bool topYShown = false, yCaptionShown = false;
@@ -67,12 +75,13 @@ struct ScreenState {
   // The Y caption emptied.
   void clearYCaption() {
     yCaption = ScreenShows::Lens;
-    yQuantity.clear();
+    yQuantity.reset();
   }
   // The X caption emptied.
   void clearXCaption() {
     xCaption = ScreenShows::Lens;
-    xQuantity.clear();
+    xSweep = engine::Sweep::None;
+    xSweptSurface = 0;
   }
 };
 

@@ -200,8 +200,9 @@ void ShowAxisBoxes(const SpotPlotView& form, display::DrawingState& ds, const QS
   display::ScreenState& screen = ds.Screen;
   screen.setTopY(display::ScreenShows::EncircledEnergy);
   screen.yCaption = screen.xCaption = display::ScreenShows::EncircledEnergy;
-  screen.yQuantity.clear();
-  screen.xQuantity.clear();
+  screen.yQuantity.reset();
+  screen.xSweep = engine::Sweep::None;
+  screen.xSweptSurface = 0;
   screen.topYShown = screen.yCaptionShown = true;
   screen.xLimitsInArcsec = false;
 }

@@ -185,11 +185,13 @@ QString PickText(float x, engine::Sweep param) {
 }
 
 bool SweepPlotShown(const AppState& state) {
-  const Sweep param = state.trace.PlotXParam;
+  const optics::TraceState& ts = state.trace;
   const display::ScreenState& screen = state.drawing.Screen;
-  if (param == Sweep::None || param == Sweep::HTanU || !screen.yCaptionShown) return false;
-  return !state.plots.PlotYName.isEmpty() && screen.yQuantity == state.plots.PlotYName &&
-         screen.xQuantity == state.plots.PlotXCaption;
+  if (ts.PlotXParam == Sweep::None || ts.PlotXParam == Sweep::HTanU || !screen.yCaptionShown) return false;
+  // The plot on the screen drew the quantity shown of the sweep the pick writes into: its
+  // parameter at its surface (a Plot that stopped short may have moved PlotSurf).
+  return state.plots.PlotYName && screen.yQuantity == state.plots.PlotYName &&
+         screen.xSweep == ts.PlotXParam && screen.xSweptSurface == ts.PlotSurf;
 }
 
 int PickedSurface(const AppState& state) {
