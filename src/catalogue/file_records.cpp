@@ -129,16 +129,19 @@ void MainForm::MenuFileNewRx_Click() {
     auto defaults = db.query(QStringLiteral("SELECT * FROM [Program Defaults] LIMIT 1"));
     if (defaults->recordCount() == 0) throw db::DbError(3021, QStringLiteral("No current record."));
     defaults->moveFirst();
-    const auto field = [&](const char* f) { return defaults->value(QString::fromLatin1(f)); };
-    const auto number = [&](const char* f) {
+    using app::DefaultsField;
+    const auto field = [&](DefaultsField f) { return defaults->value(f); };
+    const auto number = [&](DefaultsField f) {
       const Value v = field(f);
       return v.isNull() ? Value::null() : Value(Val(v.toString()));
     };
     db.execute(QStringLiteral("INSERT INTO [Rx] (RxName, Units, SFactor, [Object Medium], [Design nm], [Object Dist], "
                               "[Object Angle], [Object Height], Author, ReadOnly, Xo, Yo) "
                               "VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
-               {name, field("NewRxUnits"), field("NewObjectMedium"), number("NewDesignNM"),
-                field("NewObjectDistance"), number("NewObjectAngle"), number("NewObjectHeight"), field("Author")});
+               {name, field(DefaultsField::NewRxUnits), field(DefaultsField::NewObjectMedium),
+                number(DefaultsField::NewDesignNM), field(DefaultsField::NewObjectDistance),
+                number(DefaultsField::NewObjectAngle), number(DefaultsField::NewObjectHeight),
+                field(DefaultsField::Author)});
     db.execute(QStringLiteral("INSERT INTO [Rx Detail] (RxName, Surf, Type, R_of_C, Diameter, XDist, YDist, Ecc, "
                               "BVal, CVal, DVal, mAxis) VALUES (?, 1, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
                {name, optics::TypeText(SurfaceType::New)});

@@ -155,7 +155,7 @@ void PickMedium(AppState& s, MainForm& f, float pointerX) {
     return;
   // The picker writes into the surface grid's current row: the swept surface's.
   const int surf = PickedSurface(s);
-  f.DataDetail.findFirst([&](const db::Recordset& rs) { return rs.value(QStringLiteral("Surf")).toDouble() == surf; });
+  f.DataDetail.findFirst([&](const db::Recordset& rs) { return rs.value(SurfaceField::Surf).toDouble() == surf; });
   catalogue::ShowGlassCatalog(s, true);
 }
 
