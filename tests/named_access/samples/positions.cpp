@@ -39,6 +39,18 @@ void Samples() {
   ts.PlotData.store(p, 4, static_cast<float>(r.rayResult(r.curRay, p)));  // flagged
   const auto column = static_cast<optics::PlotColumn>(4);  // flagged
   p.YIndex = PlotColumn(k + 2);  // flagged
+  order.insert(order.indexOf(QLatin1Char(']')) + 1, QStringLiteral(" COLLATE NOCASE"));
+  const QString listed = f->DataListing.field(QStringLiteral("RxName")).toString();  // flagged
+  DataListing.writeField(QStringLiteral("Object Dist"), dist);  // flagged
+  const Value surfValue = form.DataDetail.field("Surf");  // flagged
+  return rs.value(QStringLiteral("Surf")).toDouble() == surf;  // flagged
+  const int mediumColumn = rs->fieldIndex(QLatin1String("Medium"));  // flagged
+  defaults.setValue(QStringLiteral("LinkFilePath"), path);  // flagged
+  form.TextUnits.bindTo(&form.DataListing, "Units");  // flagged
+  DataGlass.holdField(QString("Medium"), v);  // flagged
+  const Value shownField = DataListing.fieldIfPresent( "Red nm");  // flagged
+  const Value link = app::DLookup(s, QStringLiteral("LinkFilePath"), QStringLiteral("Program Defaults"), QString(), QString());  // flagged
+  const double rays = app::NzNum(ProgramDefault(st_, "ExtendedRays"));  // flagged
 
   // By name, by a loop index, or no position at all.
   const QString name2 = rx.record[Slot(RxField::RxName)]->toString();
@@ -72,4 +84,14 @@ void Samples() {
   ts.HTanUData.get(8, i);
   optics::PlotColumn YIndex{};
   const std::pair<PlotColumn, float> point[] = {{PlotColumn::X, 1.5f}};
+  const QString listed2 = f->DataListing.field(RxField::RxName).toString();
+  DataListing.writeField(RxField::ObjectDist, dist);
+  box->loadBoundValue(form.DataListing.fieldIfPresent(box->dataField()));
+  const Value declared = info->value(kInfoType);
+  form.TextUnits.bindTo(&form.DataListing, RxField::Units);
+  box.setText(QStringLiteral("Units"));
+  const QString unitsName = app::FieldName(RxField::Units);
+  const auto defaultsField = [&](DefaultsField f) { return defaults->value(f); };
+  const Value link2 = app::DLookup(s, app::FieldName(DefaultsField::LinkFilePath), QStringLiteral("Program Defaults"), QString(), QString());
+  const double rays2 = app::NzNum(ProgramDefault(st_, app::FieldName(DefaultsField::ExtendedRays)));
 }
