@@ -11,7 +11,6 @@
 #include "optics/optics_util.h"
 #include "optics/refractive_indices.h"
 #include "optics/stored_rows_match.h"
-#include "optics/trace_publish.h"
 #include "optics/trace_state.h"
 #include "optics/wavelength_controls.h"
 #include "platform/vb.h"
@@ -88,16 +87,10 @@ void MainForm::ComboDesignNM_Click() {
     });
   }
   SkipFailedStep(state.skippedSteps, [&] { DrawRx(0); });
-  if (tracedOnly) {
-    SkipFailedStep(state.skippedSteps, [&] { MenuTraceAxialOblique_Click(); });
-  } else if (screen.blackTraceDisplay()) {
-    // A typed wavelength the refresh applies (the trace would come back here): the read-outs
-    // are of the one traced before, blank until the next trace.
-    SkipFailedStep(state.skippedSteps, [&] {
-      optics::ClearReadOutTexts(state);
-      optics::ClearReadOutColours(state);
-    });
-  }
+  // A typed wavelength the refresh applies (the trace would come back here) leaves the read-outs
+  // of the one traced before, which are blanked with every other thing made of it
+  // (app/stale_things.h).
+  if (tracedOnly) SkipFailedStep(state.skippedSteps, [&] { MenuTraceAxialOblique_Click(); });
 }
 
 void MainForm::ComboDesignNM_Validate(int16_t& Cancel) {
