@@ -33,6 +33,12 @@
 #     the drawing's pair(4, 3, u)): the rays are engine::RayCode, the columns engine::RayColumn;
 #   - the working copy's table named in a string outside its module (src/optics/working_copy*):
 #     the working copy is read as a snapshot and changed through that module's functions;
+#   - a record field by a string literal outside src/platform: a data control's or recordset's
+#     field(), fieldIfPresent(), writeField(), holdField(), showField(), fieldIndex(), setValue(),
+#     a member value(), a control's bindTo(source, ...), a DLookup(state, ...) and a
+#     ProgramDefault(state, ...) of "Name" (bare or in QStringLiteral, QLatin1String, QString):
+#     the fields are RxField, SurfaceField, GlassField and DefaultsField, whose overloads take
+#     the enum (app::FieldName gives the name);
 #   - a catch whose body is empty: an error is handled, reported or passed on.
 # Every violation is listed with its file and line; any violation fails the test. (A matrix
 # declared as float v[4][4] is no row: a subscript followed by another is not taken.)
@@ -269,10 +275,22 @@ set(violations "")
 set(checked 0)
 foreach(file IN LISTS sources)
   math(EXPR checked "${checked} + 1")
-  file(STRINGS ${SOURCE_DIR}/${file} lines)
+  # The lines, each one list element: a square bracket would keep CMake from splitting a list at
+  # the semicolons that follow it (a "']'" would join the rest of the file into one line), and a
+  # backslash would escape the next separator, so both stand for themselves only within a line.
+  file(READ ${SOURCE_DIR}/${file} text)
+  string(REPLACE "\\" "<vm-bs>" text "${text}")
+  string(REPLACE "[" "<vm-ls>" text "${text}")
+  string(REPLACE "]" "<vm-rs>" text "${text}")
+  string(REPLACE ";" "<vm-sc>" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
   set(number 0)
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
+    string(REPLACE "<vm-ls>" "[" line "${line}")
+    string(REPLACE "<vm-rs>" "]" line "${line}")
+    string(REPLACE "<vm-bs>" "\\" line "${line}")
+    string(REPLACE "<vm-sc>" ";" line "${line}")
     string(REGEX REPLACE "//.*$" "" code "${line}")
     set(rule "")
     if(NOT file MATCHES "^platform/db/" AND code MATCHES "[^A-Za-z_](column|field)\\([0-9]+\\)|cellValue\\([^,]*, *[0-9]+\\)")
@@ -300,6 +318,14 @@ foreach(file IN LISTS sources)
     endif()
     if(NOT file MATCHES "^optics/working_copy" AND code MATCHES "\"[^\"]*Rx Detail Temp")
       set(rule "the working copy's table outside its module")
+    endif()
+    if(NOT file MATCHES "^platform/")
+      set(literal "((QStringLiteral|QLatin1String|QString)\\( *)?\"")
+      if(code MATCHES "(^|[^A-Za-z0-9_])(field|fieldIfPresent|writeField|holdField|showField|fieldIndex|setValue)\\( *${literal}"
+         OR code MATCHES "(\\.|->)value\\( *${literal}"
+         OR code MATCHES "(^|[^A-Za-z0-9_])(bindTo|DLookup|ProgramDefault)\\([^,()]*, *${literal}")
+        set(rule "a record field by a string literal")
+      endif()
     endif()
     if(rule)
       string(APPEND violations "  src/${file}:${number}: ${line}  (${rule})\n")

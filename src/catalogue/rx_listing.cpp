@@ -308,7 +308,7 @@ StoredRxLoad DropEdits(MainForm& form) {
     for (Control* box : std::initializer_list<Control*>{&form.TextObjectMedium, &form.TextObjectDistance,
                                                          &form.TextObjectAngle, &form.TextObjectHeight,
                                                          &form.TextUnits})
-      if (box->dataChanged()) box->loadBoundValue(form.DataListing.field(box->dataField()));
+      if (box->dataChanged()) box->loadBoundValue(form.DataListing.fieldIfPresent(box->dataField()));
   });
   StoredRxLoad load;
   {
@@ -442,7 +442,7 @@ void LoadRxDetail(AppState& state) {
     }
     if (f->DataDetail.hasCurrentRecord()) {
       f->DataDetail.moveFirst();
-      f->TextSurf.setText(f->DataDetail.field(QStringLiteral("Surf")).toString());
+      f->TextSurf.setText(f->DataDetail.field(SurfaceField::Surf).toString());
     } else {
       f->TextSurf.setText(QStringLiteral("1"));
     }

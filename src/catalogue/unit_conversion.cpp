@@ -74,19 +74,22 @@ void ConvertRxUnits(AppState& state, const QString& rxName, const QString& units
 
 namespace {
 
-const QString kFields[] = {QStringLiteral("Units"),     QStringLiteral("Object Dist"), QStringLiteral("Object Height"),
-                           QStringLiteral("Xo"),        QStringLiteral("Yo"),          QStringLiteral("Design FL"),
-                           QStringLiteral("Dia(1)")};
+// The fields a conversion changes, as the list's row shows them after it.
+constexpr RxField kConvertedFields[] = {RxField::Units, RxField::ObjectDist, RxField::ObjectHeight, RxField::Xo,
+                                        RxField::Yo,    RxField::DesignFL,   RxField::Dia1};
 
 // The list's row shows the converted record as stored (the row's copy is written again with the
 // stored values, which tells the bound boxes; the list itself is only told to show them).
 void showStoredRecord(MainForm& f) {
-  auto rs = f.state.app.ProgramDb->query(
-      QStringLiteral("SELECT [Units], [Object Dist], [Object Height], [Xo], [Yo], [Design FL], [Dia(1)] FROM [Rx] "
-                     "WHERE RxName = ?"),
-      {f.state.catalogue.CurRxName});
+  static const QString sql = [] {
+    QStringList names;
+    for (RxField field : kConvertedFields) names << app::FieldName(field);
+    return QStringLiteral("SELECT [%1] FROM [Rx] WHERE RxName = ?").arg(names.join(QStringLiteral("], [")));
+  }();
+  auto rs = f.state.app.ProgramDb->query(sql, {f.state.catalogue.CurRxName});
   if (rs->eof()) return;
-  for (int i = 0; i < static_cast<int>(std::size(kFields)); ++i) f.DataListing.writeField(kFields[i], rs->value(i));
+  for (int i = 0; i < static_cast<int>(std::size(kConvertedFields)); ++i)
+    f.DataListing.writeField(kConvertedFields[i], rs->value(i));
   f.GridListing.refresh();
 }
 
@@ -107,7 +110,7 @@ void showRounded(TextBox& box, catalogue::KeptObjectValue& kept, const QString& 
   box.loadBoundValue(kept.shown);
 }
 
-QString storedUnits(const MainForm& f) { return f.DataListing.field(QStringLiteral("Units")).toString(); }
+QString storedUnits(const MainForm& f) { return f.DataListing.field(RxField::Units).toString(); }
 
 void backToStoredUnits(MainForm& f) { f.TextUnits.loadBoundValue(storedUnits(f)); }
 
@@ -119,7 +122,7 @@ void MainForm::TextUnits_Click() {
   if (!DataListing.hasCurrentRecord()) return;
   const QString chosen = TextUnits.text();
   if (optics::InInches(chosen) == optics::InInches(storedUnits(*this))) return;
-  if (DataListing.field(QStringLiteral("RxName")).toString() != c.CurRxName) {
+  if (DataListing.field(RxField::RxName).toString() != c.CurRxName) {
     backToStoredUnits(*this);
     return;
   }
@@ -136,7 +139,7 @@ void MainForm::TextUnits_Click() {
   const std::optional<double> newDist = dist ? std::optional<double>(*dist * k.length) : std::nullopt;
   const double newHeight =
       catalogue::ObjectBoxNumber(c.KeptObjectHeight, c.CurRxName, TextObjectHeight.text()) * k.length;
-  const QString recordDistText = DataListing.field(QStringLiteral("Object Dist")).toString();
+  const QString recordDistText = DataListing.field(RxField::ObjectDist).toString();
   const std::optional<double> recordDist =
       distTyped ? catalogue::ConvertibleDistance({}, c.CurRxName, recordDistText) : dist;
   const std::optional<double> storedDist =
@@ -144,7 +147,7 @@ void MainForm::TextUnits_Click() {
   const QString storedDistText =
       storedDist ? catalogue::StoredDistanceText(*storedDist) : (distTyped ? recordDistText : distText);
   const double storedHeight =
-      heightTyped ? app::NzNum(DataListing.field(QStringLiteral("Object Height"))) * k.length : newHeight;
+      heightTyped ? app::NzNum(DataListing.field(RxField::ObjectHeight)) * k.length : newHeight;
   const auto notConverted = [&](const RuntimeError& e) {
     s.dialogs->msgBox(catalogue::UnitsNotConverted(chosen, e.plainReason()),
                       vbOKOnly | vbExclamation);
@@ -235,7 +238,7 @@ void MainForm::TextUnits_Validate(int16_t& Cancel) {
     // A typed unit relabels the prescription's lengths; nothing is converted.
     SkipFailedStep(state.skippedSteps, [&] {
       if (DataListing.hasCurrentRecord() && storedUnits(*this) != text)
-        DataListing.writeField(QStringLiteral("Units"), text);
+        DataListing.writeField(RxField::Units, text);
     });
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "display/lens_section.h"
 #include "editing/editing_state.h"
@@ -92,7 +93,7 @@ int16_t GridSurface(MainForm& form) {
   int16_t surf = 1;
   SkipFailedStep(form.state.skippedSteps, [&] {
     if (!form.DataDetail.hasCurrentRecord()) return;
-    const Value v = form.DataDetail.field(QStringLiteral("Surf"));
+    const Value v = form.DataDetail.field(SurfaceField::Surf);
     if (v.isNumber() && v.number() >= 1 && v.number() <= engine::kMaxSurf) surf = static_cast<int16_t>(v.number());
   });
   return surf;
@@ -144,7 +145,7 @@ std::shared_ptr<optics::WorkingCopy> ReadWithObjectIndex(AppState& state, MainFo
     if (form.ComboDesignNM.text().isEmpty()) {
       SkipFailedStep(state.skippedSteps, [&] {
         form.ComboDesignNM.setText(
-            app::DLookup(state, "NewDesignNM", "Program Defaults", "", QString()).toString());
+            app::DLookup(state, app::FieldName(app::DefaultsField::NewDesignNM), "Program Defaults", "", QString()).toString());
       });
     }
     SkipFailedStep(state.skippedSteps, [&] { optics::UpdateRxIndices(state); });

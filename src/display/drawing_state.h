@@ -6,11 +6,17 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "app/made_from.h"
+#include "optics/engine/trace_engine.h"
 #include "optics/engine/trace_status.h"
 #include "platform/colors.h"
 #include "platform/value.h"
+
+namespace vm::plots {
+enum class YQuantity : uint8_t;  // the XY plot's Y quantities (plots/y_quantity.h)
+}
 
 namespace vm::display {
 
@@ -29,14 +35,18 @@ enum class ScreenShows { Lens, SpotDiagram, EncircledEnergy, PlotHTanU, PlotHL, 
 // quantity it names.
 struct AxisCaption {
   ScreenShows plot = ScreenShows::Lens;
-  QString quantity;  // the XY plot's quantity on that axis; empty for the other plots
-  // Written for `forPlot`, naming `named`.
-  void write(ScreenShows forPlot, const QString& named = {}) {
+  // The XY plot's quantity on the Y axis (the Y caption only); none for the other plots.
+  std::optional<plots::YQuantity> quantity;
+  // The XY plot's swept parameter and its surface (the X caption only).
+  engine::Sweep sweep = engine::Sweep::None;
+  int16_t sweptSurface = 0;
+  // Written for `forPlot`, naming nothing yet.
+  void write(ScreenShows forPlot) {
+    *this = AxisCaption{};
     plot = forPlot;
-    quantity = named;
   }
   // Emptied.
-  void clear() { write(ScreenShows::Lens); }
+  void clear() { *this = AxisCaption{}; }
 };
 
 // What the main window's Plot shows, set by the routines that draw it and by those that empty

@@ -30,6 +30,7 @@
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
+#include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_view.h"
@@ -62,7 +63,7 @@ struct ImportRun {
 bool IsProgramFile(AppState& s, const QString& chosen) {
   const QString& dataPath = s.app.DataPath;
   const Value link =
-      app::DLookup(s, QStringLiteral("LinkFilePath"), QStringLiteral("Program Defaults"), QString(), QString());
+      app::DLookup(s, app::FieldName(app::DefaultsField::LinkFilePath), QStringLiteral("Program Defaults"), QString(), QString());
   return exchange::IsOneOfFiles(chosen, {dataPath + QStringLiteral("/") + app::kDataFileName,
                                          dataPath + QStringLiteral("/") + app::kProgramDbName,
                                          app::ResolveLinkPath(dataPath, link.toString())});

@@ -11,6 +11,7 @@
 #include "app/app_state.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
+#include "app/table_columns.h"
 #include "imaging/frm_object_map.h"
 #include "imaging/imaging_state.h"
 #include "imaging/map_file.h"
@@ -110,7 +111,7 @@ void FrmObjectMap::runImaging() {
   in.autoscale = mViewOptionsAutoscale.checked();
   in.typedScale = numberIn(scaleLabel(ScaleLabel::Top).text());
   SkipFailedStep(st_.skippedSteps, [&] {
-    in.blackThreshold = static_cast<int>(app::NzNum(ProgramDefault(st_, QStringLiteral("BlackThreshhold"))));
+    in.blackThreshold = static_cast<int>(app::NzNum(ProgramDefault(st_, app::FieldName(app::DefaultsField::BlackThreshhold))));
   });
   in.width = canvas_->image().width();
   in.height = canvas_->image().height();

@@ -53,8 +53,7 @@ void PupilPlot(AppState& s, MainForm& f, bool againstL) {
                                    QStringLiteral("L")}
                            : XAxis{display::ScreenShows::PlotHTanU, engine::Sweep::HTanU,
                                    PlotColumn::PupilMinusTanU, QStringLiteral("TAN U'")};
-  DrawXYPlot(s, f, x, PlotColumn::PupilH, QStringLiteral("H'"), data.get(c, x.column),
-             data.get(c, PlotColumn::PupilH));
+  DrawXYPlot(s, f, x, YQuantity::PupilH, data.get(c, x.column), data.get(c, PlotColumn::PupilH));
   step([&] {
     f.MenuPlotResetX.setEnabled(false);
     f.MenuPlotNextY.setEnabled(false);

@@ -18,6 +18,7 @@
 #include "plots/snapshot_access.h"
 #include "plots/sweep_parameter.h"
 #include "plots/xy_plot.h"
+#include "plots/y_quantities.h"
 #include "platform/vb.h"
 
 namespace vm::plots {
@@ -285,16 +286,14 @@ void PlotSweep(AppState& s, MainForm& form) {
   if (!ChooseRange(s, menu, boxes)) return;
 
   SweepPlotData(s, object);
-  const bool zone = ts.PlotXParam == engine::Sweep::Z;
-  s.plots.PlotYName = zone ? QStringLiteral("LZA'") : QStringLiteral("LA'");
-  s.plots.YIndex = zone ? optics::PlotColumn::ZonalSpherical : optics::PlotColumn::MarginalSpherical;
+  const YQuantity first =
+      ts.PlotXParam == engine::Sweep::Z ? YQuantity::ZonalSpherical : YQuantity::MarginalSpherical;
+  s.plots.PlotYName = first;
   float current = 0;
-  step([&] {
-    current = static_cast<float>(
-        app::NzNum(Value(ts.readOuts.text(zone ? ReadOut::ZonalSpherical : ReadOut::MarginalSpherical))));
-  });
+  // The first quantity's read-out counts as 0 when it is no number, whichever it is.
+  step([&] { current = static_cast<float>(app::NzNum(Value(ts.readOuts.text(*RowOf(first).value)))); });
   s.plots.YCurrent = current;
-  DrawXYPlot(s, form, SweepXAxis(s), s.plots.YIndex, s.plots.PlotYName, ts.XCurrent, current);
+  DrawXYPlot(s, form, SweepXAxis(s), first, ts.XCurrent, current);
   step([&] {
     for (forms::MenuItem* item :
          {&view.MenuViewRefresh, &view.MenuViewMove, &view.MenuViewZoomIn, &view.MenuViewZoomOut})

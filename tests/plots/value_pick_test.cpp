@@ -255,6 +255,42 @@ TEST(ValuePick, OnlyALeftClickWithinTheXRangeOfTheSweepPlotShownPicks) {
   EXPECT_DOUBLE_EQ(w.field(1, "R_of_C"), 50);
 }
 
+// A Plot that stops before its sweep (no X item ticked on the new current surface) has already
+// taken that surface as the one to sweep; the plot still shown belongs to the earlier surface,
+// and a click on it writes nothing into either.
+TEST(ValuePick, ThePlotOfAnEarlierSurfaceTakesNoPickAfterAPlotThatStoppedShort) {
+  PrescriptionBuilder rx(QStringLiteral("Plano"));
+  SurfaceSpec front = Spherical(QStringLiteral("N-BK7"), 25, 50, 0);
+  front.indices = RowIndices{kN, kN, kN};
+  SurfaceSpec back = Plane(QStringLiteral("Flat"), QStringLiteral("AIR"), 25, kT);
+  back.indices = RowIndices{1, 1, 1};
+  rx.dia1(20).objectAtInfinity(2).surface(front).surface(back);
+  PickWindow w(rx);
+  w.plot("1", &MainForm::MenuPlotXR_Click, {vbNo});
+  ASSERT_EQ(w.form.XAxisLabel.text(), "Radius R(1)");
+  // Surface 2 is flat: its R item is unticked, and no other X item is ticked.
+  w.form.TextSurf.setText("2");
+  w.form.MenuPlot_Click();
+  ASSERT_FALSE(w.form.MenuPlotXR.checked());
+  w.form.MenuPlotPlot_Click();
+  ASSERT_EQ(w.dialogs.messages(), QStringList{"You Must Select an X-Axis Parameter to Plot!"});
+  ASSERT_EQ(w.form.XAxisLabel.text(), "Radius R(1)");
+  w.dialogs.clear();
+  w.dialogs.queueMsgBox(vbYes);
+  w.click(52.5f);
+  EXPECT_TRUE(w.dialogs.messages().isEmpty());
+  EXPECT_DOUBLE_EQ(w.field(1, "R_of_C"), 50);
+  EXPECT_DOUBLE_EQ(w.field(2, "R_of_C"), 0);
+  // A new Plot of the surface shown takes picks again.
+  w.dialogs.clear();
+  w.plot("1", &MainForm::MenuPlotXR_Click, {vbNo});
+  w.dialogs.queueMsgBox(vbYes);
+  w.dialogs.queueMsgBox(vbNo);
+  w.click(52.5f);
+  EXPECT_EQ(w.dialogs.messages().value(0), "Reset Radius R(1) = 52.500 ?");
+  EXPECT_DOUBLE_EQ(w.field(1, "R_of_C"), 52.5);
+}
+
 TEST(ValuePick, AnObjectDistancePickSetsTheObjectBoxAndTracesAgain) {
   PrescriptionBuilder rx = Singlet();
   rx.object(-200, 3);

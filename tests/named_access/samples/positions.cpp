@@ -53,6 +53,18 @@ void Samples() {
   ts.HTanUData.get(8, i);  // flagged
   ts.HTanUData.store(8, p, angle);  // flagged
   pair(4, 3, r.zoneStartU);  // flagged
+  order.insert(order.indexOf(QLatin1Char(']')) + 1, QStringLiteral(" COLLATE NOCASE"));
+  const QString listed = f->DataListing.field(QStringLiteral("RxName")).toString();  // flagged
+  DataListing.writeField(QStringLiteral("Object Dist"), dist);  // flagged
+  const Value surfValue = form.DataDetail.field("Surf");  // flagged
+  return rs.value(QStringLiteral("Surf")).toDouble() == surf;  // flagged
+  const int mediumColumn = rs->fieldIndex(QLatin1String("Medium"));  // flagged
+  defaults.setValue(QStringLiteral("LinkFilePath"), path);  // flagged
+  form.TextUnits.bindTo(&form.DataListing, "Units");  // flagged
+  DataGlass.holdField(QString("Medium"), v);  // flagged
+  const Value shownField = DataListing.fieldIfPresent( "Red nm");  // flagged
+  const Value link = app::DLookup(s, QStringLiteral("LinkFilePath"), QStringLiteral("Program Defaults"), QString(), QString());  // flagged
+  const double rays = app::NzNum(ProgramDefault(st_, "ExtendedRays"));  // flagged
 
   // By name, by a loop index, or no position at all.
   const QString name2 = rx.record[Slot(RxField::RxName)]->toString();
@@ -95,4 +107,14 @@ void Samples() {
   const QPointF p2(a.x() + 1, a.y() - 2);
   pair(RayCode::Zonal, r.zoneStartU);
   const RayCode top = static_cast<RayCode>(CodeNumber(code) - offset);
+  const QString listed2 = f->DataListing.field(RxField::RxName).toString();
+  DataListing.writeField(RxField::ObjectDist, dist);
+  box->loadBoundValue(form.DataListing.fieldIfPresent(box->dataField()));
+  const Value declared = info->value(kInfoType);
+  form.TextUnits.bindTo(&form.DataListing, RxField::Units);
+  box.setText(QStringLiteral("Units"));
+  const QString unitsName = app::FieldName(RxField::Units);
+  const auto defaultsField = [&](DefaultsField f) { return defaults->value(f); };
+  const Value link2 = app::DLookup(s, app::FieldName(DefaultsField::LinkFilePath), QStringLiteral("Program Defaults"), QString(), QString());
+  const double rays2 = app::NzNum(ProgramDefault(st_, app::FieldName(DefaultsField::ExtendedRays)));
 }
