@@ -41,7 +41,9 @@ std::unique_ptr<MainForm> LoadMainForm(AppState& state, Canvas& plot, app::Layou
   return form;
 }
 
-MainWindowWidgets::MainWindowWidgets() = default;
+MainWindowWidgets::MainWindowWidgets() : MainWindowWidgets(std::make_shared<DataFolder>()) {}
+
+MainWindowWidgets::MainWindowWidgets(std::shared_ptr<DataFolder> on) : folderHeld_(std::move(on)), folder(*folderHeld_) {}
 
 void MainWindowWidgets::open(app::LayoutSize layout) {
   form = LoadMainForm(state, plot, layout);
