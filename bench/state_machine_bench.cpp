@@ -53,6 +53,7 @@ void ShrinkAndReport(const RunResult& r, const Found& target, const Options& opt
 TEST(StateMachineBench, Run) {
   Options options;
   options.verbose = gVerbose;
+  options.progressEvery = 500;
   options.allowKnown = !gStrict;
   options.survey = gSurvey;
   RunResult r;

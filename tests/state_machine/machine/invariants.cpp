@@ -272,6 +272,8 @@ Snapshot TakeSnapshot(MainWindowWidgets& w) {
              e.MeasurePending};
   s.marked = w.state.catalogue.RxModified == -1 || w.form->MenuFileSave.enabled();
   s.units = w.form->TextUnits.text();
+  const auto rs = w.state.app.ProgramDb->query(QStringLiteral("SELECT RxName FROM [Rx] ORDER BY RxName"));
+  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) s.rxNames << rs->value(0).toString();
   return s;
 }
 
@@ -285,6 +287,16 @@ std::vector<Violation> Invariants::check(MainWindowWidgets& w, const StepRun& ru
   CheckCleanWorkingCopy(w, after, out);
   CheckFinite(db, out);
   CheckArmed(w, run, before, after, out);
+  if (!run.newRxName.isEmpty()) newRxNames_.insert(run.newRxName);
+  for (const QString& name : before.rxNames)
+    if (!after.rxNames.contains(name) && !newRxNames_.count(name))
+      out.push_back(Broken("StoredRxLost", QStringLiteral("the stored prescription '%1' is gone from [Rx] (%2 of its "
+                                                           "surfaces left in [Rx Detail])")
+                                               .arg(name)
+                                               .arg(db.scalar(QStringLiteral("SELECT count(*) FROM [Rx Detail] WHERE "
+                                                                             "RxName = ?"),
+                                                              {name})
+                                                        .number())));
   if (run.droppedEditsAtExit && after.marked)
     out.push_back(Broken("DroppedEditReturns",
                          QStringLiteral("the edits let go at File > Exit are back at the next start, marked modified "

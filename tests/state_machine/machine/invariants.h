@@ -23,11 +23,14 @@
 //                       infinity, and no number kept as text in [Rx] (Object Dist, Red nm,
 //                       Blue nm) is one
 //   DroppedEditReturns  edits the user let go at File > Exit are gone at the next start
+//   StoredRxLost        no stored prescription goes from [Rx] but a new one made by File > New Rx
+//                       (which is dropped unsaved); the machine deletes none itself
 //   UnexpectedBox       a question the step did not expect to provoke
 //   ErrorBox            the program's own error box (a run-time or internal error)
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <set>
 #include <vector>
 
 #include "machine/fresh_trace.h"
@@ -41,6 +44,7 @@ struct Snapshot {
   QString rxName;           // the current prescription
   QStringList workingRows;  // the working copy's user columns, a row per line
   QString units;            // as the units box shows them
+  QStringList rxNames;      // every [Rx] row's name
   std::array<int, kArmedCount> armed{};
   bool marked = false;  // RxModified, or Save offered
 };
@@ -57,6 +61,7 @@ class Invariants {
 
  private:
   Options options_;
+  std::set<QString> newRxNames_;  // made by File > New Rx in this run
   std::optional<GlassIndices> glass_;
   FreshTrace fresh_;
 };

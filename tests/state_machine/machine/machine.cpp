@@ -249,6 +249,9 @@ RunResult Machine::run(const std::function<std::optional<Step>(size_t)>& next, s
     result.steps.push_back({*step, run.text, BoxesOf(w_->dialogs)});
     if (options_.verbose)
       std::cout << "  " << (k + 1) << ". " << run.text.toStdString() << std::endl;
+    else if (options_.progressEvery > 0 && (k + 1) % static_cast<size_t>(options_.progressEvery) == 0)
+      std::cout << (k + 1) << " steps, " << result.known.size() + result.found.size() << " violation(s) so far"
+                << std::endl;
     std::string failure;
     if (FailedParts(&failure) > failuresBefore) {
       result.violation = Violation{"TestFailure", "the step failed the test: " + failure};

@@ -65,6 +65,9 @@ struct StepRun {
   bool droppedEditsAtExit = false;
   // The step started the program again on the same data folder.
   bool restarted = false;
+  // The prescription File > New Rx made (the one an Exit or a move of the list may drop while
+  // it was never saved).
+  QString newRxName;
   // The step did nothing (its precondition did not hold).
   bool skipped = false;
 };
@@ -110,8 +113,10 @@ struct Options {
   // Nothing ends the run: every violation is recorded (RunResult::found), each invariant once
   // after each kind of step.
   bool survey = false;
-  // Print each step as it runs (the benchmark's progress).
+  // Print each step as it runs; else, when not 0, a line every so many steps (the benchmark's
+  // progress).
   bool verbose = false;
+  int progressEvery = 0;
   // Check the read-outs against a fresh trace (a second window state on a copy of the folder).
   bool checkReadOuts = true;
 };

@@ -396,6 +396,7 @@ std::vector<StepKind> MakeCatalogue() {
                  run.answers.push_back({QStringLiteral("An Rx with name"), again.answer});
                  MenuStep(m, run, F(m).MenuFileNewRx,
                           QStringLiteral(", name \"%1\" (%2)").arg(name, QLatin1String(kind)) + save);
+                 if (kind == kNewNames[0] && m.w().state.catalogue.CurRxName == name) run.newRxName = name;
                }});
 
   c.push_back({"undo", 4, [](Machine& m, const Step&, StepRun& run) {
