@@ -5,6 +5,7 @@ set -euo pipefail
 PKGS=(g++ make cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libgtest-dev
       libbenchmark-dev libssl-dev mdbtools-dev ccache sqlite3 fonts-dejavu-core fonts-liberation2
       xvfb xauth imagemagick poppler-utils xdg-utils
+      openbox x11-utils  # the dialogs' tests under a window manager (tests/with_openbox.sh)
       clang libclang-rt-14-dev)  # the fuzz targets: clang, libFuzzer and the sanitizers' runtime
 missing=()
 for p in "${PKGS[@]}"; do

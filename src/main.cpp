@@ -10,6 +10,7 @@
 #include "app/frm_splash.h"
 #include "app/program_control.h"
 #include "app/shell_open.h"
+#include "app/stale_things.h"
 #include "gui/form_window.h"
 #include "gui/qt_dialogs.h"
 #include "gui/qt_form_host.h"
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
   // Every call of the gui into the form models: an error that leaves one is shown, and the
   // program goes on.
   vm::gui::ErrorBarrier barrier(dialogs);
+  // After each user event: what is shown or armed and no longer matches its inputs is blanked
+  // or ended.
+  barrier.setAfterOutermost([&] { vm::app::EndWhatIsStale(state); });
   vm::gui::QtFormHost formHost(barrier);  // shows the dialogs the handlers open
   state.shell.formHost = &formHost;
 

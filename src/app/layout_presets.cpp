@@ -199,11 +199,13 @@ void SetCaptions(LayoutPreset& p, int c) {
                      {"Value", r.textLeft[3]}}};
 }
 
-// The surface grid's columns. Small's coefficients are as wide as "-0.000000E-00" needs, the room
-// taken from the diameter, distance and radius, which need less.
+// The surface grid's columns. Small's coefficients are as wide as "-0.000000E-00" needs with the
+// cell's margins and its grid line, the room taken from the diameter, distance, radius,
+// eccentricity and tilt, which need less: the columns with the scroll bar of a long prescription
+// stay within the grid's width, so no horizontal scroll bar hides its last row.
 void SetDetailColumnWidths(LayoutPreset& p, int c) {
   static const float detailWidths[4][14] = {
-      {0, 450, 1005, 1200, 885, 885, 990, 1125, 1185, 1185, 1185, 915, 0, 0},
+      {0, 450, 1005, 1200, 885, 885, 990, 1080, 1215, 1215, 1215, 870, 0, 0},
       {0, 480, 1095, 1440, 1320, 1395, 1305, 1305, 1605, 1605, 1560, 1110, 0, 0},
       {0, 585, 1380, 1800, 1650, 2055, 1650, 1635, 2025, 2010, 1710, 1350, 0, 0},
       {0, 585, 1575, 1875, 2040, 1710, 1560, 1635, 2400, 2400, 2400, 2220, 0, 0},

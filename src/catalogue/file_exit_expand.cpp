@@ -3,6 +3,7 @@
 #include "app/program_control.h"
 #include "app/settings_state.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/rx_listing.h"
 #include "catalogue/surface_grid.h"
 #include "display/drawing_state.h"
 #include "editing/editing_state.h"
@@ -46,6 +47,14 @@ void MainForm::MenuFileExit_Click() {
   // A save that failed has said so: the program stays open with the edits on the screen, to be
   // saved again or dropped by the user, not left behind in the working copy.
   if (saveFailed) return;
+  // Edits dropped leave the working copy as stored, so that the next start shows the stored
+  // prescription and offers nothing for saving. Stored rows that cannot be read back (another
+  // program changed the file) are said so; the working copy then keeps the edits, which the next
+  // start shows unsaved, and the program ends all the same: nothing is lost.
+  if (dropEdits) {
+    const catalogue::StoredRxLoad dropped = catalogue::DropEdits(*this);
+    if (!dropped.message.isEmpty()) s.dialogs->msgBox(dropped.message, vbOKOnly | vbExclamation);
+  }
   // A value typed into an object box and not saved (Undo disables Save) goes into its record as
   // it would when the list leaves the record: closing the window must not drop it. Edits the
   // user dropped leave the file as it is.

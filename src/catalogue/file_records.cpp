@@ -15,6 +15,7 @@
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
+#include "app/stale_things.h"
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "display/drawing_state.h"
@@ -28,7 +29,7 @@
 #include "optics/surface_type_text.h"
 #include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
-#include "platform/vb.h"
+#include "platform/stored_number.h"
 
 namespace vm {
 
@@ -107,8 +108,8 @@ void MainForm::MenuFileNewRx_Click() {
     bool taken = false;
     try {
       taken = nameTaken(s, name);
-    } catch (const db::DbError&) {
-      s.dialogs->msgBox(kDataErrorMessage);
+    } catch (const RuntimeError& e) {
+      s.dialogs->msgBox(kDataErrorMessage + app::CauseLine(e));
       return;
     }
     if (!taken) break;
@@ -130,10 +131,15 @@ void MainForm::MenuFileNewRx_Click() {
     if (defaults->recordCount() == 0) throw db::DbError(3021, QStringLiteral("No current record."));
     defaults->moveFirst();
     const auto field = [&](const char* f) { return defaults->value(QString::fromLatin1(f)); };
+    // A default no field may hold (written by an older program) makes no prescription.
     const auto number = [&](const char* f) {
       const Value v = field(f);
-      return v.isNull() ? Value::null() : Value(Val(v.toString()));
+      double n = 0;
+      if (!v.isNull() && ReadLeadingNumberEntry(v.toString(), &n) != NumberEntry::Number)
+        throw RuntimeError(0, TakesAStorableNumber(QString::fromLatin1(f)));
+      return v.isNull() ? Value::null() : Value(n);
     };
+    number("NewObjectDistance");  // stored as its text, checked all the same
     db.execute(QStringLiteral("INSERT INTO [Rx] (RxName, Units, SFactor, [Object Medium], [Design nm], [Object Dist], "
                               "[Object Angle], [Object Height], Author, ReadOnly, Xo, Yo) "
                               "VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
@@ -143,13 +149,13 @@ void MainForm::MenuFileNewRx_Click() {
                               "BVal, CVal, DVal, mAxis) VALUES (?, 1, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
                {name, optics::TypeText(SurfaceType::New)});
     t.commit();
-  } catch (const RuntimeError&) {
-    s.dialogs->msgBox(kDataErrorMessage);
+  } catch (const RuntimeError& e) {
+    s.dialogs->msgBox(kDataErrorMessage + app::CauseLine(e));
     return;
   }
   c.CurRxName = name;
-  // A move armed on the prescription left (an inserted surface's placing, Move Rx) ends with it.
-  s.editing.leavePrescription();
+  // What was armed or shown on the prescription left ends with it.
+  app::EndWhatIsStale(s);
 
   SkipFailedStep(s.skippedSteps, [&] {
     if (Canvas* canvas = Plot.canvas()) canvas->Cls();
@@ -291,9 +297,9 @@ void MainForm::MenuFileDelete_Click() {
     // A next prescription that cannot be loaded is refused by the list's row change below.
     if (catalogue::StoredRxRuleBroken(db, next).isEmpty()) optics::FillWorkingCopy(db, next);
     t.commit();
-  } catch (const db::DbError& e) {
+  } catch (const RuntimeError& e) {
     s.dialogs->msgBox(QStringLiteral("'") + c.CurRxName + QStringLiteral("' could not be deleted: ") +
-                          app::PlainDbReason(e.number(), e.message()) + QStringLiteral("."),
+                          e.plainReason() + QStringLiteral("."),
                       vbOKOnly | vbExclamation);
     return;
   }

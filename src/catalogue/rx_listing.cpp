@@ -13,21 +13,25 @@
 // - No on the save prompt drops the edits, and with them the focal length a redraw of the edits
 //   wrote into the list's row: the row shows again that of the stored surfaces.
 // - Yes on the save prompt saves with the list back on the prescription being saved, so the
-//   bound object boxes hold its own values, not those of the row the user moved to.
+//   bound object boxes hold its own values, not those of the row the user moved to. A save that
+//   fails keeps the window on that prescription with its edits, as Cancel does.
 #include "catalogue/rx_listing.h"
+
+#include <optional>
+
 #include "catalogue/surface_grid.h"
-
-
 #include "app/command_transaction.h"
 #include "app/main_form.h"
 #include "app/no_prescription.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
+#include "app/stale_things.h"
 #include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
 #include "catalogue/stored_rx_rules.h"
+#include "catalogue/unstored_object_values.h"
 #include "display/drawing_state.h"
 #include "editing/editing_state.h"
 #include "optics/design_wavelength.h"
@@ -104,8 +108,11 @@ void stayOnShown(MainForm& f, const QString& message, int lastRow, int16_t modif
 void loadCurrentRow(MainForm& f, int lastRow, int16_t modifiedBefore) {
   AppState& s = f.state;
   catalogue::CatalogueState& c = s.catalogue;
-  // The load, its indices and its drawing's write-back: one commit for each file they change.
-  app::CommandTransaction command(s);
+  // The load, its indices and its drawing's write-back: one commit for each file they change. The
+  // completion of a library insert asks before it writes, and begins its own transactions
+  // (CompleteLibraryInsert).
+  std::optional<app::CommandTransaction> command;
+  if (c.InsertLibraryMode == 0) command.emplace(s);
   try {
     const QString name = catalogue::ListedName(f);
     const bool another = name != c.CurRxName;
@@ -151,8 +158,9 @@ void loadCurrentRow(MainForm& f, int lastRow, int16_t modifiedBefore) {
           f.MenuFile.setEnabled(true);
           return;
         }
-        // A move armed on the prescription left (an inserted surface's placing, Move Rx) ends with it.
-        s.editing.leavePrescription();
+        // What was armed or shown on the prescription left (or on the rows the load replaced)
+        // ends with it, before the new one is drawn.
+        app::EndWhatIsStale(s);
         catalogue::LoadRxDetail(s);
         f.setCaption(QStringLiteral("Velmora ") + c.CurRxName);
         catalogue::KeepStoredListing(f);
@@ -177,34 +185,6 @@ void loadCurrentRow(MainForm& f, int lastRow, int16_t modifiedBefore) {
     c.InsertLibraryMode = 0;
     f.MenuFile.setEnabled(true);
   }
-}
-
-// No to the save question of a command that may still leave the window on the shown prescription
-// (its name box cancelled, its file refused): the edits go at once, the working copy holding the
-// stored rows again and the window showing them, so that no later Exit, Save or move of the list
-// stores them. False when the stored rows cannot be read back (said so): the edits stay, unsaved,
-// and the command does not go on.
-bool DropEditsOfShown(MainForm& f) {
-  AppState& s = f.state;
-  catalogue::CatalogueState& c = s.catalogue;
-  // The reload, its indices and its drawing's write-back: one commit for each file they change.
-  app::CommandTransaction command(s);
-  const catalogue::StoredRxLoad load = catalogue::LoadStoredRx(s, c.CurRxName);
-  if (!load.message.isEmpty()) {
-    s.dialogs->msgBox(load.message, vbOKOnly | vbExclamation);
-    return false;
-  }
-  SkipFailedStep(s.skippedSteps, [&] {
-    if (c.GridExpanded) f.CommandExpand_Click();
-  });
-  SkipFailedStep(s.skippedSteps, [&] { putBackStoredListing(f, c.CurRxName); });
-  catalogue::LoadRxDetail(s);
-  catalogue::KeepStoredListing(f);
-  c.RxModified = 0;
-  f.MenuFileSave.setEnabled(false);
-  // Nothing is unsaved now: tracing is offered again.
-  f.MenuTrace.setEnabled(true);
-  return true;
 }
 
 }  // namespace
@@ -238,17 +218,22 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
     return;
   }
 
-  // Edits dropped on No stay in the working copy until another prescription replaces them: a load
-  // that fails keeps them, still unsaved.
-  bool editsDropped = false;
+  // Edits not saved are dropped before another prescription is loaded (DropEdits): a load that is
+  // refused or fails must not leave them in the working copy under nothing modified. When they
+  // cannot be dropped (the stored rows unreadable), a load that fails keeps them, still unsaved.
+  bool dropFailed = false;
+  const auto dropEdits = [&] { dropFailed = !catalogue::DropEdits(*this).message.isEmpty(); };
   if (c.RxModified == -1 && c.LibInsertAfter == 0) {
     const QString picked = catalogue::ListedName(*this);
     if (picked == c.CurRxName) return;  // still on the current prescription
     c.TargetRxName = picked;
     c.RxModified = 0;
+    if (!MenuFileSave.enabled()) dropEdits();
     if (MenuFileSave.enabled()) {
       const int answer =
           state.dialogs->msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);
+      // No drops the edits, values typed into the object boxes with them.
+      if (answer == vbNo) catalogue::ForgetUnstoredObjectValues(c, c.CurRxName);
       if (answer == vbYes && catalogue::AskTypeOfUntypedRow(*this)) {
         // The save would be refused: stay on the current prescription with its edits, as Cancel does.
         c.RxModified = -1;
@@ -258,6 +243,9 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
       if (answer == vbYes) {
         SkipFailedStep(state.skippedSteps, [&] { backToCurrent(*this, LastRow); });
         SkipFailedStep(state.skippedSteps, [&] { MenuFileSave_Click(); });
+        // A save that failed has said why; the edits it could not store are not given up for
+        // the prescription chosen: the window stays with them, as on Cancel.
+        if (c.RxModified == -1) return;
         SkipFailedStep(state.skippedSteps, [&] { catalogue::MoveListingTo(*this, c.TargetRxName); });
       } else if (answer == vbNo && c.NewRxMode == -1) {
         // A prescription never saved is dropped; its surfaces go with its [Rx] row.
@@ -272,8 +260,7 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
         MenuEdit.setEnabled(false);
         return;
       } else if (answer == vbNo) {
-        editsDropped = true;
-        SkipFailedStep(state.skippedSteps, [&] { putBackStoredListing(*this, c.TargetRxName); });
+        dropEdits();
         SkipFailedStep(state.skippedSteps, [&] {
           if (state.catalogue.GridExpanded) CommandExpand_Click();
         });
@@ -286,7 +273,7 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
     }
   }
 
-  loadCurrentRow(*this, LastRow, editsDropped ? int16_t{-1} : c.RxModified);
+  loadCurrentRow(*this, LastRow, dropFailed ? int16_t{-1} : c.RxModified);
 }
 
 void MainForm::GridListing_MouseDown(int16_t Button, int16_t /*Shift*/, float /*X*/, float /*Y*/) {
@@ -310,6 +297,65 @@ void MainForm::GridListing_MouseMove(int16_t /*Button*/, int16_t Shift, float /*
 
 namespace catalogue {
 
+StoredRxLoad DropEdits(MainForm& form) {
+  AppState& s = form.state;
+  CatalogueState& c = s.catalogue;
+  // Values typed into the object boxes go with the edits: the boxes show the record again, so
+  // that no later move of the list writes them into it.
+  ForgetUnstoredObjectValues(c, c.CurRxName);
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (ListedName(form) != c.CurRxName) return;
+    for (Control* box : std::initializer_list<Control*>{&form.TextObjectMedium, &form.TextObjectDistance,
+                                                         &form.TextObjectAngle, &form.TextObjectHeight,
+                                                         &form.TextUnits})
+      if (box->dataChanged()) box->loadBoundValue(form.DataListing.field(box->dataField()));
+  });
+  StoredRxLoad load;
+  {
+    // Committed at once: a program that ends now leaves the stored rows in the working copy.
+    app::CommandTransaction command(s);
+    load = LoadStoredRx(s, c.CurRxName);
+  }
+  if (!load.message.isEmpty()) return load;
+  SkipFailedStep(s.skippedSteps, [&] {
+    DetailRowChangeGuard notYet(c);
+    form.DataDetail.refresh();
+  });
+  SkipFailedStep(s.skippedSteps, [&] { putBackStoredListing(form, ListedName(form)); });
+  // What a drawing of the edits showed in the list (their focal length, never stored) goes too,
+  // also when no stored values were kept for it (a start that found the edits unsaved).
+  SkipFailedStep(s.skippedSteps, [&] { form.DataListing.dropShownValues(); });
+  c.RxModified = 0;
+  form.MenuFileSave.setEnabled(false);
+  // Nothing is unsaved now: tracing is offered again.
+  form.MenuTrace.setEnabled(true);
+  return load;
+}
+
+// No to the save question of a command that may still leave the window on the shown prescription
+// (its name box cancelled, its file refused): the edits go at once (DropEdits) and the window
+// shows the stored rows, so that no later Exit, Save or move of the list stores them. False when
+// the stored rows cannot be read back (said so): the edits stay, unsaved, and the command does
+// not go on.
+bool DropEditsOfShown(MainForm& f) {
+  AppState& s = f.state;
+  CatalogueState& c = s.catalogue;
+  // The reload, its indices and its drawing's write-back: one commit for each file they change.
+  app::CommandTransaction command(s);
+  const StoredRxLoad load = DropEdits(f);
+  if (!load.message.isEmpty()) {
+    s.dialogs->msgBox(load.message, vbOKOnly | vbExclamation);
+    return false;
+  }
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (c.GridExpanded) f.CommandExpand_Click();
+  });
+  SkipFailedStep(s.skippedSteps, [&] { MoveListingQuietlyTo(f, c.CurRxName); });
+  LoadRxDetail(s);
+  KeepStoredListing(f);
+  return true;
+}
+
 bool OfferToSaveEdits(MainForm& form) {
   CatalogueState& c = form.state.catalogue;
   if (c.RxModified != -1) return true;
@@ -331,6 +377,7 @@ void KeepStoredListing(MainForm& form) {
     k.relF = form.listing(RxField::RelF).value();
     k.relD = form.listing(RxField::RelD).value();
     k.dia1 = form.listing(RxField::Dia1).value();
+    for (const QString& field : app::kRxFields) k.record.push_back(form.DataListing.field(field));
     k.rxName = form.state.catalogue.CurRxName;
   });
 }
@@ -362,12 +409,14 @@ StoredRxLoad LoadStoredRx(AppState& state, const QString& rxName) {
   } catch (const RuntimeError& e) {
     return {NotLoadableMessage(rxName, e.plainReason() + QLatin1Char('.')), true};
   }
+  ++state.catalogue.WorkingCopyFills;
   return {};
 }
 
 void CopyRxIntoWorkingCopy(AppState& state, const QString& rxName) {
   if (const QString rule = FillFromStoredRows(*state.app.ProgramDb, rxName); !rule.isEmpty())
     throw RuntimeError(0, NotLoadableMessage(rxName, rule));
+  ++state.catalogue.WorkingCopyFills;
 }
 
 void RefuseLoad(MainForm& form, const QString& message) {

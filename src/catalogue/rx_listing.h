@@ -30,6 +30,19 @@ struct StoredRxLoad {
 };
 StoredRxLoad LoadStoredRx(AppState& state, const QString& rxName);
 
+// Drops the edits not saved, the one way every "No" to the save question takes: the working copy
+// holds the stored rows of the current prescription again (committed at once, so that the program
+// database keeps them if the program ends now), values typed into the object boxes give way to the
+// record's, the list's row shows the focal length and pupil of the stored surfaces, and nothing is
+// marked modified. The window is not redrawn. When the stored rows cannot be read back the
+// working copy and the marks stay as they were, and the message says why (not shown here).
+StoredRxLoad DropEdits(MainForm& form);
+
+// DropEdits, and the window shows the stored rows (the surface grid collapsed, the list on the
+// current prescription, the controls loaded and the drawing redrawn). False when the stored rows
+// cannot be read back (said so): the edits stay, unsaved.
+bool DropEditsOfShown(MainForm& form);
+
 // Before a command that replaces the working copy: with edits not yet saved, asks "Save changes
 // to currently displayed Rx?"; Yes saves them, No drops them at once (the working copy holds the
 // stored rows again and the window shows them, whether or not the command goes on). False when

@@ -14,18 +14,25 @@
 // - A distance box holding a number followed by other text ("12ABC") is converted by that number,
 //   which is what Save stores; only a text without a number stays as it is.
 // - The unit stored is compared without regard to letter case: "MM" in a record is millimetres.
+// - Changes not saved are not stored by the conversion (no Save runs then): the edited working
+//   copy is converted and stays unsaved, and a distance or height typed stays in its box,
+//   converted, while the record's own value is converted and stored.
 // - The list must stand on the prescription in the working copy: the conversion applies to that
 //   prescription's record, and the box shows the units of the list's row.
 #include "catalogue/unit_conversion.h"
 
 #include <optional>
 
+#include "app/command_transaction.h"
 #include "app/db_messages.h"
 #include "app/main_form.h"
+#include "app/program_db.h"
+#include "app/unsaved_changes.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
 #include "optics/working_copy_rows.h"
 #include "platform/format.h"
+#include "platform/stored_number.h"
 
 namespace vm {
 
@@ -38,11 +45,25 @@ void ConvertRxUnits(AppState& state, const QString& rxName, const QString& units
   db::Database& db = *state.app.ProgramDb;
   const optics::SurfaceUnitFactors factors{k.length, k.b, k.c, k.d};
 
+  // A converted value no field may hold (a length near the limit of a Double, a coefficient
+  // divided into a denormal) leaves everything as it was.
+  const auto require = [](bool storable) {
+    if (!storable) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
+  };
+  double dist = 0;
+  require(IsStorableNumber(objectHeight) && ReadLeadingNumberEntry(objectDist, &dist) == NumberEntry::Number);
   db::Transaction t(db);
   db.execute(QStringLiteral("UPDATE [Rx] SET [Units] = ?, [Object Dist] = ?, [Object Height] = ?, [Xo] = [Xo] * ?, "
                             "[Yo] = [Yo] * ?, [Design FL] = [Design FL] * ?, [Dia(1)] = [Dia(1)] * ? "
                             "WHERE RxName = ?"),
              {units, objectDist, objectHeight, k.length, k.length, k.length, k.length, rxName});
+  QStringList converted;
+  for (const char* field : {"Xo", "Yo", "Design FL", "Dia(1)"})
+    converted << NotStorableSql(QStringLiteral("[%1]").arg(QLatin1String(field)));
+  require(db.scalar(QStringLiteral("SELECT count(*) FROM [Rx] WHERE RxName = ? AND (%1)")
+                        .arg(converted.join(QStringLiteral(" OR "))),
+                    {rxName})
+              .number() == 0);
   optics::ConvertStoredSurfaceUnits(db, rxName, factors);
   optics::ConvertSurfaceUnits(db, factors);
   t.commit();
@@ -103,28 +124,47 @@ void MainForm::TextUnits_Click() {
   }
   const catalogue::UnitFactors k = catalogue::UnitFactorsTo(chosen.compare(QLatin1String("mm"), Qt::CaseInsensitive) == 0);
 
+  // Changes not saved are not stored by the conversion: the surfaces' edits stay in the working
+  // copy, converted, and a value typed into the distance or height box stays in its box,
+  // converted and still unsaved, while the record's own value is converted and stored.
+  const bool unsaved = app::HoldsUnsavedChanges(s, *this);
+  const bool distTyped = TextObjectDistance.dataChanged();
+  const bool heightTyped = TextObjectHeight.dataChanged();
   const QString distText = TextObjectDistance.text();
   const std::optional<double> dist = catalogue::ConvertibleDistance(c.KeptObjectDist, c.CurRxName, distText);
   const std::optional<double> newDist = dist ? std::optional<double>(*dist * k.length) : std::nullopt;
   const double newHeight =
       catalogue::ObjectBoxNumber(c.KeptObjectHeight, c.CurRxName, TextObjectHeight.text()) * k.length;
+  const QString recordDistText = DataListing.field(QStringLiteral("Object Dist")).toString();
+  const std::optional<double> recordDist =
+      distTyped ? catalogue::ConvertibleDistance({}, c.CurRxName, recordDistText) : dist;
+  const std::optional<double> storedDist =
+      recordDist ? std::optional<double>(*recordDist * k.length) : std::nullopt;
+  const QString storedDistText =
+      storedDist ? catalogue::StoredDistanceText(*storedDist) : (distTyped ? recordDistText : distText);
+  const double storedHeight =
+      heightTyped ? app::NzNum(DataListing.field(QStringLiteral("Object Height"))) * k.length : newHeight;
   const auto notConverted = [&](const RuntimeError& e) {
-    s.dialogs->msgBox(catalogue::UnitsNotConverted(chosen, app::PlainDbReason(e.number(), e.message())),
+    s.dialogs->msgBox(catalogue::UnitsNotConverted(chosen, e.plainReason()),
                       vbOKOnly | vbExclamation);
     backToStoredUnits(*this);
   };
   // The conversion, the list's row, the load and the drawing that follow, and the save: one
   // transaction, so that every field of the record the command changes (the units, the lengths,
-  // the focal length and diameters the drawing derives) is stored together or not at all.
-  std::optional<db::Transaction> command;
+  // the focal length and diameters the drawing derives) is stored together or not at all. What
+  // they tell (the load's hints, the save's messages) is shown once it has ended.
   const int16_t modified = c.RxModified;
   const size_t failuresBefore = s.skippedSteps.count();
+  app::CommandTransaction command(s);
   try {
-    command.emplace(*s.app.ProgramDb);
-    catalogue::ConvertRxUnits(s, c.CurRxName, chosen, k,
-                              newDist ? catalogue::StoredDistanceText(*newDist) : distText, newHeight);
+    // A transaction that could not begin converts nothing.
+    s.skippedSteps.throwIfSkippedSince(failuresBefore);
+    // A distance converted beyond a Double has no text to store.
+    if (newDist && !IsStorableNumber(*newDist)) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
+    if (storedDist && !IsStorableNumber(*storedDist)) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
+    catalogue::ConvertRxUnits(s, c.CurRxName, chosen, k, storedDistText, storedHeight);
   } catch (const RuntimeError& e) {
-    command.reset();
+    command.rollback();
     notConverted(e);
     return;
   }
@@ -134,9 +174,20 @@ void MainForm::TextUnits_Click() {
   // The boxes show the converted object rounded (again after Save, which shows what it stored).
   const auto showConverted = [&] {
     SkipFailedStep(s.skippedSteps, [&] {
-      if (newDist) showRounded(TextObjectDistance, c.KeptObjectDist, c.CurRxName, *newDist);
+      if (storedDist) showRounded(TextObjectDistance, c.KeptObjectDist, c.CurRxName, *storedDist);
       else c.KeptObjectDist = {};
-      showRounded(TextObjectHeight, c.KeptObjectHeight, c.CurRxName, newHeight);
+      showRounded(TextObjectHeight, c.KeptObjectHeight, c.CurRxName, storedHeight);
+    });
+    // A typed value is shown converted, rounded, as typed: still to be saved or dropped.
+    SkipFailedStep(s.skippedSteps, [&] {
+      if (distTyped) {
+        c.KeptObjectDist = {};
+        TextObjectDistance.setText(newDist ? Format(*newDist, QStringLiteral("0.00")) : distText);
+      }
+      if (heightTyped) {
+        c.KeptObjectHeight = {};
+        TextObjectHeight.setText(Format(newHeight, QStringLiteral("0.00")));
+      }
     });
   };
   SkipFailedStep(s.skippedSteps, [&] { showStoredRecord(*this); });
@@ -144,21 +195,23 @@ void MainForm::TextUnits_Click() {
   // As a move of the list: an unmodified prescription is loaded again from its converted
   // surfaces; a modified one keeps its converted working copy with the edits.
   SkipFailedStep(s.skippedSteps, [&] { GridListing_RowColChange(DataListing.bookmark(), 0); });
-  if (c.NewRxMode != -1) {
+  if (c.NewRxMode != -1 && !unsaved) {
     SkipFailedStep(s.skippedSteps, [&] { MenuFileSave_Click(); });
     showConverted();
   } else {
-    // A prescription still being built is not saved here, and the list does not reload one that
-    // holds edits: the grid reads its converted rows itself.
+    // A prescription still being built is not saved here, nor one with changes not saved; the
+    // list does not reload one that holds edits: the grid reads its converted rows itself, and
+    // the drawing shows them.
     SkipFailedStep(s.skippedSteps, [&] { showConvertedSurfaces(*this); });
+    if (c.NewRxMode != -1) SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
   }
   try {
     // A step that failed on the way leaves the record part converted: nothing is stored then.
     s.skippedSteps.throwIfSkippedSince(failuresBefore);
-    command->commit();
+    command.commitOrThrow();
   } catch (const RuntimeError& e) {
     // Nothing was stored: the list, the boxes and the drawing show the files as they are.
-    command.reset();
+    command.rollback();
     c.RxModified = modified;
     c.KeptObjectDist = {};
     c.KeptObjectHeight = {};

@@ -28,8 +28,8 @@ const QString kMsgTiltedFirstSurface = QStringLiteral(
     "Change Surface 1 to 'Iris' and let Surface 2 be your first tilted surface.");
 const QString kMsgSurfacesAfter99 = QStringLiteral("Surfaces after Surface # 99 have been deleted!");
 
-QString RestoreTiltHint(int q, const QString& angle) {
-  return QStringLiteral("    The optical path direction ahead of Surface ") + QString::number(q - 1) +
+QString RestoreTiltHint(int p, int q, const QString& angle) {
+  return QStringLiteral("    The optical path direction ahead of Surface ") + QString::number(p) +
          QStringLiteral(" may be\r\n restored by entering the following Tilt Angle for Surface ") +
          QString::number(q) + QStringLiteral(":\r\n\r\n") + QString(40, QLatin1Char(' ')) + angle;
 }
@@ -374,10 +374,9 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   if (writeBack == WriteBack::Store) KeepStoredFocalLength(state, form);
 
   // A path turned by tilts that a later tilt could restore: the hint says which, once.
-  if (res.restoreFlag && ds.TiltHintShown == 0) {
-    const int q = res.n;
-    const Value& angle = ds.RestoreTiltDeg[static_cast<size_t>(std::clamp(q, 0, engine::kMaxSurf))];
-    Message(state, RestoreTiltHint(q, angle.isNumber() ? CStr(angle.number()) : angle.toString()));
+  // It names the tilted surface and the surface whose tilt restores the axis behind its element.
+  if (res.restoreFlag && res.restoreAt != 0 && ds.TiltHintShown == 0) {
+    Message(state, RestoreTiltHint(res.restoreFrom, res.restoreAt, CStr(res.restoreDeg)));
     ds.TiltHintShown = -1;
   }
 }

@@ -19,8 +19,9 @@ namespace vm::display {
 extern const QString kMsgObjectIndexMissing;
 extern const QString kMsgTiltedFirstSurface;
 extern const QString kMsgSurfacesAfter99;
-// The restore-tilt hint for surfaces p = q - 1 and q and the angle's text.
-QString RestoreTiltHint(int q, const QString& angle);
+// The restore-tilt hint: the direction ahead of surface p is restored by the tilt (the angle's
+// text) of surface q.
+QString RestoreTiltHint(int p, int q, const QString& angle);
 
 // curSurf: the surface to mark as current; 0 becomes the surface grid's current surface (1
 // when the grid has no current row), and while an Edit > Insert > Rx waits

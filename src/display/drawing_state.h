@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/made_from.h"
 #include "optics/engine/trace_status.h"
 #include "platform/colors.h"
 #include "platform/value.h"
@@ -44,7 +45,13 @@ struct ScreenState {
   bool topYShown = false, yCaptionShown = false;
   // Whether the X limit boxes hold a spot diagram's window in seconds of arc.
   bool xLimitsInArcsec = false;
+  // The inputs of the trace the plot was drawn from (app/made_from.h), set where a plot writes
+  // its top Y box: a plot on show whose inputs are no longer current is blanked
+  // (app::EndWhatIsStale).
+  app::MadeFrom plotMadeFrom;
 
+  // A plot is on the Plot: its boxes are shown (a drawing of the lens hides them).
+  bool plotOnShow() const { return shows() != ScreenShows::Lens && topYShown; }
   // The black trace display (a plot or the lens with its rays on black).
   bool blackTraceDisplay() const { return mode == PlotMode::TraceDisplay; }
   // The plot the boxes belong to: none while the top Y box is empty; a spot diagram by its

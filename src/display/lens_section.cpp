@@ -61,6 +61,11 @@ std::optional<double> RestoreTilt(double surfN, double prevTilt, double prevN) {
   return Round(deg, 3);
 }
 
+double ElementRestoringTilt(double deviation, double nIn, double nOut) {
+  const double a = std::atan(nOut * std::sin(deviation) / (nOut * std::cos(deviation) - nIn));
+  return Round(a * 45.0 / std::atan(1.0), 3);
+}
+
 QPointF FinalAxisEnd(double axisAngle, int direction, QPointF lastVertex, double lastPhi,
                      double plotAspect, double plotSpan) {
   const double halfPi = 2.0 * std::atan(1.0);
@@ -147,6 +152,23 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
   state.VertexY[0] = in.yo;
   direction[0] = 1;
   double prevTilt = 0, prevN = 0;  // no index in front of surface 1: compares as not above 1
+  // The index in front of the previous surface, and the element whose tilted face turned the axis
+  // inside glass (the first one that meets the restore test), until its end is met.
+  double frontN = 0;
+  struct TurnedElement {
+    int from = 0;            // the tilted surface; 0: none
+    double frontN = 0;       // the index in front of it
+    double axisBefore = 0;   // the axis's direction in front of it
+  } turned;
+  // An element whose end is not met (it holds a mirror, or it runs to the image): the hint names
+  // the surface behind the tilted one, with its restore tilt.
+  const auto nameNextSurface = [&](int from) {
+    const Value& deg = state.RestoreTiltDeg[static_cast<size_t>(from + 1)];
+    if (!deg.isNumber()) return;
+    res.restoreFrom = from;
+    res.restoreAt = from + 1;
+    res.restoreDeg = deg.number();
+  };
   QString prevMedium;
   std::optional<SurfaceType> prevType;
 
@@ -204,10 +226,31 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
     // The direction of travel, the tilt that would restore the path, the vertex, and the surface.
     const auto si = static_cast<size_t>(s);
     direction[si] = static_cast<int16_t>(reflecting ? -direction[si - 1] : direction[si - 1]);
+    const double ownDeg = CDbl(Value(CStr(cur.SurfTilt * 45.0 / std::atan(1.0))));
     if (const auto restore = RestoreTilt(cur.SurfN, prevTilt, prevN)) {
       state.RestoreTiltDeg[si] = *restore;
-      const double ownDeg = CDbl(Value(CStr(cur.SurfTilt * 45.0 / std::atan(1.0))));
-      if (*restore != 0 && *restore != ownDeg) res.restoreFlag = true;
+      if (*restore != 0 && *restore != ownDeg) {
+        res.restoreFlag = true;
+        if (turned.from == 0 && res.restoreAt == 0 && s >= 2)
+          turned = TurnedElement{s - 1, frontN, in.axisAngle[si - 2]};
+      }
+    }
+    // The hint names the surface that ends the turned element (its medium behind is the one in
+    // front of the element) with the tilt that restores the axis there; an element that holds a
+    // mirror is not followed.
+    if (turned.from != 0 && s > turned.from) {
+      if (reflecting) {
+        nameNextSurface(turned.from);
+        turned = {};
+      } else if (cur.SurfN == turned.frontN) {
+        const double a = ElementRestoringTilt(in.axisAngle[si - 1] - turned.axisBefore, prevN, cur.SurfN);
+        if (a != 0 && a != ownDeg) {
+          res.restoreFrom = turned.from;
+          res.restoreAt = s;
+          res.restoreDeg = a;
+        }
+        turned = {};
+      }
     }
     const double phi = in.axisAngle[si - 1] - cur.SurfTilt;
     state.VertexX[si] = state.VertexX[si - 1] + std::cos(in.axisAngle[si - 1]) * dist;
@@ -222,6 +265,7 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
 
     // The axis segment to this vertex.
     prevTilt = cur.SurfTilt;
+    frontN = prevN;
     prevN = cur.SurfN;
     prevMedium = medium;
     prevType = type;
@@ -230,6 +274,8 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
     res.n = s;
     res.lastPhi = phi;
   }
+
+  if (turned.from != 0) nameNextSurface(turned.from);
 
   // The axis on from the last vertex to the edge of the plot.
   const auto n = static_cast<size_t>(res.n);

@@ -39,6 +39,15 @@ double AxisDistance(double xDist, double prevTilt, double prevN);
 // axis (the sine would be 1 or more in magnitude: no angle would mean anything there).
 std::optional<double> RestoreTilt(double surfN, double prevTilt, double prevN);
 
+// The tilt (degrees, rounded to 3 decimals, halves to even) of the surface that ends an element
+// which makes the axis behind it run as it ran in front of the element: `deviation` is the axis's
+// direction in the element's last medium less its direction in front of the element (radians),
+// nIn that medium's index and nOut the index behind the surface. By Snell's law at the surface,
+// whose normal is the axis turned back by the tilt a: nOut sin(a - deviation) = nIn sin(a), so
+// tan(a) = nOut sin(deviation) / (nOut cos(deviation) - nIn). For a plate in air it is the
+// angle of refraction at its tilted face, asin(sin(tilt) / n).
+double ElementRestoringTilt(double deviation, double nIn, double nOut);
+
 // The end of the axis beyond the last vertex, at the edge of the plot.
 QPointF FinalAxisEnd(double axisAngle, int direction, QPointF lastVertex, double lastPhi,
                      double plotAspect, double plotSpan);
@@ -79,6 +88,12 @@ struct SectionResult {
   int n = 0;               // the last surface drawn
   bool beyond99 = false;   // rows beyond surface 99 were met
   bool restoreFlag = false;
+  // The restore-tilt hint: the tilted surface that turned the axis inside glass, the surface
+  // whose tilt restores it behind the element, and that tilt in degrees; 0 and 0 when no such
+  // surface is to be named (none was tilted inside glass, or the axis is restored already).
+  int restoreFrom = 0;
+  int restoreAt = 0;
+  double restoreDeg = 0;
   int16_t tiltedRefractor = 0;
   bool hasDia1 = false;    // surface 1 was read
   double dia1 = 0;         // its Diameter

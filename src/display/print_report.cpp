@@ -11,12 +11,14 @@
 #include "app/read_out_boxes.h"
 #include "display/drawing_state.h"
 #include "display/report_columns.h"
+#include "optics/refractive_indices.h"
 #include "optics/trace_state.h"
 #include "optics/wavelength_controls.h"
 #include "optics/working_copy.h"
 #include "platform/canvas.h"
 #include "platform/format.h"
 #include "platform/runtime_error.h"
+#include "platform/vb.h"
 
 namespace vm::display {
 
@@ -427,9 +429,18 @@ ReportInput GatherReport(AppState& state, MainForm& form) {
     });
   }
   // The numbers printed were traced at the wavelength the design box shows, which need not be
-  // the one stored (a wavelength chosen on a plot is not stored): the header names that one.
-  if (const QString traced = optics::WavelengthValueText(boxes.ComboDesignNM.text()); !traced.isEmpty())
+  // the one stored (a wavelength chosen on a plot is not stored): the header names that one, and
+  // the focal length beside it is the one traced at it (the read-out, while it is of that
+  // wavelength), not the stored one.
+  if (const QString traced = optics::WavelengthValueText(boxes.ComboDesignNM.text()); !traced.isEmpty()) {
+    const QString stored = in.field(RxField::DesignNm);
     in.field(RxField::DesignNm) = traced;
+    if (Val(stored) != Val(traced)) {
+      const optics::TraceState::MadeReadOuts& made = state.trace.madeReadOuts;
+      const bool ofTraced = made.valid && made.from.nm == optics::DesignBoxNm(boxes.ComboDesignNM.text());
+      in.field(RxField::DesignFL) = ofTraced ? state.trace.readOuts.text(ReadOut::FocalLength) : QString();
+    }
+  }
   if (const auto copy = optics::CurrentWorkingCopy(state)) {
     for (const optics::WorkingRow& r : copy->rows) {
       ReportRow row;

@@ -2,6 +2,7 @@
 // Edit > Move > Rx from Cursor Position to Center, and the two-point measurement.
 #include <cmath>
 
+#include "app/made_from.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
@@ -74,6 +75,7 @@ void PlotRightClick(AppState& s, MainForm& f, float X, float Y) {
     e.MeasureX = X;
     e.MeasureY = Y;
     e.MeasurePending = -1;
+    e.measureMadeFrom = app::MadeFromNow(s, app::kPlaceInputs);
     return;
   }
   const double dx = static_cast<double>(X) - e.MeasureX;

@@ -32,7 +32,7 @@ void Redraw(AppState& state, MainForm& form, int n) {
 }
 
 bool ApplyMove(AppState& state, const std::function<void(db::Database&)>& change) {
-  return MakeEdit(state, [&](db::Database& db) {
+  return RunEdit(state, [&](db::Database& db) {
     db::Transaction t(db);
     change(db);
     t.commit();

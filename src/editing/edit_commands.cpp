@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/db_messages.h"
+#include "app/stale_things.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/surface_checks.h"
 #include "editing/editing_state.h"
@@ -17,6 +18,13 @@ const QString kMsgCannotRescaleFL = QStringLiteral(
     "(or the new one too far from it) for the lengths to be scaled. The prescription is left as it is.");
 
 bool MakeEdit(AppState& state, const std::function<void(db::Database&)>& edit) {
+  if (!RunEdit(state, edit)) return false;
+  // What was shown or armed on the rows before the edit ends before the command redraws.
+  app::EndWhatIsStale(state);
+  return true;
+}
+
+bool RunEdit(AppState& state, const std::function<void(db::Database&)>& edit) {
   try {
     if (!state.app.ProgramDb) throw db::DbError(db::kErrMisuse, QStringLiteral("no database is open"));
     edit(*state.app.ProgramDb);

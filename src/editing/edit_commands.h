@@ -23,7 +23,10 @@ extern const QString kMsgCannotRescaleFL;
 
 // Runs edit (one of optics/working_copy_edits.h) on the program database. When it fails the working copy
 // is as it was (the edit's transaction rolled back): the user is told so and false is returned.
+// When it was made, what was shown or armed on the rows before ends (app::EndWhatIsStale).
 bool MakeEdit(AppState& state, const std::function<void(db::Database&)>& edit);
+// The edit alone, as MakeEdit runs it: the click that completes an armed move (ApplyMove).
+bool RunEdit(AppState& state, const std::function<void(db::Database&)>& edit);
 
 // An Edit submenu opened: the mark as it was is kept for the commands inside, and the
 // prescription is marked modified.

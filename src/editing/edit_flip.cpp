@@ -1,6 +1,7 @@
 // Edit > Flip: a surface, the element that begins at the current surface, or the whole
 // prescription turned round. Each flip saves the prescription first, so that Edit > Undo returns
-// to it as it was just before the flip.
+// to it as it was just before the flip; changes not saved yet are saved or dropped as the user
+// answers the save question, never stored unasked.
 //
 // Choices made on purpose:
 // - A flip is one change of the working copy: when a statement fails nothing is flipped (a
@@ -12,9 +13,13 @@
 // - The save before a flip drops the rows still "New" and numbers the rest on without a gap;
 //   a flip of a surface or element asked on such a row is refused before that save.
 // - Flip Rx turns every row of the working copy, however many the last drawing counted.
+#include <optional>
+
 #include "app/command_transaction.h"
 #include "app/main_form.h"
+#include "app/unsaved_changes.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/rx_listing.h"
 #include "catalogue/surface_checks.h"
 #include "catalogue/surface_grid.h"
 #include "display/drawing_state.h"
@@ -45,6 +50,26 @@ void save(MainForm& f) {
   SkipFailedStep(f.state.skippedSteps, [&] { f.MenuFileSave_Click(); });
 }
 
+// The save a flip makes first, so that Undo returns to the prescription as it was before the
+// flip. Changes the user has not saved are not stored without asking: Yes saves them, No drops
+// them (the flip then turns the stored prescription), Cancel keeps them and ends the flip.
+// `before` is the modified mark before the Edit submenu opened. False when the flip must not go on.
+bool saveFirst(MainForm& f, int16_t before) {
+  AppState& s = f.state;
+  if (!app::HoldsUnsavedChanges(s, f, before)) {
+    save(f);
+    return true;
+  }
+  const int answer = s.dialogs->msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);
+  if (answer == vbYes) {
+    save(f);
+    return !f.MenuFileSave.enabled();  // a save that failed has said so
+  }
+  if (answer == vbNo) return catalogue::DropEditsOfShown(f);
+  s.catalogue.RxModified = before;
+  return false;
+}
+
 bool ask(AppState& s, const QString& question) { return s.dialogs->msgBox(question, vbYesNo | vbQuestion) == vbYes; }
 
 // A surface still "New" has no shape to flip, and the save a flip runs first drops it; a row whose
@@ -67,7 +92,7 @@ void MainForm::MenuEditFlipSurface_Click() {
     return;
   }
   const int n = editing::ShownSurface(*this);
-  save(*this);
+  if (!saveFirst(*this, before)) return;
   if (!ask(s, QStringLiteral("Flip Surface # ") + QString::number(n) + QStringLiteral(" ?"))) return;
   if (!editing::MakeEdit(s, [n](db::Database& db) { optics::FlipSurface(db, n); })) return;
   afterFlip(*this);
@@ -85,7 +110,7 @@ void MainForm::MenuEditFlipElement_Click() {
     s.catalogue.RxModified = before;
     return;
   }
-  save(*this);
+  if (!saveFirst(*this, before)) return;
   // The last surface begins no element.
   if (s.drawing.SurfCount.isNumber() && n == static_cast<int>(s.drawing.SurfCount.number())) {
     s.dialogs->beep();
@@ -107,16 +132,26 @@ void MainForm::MenuEditFlipRx_Click() {
     s.catalogue.RxModified = before;
     return;
   }
+  // The save is a command of its own, ended (and its messages shown) before the question about
+  // tilted or reflecting surfaces, which is asked about the rows as saved.
+  if (!saveFirst(*this, before)) return;
+  std::optional<optics::FlipRxPlan> plan;
+  try {
+    plan = optics::PlanFlipRx(*s.app.ProgramDb);
+  } catch (const RuntimeError& e) {
+    s.skippedSteps.record(e);
+    s.dialogs->msgBox(editing::kMsgUnknownDataAccessError);
+    afterFlip(*this);
+    return;
+  }
+  if (plan->tiltedOrReflecting &&
+      !ask(s, QStringLiteral("Flipping an Rx containing tilted or reflective surfaces may yield unpredictable "
+                             "results. Continue?")))
+    return;
   // The flip, the pupil written with it and the redraw: one commit for each file they change.
   app::CommandTransaction command(s);
-  save(*this);
   try {
-    const optics::FlipRxPlan plan = optics::PlanFlipRx(*s.app.ProgramDb);
-    if (plan.tiltedOrReflecting &&
-        !ask(s, QStringLiteral("Flipping an Rx containing tilted or reflective surfaces may yield unpredictable "
-                               "results. Continue?")))
-      return;
-    const Value dia1 = optics::ApplyFlipRx(*s.app.ProgramDb, plan);
+    const Value dia1 = optics::ApplyFlipRx(*s.app.ProgramDb, *plan);
     // The pupil is the new first surface's diameter; the record keeps the stored one until the
     // flip is saved.
     if (dia1.isNumber()) s.trace.editedPupil = {s.catalogue.CurRxName, dia1.number(), true};

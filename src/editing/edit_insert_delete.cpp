@@ -9,6 +9,7 @@
 //   opened: earlier unsaved edits are still offered for saving.
 // - Insert Surface clears the reflecting mark of an earlier Move Surface, so the click that
 //   places the new surface does not take that surface's sign.
+#include "app/made_from.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "app/settings_state.h"
@@ -38,12 +39,10 @@ QString mediumOfCurrentRow(MainForm& f) {
   return v ? v->toString() : QString();
 }
 
-// The end of a deletion: a move armed before it (an inserted surface's placing above all) is
-// ended, since its surface numbers no longer hold; the surface grid re-read, the drawing
-// redrawn, Save offered.
+// The end of a deletion (a move armed before it ended with the edit, MakeEdit): the surface
+// grid re-read, the drawing redrawn, Save offered.
 void afterDelete(MainForm& f) {
   AppState& s = f.state;
-  s.editing.endArmedMoves();
   SkipFailedStep(s.skippedSteps, [&] { f.DataDetail.refresh(); });
   SkipFailedStep(s.skippedSteps, [&] { f.DrawRx(0); });
   f.MenuFileSave.setEnabled(true);
@@ -102,10 +101,12 @@ void MainForm::MenuEditInsertSurface_Click() {
     });
     catalogue::TabIntoNewRow(*this);
   });
-  // The next left click on the drawing places the new surface.
+  // The next left click on the drawing places the new surface, armed on the rows as they are
+  // but the new one, which the user fills in meanwhile.
   s.editing.MoveSurfArmed = -1;
   s.editing.MoveSurfNo = s.editing.InsertedSurf;
   s.editing.MoveSurfReflective = 0;
+  s.editing.movesMadeFrom = app::MadeFromNow(s, app::kMoveInputs, s.editing.InsertedSurf);
   if (s.settings.SuppressHints == 0) s.dialogs->msgBox(kHint7, vbOKOnly, QStringLiteral("Velmora Hint #7"));
 }
 

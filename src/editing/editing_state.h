@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/made_from.h"
+
 namespace vm::editing {
 
 struct EditingState {
@@ -26,21 +28,23 @@ struct EditingState {
   // modified): a command whose question is declined puts it back (editing/edit_commands.h).
   std::optional<int16_t> RxModifiedBeforeSubmenu;
 
+  // What each armed mode was armed on (app/made_from.h): app::EndWhatIsStale ends a mode whose
+  // record no longer holds. The moves along the axis (the placing of a surface just inserted
+  // included, without the inserted row, which the user fills in meanwhile) rely on the surfaces;
+  // Move Rx, the centring and the measure on the prescription and its units.
+  app::MadeFrom movesMadeFrom, moveRxMadeFrom, centerMadeFrom, measureMadeFrom;
+
+  // Whether a surface, element or train move, or the placing of a surface just inserted, waits
+  // for its click.
+  bool moveArmed() const { return MoveSurfArmed != 0 || MoveElementSurf > 0 || MoveTrainSurf > 0 || InsertedSurf > 0; }
   // Ends the armed surface, element and train moves, the placing of a surface just inserted
-  // included. Every way out of them calls it ([ - ], Undo, a deletion, another prescription, New
-  // Rx): a stale insert's move would otherwise rewrite a distance at the next plain click.
+  // included: [ - ], Esc on the inserted row, and app::EndWhatIsStale.
   void endArmedMoves() {
     MoveSurfArmed = 0;
     MoveSurfNo = 0;
     MoveElementSurf = 0;
     MoveTrainSurf = 0;
     InsertedSurf = 0;
-  }
-  // Leaving the prescription (another one loaded, New Rx) also ends View > Move Rx: its click
-  // would otherwise move the next prescription and write its position unasked.
-  void leavePrescription() {
-    endArmedMoves();
-    MoveRxArmed = 0;
   }
 };
 

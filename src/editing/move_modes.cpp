@@ -2,6 +2,7 @@
 // drawing completes (plot_click.cpp), or moves the drawing at once (Vertex to Center).
 #include <QString>
 
+#include "app/made_from.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "catalogue/catalogue_state.h"
@@ -28,12 +29,15 @@ float DistanceOfCurrentRow(MainForm& f) {
   return static_cast<float>(app::NzNum(editing::CurrentDetail(f, SurfaceField::XDist)));
 }
 
-// The controls stay locked until the click, but [ - ] can still cancel the move.
+// The controls stay locked until the click, but [ - ] can still cancel the move. The move is
+// armed on the rows as they are (an edit the grid still holds stored first).
 void LockForClick(AppState& s, MainForm& f) {
+  SkipFailedStep(s.skippedSteps, [&] { f.GridDetail.commitEdit(); });
   SkipFailedStep(s.skippedSteps, [&] { f.LockControls(-1); });
   f.CommandExpand.setEnabled(true);
   s.catalogue.RxModified = -1;
   f.MenuFileSave.setEnabled(true);
+  s.editing.movesMadeFrom = app::MadeFromNow(s, app::kMoveInputs);
 }
 
 void FindSurfaceStep(AppState& s, MainForm& f, int n) {
@@ -154,11 +158,13 @@ void MainForm::MenuEditMoveTrain_Click() {
                     QStringLiteral("Click on the plot to relocate the vertex") + kCrLf +
                         QStringLiteral("of the train defined by Surface # ") + QString::number(t) + kCrLf + kCrLf +
                         QStringLiteral("Click [ - ] to cancel."));
+  SkipFailedStep(s.skippedSteps, [&] { GridDetail.commitEdit(); });
   SkipFailedStep(s.skippedSteps, [&] { LockControls(-1); });
   CommandExpand.setEnabled(true);
   FindSurfaceStep(s, *this, t - 1);
   MenuFileSave.setEnabled(true);
   c.RxModified = -1;
+  e.movesMadeFrom = app::MadeFromNow(s, app::kMoveInputs);
 }
 
 void MainForm::MenuEditMoveRx_Click() { MenuViewMove_Click(); }
@@ -168,6 +174,7 @@ void MainForm::MenuViewMove_Click() {
   editing::RxModifiedBeforeCommand(s);
   editing::ShowHint(s, 1, QStringLiteral("Click in the plot area to relocate the vertex of Surface 1"));
   s.editing.MoveRxArmed = -1;
+  s.editing.moveRxMadeFrom = app::MadeFromNow(s, app::kPlaceInputs);
   SkipFailedStep(s.skippedSteps, [&] { DataDetail.moveFirst(); });
   MenuFileSave.setEnabled(true);
 }
@@ -197,6 +204,7 @@ void MainForm::MenuEditMoveCursor_Click() {
   editing::RxModifiedBeforeCommand(state);
   state.dialogs->msgBox(QStringLiteral("Right-click on graphic to exactly center the clicked position of the Rx."));
   state.editing.CenterOnCursorArmed = -1;
+  state.editing.centerMadeFrom = app::MadeFromNow(state, app::kPlaceInputs);
 }
 
 }  // namespace vm

@@ -18,9 +18,11 @@
 #include "optics/special_medium_text.h"
 #include "optics/surface_type_text.h"
 #include "optics/trace_state.h"
+#include "optics/working_copy.h"
 #include "optics/working_copy_rows.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs.h"
+#include "platform/stored_number.h"
 #include "platform/vb.h"
 
 namespace vm {
@@ -88,9 +90,10 @@ void SurfaceMove(AppState& s, MainForm& f) {
   double d = 0;
   SkipFailedStep(s.skippedSteps, [&] {
     if (inserted > 0) {
-      // The distance typed into the inserted row, stored first if the grid still holds it.
-      if (f.GridDetail.editing()) f.GridDetail.commitEdit();
-      d = app::NzNum(CurrentDetail(f, SurfaceField::XDist));
+      // The distance typed into the inserted row (stored before the row checks), whichever row
+      // is current.
+      const optics::WorkingRow* row = optics::CurrentWorkingCopy(s)->surface(inserted);
+      d = row ? app::NzNum(row->XDist) : 0;
     } else {
       d = SurfaceShift(PointerCoordinate(f.TextThisX), PointerCoordinate(f.TextThisY), dist, AxisAngle(s, n - 1));
     }
@@ -181,6 +184,19 @@ void PlotLeftClick(AppState& s, MainForm& f, float X, float Y) {
   EditingState& e = s.editing;
   catalogue::CatalogueState& c = s.catalogue;
   if (s.drawing.Screen.blackTraceDisplay() && e.MoveRxArmed == 0) return;
+  // The placing of a surface just inserted is of that row, whichever row the user went on to
+  // while filling it in: the edit the grid still holds is stored, and the inserted row is the one
+  // checked and placed.
+  if (e.MoveSurfArmed == -1 && e.InsertedSurf > 0 && c.NewRxMode != -1 && e.MoveRxArmed == 0) {
+    SkipFailedStep(s.skippedSteps, [&] {
+      if (f.GridDetail.editing()) f.GridDetail.commitEdit();
+    });
+    SkipFailedStep(s.skippedSteps, [&] {
+      if (SurfaceNumber(CurrentDetail(f, SurfaceField::Surf).toString()) == e.InsertedSurf) return;
+      catalogue::DetailRowChangeGuard quiet(c);
+      catalogue::FindSurface(f, e.InsertedSurf);
+    });
+  }
   c.CurSurfText = CurrentDetail(f, SurfaceField::Surf).toString();
   if (!CheckCurrentRow(s, f)) return;
   // A medium typed into the grid since the last drawing gets its index before the redraws.
@@ -234,9 +250,10 @@ void MainForm::TextThisY_KeyDown(int16_t& KeyCode, int16_t) {
     return;
   }
   double shift = 0;
-  if (parseNumber(answer.trimmed(), &shift) != NumberParse::Ok) {
-    s.dialogs->msgBox(QStringLiteral("Please enter a number for ") +
-                      detail(SurfaceField::YDist).caption() + QStringLiteral("."));
+  const NumberEntry entry = ReadNumberEntry(answer.trimmed(), &shift);
+  if (entry != NumberEntry::Number) {
+    const QString caption = detail(SurfaceField::YDist).caption();
+    s.dialogs->msgBox(entry == NumberEntry::NotNumber ? catalogue::NumberNeeded(caption) : NumberOutOfRange(caption));
     KeyCode = 0;
     return;
   }

@@ -7,6 +7,7 @@
 #include "exchange/lens_file_write.h"
 #include "optics/working_copy.h"
 #include "platform/db/recordset.h"
+#include "platform/db/replacing_file.h"
 #include "platform/db/table_source.h"
 
 namespace vm::exchange {
@@ -75,6 +76,26 @@ LensExportResult WriteRxToLensFile(const QString& path, const ExportedRx& rx) {
   InsertByPosition(*target, QStringLiteral("Rx"), rxColumns, rx.record);
   for (const auto& surface : rx.surfaces) InsertByPosition(*target, QStringLiteral("Rx Detail"), detailColumns, surface);
   t.commit();
+  return LensExportResult::Exported;
+}
+
+LensExportResult ExportToNewLensFile(const QString& path, const QString& templateFile, const ExportedRx& rx) {
+  QFile source(templateFile);
+  if (!source.open(QIODevice::ReadOnly))
+    throw RuntimeError(75, QStringLiteral("'%1' cannot be made from the template.").arg(path));
+  const QByteArray structure = source.readAll();
+  if (source.error() != QFileDevice::NoError)
+    throw RuntimeError(75, QStringLiteral("'%1' cannot be made from the template.").arg(path));
+  db::ReplacingFile made(path);
+  auto cannotWrite = [&] { return RuntimeError(75, QStringLiteral("'%1' cannot be written: %2").arg(path, made.cause())); };
+  if (!made.open() || !made.write(structure)) throw cannotWrite();
+  // SQLite's journal of the scratch file goes with it when the export fails.
+  struct Journal {
+    QString path;
+    ~Journal() { QFile::remove(path); }
+  } journal{made.scratchPath() + QStringLiteral("-journal")};
+  if (WriteRxToLensFile(made.scratchPath(), rx) == LensExportResult::NameExists) return LensExportResult::NameExists;
+  if (!made.commit()) throw cannotWrite();
   return LensExportResult::Exported;
 }
 

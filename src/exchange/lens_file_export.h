@@ -30,4 +30,10 @@ enum class LensExportResult { Exported, NameExists };
 // columns, no "RxName" index) or a row cannot be stored; nothing is written then.
 LensExportResult WriteRxToLensFile(const QString& path, const ExportedRx& rx);
 
+// A new lens export file at path, made from the template file and holding rx: built beside its
+// name (db::ReplacingFile) and put there only once it is whole and flushed, so a failure leaves
+// no file and a power loss no partial one. Throws RuntimeError as WriteRxToLensFile does, or 75
+// naming the cause when the file cannot be made.
+LensExportResult ExportToNewLensFile(const QString& path, const QString& templateFile, const ExportedRx& rx);
+
 }  // namespace vm::exchange

@@ -3,10 +3,10 @@
 #include "exchange/menu_file_export.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "app/app_state.h"
+#include "app/db_messages.h"
 #include "app/main_grids.h"
 #include "app/object_boxes.h"
 #include "app/program_control.h"
@@ -81,7 +81,12 @@ void ExportCurrentRx(AppState& s, const app::MainGrids& grids, const app::Object
   const QString path = ChooseExportPath(s, linked, exchange::ProposedExportName(rxName), smallLayout);
   if (path.isEmpty()) return;
 
-  bool created = false;
+  auto nameExists = [&] {
+    app::SetMousePointer(s, app::vbArrow);
+    dialogs.msgBox(
+        QStringLiteral("An Rx with the same name as the current Rx already exists in the destination database.") +
+        kCrLf + kCrLf + QStringLiteral("Export operation cancelled."));
+  };
   try {
     app::SetMousePointer(s, app::vbHourglass);
     if (exchange::ExportTargetOf(path) == exchange::ExportTarget::TextTable) {
@@ -96,25 +101,15 @@ void ExportCurrentRx(AppState& s, const app::MainGrids& grids, const app::Object
           dialogs.msgBox(QStringLiteral("Unable to locate needed file, 'Velmora_Structure.lxf'"));
           return;
         }
-        if (!QFile::copy(structure, path))
-          throw RuntimeError(75, QStringLiteral("'%1' cannot be made from the template.").arg(path));
-        created = true;
-        QFile(path).setPermissions(QFile(path).permissions() | QFileDevice::WriteOwner);
-      }
-      if (exchange::WriteRxToLensFile(path, rx) == exchange::LensExportResult::NameExists) {
-        if (created) QFile::remove(path);
-        app::SetMousePointer(s, app::vbArrow);
-        dialogs.msgBox(
-            QStringLiteral("An Rx with the same name as the current Rx already exists in the destination database.") +
-            kCrLf + kCrLf + QStringLiteral("Export operation cancelled."));
-        return;
+        if (exchange::ExportToNewLensFile(path, structure, rx) == exchange::LensExportResult::NameExists)
+          return nameExists();
+      } else if (exchange::WriteRxToLensFile(path, rx) == exchange::LensExportResult::NameExists) {
+        return nameExists();
       }
     }
   } catch (const RuntimeError& e) {
-    // A lens export file made for this export is not left behind half written.
-    if (created) QFile::remove(path);
     app::SetMousePointer(s, app::vbArrow);
-    dialogs.msgBox(QStringLiteral("An unspecified export error has occurred.") + kCrLf + kCrLf + e.message());
+    dialogs.msgBox(QStringLiteral("An unspecified export error has occurred.") + kCrLf + kCrLf + app::MessageAndCause(e));
     return;
   }
   app::SetMousePointer(s, app::vbArrow);

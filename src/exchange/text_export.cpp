@@ -1,8 +1,8 @@
 #include "exchange/text_export.h"
 
-#include <QSaveFile>
 #include <cmath>
 
+#include "platform/db/replacing_file.h"
 #include "platform/format.h"
 #include "platform/runtime_error.h"
 
@@ -82,12 +82,6 @@ QByteArray TextExportContent(const QString& units, const optics::WorkingCopy& co
   return text.toLatin1();
 }
 
-void WriteTextExport(const QString& path, const QByteArray& content) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    throw RuntimeError(75, QStringLiteral("'%1' cannot be written: %2").arg(path, file.errorString()));
-  if (file.write(content) != content.size() || !file.commit())
-    throw RuntimeError(75, QStringLiteral("'%1' cannot be written: %2").arg(path, file.errorString()));
-}
+void WriteTextExport(const QString& path, const QByteArray& content) { db::WriteFileReplacing(path, content); }
 
 }  // namespace vm::exchange

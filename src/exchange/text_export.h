@@ -26,8 +26,9 @@ QString TextExportLine(const optics::WorkingRow& row);
 // there is no row: an empty working copy gives no file.
 QByteArray TextExportContent(const QString& units, const optics::WorkingCopy& copy);
 
-// Writes the content to path, replacing a file of that name only once all of it is written, so
-// a failure leaves any earlier file as it was. Throws RuntimeError (75) when it cannot.
+// Writes the content to path, replacing a file of that name only once all of it is written and
+// flushed to the disk (db::ReplacingFile), so a failure, or a power loss, leaves any earlier file
+// as it was. Throws RuntimeError (75) naming the cause when it cannot.
 void WriteTextExport(const QString& path, const QByteArray& content);
 
 }  // namespace vm::exchange

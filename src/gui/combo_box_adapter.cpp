@@ -1,10 +1,16 @@
 // A combo box: its list and text; a choice from the list is userSelect, typing into an
 // editable box userEdit.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "gui/control_adapter.h"
+#include "gui/form_window.h"
 
 namespace vm::gui {
 namespace {
@@ -46,9 +52,13 @@ class ComboBoxAdapter : public ControlAdapter {
       if (all || p == Prop::Items || p == Prop::ListIndex || p == Prop::Text) {
         view_->setCurrentIndex(box_.listIndex());
         if (view_->isEditable() && view_->currentText() != box_.text()) view_->setEditText(box_.text());
+        // A text set by the program shows from its start, as a box the user is not typing in
+        // does: the edit field would keep its end in view (a wavelength's number cut off).
+        if (QLineEdit* le = view_->lineEdit(); le && !le->hasFocus()) le->setCursorPosition(0);
       }
       if (all || p == Prop::Locked) view_->setEnabled(box_.enabled() && !box_.locked());
     });
+    if (all || p == Prop::Items || p == Prop::Font || p == Prop::Geometry) fitEntries();
   }
 
   bool doubleClick(const QMouseEvent*, bool) override {
@@ -57,6 +67,49 @@ class ComboBoxAdapter : public ControlAdapter {
   }
 
  private:
+  // The room the edit field gives a text: its width less the margins the line editor keeps
+  // on either side and its cursor.
+  int textRoom() const {
+    QStyleOptionComboBox opt;
+    opt.initFrom(view_);
+    opt.editable = view_->isEditable();
+    opt.frame = view_->hasFrame();
+    const QRect field = view_->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, view_);
+    return field.width() - 2 * kEditMargin - 1;
+  }
+
+  // Every entry shows whole, in the box and in its list. A box narrower than its longest entry
+  // in its font (a wavelength's name in the Medium layout) condenses the font's letters as far as
+  // that entry needs, to three quarters of their width at most; where even that is not enough
+  // (a long name typed into a list of media) the box keeps its font and shows an entry's start.
+  // The list opens at least as wide as its entries.
+  void fitEntries() {
+    QFont font = widgetFont(box_.font());
+    QString widest;
+    int most = 0;
+    for (const auto& item : box_.items()) {
+      const int w = QFontMetrics(font).horizontalAdvance(item.text);
+      if (w > most) most = w, widest = item.text;
+    }
+    const int room = textRoom();
+    if (most > room) {
+      for (int stretch = 99; stretch >= kLeastStretch; --stretch) {
+        QFont condensed = font;
+        condensed.setStretch(stretch);
+        if (QFontMetrics(condensed).horizontalAdvance(widest) <= room) {
+          font = condensed;
+          break;
+        }
+      }
+    }
+    if (view_->font() != font) view_->setFont(font);
+    QAbstractItemView* list = view_->view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                          list->verticalScrollBar()->sizeHint().width());
+  }
+
+  static constexpr int kEditMargin = 2;     // QLineEdit's own, between its edge and its text
+  static constexpr int kLeastStretch = 75;  // per cent of the letters' width
   forms::ComboBox& box_;
   QComboBox* view_;
 };

@@ -18,6 +18,13 @@ QString ErrorBarrierText(const std::exception_ptr& error) {
 }
 
 void ErrorBarrier::run(const std::function<void()>& call) noexcept {
+  ++depth_;
+  runGuarded(call);
+  if (depth_ == 1 && afterOutermost_) runGuarded(afterOutermost_);
+  --depth_;
+}
+
+void ErrorBarrier::runGuarded(const std::function<void()>& call) noexcept {
   std::exception_ptr error;
   try {
     call();

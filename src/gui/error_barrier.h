@@ -18,8 +18,13 @@ class ErrorBarrier {
  public:
   explicit ErrorBarrier(Dialogs& dialogs) : dialogs_(dialogs) {}
 
-  // Runs the call; shows an error that leaves it. Never throws.
+  // Runs the call; shows an error that leaves it. Never throws. When the call was the outermost
+  // one (not one of the event loop a handler opens, a message box's), the hook runs after it.
   void run(const std::function<void()>& call) noexcept;
+
+  // What runs after each outermost call, under the same barrier: the program's comparison of
+  // what is shown or armed with what is current (app/stale_things.h).
+  void setAfterOutermost(std::function<void()> hook) { afterOutermost_ = std::move(hook); }
 
   // The call's result, or onError when an error left it (after showing it).
   template <typename F, typename R>
@@ -44,7 +49,11 @@ class ErrorBarrier {
   }
 
  private:
+  void runGuarded(const std::function<void()>& call) noexcept;
+
   Dialogs& dialogs_;
+  int depth_ = 0;  // calls running, the outermost one included
+  std::function<void()> afterOutermost_;
 };
 
 // The text shown for an error that reached the barrier.

@@ -47,6 +47,35 @@ void BorderOnly(QWidget& window) {
   window.setWindowFlags(flags | Qt::Dialog | Qt::CustomizeWindowHint);
 }
 
+namespace {
+
+// A modal window is the one window that takes the user's input: a window manager that minimises
+// it (its title bar's minimise button, which some managers draw on every window whatever the
+// window asks for) would leave the program showing nothing that answers. The window is shown
+// again at once.
+class StayShown : public QObject {
+ public:
+  explicit StayShown(QWidget& window) : QObject(&window), window_(window) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == &window_ && e->type() == QEvent::WindowStateChange && window_.isMinimized()) {
+      QTimer::singleShot(0, this, [this] {
+        if (!window_.isMinimized()) return;
+        window_.showNormal();
+        window_.raise();
+        window_.activateWindow();
+      });
+    }
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+};
+
+}  // namespace
+
+void KeepShownWhileModal(QWidget& window) { window.installEventFilter(new StayShown(window)); }
+
 FormWindow::FormWindow(forms::Form& form, ErrorBarrier& barrier, QWidget* parent)
     : QMainWindow(parent), form_(form), barrier_(barrier), keyOrder_(new KeyOrder(this)) {
   setObjectName(form.name());

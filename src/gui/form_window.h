@@ -39,6 +39,10 @@ void CloseButtonOnly(QWidget& window);
 // A fixed dialog with no control box: its border alone, no title bar and no button on it.
 void BorderOnly(QWidget& window);
 
+// A modal window that a window manager minimises is shown again at once: it is the one window
+// that takes the user's input while it is up.
+void KeepShownWhileModal(QWidget& window);
+
 class FormWindow : public QMainWindow {
   Q_OBJECT
 

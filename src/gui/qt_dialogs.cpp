@@ -238,6 +238,7 @@ void SetFittingText(QMessageBox* box, const QString& text, const QWidget* parent
 QMessageBox* makeMessageBox(const QString& prompt, int flags, const QString& title, QWidget* parent) {
   auto* box = new QMessageBox(parent);
   CloseButtonOnly(*box);
+  KeepShownWhileModal(*box);
   box->setWindowTitle(title.isEmpty() ? kAppTitle : title);
   switch (flags & 0x70) {
     case vbCritical: box->setIcon(QMessageBox::Critical); break;
@@ -314,6 +315,7 @@ QString runInputBox(QWidget* parent, const QString& prompt, const QString& title
                     QLineEdit::EchoMode mode) {
   QInputDialog box(parent);
   CloseButtonOnly(box);
+  KeepShownWhileModal(box);
   box.setWindowTitle(title.isEmpty() ? kAppTitle : title);
   box.setLabelText(inputLabel(prompt));
   box.setTextEchoMode(mode);

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
 #include <algorithm>
 
 #include "gui/form_window.h"
@@ -55,13 +56,68 @@ QWidget* ownerWindow(forms::Form* owner) {
   return nullptr;
 }
 
-// The form's place centred on the owner window's frame, kept on the screen's left and top.
-void CentreOn(forms::Form& form, const QWidget& owner) {
-  const QRect frame = owner.frameGeometry();
-  const double left = std::max(0.0, (frame.x() + frame.width() / 2.0) * kTwipsPerPixel - form.width() / 2.0);
-  const double top = std::max(0.0, (frame.y() + frame.height() / 2.0) * kTwipsPerPixel - form.height() / 2.0);
-  form.move(static_cast<float>(left), static_cast<float>(top), form.width(), form.height());
+// The frame a window manager puts round the window: its title bar and borders (none on a bare
+// X server).
+QMargins FrameOf(const QWidget& w) {
+  const QRect frame = w.frameGeometry(), inner = w.geometry();
+  return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                  frame.bottom() - inner.bottom());
 }
+
+// Places the dialog's frame centred on the owner window's frame as both stand on the screen now,
+// kept on the screen's left and top. The dialog's frame is its window with the margins the
+// window manager gives it, or, before it has framed the dialog, those it gives the owner.
+void CentreOn(forms::Form& form, const QWidget& dialog, const QWidget& owner) {
+  const QRect on = owner.frameGeometry();
+  const QMargins m = dialog.frameGeometry() != dialog.geometry() ? FrameOf(dialog) : FrameOf(owner);
+  const QSize outer = dialog.size().grownBy(m);
+  QRect room(0, 0, on.right() + 1, on.bottom() + 1);
+  if (const QScreen* screen = owner.screen()) room = screen->availableGeometry();
+  const int left = std::max(room.left(), on.x() + (on.width() - outer.width()) / 2);
+  const int top = std::max(room.top(), on.y() + (on.height() - outer.height()) / 2);
+  form.move(static_cast<float>(left * kTwipsPerPixel), static_cast<float>(top * kTwipsPerPixel), form.width(),
+            form.height());
+}
+
+// A window manager frames a dialog once it is shown, and its frame may differ from the owner's
+// (a fixed dialog has no resizing handle): the dialog is centred once more as soon as its own
+// frame is known, before the user can have moved it.
+class CentreWhenFramed : public QObject {
+ public:
+  CentreWhenFramed(forms::Form& form, QWidget& dialog, QWidget& owner, ErrorBarrier& barrier)
+      : QObject(&dialog), form_(form), dialog_(dialog), owner_(&owner), barrier_(barrier) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != &dialog_) return false;
+    switch (e->type()) {
+      case QEvent::Show:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::WindowActivate:
+        if (dialog_.isVisible() && dialog_.frameGeometry() != dialog_.geometry() && owner_) {
+          dialog_.removeEventFilter(this);
+          barrier_.run([this] { CentreOn(form_, dialog_, *owner_); });
+          deleteLater();
+        }
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::NonClientAreaMouseButtonPress:
+      case QEvent::KeyPress:
+      case QEvent::Hide:  // the user's own: the place stays as it is
+        dialog_.removeEventFilter(this);
+        deleteLater();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  forms::Form& form_;
+  QWidget& dialog_;
+  QPointer<QWidget> owner_;
+  ErrorBarrier& barrier_;
+};
 
 }  // namespace
 
@@ -79,13 +135,17 @@ void QtFormHost::showModal(forms::Form& form, forms::Form* ownerForm) {
   const int id = form.changed.connect([&](forms::Prop p) {
     if (p == forms::Prop::Visible && !form.visible()) loop.quit();
   });
-  // A form centred on its owner is placed once loaded, when its size is known.
-  if (owner && form.startUpPosition() == forms::vbStartUpOwner) {
+  KeepShownWhileModal(*window);
+  // A form centred on its owner is placed once loaded, when its size is known, and again once
+  // the window manager has framed it.
+  const bool centred = owner && form.startUpPosition() == forms::vbStartUpOwner;
+  if (centred) {
     form.load();
-    if (form.loaded()) CentreOn(form, *owner);
+    if (form.loaded()) CentreOn(form, *window, *owner);
   }
   form.show();
   if (form.loaded() && form.visible()) {
+    if (centred) window->installEventFilter(new CentreWhenFramed(form, *window, *owner, barrier_));
     window->show();
     loop.exec();
   }

@@ -2,6 +2,7 @@
 // The widgets of the binding that need more than a stock Qt widget: the picture box showing
 // its Canvas, the line control, and the table model and editor delegate of a data grid.
 #include <QAbstractTableModel>
+#include <QEvent>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QPersistentModelIndex>
@@ -139,6 +140,10 @@ class GridView : public QTableView {
     QTableView::resizeEvent(e);
     fitLines();
   }
+  void changeEvent(QEvent* e) override {
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange) fitLines();
+  }
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
     const QModelIndex at = currentIndex();
     if (at.isValid() && model()) {
@@ -158,16 +163,22 @@ class GridView : public QTableView {
   // A grid sized to a whole number of lines (the head and the rows it is to show) shows each of
   // them whole: its frame and the rounding of the twips come out of the lines, a pixel or so
   // each, rather than cutting off the last row behind a scroll bar.
+  // A line is never lower than its text: a font scaled up with the window (a dialog on a large
+  // screen) makes the lines as high as its letters with their descenders need, and the grid
+  // shows fewer of them.
   void fitLines() {
     if (line_ <= 0) return;
     int px = std::max(8, static_cast<int>(std::lround(line_)));
     int head = px;
     const double lines = height() / line_;
     const int whole = static_cast<int>(std::lround(lines));
-    if (whole >= 2 && std::abs(lines - whole) < 0.1) {
+    const int text = textLineHeight();
+    if (px < text) {
+      px = head = text;
+    } else if (whole >= 2 && std::abs(lines - whole) < 0.1) {
       // The pixels left over go to the head, so that no sliver of a further row shows.
       const int room = height() - 2 * frameWidth();
-      px = std::max(8, std::min(px, room / whole));
+      px = std::max(text, std::min(px, room / whole));
       head = std::max(px, room - (whole - 1) * px);
     }
     if (verticalHeader()->defaultSectionSize() == px && horizontalHeader()->height() == head) return;
@@ -175,6 +186,9 @@ class GridView : public QTableView {
     horizontalHeader()->setFixedHeight(head);
     updateGeometries();  // the viewport below the new head
   }
+  // The height a line needs to show its text whole: the font's letters from the top of the
+  // highest to the foot of the lowest, and the grid line under the cell.
+  int textLineHeight() const { return std::max(8, fontMetrics().height() + (showGrid() ? 1 : 0)); }
   int firstShownColumn() const {
     const int n = model() ? model()->columnCount(rootIndex()) : 0;
     for (int c = 0; c < n; ++c)

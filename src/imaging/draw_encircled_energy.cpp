@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/made_from.h"
 #include "optics/trace_state.h"
 #include "display/drawing_state.h"
 #include "imaging/imaging_state.h"
@@ -199,6 +200,7 @@ void ShowAxisBoxes(const SpotPlotView& form, display::DrawingState& ds, const QS
     box->setVisible(true);
   display::ScreenState& screen = ds.Screen;
   screen.setTopY(display::ScreenShows::EncircledEnergy);
+  screen.plotMadeFrom = app::MadeFromTrace(form.state, nullptr);
   screen.yCaption = screen.xCaption = display::ScreenShows::EncircledEnergy;
   screen.yQuantity.clear();
   screen.xQuantity.clear();

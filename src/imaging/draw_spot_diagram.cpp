@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/app_state.h"
+#include "app/made_from.h"
 #include "app/program_db.h"
 #include "display/drawing_state.h"
 #include "imaging/imaging_state.h"
@@ -121,6 +122,7 @@ void ShowPlaneLabel(AppState& state, const SpotPlotView& form, const PlotSurface
         IsNamedPlane(imagePlane) ? imagePlane : QStringLiteral("@ ") + imagePlane + QStringLiteral(" ") + units;
     form.HiYAxisLabel.setText(label);
     screen.setTopY(display::ScreenShows::SpotDiagram, label);
+    screen.plotMadeFrom = app::MadeFromTrace(state, nullptr);
   }
   form.HiYAxisLabel.setLocked(true);
   form.XAxisLabel.setVisible(false);

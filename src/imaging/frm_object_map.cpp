@@ -142,6 +142,8 @@ FrmObjectMap::~FrmObjectMap() { ExtPlot.setCanvas(nullptr); }
 void FrmObjectMap::layout() {
   setCaption(kImagePlaneCaption);
   setBorderStyle(forms::vbFixedSingle);
+  // Centred on the main window as it stands on the screen when the map opens.
+  setStartUpPosition(forms::vbStartUpOwner);
   // 6075 twips wide as designed; 6000 high so that the status bars show below the menu bar.
   move(0, 0, 6075, 6000);
 
@@ -227,7 +229,8 @@ void FrmObjectMap::Form_Load() {
   ExtPlot.move(ExtPlot.left(), ExtPlot.top(), side, side);
   FlexObjectMap.setCellSize(cell, cell);
 
-  // Centred on the main window.
+  // Centred on the main window's place as the form knows it; the window that shows the form
+  // centres it again on the owner's frame as it stands on the screen (StartUpPosition).
   if (st_.app.mainForm) {
     const forms::Form& owner = app::WindowOf(*st_.app.mainForm);
     move(owner.left() + (owner.width() - width()) / 2, owner.top() + (owner.height() - height()) / 2, width(),

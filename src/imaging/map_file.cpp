@@ -1,11 +1,11 @@
 #include "imaging/map_file.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "imaging/object_file.h"
+#include "platform/db/replacing_file.h"
 
 namespace vm::imaging {
 
@@ -129,21 +129,20 @@ QByteArray MapText(const ObjectMap& map) {
 }
 
 MapWrite SaveMapFile(const QString& path, const ObjectMap& map, const std::function<bool(int row)>& beforeRow) {
-  QSaveFile file(path);
+  db::ReplacingFile file(path);
   auto failed = [&] {
-    return MapWrite{MapWrite::Status::Failed,
-                    FileMessage(kWhat, path, QStringLiteral("cannot be written: %1.").arg(file.errorString()))};
+    return MapWrite{MapWrite::Status::Failed, FileMessage(kWhat, path, QStringLiteral("cannot be written: ") + file.cause())};
   };
-  if (!file.open(QIODevice::WriteOnly)) return failed();
+  if (!file.open()) return failed();
   QByteArray line;
   for (int r = 0; r < map.rows; ++r) {
     if (beforeRow && !beforeRow(r)) {
-      file.cancelWriting();
+      file.cancel();
       return {MapWrite::Status::Cancelled, {}};
     }
     line.clear();
     appendRow(line, map, r);
-    if (file.write(line) != line.size()) return failed();
+    if (!file.write(line)) return failed();
   }
   if (!file.commit()) return failed();
   return {};

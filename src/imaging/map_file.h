@@ -40,9 +40,10 @@ struct MapWrite {
   bool written() const { return status == Status::Written; }
 };
 
-// Writes map to path. The file is replaced in one step once every row is written (through a
-// scratch file in the same folder), so a failed or cancelled save leaves the file that was there
-// as it was. beforeRow, when given, is called with each row number (from 0) before the row is
+// Writes map to path. The file is replaced in one step once every row is written and flushed to
+// the disk (db::ReplacingFile), so a failed or cancelled save, or a power loss, leaves the file
+// that was there as it was, and a save reported written stays written. A failure's message names
+// the file and the cause. beforeRow, when given, is called with each row number (from 0) before the row is
 // written, for progress and events; when it returns false the save stops as Cancelled.
 MapWrite SaveMapFile(const QString& path, const ObjectMap& map, const std::function<bool(int row)>& beforeRow = {});
 

@@ -53,6 +53,14 @@ class ReadOuts {
   // Every text blank; every colour neutral.
   void clearTexts() { text_.fill(QString()); }
   void clearColours() { colour_.fill(vbButtonFace); }
+  // Nothing shown: every text blank, every colour neutral.
+  bool blank() const {
+    for (const QString& t : text_)
+      if (!t.isEmpty()) return false;
+    for (OleColor c : colour_)
+      if (c != vbButtonFace) return false;
+    return true;
+  }
 
  private:
   static size_t index(ReadOut r) { return static_cast<size_t>(r); }

@@ -12,15 +12,19 @@
 
 namespace vm::optics {
 
-namespace {
-
-// The last checked item of a menu array (items 0 to 12), or -1.
 int CheckedItem(const forms::ControlArray<forms::MenuItem>& items) {
   int checked = -1;
   for (int k = 0; k <= 12; ++k)
     if (items[k].checked()) checked = k;
   return checked;
 }
+
+float DesignBoxNm(const QString& designText) {
+  const int line = DesignLine(designText);
+  return line < 0 ? DesignNumber(designText) : static_cast<float>(Val(LineNumberText(line)));
+}
+
+namespace {
 
 // What the indices' update reads and writes of the main window.
 struct IndexView : app::ObjectBoxes, app::MainGrids, app::TraceMenuItems {
@@ -54,8 +58,10 @@ void UpdateRxIndices(AppState& state) {
   } else {
     detail::WriteDesignIndices(state, LineColumn(line), objectMedium);
   }
-  if (state.skippedSteps.count() == skippedBefore)
-    state.trace.indicesNm = line < 0 ? DesignNumber(designText) : static_cast<float>(Val(LineNumberText(line)));
+  if (state.skippedSteps.count() == skippedBefore) {
+    state.trace.indicesNm = DesignBoxNm(designText);
+    state.trace.indicesObjectMedium = objectMedium;
+  }
 
   int blue = CheckedItem(form.MenuViewOptionsCadmiumBlue);
   int red = CheckedItem(form.MenuViewOptionsHydrogenRed);
@@ -77,8 +83,12 @@ void UpdateRxIndices(AppState& state) {
       form.GridListing.refresh();
     });
   }
+  state.trace.indicesBlue = -1;
   detail::WriteLineIndex(state, QStringLiteral("Nblue"), blue);
+  state.trace.indicesBlue = blue;
+  state.trace.indicesRed = -1;
   detail::WriteLineIndex(state, QStringLiteral("Nred"), red + engine::kRedFirstLine);
+  state.trace.indicesRed = red;
   SkipFailedStep(state.skippedSteps, [&] { form.DataDetail.refresh(); });
 }
 

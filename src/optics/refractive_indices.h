@@ -10,6 +10,8 @@
 
 #include "app/app_state.h"
 #include "optics/design_wavelength.h"
+#include "platform/forms/control_array.h"
+#include "platform/forms/menu.h"
 
 namespace vm::optics {
 
@@ -21,6 +23,10 @@ namespace vm::optics {
 int DesignLine(const QString& designText);
 // The number at the start of a design text as a Single (0 when it does not begin with one).
 float DesignNumber(const QString& designText);
+// The wavelength (nm, as a Single) of a design text: the listed line's, else DesignNumber.
+float DesignBoxNm(const QString& designText);
+// The last checked item of a red or blue line menu array (items 0 to 12), or -1.
+int CheckedItem(const forms::ControlArray<forms::MenuItem>& items);
 
 // Fills the index columns of every working-copy row for the design wavelength, the checked
 // red and blue lines (checking and storing the defaults 656.3 and 486.1 when none is

@@ -247,7 +247,7 @@ ReadOuts ReadOutsOf(const ReadOutValues& r) {
 
 }  // namespace
 
-void WriteReadOuts(AppState& state) {
+void WriteReadOuts(AppState& state, const WorkingCopy* traced) {
   TraceState::MadeReadOuts& made = state.trace.madeReadOuts;
   const ReadOutValues values = ReadOutValuesOf(state.trace);
   if (!made.valid || !(made.values == values)) {
@@ -255,8 +255,14 @@ void WriteReadOuts(AppState& state) {
     made.values = values;
     made.valid = true;
   }
+  // The snapshot traced is kept with the record: the cache's own, or a copy of another.
+  std::shared_ptr<const WorkingCopy> rows;
+  if (traced) {
+    const std::shared_ptr<WorkingCopy>& kept = state.trace.workingCopy.copy;
+    rows = kept.get() == traced ? kept : std::make_shared<const WorkingCopy>(*traced);
+  }
+  made.from = app::MadeFromTrace(state, std::move(rows));
   ShowReadOuts(state, made.readOuts);
-  state.trace.ReadOutsNm = state.trace.results().designNm;
 }
 
 void ShowReadOuts(AppState& state, const ReadOuts& shown) {
@@ -292,7 +298,7 @@ void PublishTracePass(AppState& state, const engine::TraceCall& call, WorkingCop
                                                 : QStringLiteral("Paraxial l'"));
   if (call.pointIdx == 0 && call.firstRay == 0 && (call.lastRay == 13 || call.lastRay == 7) &&
       state.trace.FanMode == 0)
-    WriteReadOuts(state);
+    WriteReadOuts(state, &copy);
   if (call.pointIdx == 0 && r.partialTrace == 0 && state.trace.drawRays) state.trace.drawRays(state, copy);
 }
 

@@ -16,8 +16,9 @@ namespace vm::optics {
 void WriteRayColumns(AppState& state, WorkingCopy& copy);
 
 // The 24 read-outs of the last plain trace: texts, formats and colours (green within
-// tolerance, light red beyond it, the button face as neutral), published and shown.
-void WriteReadOuts(AppState& state);
+// tolerance, light red beyond it, the button face as neutral), published and shown, with the
+// inputs they were made of (the snapshot traced; nullptr: the working copy as it is now).
+void WriteReadOuts(AppState& state, const WorkingCopy* traced = nullptr);
 
 // Publishes read-outs: TraceState::readOuts becomes shown, and the main window's boxes show it.
 void ShowReadOuts(AppState& state, const ReadOuts& shown);

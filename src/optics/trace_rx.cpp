@@ -119,6 +119,17 @@ const engine::TraceInputs& RxRecordFor(AppState& state, db::Database& db, const 
 
 }  // namespace
 
+engine::TraceInputs ObjectAndZoneOf(const TraceControls& c) {
+  engine::TraceInputs in;  // a text that is no number leaves the default
+  in.objectDistance = ObjectDistanceFrom(c.objectDistance);
+  in.objectAngleValid = NumberFrom(c.objectAngle, in.objectAngleDeg);
+  in.objectHeightValid = NumberFrom(c.objectHeight, in.objectHeight);
+  double zone = 0;
+  in.zoneValid = NumberFrom(c.zone, zone);
+  in.zone = static_cast<float>(zone);
+  return in;
+}
+
 namespace {
 
 // The inputs the boxes give, parsed again only when a text changed.
@@ -129,13 +140,7 @@ const engine::TraceInputs& BoxInputs(TraceState& ts, const TraceControls& c) {
     return p.inputs;
   p.valid = false;
   engine::TraceInputs& in = p.inputs;
-  in = engine::TraceInputs{};  // a text that is no number leaves the default
-  in.objectDistance = ObjectDistanceFrom(c.objectDistance);
-  in.objectAngleValid = NumberFrom(c.objectAngle, in.objectAngleDeg);
-  in.objectHeightValid = NumberFrom(c.objectHeight, in.objectHeight);
-  double zone = 0;
-  in.zoneValid = NumberFrom(c.zone, zone);
-  in.zone = static_cast<float>(zone);
+  in = ObjectAndZoneOf(c);
   in.sweepSurf = Val(c.surf);  // may throw (overflow): nothing kept then
   p.objectDistance = c.objectDistance;
   p.objectAngle = c.objectAngle;

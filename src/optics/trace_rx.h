@@ -41,6 +41,9 @@ void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay);
 // The boxes of the active main window.
 TraceControls ReadTraceControls(const AppState& state);
 
+// The object and zone inputs of the box texts as a trace parses them (the rest left default).
+engine::TraceInputs ObjectAndZoneOf(const TraceControls& controls);
+
 // What a trace over copy reads besides its rows: the [Rx] record (kept under the snapshot's
 // rule), the box texts and the trace options. The benchmarks give the engine the same inputs.
 engine::TraceInputs TraceInputsFor(AppState& state, const WorkingCopy& copy,

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/made_from.h"
 #include "optics/engine/trace_engine.h"
 #include "optics/plot_table.h"
 #include "optics/read_outs.h"
@@ -111,15 +112,16 @@ struct TraceState {
   // is never hidden: every showing of the read-outs (ShowReadOuts, the clearing ones too)
   // leaves it shown.
   bool paraxialReadOutShown = true;
-  // The wavelength of the rays the read-outs were made of: a pupil plot takes its reference from
-  // them and traces again first when the indices are now of another wavelength.
-  float ReadOutsNm = 0;
-  // The read-outs last made and the values they were made of: a trace that leaves the same
-  // values (a redraw of an unchanged prescription) shows the same texts, made once.
+  // The read-outs last made, the values they were made of and the inputs of the trace that gave
+  // them (app/made_from.h): a trace that leaves the same values (a redraw of an unchanged
+  // prescription) shows the same texts, made once; read-outs on show whose inputs are no longer
+  // current are blanked (app/stale_things.h); a pupil plot takes its reference from them and
+  // traces again first when the indices are now of another wavelength (from.nm).
   struct MadeReadOuts {
     bool valid = false;
     ReadOutValues values;
     ReadOuts readOuts;
+    app::MadeFrom from;
   } madeReadOuts;
 
   // ---- The working copy as the last trace read it ----
@@ -135,6 +137,10 @@ struct TraceState {
   // none while an index update has not finished: the traces are at this wavelength, whatever the
   // design box shows since, and a focal length is stored only when it is the stored one.
   std::optional<float> indicesNm;
+  // The object medium No was last written for (with indicesNm), and the red and blue items (0
+  // to 12) Nred and Nblue were last written for; -1 while an update has not finished.
+  QString indicesObjectMedium;
+  int indicesRed = -1, indicesBlue = -1;
   // The pupil of edits not stored yet: surface 1's diameter of the working copy of rxName as the
   // last redraw found it. The traces take it in place of the record's Dia(1), which keeps the
   // stored surfaces' until the edits are saved.

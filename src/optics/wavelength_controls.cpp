@@ -4,13 +4,13 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/unsaved_changes.h"
 #include "catalogue/catalogue_state.h"
 #include "display/drawing_state.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/optics_util.h"
 #include "optics/refractive_indices.h"
 #include "optics/stored_rows_match.h"
-#include "optics/trace_publish.h"
 #include "optics/trace_state.h"
 #include "optics/wavelength_controls.h"
 #include "platform/vb.h"
@@ -87,16 +87,10 @@ void MainForm::ComboDesignNM_Click() {
     });
   }
   SkipFailedStep(state.skippedSteps, [&] { DrawRx(0); });
-  if (tracedOnly) {
-    SkipFailedStep(state.skippedSteps, [&] { MenuTraceAxialOblique_Click(); });
-  } else if (screen.blackTraceDisplay()) {
-    // A typed wavelength the refresh applies (the trace would come back here): the read-outs
-    // are of the one traced before, blank until the next trace.
-    SkipFailedStep(state.skippedSteps, [&] {
-      optics::ClearReadOutTexts(state);
-      optics::ClearReadOutColours(state);
-    });
-  }
+  // A typed wavelength the refresh applies (the trace would come back here) leaves the read-outs
+  // of the one traced before, which are blanked with every other thing made of it
+  // (app/stale_things.h).
+  if (tracedOnly) SkipFailedStep(state.skippedSteps, [&] { MenuTraceAxialOblique_Click(); });
 }
 
 void MainForm::ComboDesignNM_Validate(int16_t& Cancel) {
@@ -112,7 +106,8 @@ void MainForm::ComboDesignNM_Validate(int16_t& Cancel) {
 namespace {
 
 // The common steps of the red and blue items: store the line's number in the list column,
-// warn when the pair is in the wrong order, check the item of the stored line alone, save.
+// warn when the pair is in the wrong order, check the item of the stored line alone, and save
+// when nothing else is unsaved.
 void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int line, RxField own,
                 RxField other, bool chosenIsBlue) {
   const int firstLine = chosenIsBlue ? 0 : engine::kRedFirstLine;
@@ -138,7 +133,13 @@ void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int
                  [&] { optics::CheckLineItem(items, firstLine, 13, form.listing(own).text()); });
   // The cell was written through to the [Rx] row; the grid only needs to show it.
   SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.refresh(); });
-  SkipFailedStep(form.state.skippedSteps, [&] { form.MenuFileSave_Click(); });
+  // The line is stored alone, in its own field: edits not saved (surfaces, a typed object value)
+  // wait for the user's own Save, which a Save run here would make for them. With none, the Save
+  // stores the prescription as drawn and redraws it.
+  if (app::HoldsUnsavedChanges(form.state, form))
+    SkipFailedStep(form.state.skippedSteps, [&] { form.DrawRx(0); });
+  else
+    SkipFailedStep(form.state.skippedSteps, [&] { form.MenuFileSave_Click(); });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // final slope (a ray fan) or against the axial intercept L of the entering ray.
 #include <cmath>
 
+#include "app/made_from.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "display/drawing_state.h"
@@ -29,10 +30,12 @@ void ClearPlot(MainForm& form) {
 void PupilPlot(AppState& s, MainForm& f, bool againstL) {
   auto step = [&](auto&& fn) { SkipFailedStep(s.skippedSteps, fn); };
   // The reference (the paraxial image distance of the read-outs) and the rays must be of one
-  // wavelength: read-outs of another than the indices' are traced again first. The trace's
-  // refresh then finds no pupil plot shown and does not come back here.
-  if (s.trace.indicesNm && s.trace.ReadOutsNm != *s.trace.indicesNm &&
-      !s.trace.readOuts.text(ReadOut::ParaxialL).isEmpty()) {
+  // wavelength and one prescription: read-outs of another wavelength than the indices', or made
+  // of inputs no longer current (app/made_from.h), are traced again first. The trace's refresh
+  // then finds no pupil plot shown and does not come back here.
+  const optics::TraceState::MadeReadOuts& made = s.trace.madeReadOuts;
+  if (s.trace.indicesNm && made.valid &&
+      (made.from.nm != s.trace.indicesNm || !app::StillCurrent(s, made.from))) {
     s.drawing.Screen.clearXCaption();
     step([&] { f.MenuTraceAxialOblique_Click(); });
   }

@@ -1,7 +1,7 @@
 // The flushes a commit makes, counted at the file system (db::SyncCounter): the full syncs the
 // durability rests on, of each file, its journal and, for a commit over both files, the
-// super-journal that makes it atomic across them. A weaker setting (synchronous NORMAL or OFF
-// on either file) makes fewer and fails here.
+// super-journal that makes it atomic across them. A weaker setting (synchronous FULL, NORMAL or
+// OFF on either file) makes fewer and fails here.
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -39,17 +39,19 @@ TEST(CommitFlushes, EachCommitFlushesItsFilesAndJournalsInFull) {
   db::Database& db = *state.app.ProgramDb;
   // SQLite's full syncs with a rollback journal, as counted here for this engine: the journal
   // before the file is written and again its header, the file, the super-journal of a commit
-  // over both files; a journal deleted syncs its folder (counted under the journal's name), and
-  // the program database's, which its exclusive lock keeps, has its header zeroed and synced.
+  // over both files; a journal deleted syncs its folder (counted under the journal's name: the
+  // lens file's, whose commit ends with that unlink, would come back after a power loss and roll
+  // the commit back without it), and the program database's, which its exclusive lock keeps, has
+  // its header zeroed (or, after a super-journal, is truncated) and synced.
   struct Case {
     const char* what;
     bool program, data;  // the files the transaction changes
     const char* flushes;
   } cases[] = {
       {"the program database alone", true, false, "Velmora.tvl 1, Velmora.tvl-journal 3"},
-      {"the lens file alone", false, true, "Velmora_data.lgf 1, Velmora_data.lgf-journal 2"},
+      {"the lens file alone", false, true, "Velmora_data.lgf 1, Velmora_data.lgf-journal 3"},
       {"both at once", true, true,
-       "Velmora.tvl 1, Velmora.tvl-journal 3, Velmora_data.lgf 1, Velmora_data.lgf-journal 2, super-journal 2"},
+       "Velmora.tvl 1, Velmora.tvl-journal 3, Velmora_data.lgf 1, Velmora_data.lgf-journal 3, super-journal 2"},
   };
   int k = 0;
   for (const Case& c : cases) {

@@ -538,7 +538,7 @@ TEST(MainFormLayouts, SurfaceGridColumnWidths) {
   const struct {
     LayoutSize size;
     float surf, medium, tilt;
-  } rows[] = {{LayoutSize::Small, 450, 1200, 915}, {LayoutSize::Medium, 480, 1440, 1110},
+  } rows[] = {{LayoutSize::Small, 450, 1200, 870}, {LayoutSize::Medium, 480, 1440, 1110},
               {LayoutSize::MediumWide, 585, 1800, 1350}, {LayoutSize::Large, 585, 1875, 2220}};
   for (const auto& r : rows) {
     SCOPED_TRACE(sizeName(r.size).toStdString());

@@ -176,13 +176,16 @@ TEST_F(ProgramDbTest, AFileThatCannotServeAsDataFileIsRefusedAndNothingStaysAtta
 }
 
 // The program database is held by the program's connection; the linked data file, which other
-// data folders may link too, is not, and the durability is SQLite's full one.
-TEST_F(ProgramDbTest, OnlyTheProgramDatabaseIsHeldExclusivelyWithFullSyncAndARollbackJournal) {
+// data folders may link too, is not, and the durability is SQLite's extra one on both: the
+// journal's unlink that ends a commit is flushed too.
+TEST_F(ProgramDbTest, OnlyTheProgramDatabaseIsHeldExclusivelyWithExtraSyncAndARollbackJournal) {
   db::Database& db = *state.app.ProgramDb;
   EXPECT_EQ(db.scalar("PRAGMA main.locking_mode"), Value("exclusive"));
   EXPECT_EQ(db.scalar("PRAGMA main.journal_mode"), Value("delete"));
-  EXPECT_EQ(db.scalar("PRAGMA main.synchronous"), Value(2));  // FULL
+  EXPECT_EQ(db.scalar("PRAGMA main.synchronous"), Value(3));  // EXTRA
   EXPECT_EQ(db.scalar("PRAGMA lgf.locking_mode"), Value("normal"));
+  EXPECT_EQ(db.scalar("PRAGMA lgf.journal_mode"), Value("delete"));
+  EXPECT_EQ(db.scalar("PRAGMA lgf.synchronous"), Value(3));
 
   // The program writes both files; another connection reads and writes the data file in between,
   // and the program reads what it wrote.

@@ -191,7 +191,7 @@ TEST_F(DrawRxTest, TiltedFirstSurfaceIsRefusedOnce) {
             "Change Surface 1 to 'Iris' and let Surface 2 be your first tilted surface.");
   Draw();  // the saved prescription is tilted itself: no second refusal
   EXPECT_EQ(dialogs_.messages().size(), 1);
-  EXPECT_EQ(display::RestoreTiltHint(3, "6.64"),
+  EXPECT_EQ(display::RestoreTiltHint(2, 3, "6.64"),
             "    The optical path direction ahead of Surface 2 may be\r\n restored by entering "
             "the following Tilt Angle for Surface 3:\r\n\r\n" + QString(40, ' ') + "6.64");
 }
@@ -256,11 +256,80 @@ TEST_F(DrawRxTest, RestoreTiltHintOncePerPrescription) {
   EXPECT_NEAR(state_.drawing.RestoreTiltDeg[3].number(), angle, 0.0005);
   ASSERT_EQ(dialogs_.messages().size(), 1) << dialogs_.messages().join("|").toStdString();
   EXPECT_EQ(dialogs_.messages()[0],
-            display::RestoreTiltHint(3, CStr(state_.drawing.RestoreTiltDeg[3].number())));
+            display::RestoreTiltHint(2, 3, CStr(state_.drawing.RestoreTiltDeg[3].number())));
   EXPECT_EQ(state_.drawing.TiltHintShown, -1);
   EXPECT_EQ(state_.trace.TiltedRefractor, -1);
   Draw();
   EXPECT_EQ(dialogs_.messages().size(), 1);
+}
+
+}  // namespace
+}  // namespace vm::test
+
+namespace vm::test {
+namespace {
+
+// The tilt of the surface that ends an element, which makes the axis behind it run as it ran in
+// front of the element, solved here by bisection on Snell's law, surface by surface, in the
+// drawing's frame (a surface's normal is the axis turned back by its tilt): into the element's
+// first glass through the tilted face, along the axis through untilted cemented faces (normal
+// incidence), and out through the last face tilted by a, where the direction behind is
+// dev - a + asin(nLast sin a).
+double RestoringTiltByBisection(double tiltDeg, double nFirst, double nLast) {
+  const double deg = std::atan(1.0) / 45;
+  const double t = tiltDeg * deg;
+  const double dev = std::asin(std::sin(t) / nFirst) - t;  // the axis inside the element
+  const auto behind = [&](double a) { return dev - a + std::asin(nLast * std::sin(a)); };
+  double lo = -30 * deg, hi = 30 * deg;
+  for (int i = 0; i < 200; ++i) {
+    const double mid = (lo + hi) / 2;
+    if ((behind(lo) < 0) == (behind(mid) < 0)) lo = mid;
+    else hi = mid;
+  }
+  return (lo + hi) / 2 / deg;
+}
+
+TEST_F(DrawRxTest, RestoreTiltHintNamesTheSurfaceThatEndsTheTiltedElement) {
+  // nd of the Double Gauss's glasses (Schott optical glass data sheets).
+  constexpr double kNdSK16 = 1.62041, kNdF5 = 1.60342;
+  struct Case {
+    const char* what;
+    int tilted;
+    double tilt;
+    double firstN, lastN;  // the element's first and last glass
+    int ends;              // the surface that ends the element
+  } cases[] = {
+      {"surface 3 (N-SK16 cemented to F5) tilted 4 degrees", 3, 4, kNdSK16, kNdF5, 5},
+      {"surface 7 (F5 cemented to N-SK16) tilted -3 degrees", 7, -3, kNdF5, kNdSK16, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs_.clear();
+    w_.showStored("Double Gauss f/3 100mm");
+    state_.drawing.TiltHintShown = 0;
+    app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET mAxis = ? WHERE Surf = ?", {c.tilt, c.tilted});
+    Draw();
+    const double a = RestoringTiltByBisection(c.tilt, c.firstN, c.lastN);
+    ASSERT_EQ(dialogs_.messages().size(), 1) << dialogs_.messages().join("|").toStdString();
+    const QString shown = dialogs_.messages()[0];
+    const QString head = QStringLiteral("    The optical path direction ahead of Surface %1 may be\r\n restored by entering "
+                                        "the following Tilt Angle for Surface %2:\r\n\r\n")
+                             .arg(c.tilted)
+                             .arg(c.ends) +
+                         QString(40, ' ');
+    ASSERT_TRUE(shown.startsWith(head)) << shown.toStdString();
+    const double hinted = shown.mid(head.size()).toDouble();
+    EXPECT_NEAR(hinted, a, 0.0005 + 1e-9);
+    EXPECT_EQ(shown.mid(head.size()), CStr(Round(a, 3)));
+
+    // Entered, the hinted tilt restores the axis behind the element, and no hint comes again.
+    dialogs_.clear();
+    state_.drawing.TiltHintShown = 0;
+    app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET mAxis = ? WHERE Surf = ?", {hinted, c.ends});
+    Draw();
+    EXPECT_TRUE(dialogs_.messages().isEmpty()) << dialogs_.messages().join("|").toStdString();
+    EXPECT_NEAR(state_.trace.results().axisAngle[static_cast<size_t>(c.ends)], 0, 1e-5);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/plot_menu_items.h"
 #include "app/read_out_boxes.h"
 #include "app/trace_menu_items.h"
+#include "display/drawing_state.h"
 #include "optics/read_outs.h"
 #include "optics/trace_state.h"
 #include "platform/canvas.h"
@@ -108,9 +109,10 @@ class DesignWavelengthWindow : public ::testing::Test, public test::MainWindowWi
   }
 };
 
-// 706.5 typed and Enter, the Trace menu opened and closed (which applies it): the pupil plot
-// drawn again is the plot a fresh Axial & Oblique trace at 706.5 gives, point by point, with the
-// paraxial image distance of 706.5 as its reference.
+// 706.5 typed and Enter, the Trace menu opened and closed (which applies it): the read-outs and
+// the pupil plot of 587.6 are taken off the screen and the XY Plot menu waits for a trace; after
+// Axial & Oblique the pupil plot is drawn at 706.5, the paraxial image distance of 706.5 its
+// reference, and is the plot a fresh trace gives, point by point.
 class PupilPlotAfterTypedWavelength : public DesignWavelengthWindow {
  protected:
   void check(bool againstL) {
@@ -131,6 +133,11 @@ class PupilPlotAfterTypedWavelength : public DesignWavelengthWindow {
     typeInto(objectRow().ComboDesignNM, "706.5");
     key(Qt::Key_Return);
     menuKeys(traceMenu().MenuTrace);
+    EXPECT_EQ(box(readOuts().readOutBox(ReadOut::ParaxialL))->text(), "");
+    EXPECT_EQ(box(readOuts().readOutBox(ReadOut::FocalLength))->text(), "");
+    EXPECT_FALSE(state.drawing.Screen.plotOnShow());
+    EXPECT_FALSE(menuEnabled(plotMenu().MenuPlot));
+    chooseFromMenu(traceMenu().MenuTraceAxialOblique);
     chooseFromMenu(plotItem);
     const QStringList redrawn = drawnPlot();
     const double reference = shown(ReadOut::ParaxialL);

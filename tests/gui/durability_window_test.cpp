@@ -113,6 +113,8 @@ TEST_F(DurabilityWindow, ViewsFlushNothingAndEachChangeCommitsOncePerFile) {
        },
        1, -1},
       {"the units chosen: inches", [&] { objectRow().TextUnits.userSelect(0); }, -1, 1},
+      // The conversion stored no edit: the flip is saved by the user.
+      {"File > Save of the flip", [&] { trigger(fileMenu().MenuFileSave); }, -1, 1},
       {"File > Import of a .zmx file",
        [&] {
          w.dialogs.queueOpenFile(QString(VELMORA_TESTS_DIR) + "/exchange/zmx/ac254_100_a_utf8.zmx");

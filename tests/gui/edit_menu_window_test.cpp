@@ -73,10 +73,13 @@ TEST_F(EditMenuWindow, RescaleFlipDeleteAndUndoThroughTheMenu) {
   EXPECT_TRUE(window->actionFor(&fileMenu().MenuFileSave)->isEnabled());
   save(window.get(), "edit_menu_rescaled.png");
 
-  // Flip > Element (it saves first): the flat comes first, the lens keeps its focal length.
+  // Flip > Element (it saves first, asking for the rescale not saved yet): the flat comes first,
+  // the lens keeps its focal length.
+  dialogs.queueMsgBox(vbYes);
   dialogs.queueMsgBox(vbYes);
   editMenu("fe");
-  EXPECT_EQ(dialogs.messages().last(), "Flip Element Defined by Surface # 1 ?");
+  EXPECT_EQ(dialogs.messages().mid(dialogs.messages().size() - 2),
+            (QStringList{"Flip Element Defined by Surface # 1 ?", "Save changes to currently displayed Rx?"}));
   EXPECT_EQ(grids().GridDetail.cellValue(0, 2).toString(), "Flat");
   EXPECT_NEAR(working("SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 2"), -103, 1e-9);
   EXPECT_NEAR(grids().GridListing.column(3).value().number(), 2 * f, 1e-3);

@@ -126,8 +126,11 @@ TEST_F(EditSurfaceChoiceWindow, NoSaveOrFlipStoresAGapForASurfaceStillNew) {
   const QList<int> seven{1, 2, 3, 4, 5, 6, 7};
   const QList<int> eight{1, 2, 3, 4, 5, 6, 7, 8};
   const Case cases[] = {
-      {"Flip > Rx, Yes", -1, &editMenu().MenuEditFlipRx, {vbYes}, {"Flip Entire Rx?"}, seven},
-      {"Flip > Surface on surface 1, No", 0, &editMenu().MenuEditFlipSurface, {vbNo}, {"Flip Surface # 1 ?"}, seven},
+      // The inserted row is a change not saved yet: the flip's save asks for it first.
+      {"Flip > Rx, Yes", -1, &editMenu().MenuEditFlipRx, {vbYes, vbYes},
+       {"Flip Entire Rx?", "Save changes to currently displayed Rx?"}, seven},
+      {"Flip > Surface on surface 1, No", 0, &editMenu().MenuEditFlipSurface, {vbYes, vbNo},
+       {"Save changes to currently displayed Rx?", "Flip Surface # 1 ?"}, seven},
       {"Flip > Surface on the new row", -1, &editMenu().MenuEditFlipSurface, {}, {kSelectType}, eight},
       {"Flip > Element on the new row", -1, &editMenu().MenuEditFlipElement, {}, {kSelectType}, eight},
   };

@@ -5,17 +5,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTableView>
 #include <QTest>
 
 #include "app/edit_menu_items.h"
 #include "app/file_menu_items.h"
 #include "app/main_grids.h"
+#include "app/program_db.h"
 #include "app/settings_state.h"
 #include "exchange/exchange_state.h"
 #include "gui/form_window.h"
 #include "gui/one_file_dialog.h"
 #include "gui/qt_dialogs.h"
+#include "imaging/file_bytes.h"
+#include "platform/db/sync_counter.h"
 #include "support/main_window_widgets.h"
 #include "support/modal_steps.h"
 #include "support/qt_print.h"
@@ -62,6 +66,61 @@ TEST_F(ExchangeWindow, ExportWritesTheTextTableOfTheChosenPrescription) {
   QFile f(out.file("triplet.txt"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll().count("\r\n"), 8);  // the header and seven surfaces
+}
+
+// File > Export to a disk with no space left: the export says so and why, never "Complete!", and
+// the file of that name is as it was (a text table or a lens export file there before is kept to
+// the byte, none is made where there was none); no scratch file is left. With space again the
+// same export is written.
+TEST_F(ExchangeWindow, AnExportThatFindsNoSpaceSaysSoAndLeavesTheOldFileAsItWas) {
+  const QString kFailed = QStringLiteral("An unspecified export error has occurred.\r\n\r\n");
+  struct Case {
+    const char* what;
+    QString name;
+    int filterIndex;
+    bool there;      // a file of that name is there before
+    QString reason;  // what the message says after kFailed, %1 the file
+  } cases[] = {
+      {"a text table in place of an older one", "triplet.txt", 1, true, "'%1' cannot be written: No space is left on the disk."},
+      {"a new text table", "triplet.txt", 1, false, "'%1' cannot be written: No space is left on the disk."},
+      {"a new lens export file", "triplet.lxf", 2, false, "'%1' cannot be written: No space is left on the disk."},
+      {"into a lens export file there before", "triplet.lxf", 2, true,
+       "database or disk is full\r\nNo space is left on the disk."},
+  };
+  Choose(kTriplet);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempFolder out;
+    const QString path = out.file(c.name);
+    if (c.there && c.name.endsWith(".txt")) {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      for (int i = 0; i < 1000; ++i) f.write("an older export of 36,000 bytes\r\n");
+    } else if (c.there) {
+      ASSERT_TRUE(QFile::copy(folder.path() + "/" + app::kStructureFileName, path));
+      QFile(path).setPermissions(QFile(path).permissions() | QFileDevice::WriteOwner);
+    }
+    const QByteArray before = test::fileBytes(path);
+    const QStringList filesBefore = QDir(out.path()).entryList(QDir::Files);
+    {
+      db::SyncCounter disk;
+      disk.diskFull(true);
+      dialogs.clear();
+      dialogs.queueSaveFile(path, c.filterIndex);
+      FileKey('e');
+    }
+    EXPECT_EQ(dialogs.messages(), QStringList{kFailed + c.reason.arg(path)});
+    EXPECT_EQ(QFileInfo::exists(path), c.there);
+    EXPECT_EQ(test::fileBytes(path), before);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), filesBefore);
+
+    dialogs.clear();
+    dialogs.queueSaveFile(path, c.filterIndex);
+    FileKey('e');
+    EXPECT_EQ(dialogs.messages(), QStringList{"Export to " + path + " Complete!"});
+    EXPECT_NE(test::fileBytes(path), before);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{c.name});
+  }
 }
 
 // File > Export by its keys, with the real save dialog: the name `it's "q" x; drop.lxf`, which

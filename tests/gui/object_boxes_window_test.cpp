@@ -235,8 +235,12 @@ TEST_F(ObjectBoxesWindow, TheBoxThatDoesNotApplyStaysOffAfterACommandUnlocksTheW
     menuKeys(editMenu().MenuEdit);
     dialogs.clear();
     dialogs.queueMsgBox(vbYes);
+    // A distance typed is a change not saved yet: the flip's save asks for it first.
+    if (c.distance) dialogs.queueMsgBox(vbYes);
     menuKeys(editMenu().MenuEdit, "fr");
-    EXPECT_EQ(dialogs.messages(), QStringList{"Flip Entire Rx?"});
+    const QStringList asked = c.distance ? QStringList{"Flip Entire Rx?", "Save changes to currently displayed Rx?"}
+                                         : QStringList{"Flip Entire Rx?"};
+    EXPECT_EQ(dialogs.messages(), asked);
     EXPECT_EQ(box(objectRow().TextObjectAngle)->isEnabled(), c.infinite);
     EXPECT_EQ(box(objectRow().TextObjectHeight)->isEnabled(), !c.infinite);
 

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QFileInfo>
@@ -26,10 +27,13 @@
 #include "gui/qt_dialogs.h"
 #include "gui/qt_form_host.h"
 #include "imaging/frm_object_map.h"
+#include "imaging/imaging_state.h"
 #include "imaging/map_file.h"
 #include "imaging/object_map_grid.h"
 #include "imaging/pcx_reader.h"
 #include "optics/trace_rx.h"
+#include "platform/db/sync_counter.h"
+#include "imaging/file_bytes.h"
 #include "platform/canvas.h"
 #include "support/main_window.h"
 #include "support/modal_steps.h"
@@ -145,6 +149,40 @@ TEST_F(ObjectMapRealWindow, AMapDrawnWithTheMouseIsSavedAndLoadedAgain) {
   EXPECT_EQ(cellPixel(20, 10), 0xFFFFFFu);
   EXPECT_EQ(cellPixel(30, 20), 0xFFFFFFu);
   EXPECT_EQ(cellPixel(29, 21), 0x000000u);
+}
+
+// File > Save to a disk with no space left, over a map saved before: the message names the file
+// and the cause, the old map is kept to the byte with no scratch file beside it, and the map
+// stays unsaved; with space again it is saved.
+TEST_F(ObjectMapRealWindow, ASaveThatFindsNoSpaceSaysSoAndKeepsTheOldMap) {
+  ObjectMap old(41, 41);
+  old.at(1, 1) = 255;
+  ASSERT_TRUE(imaging::SaveMapFile(image("plus.dat"), old).written());
+  const QByteArray before = test::fileBytes(image("plus.dat"));
+  const QStringList filesBefore = QDir(image("")).entryList(QDir::Files);
+  for (auto [r, c] : kPlus) clickCell(r, c);
+  {
+    db::SyncCounter disk;
+    disk.diskFull(true);
+    w.dialogs.queueSaveFile(image("plus"));
+    menu(map.mFileSave);
+  }
+  EXPECT_EQ(w.dialogs.messages(),
+            QStringList{"The object map file \r\n\r\n" + image("plus.dat") +
+                        "\r\n\r\ncannot be written: No space is left on the disk."});
+  EXPECT_EQ(test::fileBytes(image("plus.dat")), before);
+  EXPECT_EQ(QDir(image("")).entryList(QDir::Files), filesBefore);
+  EXPECT_TRUE(w.state.imaging.ObjectDirty);
+  EXPECT_EQ(window.windowTitle(), "Object Map");
+
+  w.dialogs.clear();
+  w.dialogs.queueSaveFile(image("plus"));
+  menu(map.mFileSave);
+  EXPECT_TRUE(w.dialogs.messages().isEmpty()) << w.dialogs.messages().join("|").toStdString();
+  const imaging::MapRead saved = imaging::LoadMapFile(image("plus.dat"));
+  ASSERT_TRUE(saved) << saved.message.toStdString();
+  EXPECT_EQ(saved.map->at(20, 10), 255);
+  EXPECT_FALSE(w.state.imaging.ObjectDirty);
 }
 
 // Saved under the name of the window's own scratch file (listed in the Images folder as

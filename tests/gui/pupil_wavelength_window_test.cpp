@@ -47,6 +47,19 @@ double ParaxialImageDistance(double nBk7, double nSf5) {
 const double kImageD = ParaxialImageDistance(1.51680, 1.67270);  // 587.6 nm (d)
 const double kImageC = ParaxialImageDistance(1.51432, 1.66661);  // 656.3 nm (C)
 
+// The same lens's focal length at 486.1 nm (F), by a paraxial y-nu trace of a ray from infinity:
+// nu' = nu - y (n' - n)/R at each surface, y' = y + t nu'/n' between them, f = -y1/nu'.
+double FocalLength(double nBk7, double nSf5) {
+  const double r[] = {62.75, -45.71, -128.23}, t[] = {4, 2.5}, n[] = {1, nBk7, nSf5, 1};
+  double y = 1, nu = 0;
+  for (int k = 0; k < 3; ++k) {
+    nu -= y * (n[k + 1] - n[k]) / r[k];
+    if (k < 2) y += t[k] * nu / n[k + 1];
+  }
+  return -1 / nu;
+}
+const double kFocalLengthF = FocalLength(1.52238, 1.68749);  // about 100.023
+
 class PupilWavelengthWindow : public ::testing::Test, public test::MainWindowWidgets {
  protected:
   void SetUp() override {
@@ -125,6 +138,12 @@ TEST_F(PupilWavelengthWindow, ThePrintedHeaderNamesTheWavelengthTracedAt) {
     if (it.kind == DrawnItem::Kind::Text && it.text.contains("Design nm:")) header << it.text.trimmed();
   ASSERT_EQ(header.size(), 1) << header.join('|').toStdString();
   EXPECT_TRUE(header[0].startsWith("Design nm: 486.1 ")) << header[0].toStdString();
+  // The focal length beside it is the one at 486.1 too, not the stored one at 587.6 (100.070).
+  QStringList fl;
+  for (const DrawnItem& it : state.app.printer->drawn())
+    if (it.kind == DrawnItem::Kind::Text && it.text.trimmed().startsWith("FL (mm): ")) fl << it.text.trimmed();
+  ASSERT_EQ(fl.size(), 1) << fl.join('|').toStdString();
+  EXPECT_NEAR(Val(fl[0].mid(9)), kFocalLengthF, 0.005) << fl[0].toStdString();
   EXPECT_EQ(state.app.ProgramDb->scalar("SELECT [Design nm] FROM [Rx] WHERE RxName = ?", {kLens}).toDouble(), 587.6);
 }
 

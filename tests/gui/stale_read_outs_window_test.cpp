@@ -13,13 +13,17 @@
 #include <limits>
 #include <memory>
 
+#include "app/main_grids.h"
 #include "app/object_boxes.h"
+#include "app/plot_boxes.h"
+#include "app/plot_menu_items.h"
 #include "app/read_out_boxes.h"
 #include "app/trace_menu_items.h"
 #include "app/view_menu_items.h"
 #include "optics/read_outs.h"
 #include "platform/vb.h"
 #include "support/main_window_widgets.h"
+#include "support/table_dump.h"
 
 namespace vm {
 namespace {
@@ -53,6 +57,9 @@ class StaleReadOutsWindow : public ::testing::Test {
   app::ReadOutBoxes readOuts() { return *w->form; }
   app::TraceMenuItems traceMenu() { return *w->form; }
   app::ViewMenuItems viewMenu() { return *w->form; }
+  app::PlotMenuItems plotMenu() { return *w->form; }
+  app::PlotBoxes plotBoxes() { return *w->form; }
+  app::MainGrids grids() { return *w->form; }
   // A click into the box, its text replaced key by key, and the key that ends the typing.
   void typeInto(QLineEdit* box, const QString& text, Qt::Key end) {
     ASSERT_NE(box, nullptr);
@@ -68,6 +75,15 @@ class StaleReadOutsWindow : public ::testing::Test {
     return combo ? combo->lineEdit() : nullptr;
   }
   QString shown(ReadOut r) { return lineOf(readOuts().readOutBox(r))->text(); }
+  // Each read-out as the window shows it: its text and its colour.
+  QStringList shownWithColours() {
+    QStringList out;
+    for (int k = 0; k < optics::kReadOutCount; ++k) {
+      const auto r = static_cast<ReadOut>(k);
+      out << shown(r) + " on " + QString::number(readOuts().readOutBox(r).backColor());
+    }
+    return out;
+  }
   // Every read-out box that shows a text, by its read-out number.
   QStringList shownReadOuts() {
     QStringList out;
@@ -119,6 +135,68 @@ TEST_F(StaleReadOutsWindow, AChangedObjectOrWavelengthBlanksTheReadOutsUntilItIs
 
     w->chooseFromMenu(traceMenu().MenuTraceAxialOblique);
     EXPECT_NEAR(Val(shown(ReadOut::ParaxialL)), c.imageDistance, 0.002);
+    EXPECT_TRUE(w->dialogs.calls().empty()) << w->dialogs.messages().join("|").toStdString();
+  }
+}
+
+// A setting changed after a trace (the zone, the red or blue line, the design wavelength, a
+// radius), with the read-outs and a plot on show: each read-out then shown, text and colour, is
+// the one a fresh trace gives, or blank and neutral; the plot is taken off the screen.
+TEST_F(StaleReadOutsWindow, WhatIsShownAfterASettingChangesIsOfTheFreshTraceOrBlank) {
+  using T = StaleReadOutsWindow;
+  struct Case {
+    const char* what;
+    bool plot;  // H' - TanU' shown when the setting changes
+    std::function<void(T&)> change;
+  };
+  const QString neutral = QString::number(vbButtonFace);
+  const Case cases[] = {
+      {"zone 0.5 typed, Tab", false, [](T& t) { t.typeInto(t.lineOf(t.objectRow().TextZone), "0.5", Qt::Key_Tab); }},
+      {"706.5 chosen as the red line", false,
+       [](T& t) { t.w->chooseFromMenu(t.traceMenu().MenuViewOptionsHydrogenRed[8]); }},
+      {"435.8 chosen as the blue line", false,
+       [](T& t) { t.w->chooseFromMenu(t.traceMenu().MenuViewOptionsCadmiumBlue[3]); }},
+      {"486.1 typed, Tab, over H' - TanU'", true,
+       [](T& t) { t.typeInto(t.designBox(), "486.1", Qt::Key_Tab); }},
+      {"a radius typed over H' - TanU'", true,
+       [](T& t) {
+         test::ClickCell(t.w->grid, 0, 6);  // surface 1's Rc
+         t.w->keys("70");
+         t.w->key(Qt::Key_Tab);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.reset();
+    w = std::make_unique<test::MainWindowWidgets>();
+    w->openOn(kLens, false);
+    if (HasFatalFailure()) return;
+    typeInto(designBox(), "656.3", Qt::Key_Return);
+    w->chooseFromMenu(traceMenu().MenuTraceAxialOblique);
+    if (c.plot) {
+      w->chooseFromMenu(plotMenu().MenuPlotHTanU);
+      ASSERT_TRUE(w->window->widgetFor(&plotBoxes().HiYAxisLabel)->isVisible());
+    }
+    const QStringList before = shownWithColours();
+    ASSERT_NEAR(Val(shown(ReadOut::ParaxialL)), ParaxialImageDistance(kBk7C, kSf5C, kFar), 0.002);
+    w->dialogs.clear();
+
+    c.change(*this);
+    if (HasFatalFailure()) return;
+    const QStringList after = shownWithColours();
+    if (c.plot) {
+      EXPECT_FALSE(w->window->widgetFor(&plotBoxes().HiYAxisLabel)->isVisible());
+      EXPECT_FALSE(w->window->widgetFor(&plotBoxes().YAxisLabel)->isVisible());
+    }
+
+    w->chooseFromMenu(traceMenu().MenuTraceAxialOblique);
+    const QStringList fresh = shownWithColours();
+    EXPECT_NE(fresh, before);  // the change is one the read-outs show
+    for (int k = 0; k < optics::kReadOutCount; ++k) {
+      if (after[k] != " on " + neutral) {
+        EXPECT_EQ(after[k], fresh[k]) << "read-out " << k;
+      }
+    }
     EXPECT_TRUE(w->dialogs.calls().empty()) << w->dialogs.messages().join("|").toStdString();
   }
 }

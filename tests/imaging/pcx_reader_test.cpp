@@ -230,14 +230,16 @@ TEST(PcxReader, FilesThatCannotBeReadOrWrittenAreReported) {
   EXPECT_EQ(missing.failure, MapFailure::Unreadable);
   EXPECT_EQ(missing.message, pcxMessage(dir.file("none.pcx"), "cannot be read: No such file or directory."));
 
-  // A folder where the map file should go: the picture converts, its map cannot be written.
+  // A folder where the map file should go: the picture converts, its map cannot be written (the
+  // finished map cannot be renamed over a folder), and no scratch file is left beside it.
   test::writeFile(dir.file("p.pcx"), threeByThree().bytes());
   ASSERT_TRUE(QDir().mkpath(dir.file("p.dat")));
   const MapRead unwritten = ConvertPcxFile(dir.file("p.pcx"));
   EXPECT_FALSE(unwritten);
   EXPECT_EQ(unwritten.failure, MapFailure::NotWritten);
   EXPECT_EQ(unwritten.message, "The object map file \r\n\r\n" + dir.file("p.dat") +
-                                   "\r\n\r\ncannot be written: Filename refers to a directory.");
+                                   "\r\n\r\ncannot be written: Is a directory.");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.pcx"});
 }
 
 TEST(PcxReader, AMapNameThatIsALinkOrAFifoIsNotWrittenThrough) {

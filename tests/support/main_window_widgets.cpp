@@ -15,6 +15,7 @@
 #include "app/frm_splash.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/stale_things.h"
 #include "catalogue/catalogue_state.h"
 #include "platform/screen_info.h"
 #include "support/qt_print.h"
@@ -43,7 +44,11 @@ std::unique_ptr<MainForm> LoadMainForm(AppState& state, Canvas& plot, app::Layou
 
 MainWindowWidgets::MainWindowWidgets() : MainWindowWidgets(std::make_shared<DataFolder>()) {}
 
-MainWindowWidgets::MainWindowWidgets(std::shared_ptr<DataFolder> on) : folderHeld_(std::move(on)), folder(*folderHeld_) {}
+MainWindowWidgets::MainWindowWidgets(std::shared_ptr<DataFolder> on) : folderHeld_(std::move(on)), folder(*folderHeld_) {
+  // As the program does: after each user event what no longer matches its inputs is blanked or
+  // ended.
+  barrier.setAfterOutermost([this] { app::EndWhatIsStale(state); });
+}
 
 void MainWindowWidgets::open(app::LayoutSize layout) {
   form = LoadMainForm(state, plot, layout);
@@ -135,11 +140,25 @@ QLineEdit* MainWindowWidgets::lineEditOf(forms::Control& c) const {
 void MainWindowWidgets::typeIntoBox(forms::Control& c, const QString& text) {
   QLineEdit* w = lineEditOf(c);
   ASSERT_NE(w, nullptr);
+  // A click into a window makes it the active one on a real screen; the offscreen platform waits
+  // for the window to be activated, as a command that had opened a menu or a box leaves it.
+  if (QApplication::activeWindow() != w->window() && !QApplication::activeModalWidget()) {
+    w->window()->activateWindow();
+    QApplication::processEvents();
+  }
   QTest::mouseClick(w, Qt::LeftButton);
   QApplication::processEvents();
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
-  for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+  // Each key to the widget that has the focus, once a box has given it back (as key() types it);
+  // a key that finds none fails the test, and nothing more is typed.
+  QWidget* target = KeyTarget(QStringLiteral("End"));
+  if (!target) return;
+  QTest::keyClick(target, Qt::Key_End);
+  if (!(target = KeyTarget(QStringLiteral("Shift+Home")))) return;
+  QTest::keyClick(target, Qt::Key_Home, Qt::ShiftModifier);
+  for (QChar ch : text) {
+    if (!(target = KeyTarget(QString(ch)))) return;
+    QTest::keyClick(target, ch.toLatin1());
+  }
   QApplication::processEvents();
 }
 

@@ -37,7 +37,8 @@ QStringList CellsCutOff(QTableView* table, int col) {
   QStringList cut;
   const QFontMetrics metrics(table->font());
   const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
-  const int width = table->horizontalHeader()->sectionSize(col);
+  // The cell is its column less the grid line at its right.
+  const int width = table->horizontalHeader()->sectionSize(col) - (table->showGrid() ? 1 : 0);
   for (int r = 0; r < table->model()->rowCount(); ++r) {
     const QString text = table->model()->index(r, col).data(Qt::DisplayRole).toString();
     if (width < metrics.horizontalAdvance(text) + 2 * margin) cut << text;

@@ -16,7 +16,7 @@ int DarkestGrey(QWidget* w);
 QStringList HeadsCutOff(QTableView* table);
 
 // The texts of the table's cells in column `col` that their column is too narrow for, in the
-// table's font with the item's text margin on either side.
+// table's font with the item's text margin on either side and the grid line beside the cell.
 QStringList CellsCutOff(QTableView* table, int col);
 
 }  // namespace vm::test

@@ -63,6 +63,12 @@ std::unique_ptr<Database> Database::open(const QString& path, bool create) {
   // A damaged or foreign file is found here, not at the first query deep in a handler.
   try {
     out->scalar("SELECT count(*) FROM sqlite_schema");
+    // A commit is durable when it returns, also against a power loss: with FULL alone, the
+    // unlink of the rollback journal that ends a commit is not flushed, and a journal that comes
+    // back after a power loss rolls the reported commit back at the next open. EXTRA flushes the
+    // folder after that unlink. (SQLite flushes the folder after a super-journal's unlink at any
+    // setting.)
+    out->executeScript(QStringLiteral("PRAGMA main.synchronous = EXTRA;"));
   } catch (const DbError& e) {
     throw OpenError(path, e);
   }
@@ -364,6 +370,8 @@ void Database::attach(const QString& file, const QString& alias) {
   }
   ++epoch_;
   execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteName(alias)), {file});
+  // An attached file takes the engine's default: its commits are made durable as the main file's.
+  executeScript(QStringLiteral("PRAGMA %1.synchronous = EXTRA;").arg(quoteName(alias)));
   uses_.emplace_back(alias.toLower(), std::move(use));
 }
 

@@ -19,7 +19,9 @@ int Flush(const QString& path, int flags) {
   const int rc = ::fsync(fd);
   const int err = errno;
   ::close(fd);
-  return rc == 0 ? 0 : err;
+  if (rc != 0) return err;
+  NoteOwnFlushed(path, (flags & O_DIRECTORY) != 0);
+  return 0;
 }
 
 }  // namespace

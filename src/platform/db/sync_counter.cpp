@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <mutex>
@@ -23,8 +27,13 @@ struct Shim {
   std::atomic<bool> full{false};
   std::atomic<bool> syncsFail{false};
   QString readOnlySuffix;  // guarded by lock
+  std::function<void(SyncCounter::Event, const QString&)> observer;
 };
 Shim* gShim = nullptr;
+
+void Tell(SyncCounter::Event e, const QString& path) {
+  if (gShim && gShim->observer) gShim->observer(e, path);
+}
 
 // One more write, truncation, sync or deletion: the one the process is to die before?
 void FileCall() {
@@ -41,6 +50,8 @@ void Count(const char* path) {
 struct ShimFile {
   sqlite3_file base;
   const char* path;
+  // A journal opened to be made: the unix file system flushes its folder at its first sync.
+  bool folderAtFirstSync;
   sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -62,7 +73,14 @@ int Sync(sqlite3_file* f, int flags) {
   FileCall();
   Count(Of(f)->path);
   if (gShim->syncsFail) return SQLITE_IOERR_FSYNC;
-  return Real(f)->pMethods->xSync(Real(f), flags);
+  const int rc = Real(f)->pMethods->xSync(Real(f), flags);
+  if (rc == SQLITE_OK && Of(f)->path) {
+    const QString path = QFile::decodeName(Of(f)->path);
+    Tell(SyncCounter::Event::FileFlushed, path);
+    if (Of(f)->folderAtFirstSync) Tell(SyncCounter::Event::FolderFlushed, QFileInfo(path).absolutePath());
+  }
+  Of(f)->folderAtFirstSync = false;
+  return rc;
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
 int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
@@ -89,6 +107,10 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
   ShimFile* file = Of(f);
   file->base.pMethods = nullptr;
   file->path = name;  // SQLite keeps the name alive while the file is open
+  const int type = flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL | SQLITE_OPEN_WAL);
+  file->folderAtFirstSync = name && (flags & SQLITE_OPEN_CREATE) && type != 0;
+  struct stat before {};
+  const bool existed = !name || ::stat(name, &before) == 0;
   if (name && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE)) {
     std::lock_guard<std::mutex> hold(gShim->lock);
     const QString& suffix = gShim->readOnlySuffix;
@@ -98,13 +120,16 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
   const int rc = gShim->real->xOpen(gShim->real, name, file->real(), flags, outFlags);
   // A file whose real open failed has no methods: SQLite then calls no xClose on it.
   if (file->real()->pMethods) file->base.pMethods = &kMethods;
+  if (rc == SQLITE_OK && !existed) Tell(SyncCounter::Event::Created, QFile::decodeName(name));
   return rc;
 }
 
 int Delete(sqlite3_vfs*, const char* name, int syncFolder) {
   FileCall();
   if (syncFolder) Count(name);
-  return gShim->real->xDelete(gShim->real, name, syncFolder);
+  const int rc = gShim->real->xDelete(gShim->real, name, syncFolder);
+  if (rc == SQLITE_OK && syncFolder) Tell(SyncCounter::Event::FolderFlushed, QFileInfo(QFile::decodeName(name)).absolutePath());
+  return rc;
 }
 int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
   return gShim->real->xAccess(gShim->real, name, flags, out);
@@ -184,6 +209,10 @@ void SyncCounter::diskFull(bool on) { gShim->full = on; }
 
 void SyncCounter::failSyncs(bool on) { gShim->syncsFail = on; }
 
+void SyncCounter::observe(std::function<void(Event, const QString&)> observer) {
+  gShim->observer = std::move(observer);
+}
+
 void SyncCounter::readOnly(const QString& suffix) {
   std::lock_guard<std::mutex> hold(gShim->lock);
   gShim->readOnlySuffix = suffix;
@@ -194,6 +223,14 @@ void NoteOwnFlush(const QString& path) {
   std::lock_guard<std::mutex> hold(gShim->lock);
   ++gShim->syncs[path];
 }
+
+void NoteOwnFlushed(const QString& path, bool folder) {
+  Tell(folder ? SyncCounter::Event::FolderFlushed : SyncCounter::Event::FileFlushed, path);
+}
+
+void NoteOwnCreated(const QString& path) { Tell(SyncCounter::Event::Created, path); }
+
+int OwnWriteError() { return gShim && gShim->full ? ENOSPC : 0; }
 
 void SyncCounter::reset() {
   std::lock_guard<std::mutex> hold(gShim->lock);

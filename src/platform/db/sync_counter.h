@@ -6,6 +6,7 @@
 // it to show which commands make a file durable and how often, and the kill tests to end the
 // process at a chosen file operation.
 #include <QString>
+#include <functional>
 #include <map>
 
 namespace vm::db {
@@ -33,7 +34,8 @@ class SyncCounter {
   void killAtFileCall(int n);
 
   // A full disk: while on, every write SQLite makes fails as one on a disk with no space left
-  // (SQLITE_FULL, what the engine makes of ENOSPC).
+  // (SQLITE_FULL, what the engine makes of ENOSPC), and so does every write of the program's own
+  // files (db::ReplacingFile: ENOSPC).
   void diskFull(bool on);
   // A disk that fails its flushes: while on, every sync fails (SQLITE_IOERR_FSYNC), so the
   // statements of a transaction succeed and its commit fails.
@@ -42,10 +44,24 @@ class SyncCounter {
   // every database file opened whose name ends with suffix is opened as SQLite opens one it may
   // not write, read-only, and every write to it fails (SQLITE_READONLY). Empty: none.
   void readOnly(const QString& suffix);
+
+  // What a power loss would keep depends on what was made durable: told after each successful
+  // flush of a file (its content) or of a folder (its entries), SQLite's and the program's own,
+  // and after each file made (a new file has no durable content yet). SQLite's first sync of a
+  // journal it made also flushes its folder (the unix file system does), told as such. Null:
+  // nobody listens.
+  enum class Event { Created, FileFlushed, FolderFlushed };
+  void observe(std::function<void(Event, const QString& path)> observer);
 };
 
 // A flush the program makes itself (platform/db/flush.h), counted under path (a folder under its
 // own path) while a SyncCounter lives.
 void NoteOwnFlush(const QString& path);
+// The same flush made: a file's content, or a folder's entries, are durable now.
+void NoteOwnFlushed(const QString& path, bool folder);
+// A file the program made itself (a scratch file beside the one it replaces).
+void NoteOwnCreated(const QString& path);
+// The error the program's own writes fail with while a SyncCounter fails writes (ENOSPC), else 0.
+int OwnWriteError();
 
 }  // namespace vm::db
