@@ -5,7 +5,8 @@
 //
 //   bench_state_machine --seed=7 [--steps=20000] [--verbose] [--no-shrink] [--strict] [--survey]
 //
-// --strict fails on the known faults too (machine/known_faults.h); --verbose prints each step
+// Run briefly with the tests (VELMORA_BENCH_BRIEF set, brief_run.h) it takes 40 steps unless
+// --steps says otherwise. --strict fails on the known faults too (machine/known_faults.h); --verbose prints each step
 // as it runs; --survey goes on past every violation and reports each invariant broken after
 // each kind of step, shrunk. Its exit status is 1 after a violation.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <iostream>
 #include <string>
 
+#include "brief_run.h"
 #include "machine/known_faults.h"
 #include "machine/machine.h"
 #include "machine/shrink.h"
@@ -27,7 +29,7 @@ namespace {
 using namespace vm::test::machine;
 
 uint64_t gSeed = 1;
-int gSteps = 10000;
+int gSteps = 0;  // 0: 10,000, or 40 in a brief run
 bool gVerbose = false, gShrink = true, gStrict = false, gSurvey = false;
 
 void PrintKnown(const RunResult& r) {
@@ -59,7 +61,7 @@ TEST(StateMachineBench, Run) {
   RunResult r;
   {
     Machine m(options);
-    r = m.runRandom(gSeed, gSteps);
+    r = m.runRandom(gSeed, gSteps > 0 ? gSteps : vm::bench::BriefRun() ? 40 : 10000);
   }
   std::cout << "Seed " << gSeed << ": " << r.steps.size() << " steps in " << r.seconds << " s ("
             << (r.seconds > 0 ? static_cast<double>(r.steps.size()) / r.seconds : 0) << " steps/s)\n";

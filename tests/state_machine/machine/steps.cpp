@@ -425,14 +425,16 @@ std::vector<StepKind> MakeCatalogue() {
     forms::MenuItem MainForm::*item;
     std::vector<const char*> questions;
     std::set<Armed> arms;
+    // A flip saves first, asking about changes not saved.
+    bool savesFirst = false;
   };
   const Edit edits[] = {
       {"delete a surface", &MainForm::MenuEditDeleteSurface, {"Delete Surface #"}, {}},
       {"delete an element", &MainForm::MenuEditDeleteElement, {"Delete the Element", "Delete Surface #"}, {}},
       {"delete the train", &MainForm::MenuEditDeleteTrain, {"Delete all surfaces"}, {}},
-      {"flip a surface", &MainForm::MenuEditFlipSurface, {"Flip Surface #"}, {}},
-      {"flip an element", &MainForm::MenuEditFlipElement, {"Flip Element"}, {}},
-      {"flip the prescription", &MainForm::MenuEditFlipRx, {"Flip Entire Rx?", "Flipping an Rx"}, {}},
+      {"flip a surface", &MainForm::MenuEditFlipSurface, {"Flip Surface #"}, {}, true},
+      {"flip an element", &MainForm::MenuEditFlipElement, {"Flip Element"}, {}, true},
+      {"flip the prescription", &MainForm::MenuEditFlipRx, {"Flip Entire Rx?", "Flipping an Rx"}, {}, true},
       {"move a surface", &MainForm::MenuEditMoveSurface, {}, {Armed::MoveSurfArmed}},
       {"move an element", &MainForm::MenuEditMoveElement, {"Move the element", "Move the train"},
        {Armed::MoveElementSurf, Armed::MoveSurfArmed, Armed::MoveTrainSurf}},
@@ -442,9 +444,11 @@ std::vector<StepKind> MakeCatalogue() {
     c.push_back({e.name, 2, [e](Machine& m, const Step& s, StepRun& run) {
                    const Choice& a = Pick(kYesNo, s.draw[0]);
                    for (const char* q : e.questions) run.answers.push_back({QString::fromLatin1(q), a.answer});
+                   const QString save = e.savesFirst ? AnswerSaveChanges(run, s.draw[1]) : QString();
                    run.arms = e.arms;
                    MenuStep(m, run, F(m).*e.item,
-                            e.questions.empty() ? QString() : QStringLiteral(" (%1)").arg(QLatin1String(a.name)));
+                            (e.questions.empty() ? QString() : QStringLiteral(" (%1)").arg(QLatin1String(a.name))) +
+                                save);
                  }});
   }
 
