@@ -283,6 +283,8 @@ std::vector<StepKind> MakeCatalogue() {
                  // A library insert waiting for its pick asks before it inserts.
                  const Choice& insert = Pick(kYesNoCancel, s.draw[2]);
                  run.answers.push_back({QStringLiteral("Insert '"), insert.answer});
+                 // After the insert it offers to move the train behind it.
+                 run.answers.push_back({QStringLiteral("Move the train defined by"), Pick(kYesNo, s.draw[3]).answer});
                  // The train of an inserted prescription is placed by the next click.
                  run.arms = {Armed::MoveTrainSurf};
                  test::ClickCell(m.w().list, row, 1);
