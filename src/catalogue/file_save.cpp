@@ -33,6 +33,7 @@
 #include "optics/working_copy_edits.h"
 #include "optics/working_copy_rows.h"
 #include "platform/vb.h"
+#include "optics/derived_values.h"
 
 namespace vm {
 
@@ -171,6 +172,8 @@ void MainForm::MenuFileSave_Click() {
     if (designGiven && s.trace.indicesNm != static_cast<float>(designNm)) c.IndicesStale = true;
     catalogue::RefreshStaleIndices(*this);
     SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
+    // The derived values of the rows just stored go into the row with them.
+    optics::StoreDerivedValues(s);
     c.NewRxMode = 0;
   } catch (const RuntimeError& e) {
     s.skippedSteps.record(e);

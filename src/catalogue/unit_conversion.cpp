@@ -31,6 +31,7 @@
 #include "catalogue/listing_view.h"
 #include "optics/working_copy_rows.h"
 #include "platform/format.h"
+#include "optics/derived_values.h"
 
 namespace vm {
 
@@ -182,7 +183,10 @@ void MainForm::TextUnits_Click() {
     // list does not reload one that holds edits: the grid reads its converted rows itself, and
     // the drawing shows them.
     SkipFailedStep(s.skippedSteps, [&] { showConvertedSurfaces(*this); });
-    if (c.NewRxMode != -1) SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
+    if (c.NewRxMode != -1) {
+      SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
+      optics::StoreDerivedValues(s);
+    }
   }
   try {
     // A step that failed on the way leaves the record part converted: nothing is stored then.

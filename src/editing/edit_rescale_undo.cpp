@@ -17,6 +17,7 @@
 #include "optics/refractive_indices.h"
 #include "optics/working_copy_edits.h"
 #include "platform/vb.h"
+#include "optics/derived_values.h"
 
 namespace vm {
 
@@ -109,6 +110,7 @@ void MainForm::MenuEditUndo_Click() {
   app::EndWhatIsStale(s);
   SkipFailedStep(s.skippedSteps, [&] { optics::UpdateRxIndices(s); });
   SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
+  optics::StoreDerivedValues(s);
   MenuFileSave.setEnabled(false);
   MenuTrace.setEnabled(true);
   s.catalogue.RxModified = 0;

@@ -129,14 +129,9 @@ ReadOutValues ReadOutValuesOf(const TraceState& ts) {
   return v;
 }
 
-// The read-outs of the results of a plain trace, with their colours.
-ReadOuts ReadOutsOf(const ReadOutValues& r) {
-  ReadOuts out;
-  // A design index missing (-2) was traced through after its message had been shown once: the
-  // numbers would be computed with n = -2, so the boxes are left empty rather than showing them.
-  if (r.designIndexMissing) return out;
-
-  // Each value goes to Format as the type it has: a Single shows its seven significant digits.
+// The texts of the read-outs. Each value goes to Format as the type it has: a Single shows its
+// seven significant digits.
+void FormatReadOuts(const ReadOutValues& r, ReadOuts& out) {
   const auto show = [&out](ReadOut k, auto v, const QString& format) { out.setText(k, Format(v, format)); };
   static const QString f6 = QStringLiteral("0.#####0"), f4 = QStringLiteral("0.###0"),
                        f3 = QStringLiteral("0.###"), f2 = QStringLiteral("0.##");
@@ -164,9 +159,12 @@ ReadOuts ReadOutsOf(const ReadOutValues& r) {
   show(ReadOut::ImageHeight, r.chiefImageHeight, f4);
   show(ReadOut::EffectiveDiameter, r.effectiveDiameter, f2);
   show(ReadOut::FNumber, r.fNumber, f2);
+}
 
-  // Colours: the quantity as the reduction left it (a Single), not the rounded text; a value
-  // equal to its tolerance is within it.
+// The colours: each quantity as the reduction left it (a Single), not the rounded text, judged
+// against its tolerance; a value equal to its tolerance is within it. The oblique figures of a
+// trace without the oblique rays are left empty.
+void JudgeReadOuts(const ReadOutValues& r, ReadOuts& out) {
   const auto judge = [&out](ReadOut k, bool beyond) { out.setColour(k, beyond ? kLightRed : kGreen); };
   const bool sphericalBeyond = std::abs(r.marginalSpherical) > r.marginalTolerance;
   judge(ReadOut::MarginalSpherical, sphericalBeyond);
@@ -190,7 +188,11 @@ ReadOuts ReadOutsOf(const ReadOutValues& r) {
                       ReadOut::ImageHeight})
       out.setText(k, QString());
   }
+}
 
+// The figures a trace gives no result for: the colours without the red and blue lines, an
+// image distance traced through a missing index, the aberrations of an afocal design.
+void BlankMissingResults(const ReadOutValues& r, ReadOuts& out) {
   if (r.redBlueMsgShown == -1)
     for (ReadOut k : {ReadOut::Chromatic, ReadOut::SecondarySpectrum, ReadOut::LateralColor}) out.setText(k, QString());
   // The image distance of a colour traced through a missing index (n = -2) is no result.
@@ -199,49 +201,62 @@ ReadOuts ReadOutsOf(const ReadOutValues& r) {
   if (out.text(ReadOut::FocalLength).contains(QLatin1String("INF")))
     for (ReadOut k : {ReadOut::Osc, ReadOut::Chromatic, ReadOut::TangentialComa, ReadOut::Distortion})
       out.setText(k, QString());
+}
 
-  // A read-out that needs a ray which was lost is no result: empty and neutral (the trace has
-  // told the user why). The codes: 0 paraxial, 1 parabasal, 2 marginal, 3 zonal, 4 red, 5 blue,
-  // 6 focal-length, 7 stop-imaging, 9 and 10 the oblique pair, 11 chief, 12 and 13 the chief
-  // ray in red and blue light.
-  if (r.lostCodes != 0) {
-    const int paraxial = r.parabasal ? 1 : 0;
-    struct Need {
-      ReadOut readOut;
-      std::initializer_list<int> codes;
-    };
-    const Need needs[] = {
-        {ReadOut::ParaxialL, {paraxial}},
-        {ReadOut::MarginalL, {2}},
-        {ReadOut::ZonalL, {3}},
-        {ReadOut::RedL, {4}},
-        {ReadOut::BlueL, {5}},
-        {ReadOut::FocalLength, {6, paraxial}},
-        {ReadOut::MarginalSpherical, {paraxial, 2}},
-        {ReadOut::ZonalSpherical, {paraxial, 3}},
-        {ReadOut::Osc, {0, paraxial, 2, 7}},
-        {ReadOut::Chromatic, {4, 5}},
-        {ReadOut::TangentialComa, {2, 9, 10, 11}},
-        {ReadOut::Distortion, {0, paraxial, 6, 11}},
-        {ReadOut::MarginalSphericalTolerance, {2}},
-        {ReadOut::ZonalSphericalTolerance, {2}},
-        {ReadOut::ChromaticTolerance, {3}},
-        {ReadOut::ComaTolerance, {2}},
-        {ReadOut::SecondarySpectrum, {3, 4, 5}},
-        {ReadOut::FieldCurvature, {2, 9, 10}},
-        {ReadOut::LateralColor, {paraxial, 12, 13}},
-        {ReadOut::ImageHeight, {paraxial, 11}},
-        {ReadOut::EffectiveDiameter, {2}},
-        {ReadOut::FNumber, {2, 6, paraxial}},
-    };
-    for (const Need& n : needs)
-      for (int code : n.codes)
-        if ((r.lostCodes >> code) & 1u) {
-          out.setText(n.readOut, QString());
-          out.setColour(n.readOut, vbButtonFace);
-          break;
-        }
-  }
+// A read-out that needs a ray which was lost is no result: empty and neutral (the trace has
+// told the user why). The codes: 0 paraxial, 1 parabasal, 2 marginal, 3 zonal, 4 red, 5 blue,
+// 6 focal-length, 7 stop-imaging, 9 and 10 the oblique pair, 11 chief, 12 and 13 the chief ray
+// in red and blue light.
+void BlankLostRays(const ReadOutValues& r, ReadOuts& out) {
+  if (r.lostCodes == 0) return;
+  const int paraxial = r.parabasal ? 1 : 0;
+  struct Need {
+    ReadOut readOut;
+    std::initializer_list<int> codes;
+  };
+  const Need needs[] = {
+      {ReadOut::ParaxialL, {paraxial}},
+      {ReadOut::MarginalL, {2}},
+      {ReadOut::ZonalL, {3}},
+      {ReadOut::RedL, {4}},
+      {ReadOut::BlueL, {5}},
+      {ReadOut::FocalLength, {6, paraxial}},
+      {ReadOut::MarginalSpherical, {paraxial, 2}},
+      {ReadOut::ZonalSpherical, {paraxial, 3}},
+      {ReadOut::Osc, {0, paraxial, 2, 7}},
+      {ReadOut::Chromatic, {4, 5}},
+      {ReadOut::TangentialComa, {2, 9, 10, 11}},
+      {ReadOut::Distortion, {0, paraxial, 6, 11}},
+      {ReadOut::MarginalSphericalTolerance, {2}},
+      {ReadOut::ZonalSphericalTolerance, {2}},
+      {ReadOut::ChromaticTolerance, {3}},
+      {ReadOut::ComaTolerance, {2}},
+      {ReadOut::SecondarySpectrum, {3, 4, 5}},
+      {ReadOut::FieldCurvature, {2, 9, 10}},
+      {ReadOut::LateralColor, {paraxial, 12, 13}},
+      {ReadOut::ImageHeight, {paraxial, 11}},
+      {ReadOut::EffectiveDiameter, {2}},
+      {ReadOut::FNumber, {2, 6, paraxial}},
+  };
+  for (const Need& n : needs)
+    for (int code : n.codes)
+      if ((r.lostCodes >> code) & 1u) {
+        out.setText(n.readOut, QString());
+        out.setColour(n.readOut, vbButtonFace);
+        break;
+      }
+}
+
+// The read-outs of the results of a plain trace, with their colours.
+ReadOuts ReadOutsOf(const ReadOutValues& r) {
+  ReadOuts out;
+  // A design index missing (-2) was traced through after its message had been shown once: the
+  // numbers would be computed with n = -2, so the boxes are left empty rather than showing them.
+  if (r.designIndexMissing) return out;
+  FormatReadOuts(r, out);
+  JudgeReadOuts(r, out);
+  BlankMissingResults(r, out);
+  BlankLostRays(r, out);
   return out;
 }
 

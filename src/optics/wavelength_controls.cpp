@@ -14,6 +14,7 @@
 #include "optics/trace_state.h"
 #include "optics/wavelength_controls.h"
 #include "platform/vb.h"
+#include "optics/derived_values.h"
 
 namespace vm {
 
@@ -87,6 +88,9 @@ void MainForm::ComboDesignNM_Click() {
     });
   }
   SkipFailedStep(state.skippedSteps, [&] { DrawRx(0); });
+  // The focal length at the stored wavelength (and the pupil of a prescription just loaded) go
+  // into the row; one only traced here is shown.
+  if (!tracedOnly) optics::StoreDerivedValues(state);
   // A typed wavelength the refresh applies (the trace would come back here) leaves the read-outs
   // of the one traced before, which are blanked with every other thing made of it
   // (app/stale_things.h).
