@@ -29,6 +29,8 @@
 #include <vector>
 
 #include "catalogue/listing_view.h"
+
+#include "brief_run.h"
 #include "loaded_window.h"
 
 namespace {
@@ -160,11 +162,11 @@ void BM_XYPlot(benchmark::State& state) {
       });
 }
 
-BENCHMARK(BM_Choose)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AxialOblique)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XYPlot)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Spot)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Encircled)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Choose)->UseManualTime()->MinTime(vm::bench::MinTime(1.0))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AxialOblique)->UseManualTime()->MinTime(vm::bench::MinTime(1.0))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XYPlot)->UseManualTime()->MinTime(vm::bench::MinTime(1.0))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Spot)->UseManualTime()->MinTime(vm::bench::MinTime(1.0))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encircled)->UseManualTime()->MinTime(vm::bench::MinTime(1.0))->Unit(benchmark::kMillisecond);
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "brief_run.h"
+
 namespace vm::bench {
 
 struct TimedCase {

@@ -69,8 +69,8 @@ int main() {
     cases.push_back({base + "Yardstick", [&, k] { sums[k].yardstick = YardstickSpot(SpotOf(systems[k]), rays); },
                      SpotRaySurfaces(s)});
   }
-  const int rounds = 15;
-  const std::vector<Samples> t = RunInRounds(cases, rounds, 0.05);
+  const int rounds = Rounds(15);
+  const std::vector<Samples> t = RunInRounds(cases, rounds, SampleSeconds(0.05));
 
   std::printf("%d rounds, the cases in turns; ray-surfaces per second (fastest/median round)\n", rounds);
   std::printf("%-14s %22s %22s %22s %12s %12s\n", "system", "batch", "per ray", "yardstick", "batch/yd",

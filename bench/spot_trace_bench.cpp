@@ -70,8 +70,8 @@ int main() {
     cases.push_back({base + "SpotTrace", [&, k] { spot[k] = traces[k]->run(); }, work});
     cases.push_back({base + "Yardstick", [&, k] { yardstick[k] = YardstickSpot(SpotOf(systems[k]), rays); }, work});
   }
-  const int rounds = 15;
-  const std::vector<Samples> t = RunInRounds(cases, rounds, 0.05);
+  const int rounds = Rounds(15);
+  const std::vector<Samples> t = RunInRounds(cases, rounds, SampleSeconds(0.05));
 
   std::printf("%d rounds, the cases in turns; ray-surfaces per second (fastest/median round)\n", rounds);
   std::printf("%-14s %22s %22s %12s\n", "system", "spot trace", "yardstick", "spot/yd");

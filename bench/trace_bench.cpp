@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench_systems.h"
+#include "brief_run.h"
 #include "optics/engine/trace_engine.h"
 
 namespace {
@@ -276,11 +277,11 @@ void BM_EngineAgainstYardstick(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_EngineAgainstYardstick)->UseManualTime()->Iterations(20000);
-BENCHMARK(BM_YardstickTriplet)->Repetitions(7);
-BENCHMARK(BM_FullTraceTriplet)->Repetitions(7);
-BENCHMARK(BM_FullTrace40Surfaces);
-BENCHMARK(BM_Sweep101Points)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineAgainstYardstick)->UseManualTime()->Iterations(vm::bench::Iterations(20000));
+BENCHMARK(BM_YardstickTriplet)->Repetitions(vm::bench::Repetitions(7));
+BENCHMARK(BM_FullTraceTriplet)->Repetitions(vm::bench::Repetitions(7));
+BENCHMARK(BM_FullTrace40Surfaces)->MinTime(vm::bench::MinTime(0.5));
+BENCHMARK(BM_Sweep101Points)->MinTime(vm::bench::MinTime(0.5))->Unit(benchmark::kMillisecond);
 
 // Keeps the median ray-surface rates and prints the engine's ratio to the yardstick.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -51,6 +51,7 @@
 #include "platform/scripted_dialogs.h"
 
 #include "bench_systems.h"
+#include "brief_run.h"
 #include "loaded_window.h"
 
 namespace {
@@ -405,15 +406,15 @@ void BM_PupilScan101(benchmark::State& state) {
   state.counters["reads"] = t.state.trace.workingCopy.reads - reads;
 }
 
-BENCHMARK(BM_PlainUnchanged)->UseManualTime()->MinTime(2.0);
-BENCHMARK(BM_PlainReadAgain)->UseManualTime()->MinTime(2.0);
-BENCHMARK(BM_PartWorkingCopyRead)->UseManualTime()->MinTime(1.0);
-BENCHMARK(BM_PartRxRecordRead)->UseManualTime()->MinTime(1.0);
-BENCHMARK(BM_PlainWritten)->UseManualTime()->MinTime(2.0);
-BENCHMARK(BM_FloorReadAgain)->UseManualTime()->MinTime(2.0);
-BENCHMARK(BM_FloorWritten)->UseManualTime()->MinTime(2.0);
-BENCHMARK(BM_Sweep101)->UseManualTime()->MinTime(2.0);
-BENCHMARK(BM_PupilScan101)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_PlainUnchanged)->UseManualTime()->MinTime(vm::bench::MinTime(2.0));
+BENCHMARK(BM_PlainReadAgain)->UseManualTime()->MinTime(vm::bench::MinTime(2.0));
+BENCHMARK(BM_PartWorkingCopyRead)->UseManualTime()->MinTime(vm::bench::MinTime(1.0));
+BENCHMARK(BM_PartRxRecordRead)->UseManualTime()->MinTime(vm::bench::MinTime(1.0));
+BENCHMARK(BM_PlainWritten)->UseManualTime()->MinTime(vm::bench::MinTime(2.0));
+BENCHMARK(BM_FloorReadAgain)->UseManualTime()->MinTime(vm::bench::MinTime(2.0));
+BENCHMARK(BM_FloorWritten)->UseManualTime()->MinTime(vm::bench::MinTime(2.0));
+BENCHMARK(BM_Sweep101)->UseManualTime()->MinTime(vm::bench::MinTime(2.0));
+BENCHMARK(BM_PupilScan101)->UseManualTime()->MinTime(vm::bench::MinTime(2.0));
 
 // ---- The redraw ----
 
@@ -537,16 +538,16 @@ void BM_RedrawWindowPaint(benchmark::State& state) {
   state.counters["widgets painted"] = static_cast<double>(counter.paints) / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_RedrawClickToPainted)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawCopyIntoWorkingCopy)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawSurfaceGridRefresh)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawIndices)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawDrawRx)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawReadWorkingCopy)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawTraces)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawListingWrite)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawPaint)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawWindowPaint)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawClickToPainted)->UseManualTime()->MinTime(vm::bench::MinTime(1.0))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawCopyIntoWorkingCopy)->UseManualTime()->MinTime(vm::bench::MinTime(1.0))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawSurfaceGridRefresh)->UseManualTime()->MinTime(vm::bench::MinTime(1.0))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawIndices)->UseManualTime()->MinTime(vm::bench::MinTime(1.0))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawDrawRx)->UseManualTime()->MinTime(vm::bench::MinTime(1.0))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawReadWorkingCopy)->UseManualTime()->MinTime(vm::bench::MinTime(1.0))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawTraces)->UseManualTime()->MinTime(vm::bench::MinTime(1.0))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawListingWrite)->UseManualTime()->MinTime(vm::bench::MinTime(1.0))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawPaint)->UseManualTime()->MinTime(vm::bench::MinTime(1.0))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawWindowPaint)->UseManualTime()->MinTime(vm::bench::MinTime(1.0))->Unit(benchmark::kMillisecond);
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;

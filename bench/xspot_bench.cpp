@@ -152,8 +152,8 @@ int main() {
   cases.push_back(xspot(256, cores));
   cases.push_back(xspot(41, cores));
 
-  const int rounds = 7;
-  const std::vector<bench::Samples> t = bench::RunInRounds(cases, rounds, 0.1);
+  const int rounds = bench::Rounds(7);
+  const std::vector<bench::Samples> t = bench::RunInRounds(cases, rounds, bench::SampleSeconds(0.1));
   std::map<std::string, bench::Samples> by;
   std::map<std::string, double> work;
   for (std::size_t k = 0; k < cases.size(); ++k) by[cases[k].name] = t[k], work[cases[k].name] = cases[k].work;

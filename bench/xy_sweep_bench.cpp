@@ -31,6 +31,7 @@
 
 #include "app/data_setup.h"
 #include "app/main_form.h"
+#include "app/object_boxes.h"
 #include "app/program_db.h"
 #include "catalogue/catalogue_state.h"
 #include "display/axial_oblique.h"
@@ -42,6 +43,7 @@
 #include "platform/scripted_dialogs.h"
 
 #include "bench_systems.h"
+#include "brief_run.h"
 #include "loaded_window.h"
 
 namespace {
@@ -152,7 +154,7 @@ void InTurns(benchmark::State& state, const std::string& name, const std::functi
 void BM_Sweep101(benchmark::State& state) {
   Window& w = TheWindow();
   EngineSweep e(w);
-  InTurns(state, "sweep, 101 points", [&] { e.sweep(); }, [&] { plots::SweepPlotData(w.state, *w.form); });
+  InTurns(state, "sweep, 101 points", [&] { e.sweep(); }, [&] { plots::SweepPlotData(w.state, app::ObjectBoxes(*w.form)); });
   state.counters["valid points"] = w.validPoints();
 }
 
@@ -167,8 +169,8 @@ void BM_PlotCommand(benchmark::State& state) {
   state.counters["messages"] = static_cast<double>(w.dialogs.calls().size());
 }
 
-BENCHMARK(BM_Sweep101)->UseManualTime()->MinTime(2.0);
-BENCHMARK(BM_PlotCommand)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_Sweep101)->UseManualTime()->MinTime(vm::bench::MinTime(2.0));
+BENCHMARK(BM_PlotCommand)->UseManualTime()->MinTime(vm::bench::MinTime(2.0));
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (Release by default; BUILD_TYPE overrides), then the
-# libFuzzer targets of tests/fuzz into build/fuzz with clang, which the tests run (BUILD_FUZZ=0:
-# the program alone, as run.sh builds it).
+# Configures and builds into build/ (Release by default; BUILD_TYPE overrides): the program, its
+# tests and the benchmarks of bench/, which the tests run once each; then the libFuzzer targets of
+# tests/fuzz into build/fuzz with clang, which the tests run (BUILD_FUZZ=0: the program alone, as
+# run.sh builds it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_TYPE=${BUILD_TYPE:-Release}
@@ -14,7 +15,7 @@ fi
 quiet() {
   sed -u -e '/^\[[0-9]*\/[0-9]*\] Re-checking globbed directories\.\.\.$/d' -e '/^ninja: no work to do\.$/d'
 }
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${launcher[@]}" \
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${launcher[@]}" -DVELMORA_BENCH=ON \
   -DVELMORA_FUZZ_BIN_DIR="$PWD/build/fuzz/tests/fuzz" "$@" >/dev/null
 cmake --build build | quiet
 [ "${BUILD_FUZZ:-1}" = 0 ] && exit 0

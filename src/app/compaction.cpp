@@ -140,7 +140,7 @@ QString CompactionBusyMessage(const QString& which, const QString& file) {
 
 QString CompactionMissingFileMessage(const QString& file) {
   return QStringLiteral("The lens and glass data file '%1' named by the compaction request does not exist: "
-                        "nothing was compacted.")
+                        "it was not compacted.")
       .arg(file);
 }
 
@@ -182,28 +182,25 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
     const QFileInfo dataInfo(dataFile);
     const bool dataThere = dataInfo.exists() || dataInfo.isSymLink();
     current = dataFile;
-    if (!dataThere) {
-      // A stale request (the file was moved or deleted since): compacting the program database
-      // alone would end in "will now proceed" and silence.
-      QFile::remove(request);
-      dialogs.msgBox(CompactionMissingFileMessage(dataFile));
-      return;
+    // A stale request (the file was moved or deleted since) still compacts the program
+    // database; the missing file is named after it.
+    if (dataThere) {
+      if (dataInfo.isSymLink()) throw FileError(QStringLiteral("it is a symbolic link"));
+      if (!dataInfo.isFile()) throw FileError(QStringLiteral("it is not a file"));
+      // The copy takes one name's place: every other name (hard link) would keep the old file,
+      // and programs linking the file by those names would go on with a file of their own.
+      struct stat st {};
+      if (::stat(QFile::encodeName(dataFile).constData(), &st) == 0 && st.st_nlink > 1)
+        throw FileError(QStringLiteral("it has %1 names (hard links), and its compacted copy could take the "
+                                       "place of one of them only")
+                            .arg(st.st_nlink));
+      const QString problem = DataFileProblem(dataFile);
+      if (problem == PlainDbReason(db::ErrorKind::InUse)) {
+        dialogs.msgBox(CompactionBusyMessage(QStringLiteral("linked"), dataFile));
+        return;
+      }
+      if (!problem.isEmpty()) throw FileError(problem);
     }
-    if (dataInfo.isSymLink()) throw FileError(QStringLiteral("it is a symbolic link"));
-    if (!dataInfo.isFile()) throw FileError(QStringLiteral("it is not a file"));
-    // The copy takes one name's place: every other name (hard link) would keep the old file,
-    // and programs linking the file by those names would go on with a file of their own.
-    struct stat st {};
-    if (::stat(QFile::encodeName(dataFile).constData(), &st) == 0 && st.st_nlink > 1)
-      throw FileError(QStringLiteral("it has %1 names (hard links), and its compacted copy could take the "
-                                     "place of one of them only")
-                          .arg(st.st_nlink));
-    const QString problem = DataFileProblem(dataFile);
-    if (problem == PlainDbReason(db::ErrorKind::InUse)) {
-      dialogs.msgBox(CompactionBusyMessage(QStringLiteral("linked"), dataFile));
-      return;
-    }
-    if (!problem.isEmpty()) throw FileError(problem);
 
     dialogs.msgBox(QStringLiteral("Application database compacting will proceed. . ."));
     current = s.app.DbFile;
@@ -218,6 +215,11 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
     step(CompactStep::ProgramReplaced);
     dialogs.msgBox(QStringLiteral(
         "Compaction Complete! Compacting of the linked database file will now proceed. . ."));
+    if (!dataThere) {
+      QFile::remove(request);
+      dialogs.msgBox(CompactionMissingFileMessage(dataFile));
+      return;
+    }
 
     {
       current = dataFile;

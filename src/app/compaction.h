@@ -36,7 +36,8 @@ extern const QString kLeftoverRemoved;
 
 // What the user reads when the request names no file: nothing was compacted.
 extern const QString kCompactionNotDone;
-// What the user reads when the request names a file that does not exist: nothing was compacted.
+// What the user reads when the request names a file that does not exist, after the program
+// database was compacted: that file was not.
 QString CompactionMissingFileMessage(const QString& file);
 
 // What the user reads when a file is open in another program ("application" or "linked").

@@ -1,6 +1,5 @@
 #include "app/db_messages.h"
 
-#include "platform/db/database.h"
 #include "platform/db/error_kind.h"
 
 namespace vm::app {
@@ -19,13 +18,10 @@ QString EditFailedMessage(const RuntimeError& error) {
 }
 
 QString CauseLine(const RuntimeError& error) {
-  const auto* dbError = dynamic_cast<const db::DbError*>(&error);
-  if (!dbError) return {};
-  switch (db::KindOf(dbError->number())) {
-    case db::ErrorKind::Full: return QStringLiteral("\r\nNo space is left on the disk.");
-    case db::ErrorKind::ReadOnly: return QStringLiteral("\r\nThe file is read-only: nothing could be written to it.");
-    default: return {};
-  }
+  const QString cause = CauseSentence(error.kind());
+  return cause.isEmpty() ? QString() : QStringLiteral("\r\n") + cause;
 }
+
+QString MessageAndCause(const RuntimeError& error) { return error.message() + CauseLine(error); }
 
 }  // namespace vm::app

@@ -19,8 +19,14 @@ QString PlainDbReason(db::ErrorKind kind, const QString& engineMessage = {});
 QString EditFailedMessage(const RuntimeError& error);
 
 // The line a failure message goes on with where the user can do something about the cause: a
-// line break and the cause, when the disk is full (the engine's SQLITE_FULL, what it makes of
-// ENOSPC) or a file cannot be written (one made read-only). Empty for every other error.
+// line break and the cause (CauseSentence of the error's kind), when the file is in use by
+// another program, damaged, read-only or cannot be opened, or the disk is full. Empty for every
+// other error.
 QString CauseLine(const RuntimeError& error);
+
+// The error's own message followed by its cause line (CauseLine): for the messages that show
+// what went wrong below their first line, whose text may be the database engine's own ("database
+// is locked").
+QString MessageAndCause(const RuntimeError& error);
 
 }  // namespace vm::app

@@ -1,7 +1,6 @@
 #include "app/frm_defaults.h"
 
-#include "catalogue/glass_catalog.h"
-
+#include <cmath>
 
 #include "app/app_state.h"
 #include "app/db_messages.h"
@@ -10,11 +9,14 @@
 #include "app/main_window_form.h"
 #include "app/master_password.h"
 #include "app/settings_state.h"
+#include "catalogue/glass_catalog.h"
+#include "catalogue/object_fields.h"
 #include "optics/engine/spectral_lines.h"
+#include "optics/refractive_indices.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/password.h"
-#include "optics/refractive_indices.h"
+#include "platform/stored_number.h"
 #include "platform/vb.h"
 
 namespace vm::app {
@@ -122,8 +124,9 @@ FrmDefaults::FrmDefaults(AppState& st)
   DBComboMedium.DblClick.connect([this] { DBComboMedium_DblClick(); });
   TextObjectDistance.Validate.connect([this](int16_t& cancel) { TextObjectDistance_Validate(cancel); });
   ComboDesignNM.Validate.connect([this](int16_t& cancel) { ComboDesignNM_Validate(cancel); });
-  DataDefaults.Error.connect([this](int16_t code, int16_t& response) {
-    storeError_ = code;
+  DataDefaults.Error.connect([this](int16_t, int16_t& response) {
+    storeErrorKind_ = DataDefaults.lastErrorKind();
+    storeErrorText_ = DataDefaults.lastError();
     response = 0;  // the dialog words the message itself
   });
 }
@@ -288,7 +291,12 @@ void FrmDefaults::TextObjectDistance_Validate(int16_t& Cancel) {
   bool ok = t == QStringLiteral("0") || t.toUpper() == QStringLiteral("-INF");
   if (!ok) {
     double v = 0;
-    ok = parseNumber(t, &v) == NumberParse::Ok && v != 0;
+    const NumberEntry entry = ReadNumberEntry(t, &v);
+    ok = entry == NumberEntry::Number && v != 0;
+    // A number a new prescription could not store is told; other text is refused silently.
+    if (entry == NumberEntry::TooLarge || entry == NumberEntry::TooSmall) {
+      if (st_.dialogs) st_.dialogs->msgBox(NumberOutOfRange(QStringLiteral("Obj Distance")), vbOKOnly | vbExclamation);
+    }
   }
   if (ok) {
     TextObjectDistance.setText(t.toUpper());
@@ -371,8 +379,8 @@ void FrmDefaults::CommandChangePW_Click() {
     try {
       st_.app.ProgramDb->execute(QStringLiteral("UPDATE [Program Defaults] SET Password = ?"),
                                  {Value(password::Hash(answer))});
-    } catch (const RuntimeError&) {
-      dlg->msgBox(kPasswordNotStored, vbOKOnly | vbExclamation);
+    } catch (const RuntimeError& e) {
+      dlg->msgBox(kPasswordNotStored + CauseLine(e), vbOKOnly | vbExclamation);
       return;
     }
     dlg->msgBox(kPasswordChanged);
@@ -380,14 +388,25 @@ void FrmDefaults::CommandChangePW_Click() {
   }
 }
 
-// The number boxes hold numbers, or the dialog says which box needs one and keeps it.
+// The number boxes hold numbers a new prescription can store (the angle below 90 degrees in
+// size, as the main window's angle box takes it), or the dialog says which box needs one and
+// keeps it.
 bool FrmDefaults::numbersToStore() {
   const std::pair<forms::TextBox*, QString> boxes[] = {{&TextObjectAngle, QStringLiteral("Obj Angle")},
                                                        {&TextObjectHeight, QStringLiteral("Obj Height")}};
   for (const auto& [box, caption] : boxes) {
     double v = 0;
-    if (parseNumber(box->text(), &v) == NumberParse::Ok) continue;
-    if (st_.dialogs) st_.dialogs->msgBox(DefaultsNumberNeeded(caption), vbOKOnly | vbExclamation);
+    QString refusal;
+    switch (ReadNumberEntry(box->text(), &v)) {
+      case NumberEntry::Number:
+        if (box == &TextObjectAngle && std::fabs(v) >= 90) refusal = catalogue::kMsgAngleLimit;
+        break;
+      case NumberEntry::NotNumber: refusal = DefaultsNumberNeeded(caption); break;
+      case NumberEntry::TooLarge:
+      case NumberEntry::TooSmall: refusal = NumberOutOfRange(caption); break;
+    }
+    if (refusal.isEmpty()) continue;
+    if (st_.dialogs) st_.dialogs->msgBox(refusal, vbOKOnly | vbExclamation);
     SkipFailedStep(st_.skippedSteps, [&] { box->setFocus(); });
     return false;
   }
@@ -402,6 +421,8 @@ bool FrmDefaults::storeFields() {
                             Value(CheckSuppressHints.value() == 1 ? -1.0 : 0.0));
   } catch (const RuntimeError& e) {
     st_.skippedSteps.record(e);
+    storeErrorKind_ = e.kind();
+    storeErrorText_ = e.message();
     return false;
   }
   return true;
@@ -424,10 +445,12 @@ void FrmDefaults::Form_Unload(int16_t& Cancel) {
     return;
   }
   SkipFailedStep(st_.skippedSteps, [&] { ComboDesignNM.setText(DesignNumberText(ComboDesignNM.text())); });
-  storeError_ = 0;
+  storeErrorKind_ = ErrorKind::Other;
+  storeErrorText_.clear();
   if (!storeFields()) {
-    QString reason = PlainDbReason(storeError_, DataDefaults.lastError());
-    if (!reason.isEmpty()) reason = reason.left(1).toUpper() + reason.mid(1) + QLatin1Char('.');
+    QString reason = CauseSentence(storeErrorKind_);
+    if (reason.isEmpty() && !storeErrorText_.isEmpty())
+      reason = storeErrorText_.left(1).toUpper() + storeErrorText_.mid(1) + QLatin1Char('.');
     if (dlg) dlg->msgBox(kDefaultsNotStored + kCRLF + reason, vbOKOnly | vbExclamation);
     Cancel = -1;
     return;

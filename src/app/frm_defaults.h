@@ -84,7 +84,9 @@ class FrmDefaults : public forms::Form {
   bool storeFields();
   bool numbersToStore();
   AppState& st_;
-  int storeError_ = 0;  // the database's code of the last failed store
+  // Why the last store failed: its kind and message, from the data control or the write.
+  ErrorKind storeErrorKind_ = ErrorKind::Other;
+  QString storeErrorText_;
   DialogScaling scaling_;  // the resize state of this dialog
   bool exitRequested_ = false;
 };

@@ -112,7 +112,9 @@ void FrmSplash::Form_Load() {
     unload();
     return;
   }
-  if (!openProgramDbOrEnd()) return;
+  // Nothing is written before the start is known to go on: the schema of an earlier version is
+  // brought up to date at the second opening, after the checks.
+  if (!openProgramDbOrEnd(false)) return;
   if (!DecimalSeparatorTest(*s.dialogs, options_.numberFormat)) {
     EndProgram(s);
     unload();
@@ -125,13 +127,13 @@ void FrmSplash::Form_Load() {
   CompactOnRequest(s, tempDir, options_.compaction);
   SetMousePointer(s, vbArrow);
   CommandStart.setVisible(false);
-  openProgramDbOrEnd();
+  openProgramDbOrEnd(true);
 }
 
 // Opens the program database; when the engine refuses, shows its message and ends the program.
-bool FrmSplash::openProgramDbOrEnd() {
+bool FrmSplash::openProgramDbOrEnd(bool upgrade) {
   try {
-    OpenProgramDb(state);
+    OpenProgramDb(state, upgrade ? Upgrade::Yes : Upgrade::No);
     return true;
   } catch (const db::DbError& e) {
     state.dialogs->msgBox(e.message());
@@ -167,11 +169,6 @@ void FrmSplash::CommandStart_Click() {
     EndProgram(s);
     return;
   }
-  if (choice.resetToAuto) {
-    SkipFailedStep(s.skippedSteps, [&] {
-      RunSQL(s, QStringLiteral("UPDATE [Program Defaults] SET [FormSize] = 'Auto'"));
-    });
-  }
   const LayoutInfo& info = layoutInfo(*choice.size);
   s.app.mainFormOwner = std::make_unique<MainForm>(s, *choice.size);
   MainForm* form = s.app.mainFormOwner.get();
@@ -185,6 +182,13 @@ void FrmSplash::CommandStart_Click() {
 
   form->load();  // its Load runs now, before the pause
   if (s.app.Ended) return;
+  // The setting a layout was chosen in place of goes back to Auto once the window has loaded:
+  // a start that fails leaves it as it was.
+  if (choice.resetToAuto) {
+    SkipFailedStep(s.skippedSteps, [&] {
+      RunSQL(s, QStringLiteral("UPDATE [Program Defaults] SET [FormSize] = 'Auto'"));
+    });
+  }
   TextFormCode.setText(QString::fromLatin1(info.code));
   SetMousePointer(s, vbHourglass);
   PauseFor(s, 3.0f);
@@ -206,6 +210,8 @@ void ShowCurrentPrescription(AppState& s, MainForm& form) {
   SkipFailedStep(s.skippedSteps, [&] {
     if (!s.catalogue.CurRxName.isEmpty() && form.DataListing.recordCount() > 0 &&
         form.listing(RxField::RxName).value().toString().compare(s.catalogue.CurRxName, Qt::CaseInsensitive) == 0) {
+      // What the list shows of the prescription is what is stored: kept, as a load keeps it.
+      catalogue::KeepStoredListing(form);
       // Edits the last run did not store are shown as what they are: not saved.
       catalogue::MarkUnsavedWorkingCopy(form.state, form);
       catalogue::LoadRxDetail(s);

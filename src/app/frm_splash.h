@@ -41,7 +41,7 @@ class FrmSplash : public forms::Form {
 
  private:
   void drawLogo();
-  bool openProgramDbOrEnd();
+  bool openProgramDbOrEnd(bool upgrade);
   StartupOptions options_;
   Canvas logo_;
   bool started_ = false;

@@ -290,6 +290,7 @@ void MainForm::wireEvents() {
   TextObjectAngle.Change.connect([this] { TextObjectAngle_Change(); });
   TextObjectAngle.Validate.connect([this](int16_t& cancel) { TextObjectAngle_Validate(cancel); });
   TextObjectHeight.Change.connect([this] { TextObjectHeight_Change(); });
+  TextObjectHeight.Validate.connect([this](int16_t& cancel) { TextObjectHeight_Validate(cancel); });
   TextUnits.Click.connect([this] { TextUnits_Click(); });
   TextUnits.Validate.connect([this](int16_t& cancel) { TextUnits_Validate(cancel); });
   ComboDesignNM.Click.connect([this] { ComboDesignNM_Click(); });
@@ -313,6 +314,8 @@ void MainForm::wireEvents() {
       [this](int col, const Value& old, int16_t& cancel) { GridListing_BeforeColUpdate(col, old, cancel); });
   GridListing.AfterColUpdate.connect([this](int col) { GridListing_AfterColUpdate(col); });
   GridListing.Error.connect([this](int16_t err, int16_t& response) { GridListing_Error(err, response); });
+  DataListing.Error.connect([this](int16_t err, int16_t& response) { DataListing_Error(err, response); });
+  DataListing.moved.connect([this](int lastBookmark, bool reread) { DataListing_Moved(lastBookmark, reread); });
   GridListing.MouseDown.connect([this](int16_t b, int16_t s, float x, float y) { GridListing_MouseDown(b, s, x, y); });
   GridListing.MouseMove.connect([this](int16_t b, int16_t s, float x, float y) { GridListing_MouseMove(b, s, x, y); });
 

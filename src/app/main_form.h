@@ -305,6 +305,8 @@ class MainForm : public forms::Form {
   void GridListing_BeforeColUpdate(int ColIndex, const Value& OldValue, int16_t& Cancel);
   void GridListing_AfterColUpdate(int ColIndex);
   void GridListing_Error(int16_t DataError, int16_t& Response);
+  void DataListing_Error(int16_t DataErr, int16_t& Response);
+  void DataListing_Moved(int LastBookmark, bool Reread);
   void GridListing_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
   void GridListing_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
   void TextObjectMedium_Change();
@@ -315,6 +317,7 @@ class MainForm : public forms::Form {
   void TextObjectAngle_Change();
   void TextObjectAngle_Validate(int16_t& Cancel);
   void TextObjectHeight_Change();
+  void TextObjectHeight_Validate(int16_t& Cancel);
   void TextUnits_Click();
   void TextUnits_Validate(int16_t& Cancel);
   void TextZone_Validate(int16_t& Cancel);

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -184,37 +185,19 @@ struct LinkedFiles {
   QString workingCopyFile;
 };
 
-// Links the data file the settings name, or the one in use (or the default
-// file) when it cannot serve, and makes the settings name the file linked. False when the
-// program has ended (nothing to fall back on).
+// Links the data file the settings name, or the one in use (or the default file) when it cannot
+// serve. False when the program has ended (nothing to fall back on). The settings are not
+// written here: a start that fails afterwards leaves them as they were (StoreLink).
 bool LinkDataFile(AppState& s, db::Database& pdb, db::Recordset& defaults, LinkedFiles& files) {
   Dialogs& dialogs = *s.dialogs;
   QString& link = files.link;
-  const QString stored = textOf(defaults.value(QStringLiteral("LinkFilePath")));
-  link = app::ResolveLinkPath(s.app.DataPath, stored);
+  link = app::ResolveLinkPath(s.app.DataPath, textOf(defaults.value(QStringLiteral("LinkFilePath"))));
   files.workingCopyFile = [&] {
     const QString attached = linkedFile(pdb);
     return attached.isEmpty() ? link : attached;
   }();
   const QString defaultFile = s.app.DataPath + QLatin1Char('/') + app::kDataFileName;
-  auto storeLink = [&](const QString& path) {
-    defaults.edit();
-    defaults.setValue(QStringLiteral("LinkFilePath"), app::LinkPathToStore(s.app.DataPath, path));
-    defaults.update();
-    link = app::ResolveLinkPath(s.app.DataPath, textOf(defaults.value(QStringLiteral("LinkFilePath"))));
-  };
-  if (!FileExists(link)) {
-    storeLink(defaultFile);
-  } else if (app::LinkPathToStore(s.app.DataPath, link) != stored) {
-    // An absolute record of a file inside the data folder, from before such files were
-    // recorded relative to it: recorded anew, so that a copy of the folder links its own file.
-    // A program database that cannot be written keeps the old record.
-    try {
-      storeLink(link);
-    } catch (const db::DbError&) {
-      defaults.cancelUpdate();
-    }
-  }
+  if (!FileExists(link)) link = defaultFile;
 
   // The new file is checked before the old link is given up: a file that cannot serve would
   // otherwise leave the program without data, unable to start again. The link in use (or the
@@ -234,7 +217,7 @@ bool LinkDataFile(AppState& s, db::Database& pdb, db::Recordset& defaults, Linke
     dialogs.msgBox(QStringLiteral("The lens and glass data file '%1' cannot be linked: %2.").arg(link, problem) +
                        kCrLf + kCrLf + QStringLiteral("Velmora links '%1' instead.").arg(fallback),
                    vbOKOnly | vbExclamation);
-    storeLink(fallback);
+    link = fallback;
   }
   app::DoEvents(s);
   app::AttachDataFile(pdb, link);
@@ -242,18 +225,32 @@ bool LinkDataFile(AppState& s, db::Database& pdb, db::Recordset& defaults, Linke
   return true;
 }
 
+// The settings name the file linked, as LinkPathToStore records it: a file inside the data folder
+// relative to it, so that a copy of the folder links its own file. A record that named another
+// file is replaced; an absolute record of the file linked, from before such files were recorded
+// relative to the folder, is recorded anew where the program database can be written.
+void StoreLink(AppState& s, db::Recordset& defaults, LinkedFiles& files) {
+  const QString stored = textOf(defaults.value(QStringLiteral("LinkFilePath")));
+  const QString toStore = app::LinkPathToStore(s.app.DataPath, files.link);
+  if (toStore == stored) return;
+  const bool sameFile = app::ResolveLinkPath(s.app.DataPath, stored) == files.link;
+  try {
+    defaults.edit();
+    defaults.setValue(QStringLiteral("LinkFilePath"), toStore);
+    defaults.update();
+  } catch (const db::DbError&) {
+    defaults.cancelUpdate();
+    if (!sameFile) throw;
+  }
+}
+
 // Seeds the working copy with a prescription when it holds none: the first that can be loaded.
-// False when the program has ended (none can, or copies that add nothing).
+// False when none can, or the copies add nothing.
 bool SeedWorkingCopy(AppState& s, db::Database& pdb) {
   for (int attempt = 0;; ++attempt) {
     if (optics::WorkingCopyRowCount(pdb) > 0) return true;
     const QString first = FirstLoadableRx(pdb);
-    if (first.isEmpty() || attempt >= kSeedAttempts) {
-      // No prescription that can be loaded, or copies that add nothing.
-      s.dialogs->msgBox(QStringLiteral("Please restart Velmora."));
-      app::EndProgram(s);
-      return false;
-    }
+    if (first.isEmpty() || attempt >= kSeedAttempts) return false;
     catalogue::CopyRxIntoWorkingCopy(s, first);
   }
 }
@@ -451,6 +448,7 @@ void MainForm::Form_Load() {
   // which cannot go on without them.
   std::unique_ptr<db::Recordset> defaults;
   LinkedFiles files;
+  std::optional<db::Transaction> loadWrites;
   try {
     PlaceWindow(*this, s);
     if (!FileExists(s.app.DbFile) || !s.app.ProgramDb) {
@@ -464,10 +462,20 @@ void MainForm::Form_Load() {
     defaults = pdb.openTable(QStringLiteral("Program Defaults"));
     defaults->moveFirst();
     if (!LinkDataFile(s, pdb, *defaults, files)) return;
-    if (!SeedWorkingCopy(s, pdb)) return;
+    // What the load writes (the link's record, the working copy seeded or replaced) is kept only
+    // when the load succeeds: a start that fails writes nothing.
+    loadWrites.emplace(pdb);
+    StoreLink(s, *defaults, files);
+    if (!SeedWorkingCopy(s, pdb)) {
+      loadWrites.reset();
+      dialogs.msgBox(QStringLiteral("Please restart Velmora."));
+      app::EndProgram(s);
+      return;
+    }
     TakeWorkingCopyRx(s, pdb, files);
     ReadSettings(*this, s, *defaults);
   } catch (const RuntimeError& e) {
+    loadWrites.reset();
     fatal(e);
     return;
   }
@@ -493,7 +501,9 @@ void MainForm::Form_Load() {
     CommandExpand_Click();
     app::SetMousePointer(s, app::vbArrow);
     MenuPlot.setEnabled(false);
+    loadWrites->commit();
   } catch (const RuntimeError& e) {
+    loadWrites.reset();
     fatal(e);
     return;
   }

@@ -77,8 +77,10 @@ void dropRenameTrigger(db::Database& db) {
 }  // namespace
 
 QString ResolveDataPath() {
+  // A relative folder is taken from the working folder at start, once: every path the program
+  // makes from it and records (the link to the data file) names the same files from then on.
   QString path = qEnvironmentVariable("VELMORA_DATA_PATH");
-  if (!path.isEmpty()) return withoutTrailingSeparator(path);
+  if (!path.isEmpty()) return withoutTrailingSeparator(QDir(path).absolutePath());
   // The XDG rules: a relative XDG_DATA_HOME is invalid and ignored.
   QString base = qEnvironmentVariable("XDG_DATA_HOME");
   if (base.isEmpty() || QDir::isRelativePath(base)) {
@@ -94,7 +96,7 @@ void SetDataPaths(AppState& state) {
   state.app.DbFile = state.app.DataPath + "/" + kProgramDbName;
 }
 
-void OpenProgramDb(AppState& state) {
+void OpenProgramDb(AppState& state, Upgrade upgrade) {
   state.app.ProgramDb.reset();
   auto db = db::Database::open(state.app.DbFile);
   // One program uses a data folder (app/data_folder_lock.h) and nothing else opens its program
@@ -109,7 +111,7 @@ void OpenProgramDb(AppState& state) {
                                            .arg(state.app.DbFile));
   state.app.ProgramDb = std::move(db);
   // A file of an earlier version that cannot be brought up to date still works as it is.
-  SkipFailedStep(state.skippedSteps, [&] { UpgradeProgramDb(*state.app.ProgramDb); });
+  if (upgrade == Upgrade::Yes) SkipFailedStep(state.skippedSteps, [&] { UpgradeProgramDb(*state.app.ProgramDb); });
 }
 
 void AttachDataFile(db::Database& db, const QString& path) {

@@ -19,7 +19,8 @@ inline const QString kImagesFolderName = QStringLiteral("Images");
 // [Rx Detail] and [Glass Catalog] resolve by their plain names.
 inline const QString kDataFileAlias = QStringLiteral("lgf");
 
-// The data folder, without a trailing separator: $VELMORA_DATA_PATH when set, else
+// The data folder, as a full path without a trailing separator: $VELMORA_DATA_PATH when set (a
+// relative one taken from the working folder), else
 // $XDG_DATA_HOME/Velmora (an absolute one), else <home>/.local/share/Velmora, the home folder
 // being $HOME or the user database's (HomeFolder); "" when there is no home folder either.
 QString ResolveDataPath();
@@ -34,11 +35,13 @@ void SetDataPaths(AppState& state);
 
 // Opens DbFile as ProgramDb, read-write and held exclusively until it is closed
 // (Database::holdExclusively; the attached data file stays shared); an earlier handle is
-// released first. A file
-// made by an earlier version gets the current schema (app/program_db_upgrade.h); when that
-// fails, it is used as it is and the failure is recorded in skippedSteps.
+// released first. With Upgrade::Yes a file made by an earlier version gets the current schema
+// (app/program_db_upgrade.h); when that fails, it is used as it is and the failure is recorded
+// in skippedSteps. The start's first opening, which only finds whether the file can be used,
+// writes nothing (Upgrade::No).
 // Throws db::DbError when the file is missing, no database or held by another connection.
-void OpenProgramDb(AppState& state);
+enum class Upgrade { No, Yes };
+void OpenProgramDb(AppState& state, Upgrade upgrade = Upgrade::Yes);
 
 // Attaches the lens & glass data file at path under kDataFileAlias, in place of any file attached
 // before, and makes the updatable query [Glass Catalog Query] over its [Glass Catalog]. The query

@@ -58,6 +58,17 @@ struct CatalogueState {
   // The window shows no prescription: its list shows none, or the prescription of the list's
   // row cannot be loaded (app/no_prescription.h).
   bool ShowingNoRx = false;
+  // Values typed into the object boxes that the list could not write into their record as it
+  // left it (the lens file in use by another program, damaged, read-only, the disk full): the
+  // boxes show them again whenever the list stands on that prescription, until they are stored
+  // (by Save, or by the list as it leaves the record again) or the user drops the edits
+  // (catalogue/object_boxes.cpp). One value per object box, in the order of ObjectBoxesOf; an
+  // Empty value for a box that held no typed value.
+  struct UnstoredObjectValues {
+    QString rxName;
+    std::vector<Value> values;
+  };
+  UnstoredObjectValues UnstoredObject;
   // The object distance and height a unit conversion computed, while their boxes show them
   // rounded (catalogue/object_fields.h): Save stores these, not the rounded texts.
   KeptObjectValue KeptObjectDist;
@@ -65,10 +76,12 @@ struct CatalogueState {
 
   // The values the drawing derived from the current prescription as stored (kept when it was
   // loaded and at each save): when unsaved edits are dropped, the list's row gets them back in
-  // place of those a redraw of the edits wrote into it.
+  // place of those a redraw of the edits wrote into it. With them every field of its [Rx] row,
+  // in table order: a save finding the row gone (another program deleted it) stores it whole.
   struct StoredListingValues {
     QString rxName;
     Value designFL, relF, relD, dia1;
+    std::vector<Value> record;
   };
   StoredListingValues StoredListing;
 

@@ -29,7 +29,7 @@
 #include "optics/surface_type_text.h"
 #include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
-#include "platform/vb.h"
+#include "platform/stored_number.h"
 
 namespace vm {
 
@@ -108,8 +108,8 @@ void MainForm::MenuFileNewRx_Click() {
     bool taken = false;
     try {
       taken = nameTaken(s, name);
-    } catch (const db::DbError&) {
-      s.dialogs->msgBox(kDataErrorMessage);
+    } catch (const RuntimeError& e) {
+      s.dialogs->msgBox(kDataErrorMessage + app::CauseLine(e));
       return;
     }
     if (!taken) break;
@@ -131,10 +131,15 @@ void MainForm::MenuFileNewRx_Click() {
     if (defaults->recordCount() == 0) throw db::DbError(3021, QStringLiteral("No current record."));
     defaults->moveFirst();
     const auto field = [&](const char* f) { return defaults->value(QString::fromLatin1(f)); };
+    // A default no field may hold (written by an older program) makes no prescription.
     const auto number = [&](const char* f) {
       const Value v = field(f);
-      return v.isNull() ? Value::null() : Value(Val(v.toString()));
+      double n = 0;
+      if (!v.isNull() && ReadLeadingNumberEntry(v.toString(), &n) != NumberEntry::Number)
+        throw RuntimeError(0, TakesAStorableNumber(QString::fromLatin1(f)));
+      return v.isNull() ? Value::null() : Value(n);
     };
+    number("NewObjectDistance");  // stored as its text, checked all the same
     db.execute(QStringLiteral("INSERT INTO [Rx] (RxName, Units, SFactor, [Object Medium], [Design nm], [Object Dist], "
                               "[Object Angle], [Object Height], Author, ReadOnly, Xo, Yo) "
                               "VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
@@ -144,8 +149,8 @@ void MainForm::MenuFileNewRx_Click() {
                               "BVal, CVal, DVal, mAxis) VALUES (?, 1, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
                {name, optics::TypeText(SurfaceType::New)});
     t.commit();
-  } catch (const RuntimeError&) {
-    s.dialogs->msgBox(kDataErrorMessage);
+  } catch (const RuntimeError& e) {
+    s.dialogs->msgBox(kDataErrorMessage + app::CauseLine(e));
     return;
   }
   c.CurRxName = name;
@@ -292,9 +297,9 @@ void MainForm::MenuFileDelete_Click() {
     // A next prescription that cannot be loaded is refused by the list's row change below.
     if (catalogue::StoredRxRuleBroken(db, next).isEmpty()) optics::FillWorkingCopy(db, next);
     t.commit();
-  } catch (const db::DbError& e) {
+  } catch (const RuntimeError& e) {
     s.dialogs->msgBox(QStringLiteral("'") + c.CurRxName + QStringLiteral("' could not be deleted: ") +
-                          app::PlainDbReason(e.number(), e.message()) + QStringLiteral("."),
+                          e.plainReason() + QStringLiteral("."),
                       vbOKOnly | vbExclamation);
     return;
   }

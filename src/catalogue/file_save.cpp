@@ -16,7 +16,6 @@
 #include "app/command_transaction.h"
 #include "app/db_messages.h"
 #include "app/main_form.h"
-#include "app/messages_after_command.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
 #include "app/table_columns.h"
@@ -26,14 +25,16 @@
 #include "catalogue/object_fields.h"
 #include "catalogue/rx_listing.h"
 #include "catalogue/surface_grid.h"
+#include "catalogue/unstored_object_values.h"
+#include "optics/derived_values.h"
 #include "optics/optics_util.h"
 #include "optics/refractive_indices.h"
 #include "optics/special_medium_text.h"
 #include "optics/trace_state.h"
 #include "optics/working_copy_edits.h"
 #include "optics/working_copy_rows.h"
+#include "platform/db/recordset.h"
 #include "platform/vb.h"
-#include "optics/derived_values.h"
 
 namespace vm {
 
@@ -68,17 +69,51 @@ QString checkedLine(const ControlArray<MenuItem>& items, int firstLine) {
   return {};
 }
 
-// A prescription the lens file no longer holds (another program put a file without it in its
-// place) gets its [Rx] row again, from what the window shows, before its surfaces are stored:
-// the file never holds surfaces without their record. Returns whether the row was made.
+// Every field of the prescription's [Rx] row as the window holds it, in table order: the list's
+// row of it, or (the list read again since) the copy kept when it was loaded or last saved.
+// Empty when the window holds neither.
+std::vector<Value> heldRecord(const MainForm& f, const QString& name) {
+  if (const db::Recordset* rs = f.DataListing.recordset()) {
+    const int nameAt = rs->fieldIndex(app::FieldName(RxField::RxName));
+    for (int row = 0; nameAt >= 0 && row < rs->recordCount(); ++row) {
+      if (rs->valueAt(row, nameAt).toString() != name) continue;
+      std::vector<Value> record;
+      for (const QString& field : app::kRxFields) record.push_back(rs->valueAt(row, rs->fieldIndex(field)));
+      return record;
+    }
+  }
+  const catalogue::CatalogueState::StoredListingValues& kept = f.state.catalogue.StoredListing;
+  return kept.rxName == name ? kept.record : std::vector<Value>{};
+}
+
+// A prescription the lens file no longer holds (another program deleted it, or put a file
+// without it in its place) gets its [Rx] row again before its surfaces are stored: every field
+// the window holds of it, with the units and lines the window shows (the object fields follow
+// with the save). The file never holds surfaces without their record, nor a record without the
+// fields it had. Returns whether the row was made.
 bool storeRecordIfGone(MainForm& f, db::Database& db, const QString& name) {
   if (db.scalar(QStringLiteral("SELECT count(*) FROM [Rx] WHERE RxName = ?"), {name}).number() > 0) return false;
-  const QString& author = f.state.settings.CurAuthor;
-  db.execute(QStringLiteral("INSERT INTO [Rx] (RxName, Units, SFactor, Xo, Yo, ReadOnly, Author, [Red nm], [Blue nm]) "
-                            "VALUES (?, ?, 0, 0, 0, 0, ?, ?, ?)"),
-             {name, f.TextUnits.text(), author.isEmpty() ? QStringLiteral("Administrator") : author,
-              checkedLine(f.MenuViewOptionsHydrogenRed, engine::kRedFirstLine),
-              checkedLine(f.MenuViewOptionsCadmiumBlue, 0)});
+  std::vector<Value> record = heldRecord(f, name);
+  if (record.empty())
+    throw RuntimeError(0, QStringLiteral("'%1' is no longer in the lens and glass data file.").arg(name));
+  const auto set = [&](RxField field, const Value& v) { record[app::Position(field)] = v; };
+  set(RxField::RxName, name);
+  set(RxField::Units, f.TextUnits.text());
+  set(RxField::ReadOnly, 0);
+  set(RxField::RedNm, checkedLine(f.MenuViewOptionsHydrogenRed, engine::kRedFirstLine));
+  set(RxField::BlueNm, checkedLine(f.MenuViewOptionsCadmiumBlue, 0));
+  if (record[app::Position(RxField::Author)].toString().isEmpty()) {
+    const QString& author = f.state.settings.CurAuthor;
+    set(RxField::Author, author.isEmpty() ? QStringLiteral("Administrator") : author);
+  }
+  QStringList fields, markers;
+  for (const QString& field : app::kRxFields) {
+    fields << QStringLiteral("[") + field + QStringLiteral("]");
+    markers << QStringLiteral("?");
+  }
+  db.execute(QStringLiteral("INSERT INTO [Rx] (%1) VALUES (%2)")
+                 .arg(fields.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))),
+             db::Params(record.begin(), record.end()));
   return true;
 }
 
@@ -87,9 +122,8 @@ bool storeRecordIfGone(MainForm& f, db::Database& db, const QString& name) {
 void MainForm::MenuFileSave_Click() {
   AppState& s = state;
   catalogue::CatalogueState& c = s.catalogue;
-  // What the save tells is shown once its transaction has ended, with the lens file free again.
-  app::MessagesAfterCommand told(s);
-  // The save and the redraw after it: one commit for each file they change.
+  // The save and the redraw after it: one commit for each file they change. What the save tells
+  // is shown once the transaction has ended, with the lens file free again.
   app::CommandTransaction command(s);
   c.CurSurfText = TextSurf.text();
   bool saved = false;
@@ -137,12 +171,18 @@ void MainForm::MenuFileSave_Click() {
 
     // What is stored stays stored: the steps after it carry on past a failure.
     SkipFailedStep(s.skippedSteps, [&] { DataDetail.refresh(); });
-    if (recordMade)
+    if (recordMade) {
+      s.dialogs->msgBox(QStringLiteral("'%1' was no longer in the lens and glass data file: another program had "
+                                       "deleted it. It has been stored again, with every field Velmora had of it "
+                                       "and the changes shown.")
+                            .arg(c.CurRxName),
+                        vbOKOnly | vbExclamation);
       SkipFailedStep(s.skippedSteps, [&] {
         catalogue::ListingRowChangeGuard quiet(c);
         DataListing.refresh();
         catalogue::SetListingCountTip(*this);
       });
+    }
     SkipFailedStep(s.skippedSteps, [&] {
       // The list's copy of the row shows what was stored; its bound boxes hold these values
       // already, so writing them leaves nothing pending either.
@@ -192,6 +232,7 @@ void MainForm::MenuFileSave_Click() {
     }
   }
   if (saved) {
+    catalogue::ForgetUnstoredObjectValues(c, c.CurRxName);
     catalogue::KeepStoredListing(*this);
     MenuFileSave.setEnabled(false);
     c.RxModified = 0;

@@ -15,6 +15,7 @@
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_sql.h"
 #include "optics/engine/trace_engine.h"
+#include "platform/stored_number.h"
 
 namespace vm::catalogue {
 
@@ -252,7 +253,7 @@ void FrmGlassCatalog::cmdAdd_Click() {
     // The Down arrow from the last row: the empty line of a new record.
     DBGridDataGlass.setRow(DBGridDataGlass.rowCount());
   } catch (const RuntimeError& e) {
-    main_.state.dialogs->msgBox(e.message());
+    main_.state.dialogs->msgBox(app::MessageAndCause(e));
   }
 }
 
@@ -268,7 +269,7 @@ void FrmGlassCatalog::cmdDelete_Click() {
     DBGridDataGlass.refresh();
     cmdClose.setFocus();
   } catch (const RuntimeError& e) {
-    s.dialogs->msgBox(e.message());
+    s.dialogs->msgBox(app::MessageAndCause(e));
   }
 }
 
@@ -278,7 +279,7 @@ void FrmGlassCatalog::cmdRefresh_Click() {
     DataGlass.setRecordSource(QStringLiteral("[") + kQuery + QStringLiteral("]"));
     DataGlass.refresh();
   } catch (const RuntimeError& e) {
-    main_.state.dialogs->msgBox(e.message());
+    main_.state.dialogs->msgBox(app::MessageAndCause(e));
   }
 }
 
@@ -388,8 +389,8 @@ void FrmGlassCatalog::DBGridDataGlass_BeforeColUpdate(int ColIndex, const Value&
                                           "AND NOT (Medium = ? COLLATE NOCASE)"),
                            {typed, OldValue.isNull() ? Value(QString()) : OldValue})
                   .number() > 0;
-    } catch (const db::DbError& e) {
-      s.dialogs->msgBox(GlassNotStored(app::PlainDbReason(e.number(), e.message())), vbOKOnly | vbExclamation);
+    } catch (const RuntimeError& e) {
+      s.dialogs->msgBox(GlassNotStored(e.plainReason()), vbOKOnly | vbExclamation);
       Cancel = -1;
       return;
     }
@@ -402,12 +403,16 @@ void FrmGlassCatalog::DBGridDataGlass_BeforeColUpdate(int ColIndex, const Value&
     return;
   }
   if (ColIndex == app::Position(app::GlassField::Mfg) || typed.isEmpty()) return;
-  bool number = false;
-  Value(typed).toDouble(&number);
-  if (!number) {
-    s.dialogs->msgBox(GlassNumberNeeded(DBGridDataGlass.column(ColIndex).caption()), vbOKOnly | vbExclamation);
-    Cancel = -1;
+  // A number the catalogue can hold: none beyond a Double, no denormal, none that reads as 0
+  // only because it is too small.
+  const QString caption = DBGridDataGlass.column(ColIndex).caption();
+  switch (ReadNumberEntry(typed)) {
+    case NumberEntry::Number: return;
+    case NumberEntry::NotNumber: s.dialogs->msgBox(GlassNumberNeeded(caption), vbOKOnly | vbExclamation); break;
+    case NumberEntry::TooLarge:
+    case NumberEntry::TooSmall: s.dialogs->msgBox(NumberOutOfRange(caption.trimmed()), vbOKOnly | vbExclamation); break;
   }
+  Cancel = -1;
 }
 
 void FrmGlassCatalog::DBGridDataGlass_BeforeUpdate(int16_t& Cancel) {
@@ -423,8 +428,8 @@ void FrmGlassCatalog::DBGridDataGlass_BeforeUpdate(int16_t& Cancel) {
   }
 }
 
-void FrmGlassCatalog::DBGridDataGlass_Error(int16_t DataError, int16_t& Response) {
-  main_.state.dialogs->msgBox(GlassNotStored(app::PlainDbReason(DataError)), vbOKOnly | vbExclamation);
+void FrmGlassCatalog::DBGridDataGlass_Error(int16_t, int16_t& Response) {
+  main_.state.dialogs->msgBox(GlassNotStored(PlainReason(DBGridDataGlass.lastErrorKind())), vbOKOnly | vbExclamation);
   Response = 0;
 }
 

@@ -4,6 +4,7 @@
 // appended to the working copy.
 #include <cmath>
 
+#include "app/command_transaction.h"
 #include "app/db_messages.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
@@ -142,25 +143,30 @@ void CompleteLibraryInsert(MainForm& f) {
     return;
   }
 
-  // An insert that cannot be done is said so, and the pick is dropped.
-  int surf = 0, rows = 0;
-  if (const QString refusal = InsertRefusal(f, picked, surf, rows); !refusal.isEmpty()) {
-    DropLibraryInsert(f, refusal);
-    return;
-  }
-  try {
-    InsertLibraryRows(s, picked, units, surf, rows);
-  } catch (const RuntimeError& e) {
-    s.skippedSteps.record(e);
-    DropLibraryInsert(f, app::EditFailedMessage(e));
-    return;
-  }
+  {
+    // The insert, the list shown whole again and the indices: one commit for each file they
+    // change, made before the move of the inserted train asks its question.
+    app::CommandTransaction command(s);
+    // An insert that cannot be done is said so, and the pick is dropped.
+    int surf = 0, rows = 0;
+    if (const QString refusal = InsertRefusal(f, picked, surf, rows); !refusal.isEmpty()) {
+      DropLibraryInsert(f, refusal);
+      return;
+    }
+    try {
+      InsertLibraryRows(s, picked, units, surf, rows);
+    } catch (const RuntimeError& e) {
+      s.skippedSteps.record(e);
+      DropLibraryInsert(f, app::EditFailedMessage(e));
+      return;
+    }
 
-  // A full reset of the list's filter: the list shows every prescription again.
-  if (!c.FilterExpr.isEmpty()) c.FilterExpr = QStringLiteral("Reset");
-  FilterListing(f, QStringLiteral("Reset"));
-  optics::UpdateRxIndices(s);
-  MoveListingTo(f, c.CurRxName);
+    // A full reset of the list's filter: the list shows every prescription again.
+    if (!c.FilterExpr.isEmpty()) c.FilterExpr = QStringLiteral("Reset");
+    FilterListing(f, QStringLiteral("Reset"));
+    optics::UpdateRxIndices(s);
+    MoveListingTo(f, c.CurRxName);
+  }
   f.MenuEditMoveTrain_Click();
   c.LibInsertAfter = 0;
 }

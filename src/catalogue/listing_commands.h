@@ -39,8 +39,9 @@ QString FindNotFound(const QString& text);
 QString DeleteBySelectionQuestion(int count, const QString& field, const QString& selection);
 QString DeleteBySelectionNone(const QString& field, const QString& selection);
 inline const QString kVerifyDeletionTitle = QStringLiteral("Verify Deletion");
-// A run-time error as the sort and the reference commands show it: "Error:" number, a blank and
-// the description.
+// A run-time error as the sort, filter and reference commands show it: "Error:" number, a blank
+// and the description, and on a line of its own the cause where the user can act on it
+// (app::CauseLine).
 QString ErrorText(const RuntimeError& e);
 // A sort column that is no column of the grid (the engine's "Item not found" number).
 RuntimeError NoSuchSortColumn(const QString& typed, const QString& example);

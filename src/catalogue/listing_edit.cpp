@@ -1,11 +1,13 @@
 // Typing into the prescription list: a new name in the RxName column renames the prescription,
 // its surfaces with it (the rename trigger of the linked data file carries the [Rx Detail] rows
-// and the working copy along); any other cell is written as typed. A name the list cannot take
-// (empty, or another prescription's) is refused with a message and the old name stays; a value
-// the data file refuses is reported in plain words instead of vanishing silently.
+// and the working copy along); any other cell is written as typed once it passes its field's
+// check (catalogue/listing_entry.h). A name the list cannot take (empty, or another
+// prescription's) is refused with a message and the old name stays; a value the data file
+// refuses is reported in plain words instead of vanishing silently.
 #include "app/db_messages.h"
 #include "app/main_form.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/listing_entry.h"
 
 namespace vm {
 
@@ -17,7 +19,21 @@ constexpr int kMaxNameLength = 25;
 }  // namespace
 
 void MainForm::GridListing_BeforeColUpdate(int ColIndex, const Value& OldValue, int16_t& Cancel) {
-  if (ColIndex != app::Position(RxField::RxName)) return;
+  if (ColIndex < 0 || ColIndex >= app::kRxFieldCount) return;
+  if (ColIndex != app::Position(RxField::RxName)) {
+    // Judged before it is stored: a refused value never reaches the file, and the cell shows
+    // the stored one again.
+    forms::GridColumn& cell = GridListing.column(ColIndex);
+    const catalogue::ListingEntry entry =
+        catalogue::CheckListingEntry(static_cast<RxField>(ColIndex), cell.caption(), cell.text());
+    if (!entry.refusal.isEmpty()) {
+      state.dialogs->msgBox(entry.refusal, vbOKOnly | vbExclamation);
+      Cancel = -1;
+    } else if (entry.stored) {
+      cell.setValue(*entry.stored);
+    }
+    return;
+  }
   catalogue::CatalogueState& c = state.catalogue;
   c.RenamedRxFrom.clear();
   // As every command that takes a name: the first 25 characters, without blanks at the ends.
@@ -37,9 +53,11 @@ void MainForm::GridListing_BeforeColUpdate(int ColIndex, const Value& OldValue, 
                                        "AND NOT (RxName = ? COLLATE NOCASE)"),
                          {name, old})
                 .number() > 0;
-  } catch (const db::DbError& e) {
-    int16_t response = 0;
-    GridListing_Error(static_cast<int16_t>(e.number()), response);
+  } catch (const RuntimeError& e) {
+    const QString reason = e.plainReason();
+    state.dialogs->msgBox(QStringLiteral("The change could not be stored in the lens and glass data file: ") + reason +
+                              QStringLiteral("."),
+                          vbOKOnly | vbExclamation);
     Cancel = -1;
     return;
   }
@@ -70,8 +88,8 @@ void MainForm::GridListing_AfterColUpdate(int ColIndex) {
   });
 }
 
-void MainForm::GridListing_Error(int16_t DataError, int16_t& Response) {
-  const QString reason = app::PlainDbReason(DataError);
+void MainForm::GridListing_Error(int16_t, int16_t& Response) {
+  const QString reason = PlainReason(GridListing.lastErrorKind());
   state.dialogs->msgBox(QStringLiteral("The change could not be stored in the lens and glass data file") +
                             (reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason + QStringLiteral(".")),
                         vbOKOnly | vbExclamation);

@@ -1,5 +1,6 @@
 // Sorting the prescription list by a column head (Shift held: descending), by View > Sort or by
 // a typed column; finding a prescription by the leading characters of its name.
+#include "app/db_messages.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
 #include "catalogue/catalogue_state.h"
@@ -11,7 +12,7 @@ namespace vm {
 namespace catalogue {
 
 QString ErrorText(const RuntimeError& e) {
-  return QStringLiteral("Error:") + QString::number(e.number()) + QLatin1Char(' ') + e.message();
+  return QStringLiteral("Error:") + QString::number(e.number()) + QLatin1Char(' ') + e.message() + app::CauseLine(e);
 }
 
 RuntimeError NoSuchSortColumn(const QString& typed, const QString& example) {

@@ -12,11 +12,24 @@
 // - A distance or height that a unit conversion shows rounded stands for the exact value it
 //   stored (CatalogueState::KeptObjectDist): leaving the box keeps it as it is, and Save stores
 //   the exact value.
-// - A distance whose number is too large for a Double cannot be stored: leaving the box is
-//   refused, as the angle box refuses a text that is no number.
+// - A distance, angle or height whose number cannot be stored (too large for a Double, a
+//   denormal, one too small to read as more than 0: platform/stored_number.h) is refused as the
+//   box is left, with a message; the box shows its record's value again, which is what stays
+//   stored. The Save command's shortcut leaves no box, but a menu checks the box it takes the
+//   keys from as if it were left (forms::MenuItem::choose).
+// - A value typed into a box that the list cannot write into its record as it leaves it (the
+//   lens file in use, damaged, read-only, the disk full) is not lost with the move: the boxes
+//   show it again whenever the list is back on that prescription, so that Save stores it, until
+//   it is stored or the user drops the edits (CatalogueState::UnstoredObject).
+#include <array>
+
 #include "app/main_form.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/listing_view.h"
 #include "catalogue/object_fields.h"
+#include "catalogue/unstored_object_values.h"
+#include "optics/trace_publish.h"
+#include "platform/db/recordset.h"
 
 namespace vm {
 
@@ -45,6 +58,13 @@ void objectAtInfinity(MainForm& f, bool infinite) {
     f.TextObjectAngle.setText(QStringLiteral("0"));
     f.TextObjectAngle.setEnabled(false);
   }
+}
+
+// A number the box's field cannot store: the message, and the box shows the value its record
+// holds again (the old value, which is what stays stored); the caller keeps the focus there.
+void refuseObjectNumber(MainForm& f, TextBox& box, RxField field, const QString& message) {
+  f.state.dialogs->msgBox(message);
+  SkipFailedStep(f.state.skippedSteps, [&] { box.loadBoundValue(f.listing(field).value()); });
 }
 
 }  // namespace
@@ -90,6 +110,7 @@ void MainForm::TextObjectDistance_Validate(int16_t& Cancel) {
   if (catalogue::ShowsKeptValue(c.KeptObjectDist, c.CurRxName, text)) return;
   const std::optional<QString> left = catalogue::DistanceOnLeaving(text);
   if (!left) {
+    refuseObjectNumber(*this, TextObjectDistance, RxField::ObjectDist, catalogue::kMsgDistanceOutOfRange);
     Cancel = -1;
     return;
   }
@@ -103,12 +124,23 @@ void MainForm::TextObjectAngle_Validate(int16_t& Cancel) {
     Cancel = -1;  // no message: the box keeps the focus until it holds a number
     return;
   }
+  if (a.verdict == catalogue::AngleVerdict::OutOfRange) {
+    refuseObjectNumber(*this, TextObjectAngle, RxField::ObjectAngle, catalogue::kMsgAngleOutOfRange);
+    Cancel = -1;
+    return;
+  }
   TextObjectAngle.setText(a.text);
   if (a.verdict == catalogue::AngleVerdict::TooLarge) {
     state.dialogs->msgBox(catalogue::kMsgAngleLimit);
     TextObjectAngle.setText(QStringLiteral("0"));
     Cancel = -1;
   }
+}
+
+void MainForm::TextObjectHeight_Validate(int16_t& Cancel) {
+  if (catalogue::HeightStorable(TextObjectHeight.text())) return;
+  refuseObjectNumber(*this, TextObjectHeight, RxField::ObjectHeight, catalogue::kMsgHeightOutOfRange);
+  Cancel = -1;
 }
 
 void MainForm::TextObjectMedium_LostFocus() {
@@ -125,6 +157,56 @@ void MainForm::TextObjectMedium_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
   MenuTraceDrawParaxial_Click();
   state.dialogs->msgBox(catalogue::kMsgRayOptionsSet);
 }
+
+void MainForm::DataListing_Error(int16_t /*DataErr*/, int16_t& /*Response*/) {
+  // The list could not write the boxes' typed values into the record it leaves: they are kept
+  // for it. Other writes of the list say their own failure.
+  catalogue::CatalogueState::UnstoredObjectValues kept{catalogue::ListedName(*this), {}};
+  bool any = false;
+  for (Control* box : catalogue::ObjectBoxesOf(*this)) {
+    kept.values.push_back(box->dataChanged() ? box->boundValue() : Value());
+    any = any || box->dataChanged();
+  }
+  if (any && !kept.rxName.isEmpty()) state.catalogue.UnstoredObject = std::move(kept);
+}
+
+void MainForm::DataListing_Moved(int LastBookmark, bool Reread) {
+  catalogue::CatalogueState::UnstoredObjectValues& kept = state.catalogue.UnstoredObject;
+  if (kept.rxName.isEmpty()) return;
+  const std::array<Control*, catalogue::kObjectBoxCount> boxes = catalogue::ObjectBoxesOf(*this);
+  // Left with the values written into its record: they are stored.
+  const db::Recordset* rs = DataListing.recordset();
+  if (!Reread && rs && LastBookmark >= 0 && LastBookmark < rs->recordCount() &&
+      rs->valueAt(LastBookmark, rs->fieldIndex(QStringLiteral("RxName"))).toString() == kept.rxName) {
+    bool stored = true;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      if (!kept.values[i].isEmpty() &&
+          rs->valueAt(LastBookmark, rs->fieldIndex(boxes[i]->dataField())).toString() != kept.values[i].toString())
+        stored = false;
+    if (stored) {
+      kept = {};
+      return;
+    }
+  }
+  if (catalogue::ListedName(*this) != kept.rxName) return;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    if (kept.values[i].isEmpty()) continue;
+    boxes[i]->loadBoundValue(kept.values[i]);
+    boxes[i]->setDataChanged(true);
+  }
+}
+
+namespace catalogue {
+
+std::array<Control*, kObjectBoxCount> ObjectBoxesOf(MainForm& f) {
+  return {&f.TextObjectMedium, &f.TextObjectDistance, &f.TextObjectAngle, &f.TextObjectHeight, &f.TextUnits};
+}
+
+void ForgetUnstoredObjectValues(CatalogueState& c, const QString& rxName) {
+  if (c.UnstoredObject.rxName == rxName) c.UnstoredObject = {};
+}
+
+}  // namespace catalogue
 
 void MainForm::TextZone_Validate(int16_t& Cancel) {
   if (catalogue::ZoneAdmissible(TextZone.text())) return;

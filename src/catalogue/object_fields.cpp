@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/stored_number.h"
 #include "platform/vb.h"
 
 namespace vm::catalogue {
@@ -17,6 +18,9 @@ std::optional<double> wholeNumber(const QString& text) {
 }  // namespace
 
 const QString kMsgAngleLimit = QStringLiteral("Magnitude of object angle must be less than 90 degrees.");
+const QString kMsgDistanceOutOfRange = NumberOutOfRange(QStringLiteral("Obj Dist"));
+const QString kMsgAngleOutOfRange = NumberOutOfRange(QStringLiteral("Obj Angle"));
+const QString kMsgHeightOutOfRange = NumberOutOfRange(QStringLiteral("Obj Height"));
 const QString kMsgUnitsInOrMm = QStringLiteral("Units must be set to either 'in' or 'mm'.");
 const QString kMsgDistanceNumberOrInf = QStringLiteral("The object distance is a number, or -INF for an object at infinity.");
 const QString kMsgZoneNotAdmissible = QStringLiteral("The zone value entered is not admissible!");
@@ -39,17 +43,16 @@ std::optional<QString> DistanceOnLeaving(const QString& text) {
   const QString upper = text.toUpper();
   if (upper == QLatin1String("0")) return upper;
   double leading = 0;
-  try {
-    leading = Val(upper);
-  } catch (const VbError&) {
-    return std::nullopt;  // a number too large to store
-  }
+  // A number too large or too small to be stored (one that reads as 0 is no object at infinity).
+  if (ReadLeadingNumberEntry(upper, &leading) != NumberEntry::Number) return std::nullopt;
   if (leading == 0) return QStringLiteral("-INF");
   if (const auto v = wholeNumber(upper)) return CStr(*v);
   return upper;
 }
 
 AngleCheck CheckObjectAngle(const QString& text) {
+  const NumberEntry entry = ReadNumberEntry(text);
+  if (entry == NumberEntry::TooLarge || entry == NumberEntry::TooSmall) return {AngleVerdict::OutOfRange, text};
   const auto v = wholeNumber(text);
   if (!v) return {AngleVerdict::NotANumber, text};
   if (std::fabs(*v) >= 90) return {AngleVerdict::TooLarge, CStr(*v)};
@@ -57,9 +60,11 @@ AngleCheck CheckObjectAngle(const QString& text) {
 }
 
 bool ZoneAdmissible(const QString& text) {
-  const auto v = wholeNumber(text);
-  return v && *v > 0 && *v <= 1;
+  double v = 0;
+  return ReadNumberEntry(text, &v) == NumberEntry::Number && v > 0 && v <= 1;
 }
+
+bool HeightStorable(const QString& text) { return ReadLeadingNumberEntry(text) == NumberEntry::Number; }
 
 UnitFactors UnitFactorsTo(bool toMillimetres) {
   const double k = kMmPerInch;

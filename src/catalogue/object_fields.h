@@ -14,7 +14,8 @@ bool DistanceMeansInfinity(const QString& upperText);
 // The distance box's text when it is left: upper case; "0" stays; any other text whose leading
 // number is 0 becomes "-INF"; a text that spells a number as a whole becomes its standard form
 // ("250.0" gives "250"); any other text stays as it is, upper case ("12ABC"). nullopt when the
-// leading number is too large for a Double: the box is refused (its number could not be stored).
+// leading number cannot be stored (platform/stored_number.h: too large for a Double, a denormal,
+// or written other than 0 but too small to be read as more than 0): the box is refused.
 std::optional<QString> DistanceOnLeaving(const QString& text);
 
 // The object distance as Save stores it in [Rx].[Object Dist]: "-INF" (letter case ignored)
@@ -25,15 +26,22 @@ bool IsStoredDistance(const QString& text);
 bool UnitsAdmissible(const QString& text);
 
 // The angle box when it is left.
-enum class AngleVerdict { Accepted, NotANumber, TooLarge };
+// OutOfRange: a number that cannot be stored (platform/stored_number.h); TooLarge: one of 90
+// degrees or more in size.
+enum class AngleVerdict { Accepted, NotANumber, TooLarge, OutOfRange };
 struct AngleCheck {
   AngleVerdict verdict;
   QString text;  // the standard form of an accepted angle
 };
 AngleCheck CheckObjectAngle(const QString& text);
 
-// The zone of the zonal ray: a number greater than 0 and not greater than 1.
+// The zone of the zonal ray: a number greater than 0 and not greater than 1 (none too small to
+// be stored).
 bool ZoneAdmissible(const QString& text);
+
+// The height box when it is left: its leading number, which Save stores, can be stored (text
+// without a number, which Save stores as 0, passes).
+bool HeightStorable(const QString& text);
 
 // The factors that convert a prescription's lengths and aspheric coefficients: lengths times
 // `length`, BVal, CVal and DVal times `b`, `c`, `d` (25.4 to the -3rd, -5th and -7th power to
@@ -70,6 +78,10 @@ QString StoredDistanceText(double v);
 
 // The boxes' messages, as the user reads them.
 extern const QString kMsgAngleLimit;
+// A number that cannot be stored, in each box (platform/stored_number.h).
+extern const QString kMsgDistanceOutOfRange;
+extern const QString kMsgAngleOutOfRange;
+extern const QString kMsgHeightOutOfRange;
 extern const QString kMsgUnitsInOrMm;
 extern const QString kMsgDistanceNumberOrInf;
 extern const QString kMsgZoneNotAdmissible;

@@ -13,11 +13,13 @@
 // - No on the save prompt drops the edits, and with them the focal length a redraw of the edits
 //   wrote into the list's row: the row shows again that of the stored surfaces.
 // - Yes on the save prompt saves with the list back on the prescription being saved, so the
-//   bound object boxes hold its own values, not those of the row the user moved to.
+//   bound object boxes hold its own values, not those of the row the user moved to. A save that
+//   fails keeps the window on that prescription with its edits, as Cancel does.
 #include "catalogue/rx_listing.h"
+
+#include <optional>
+
 #include "catalogue/surface_grid.h"
-
-
 #include "app/command_transaction.h"
 #include "app/main_form.h"
 #include "app/no_prescription.h"
@@ -29,6 +31,7 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
 #include "catalogue/stored_rx_rules.h"
+#include "catalogue/unstored_object_values.h"
 #include "display/drawing_state.h"
 #include "editing/editing_state.h"
 #include "optics/design_wavelength.h"
@@ -105,8 +108,11 @@ void stayOnShown(MainForm& f, const QString& message, int lastRow, int16_t modif
 void loadCurrentRow(MainForm& f, int lastRow, int16_t modifiedBefore) {
   AppState& s = f.state;
   catalogue::CatalogueState& c = s.catalogue;
-  // The load, its indices and its drawing's write-back: one commit for each file they change.
-  app::CommandTransaction command(s);
+  // The load, its indices and its drawing's write-back: one commit for each file they change. The
+  // completion of a library insert asks before it writes, and begins its own transactions
+  // (CompleteLibraryInsert).
+  std::optional<app::CommandTransaction> command;
+  if (c.InsertLibraryMode == 0) command.emplace(s);
   try {
     const QString name = catalogue::ListedName(f);
     const bool another = name != c.CurRxName;
@@ -226,6 +232,8 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
     if (MenuFileSave.enabled()) {
       const int answer =
           state.dialogs->msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);
+      // No drops the edits, values typed into the object boxes with them.
+      if (answer == vbNo) catalogue::ForgetUnstoredObjectValues(c, c.CurRxName);
       if (answer == vbYes && catalogue::AskTypeOfUntypedRow(*this)) {
         // The save would be refused: stay on the current prescription with its edits, as Cancel does.
         c.RxModified = -1;
@@ -235,6 +243,9 @@ void MainForm::GridListing_RowColChange(int LastRow, int /*LastCol*/) {
       if (answer == vbYes) {
         SkipFailedStep(state.skippedSteps, [&] { backToCurrent(*this, LastRow); });
         SkipFailedStep(state.skippedSteps, [&] { MenuFileSave_Click(); });
+        // A save that failed has said why; the edits it could not store are not given up for
+        // the prescription chosen: the window stays with them, as on Cancel.
+        if (c.RxModified == -1) return;
         SkipFailedStep(state.skippedSteps, [&] { catalogue::MoveListingTo(*this, c.TargetRxName); });
       } else if (answer == vbNo && c.NewRxMode == -1) {
         // A prescription never saved is dropped; its surfaces go with its [Rx] row.
@@ -291,6 +302,7 @@ StoredRxLoad DropEdits(MainForm& form) {
   CatalogueState& c = s.catalogue;
   // Values typed into the object boxes go with the edits: the boxes show the record again, so
   // that no later move of the list writes them into it.
+  ForgetUnstoredObjectValues(c, c.CurRxName);
   SkipFailedStep(s.skippedSteps, [&] {
     if (ListedName(form) != c.CurRxName) return;
     for (Control* box : std::initializer_list<Control*>{&form.TextObjectMedium, &form.TextObjectDistance,
@@ -365,6 +377,7 @@ void KeepStoredListing(MainForm& form) {
     k.relF = form.listing(RxField::RelF).value();
     k.relD = form.listing(RxField::RelD).value();
     k.dia1 = form.listing(RxField::Dia1).value();
+    for (const QString& field : app::kRxFields) k.record.push_back(form.DataListing.field(field));
     k.rxName = form.state.catalogue.CurRxName;
   });
 }

@@ -7,6 +7,7 @@
 #include "optics/engine/trace_engine.h"
 #include "optics/surface_type_text.h"
 #include "platform/db/statement.h"
+#include "platform/stored_number.h"
 
 namespace vm::catalogue {
 
@@ -37,8 +38,13 @@ QString ValueRefused(const QString& where, const QString& field, const Value& v,
 QString TakesANumber(const QString& field) { return QStringLiteral("%1 takes a number.").arg(field); }
 
 QString NumberFieldRuleBroken(const std::vector<StoredNumber>& values) {
-  for (const StoredNumber& n : values)
+  for (const StoredNumber& n : values) {
     if (!n.value.isNumber() && !n.value.isNull()) return ValueRefused(n.where, n.field, n.value, TakesANumber(n.field));
+    // Infinity, or a denormal: another program's number, which the program neither traces nor
+    // stores.
+    if (n.value.isNumber() && !IsStorableNumber(n.value.number()))
+      return ValueRefused(n.where, n.field, n.value, TakesAStorableNumber(n.field));
+  }
   return {};
 }
 

@@ -3,7 +3,8 @@
 // rows are read into the working copy (by the list, File > Link, Edit > Undo, Edit > Insert > Rx
 // and every other command that loads stored rows): its units are "in" or "mm"; it has 1 to 99
 // surfaces, numbered 1, 2, 3, ... each once, none left out; each surface's type is one the
-// program knows; every number field of its record and its surfaces holds a number or nothing.
+// program knows; every number field of its record and its surfaces holds a number the program
+// can store (platform/stored_number.h: no Infinity, no denormal) or nothing.
 // Another program may have written anything into the file (SQLite keeps a text in a REAL column
 // of a table without the delivered file's checks): a prescription that breaks a rule is not
 // loaded, and nothing of it is changed.
@@ -35,8 +36,8 @@ struct StoredNumber {
 };
 
 // The first of these values that is no number: a text (an empty one too, or one that reads as a
-// number) or a blob; as the end of the sentence "'name' cannot be loaded: ...". Empty when each
-// is a number or Null.
+// number) or a blob, or a number that cannot be stored; as the end of the sentence "'name' cannot
+// be loaded: ...". Empty when each is a storable number or Null.
 QString NumberFieldRuleBroken(const std::vector<StoredNumber>& values);
 
 // The same for the prescription rxName as the linked file stores it now (every rule above).

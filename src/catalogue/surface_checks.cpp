@@ -5,6 +5,8 @@
 #include "optics/engine/trace_engine.h"
 #include "optics/engine/trace_status.h"
 #include "optics/surface_type_text.h"
+#include "platform/stored_number.h"
+#include "platform/vb.h"
 
 namespace vm::catalogue {
 
@@ -14,11 +16,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 // A number as a whole text, blanks at both ends allowed.
 std::optional<double> wholeNumber(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.isEmpty()) return std::nullopt;
-  bool ok = false;
-  const double v = t.toDouble(&ok);
-  if (!ok) return std::nullopt;
+  double v = 0;
+  if (parseNumber(text, &v) != NumberParse::Ok) return std::nullopt;
   return v;
 }
 
@@ -64,6 +63,42 @@ QString RadiusRefusal(double radius, const QString& type) {
   // trace and as a point-sized sphere by another.
   if (radius != 0 && engine::MeridionalLength(radius, false) == 0) return kMsgRadiusTooSmall;
   return {};
+}
+
+bool IsNumberField(SurfaceField field) {
+  switch (field) {
+    case SurfaceField::Surf:
+    case SurfaceField::Diameter:
+    case SurfaceField::RofC:
+    case SurfaceField::Ecc:
+    case SurfaceField::BVal:
+    case SurfaceField::CVal:
+    case SurfaceField::DVal:
+    case SurfaceField::mAxis:
+    case SurfaceField::XDist:
+    case SurfaceField::YDist: return true;
+    default: return false;
+  }
+}
+
+QString TypedNumberRefusal(SurfaceField field, const QString& caption, const Value& typed, const QString& type,
+                           double surf) {
+  if (!IsNumberField(field) || typed.toString().isEmpty()) return {};
+  double v = typed.number();
+  switch (typed.isNumber() ? NumberEntryOf(v) : ReadNumberEntry(typed.toString(), &v)) {
+    case NumberEntry::NotNumber: return NumberNeeded(caption);
+    case NumberEntry::TooLarge: return NumberOutOfRange(caption);
+    // A radius too small to be stored is too small to be traced: the radius's own words.
+    case NumberEntry::TooSmall: return field == SurfaceField::RofC ? kMsgRadiusTooSmall : NumberOutOfRange(caption);
+    case NumberEntry::Number: break;
+  }
+  switch (field) {
+    case SurfaceField::RofC: return RadiusRefusal(v, type);
+    case SurfaceField::Ecc: return EccentricityRefusal(v);
+    case SurfaceField::mAxis: return TiltRefusal(v, surf);
+    case SurfaceField::XDist: return DistanceRefusal(v, surf);
+    default: return {};
+  }
 }
 
 SurfaceWrites TypeRule(const QString& type, double ecc) {
@@ -133,5 +168,7 @@ const QString kMsgRadiusTooSmall =
 const QString kMsgDiameterOnlyInVlView = QStringLiteral("Surface 1 Diameter can be changed only in vlView");
 const QString kMsgNameInUse = QStringLiteral("Name already in use or is invalid! Enter a different name.");
 const QString kMsgBlankField = QStringLiteral("You must make an entry in the blank field.");
+
+QString NumberNeeded(const QString& caption) { return QStringLiteral("Please enter a number for %1.").arg(caption); }
 
 }  // namespace vm::catalogue

@@ -6,6 +6,9 @@
 #include <QString>
 #include <optional>
 
+#include "app/table_columns.h"
+#include "platform/value.h"
+
 namespace vm::catalogue {
 
 // The type a letter enters: S Sphere, F Flat, I Iris, E Ellipse, P Parabola, H Hyperbola,
@@ -30,6 +33,20 @@ QString TiltRefusal(double tilt, double surf);
 QString DistanceRefusal(double distance, double surf);
 QString RadiusRefusal(double radius, const QString& type);
 
+// The check of a text typed into a number cell of the surface grid (Diameter, Distance, Rc,
+// Ecc, B-, C-, D-Val, Tilt, YDist), made before anything is stored: the message of its refusal,
+// empty when it may be stored. `text` is what the cell is about to store (a fraction typed for a
+// radius already divided: a number), `caption` the column's caption. Refused: a text that is no number
+// (empty is Null, stored as such), a number that is not storable (platform/stored_number.h:
+// beyond a Double, a denormal, one too small that reads as 0), and one out of the column's
+// range (RadiusRefusal, EccentricityRefusal, TiltRefusal, DistanceRefusal). A diameter of 0 is
+// not refused here: the cell is asked for when it is left (DiameterRefusal).
+// A number computed from the text (the fraction's quotient) is given as a number.
+QString TypedNumberRefusal(SurfaceField field, const QString& caption, const Value& typed, const QString& type,
+                           double surf);
+// Whether a surface field holds a number.
+bool IsNumberField(SurfaceField field);
+
 // What a step of the surface grid writes besides the type: Rc and Ecc when set.
 struct SurfaceWrites {
   std::optional<double> rc, ecc;
@@ -49,8 +66,8 @@ struct TypeCycleStep {
 std::optional<TypeCycleStep> NextInTypeCycle(const QString& type);
 
 // A radius typed as a fraction, "1/4" for 0.25: the text before the first "/" divided by the
-// text after it, both numbers as a whole. nullopt without a "/", or when a part is empty or no
-// number, or the divisor is 0.
+// text after it, both numbers as a whole (as VB reads them: "inf" is none). nullopt without a
+// "/", or when a part is empty or no number, or the divisor is 0.
 std::optional<double> FractionValue(const QString& text);
 
 // The grid's messages, as the user reads them.
@@ -66,5 +83,7 @@ extern const QString kMsgRadiusTooSmall;
 extern const QString kMsgDiameterOnlyInVlView;
 extern const QString kMsgNameInUse;
 extern const QString kMsgBlankField;
+// A text typed into a number cell that is no number.
+QString NumberNeeded(const QString& caption);
 
 }  // namespace vm::catalogue

@@ -17,6 +17,11 @@
 // - The working copy holds numbers only in its number columns, so a cell is stored when it is
 //   left: a radius typed as a fraction ("1/4") becomes its value before it is stored, and text
 //   that is no number is refused with a message, the stored value staying.
+// - A number cell's own checks (a number the program can store, the radius, eccentricity, tilt
+//   and surface-1 distance rules) judge the typed text before it is stored: a refused value is
+//   never in the working copy, so no command (Save, a trace) can take it from there. The checks
+//   of the cell left judge the stored value again on every move (a value stored by another
+//   way); the diameter and medium a row still lacks are asked for there.
 #include "app/db_messages.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
@@ -258,19 +263,32 @@ void MainForm::GridDetail_Change() {
   MenuFileSave.setEnabled(true);
 }
 
-void MainForm::GridDetail_BeforeColUpdate(int ColIndex, const Value& /*OldValue*/, int16_t& /*Cancel*/) {
-  if (app::GridField(ColIndex) != SurfaceField::RofC) return;
-  SkipFailedStep(state.skippedSteps, [&] {
-    if (const auto v = catalogue::FractionValue(detail(SurfaceField::RofC).text()))
-      detail(SurfaceField::RofC).setValue(Value(*v));
+void MainForm::GridDetail_BeforeColUpdate(int ColIndex, const Value& /*OldValue*/, int16_t& Cancel) {
+  AppState& s = state;
+  const std::optional<SurfaceField> field = app::GridField(ColIndex);
+  if (!field || !catalogue::IsNumberField(*field)) return;
+  QString refusal;
+  SkipFailedStep(s.skippedSteps, [&] {
+    GridColumn& cell = GridDetail.column(ColIndex);
+    Value typed(cell.text());
+    if (*field == SurfaceField::RofC)
+      if (const auto v = catalogue::FractionValue(typed.toString())) typed = Value(*v);
+    refusal = catalogue::TypedNumberRefusal(*field, cell.caption(), typed, detail(SurfaceField::Type).value().toString(),
+                                            app::NzNum(detail(SurfaceField::Surf).value()));
+    if (refusal.isEmpty() && typed.isNumber()) cell.setValue(typed);  // the fraction's value is stored
   });
+  if (refusal.isEmpty()) return;
+  // Refused before anything is written: the working copy and the cell keep the old value, and
+  // the cursor stays in the cell.
+  Cancel = -1;
+  s.dialogs->msgBox(refusal);
 }
 
 void MainForm::GridDetail_AfterColUpdate(int ColIndex) {
   if (app::GridField(ColIndex) == SurfaceField::Medium) state.catalogue.IndicesStale = true;
 }
 
-void MainForm::GridDetail_Error(int16_t DataError, int16_t& Response) {
+void MainForm::GridDetail_Error(int16_t, int16_t& Response) {
   AppState& s = state;
   const QString text = GridDetail.lastError();
   if (text.contains(QLatin1String("cascading"))) {
@@ -287,7 +305,7 @@ void MainForm::GridDetail_Error(int16_t DataError, int16_t& Response) {
   } else {
     // The grid's own message: what was refused, in plain words. The stored value stays.
     Response = -1;
-    const db::ErrorKind kind = db::KindOf(DataError);
+    const ErrorKind kind = GridDetail.lastErrorKind();
     const QString caption = GridDetail.column(GridDetail.col()).caption();
     s.dialogs->msgBox(kind == db::ErrorKind::ValueRefused
                           ? QStringLiteral("Please enter a number for ") + caption + QStringLiteral(".")

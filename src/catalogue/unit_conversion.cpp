@@ -23,15 +23,17 @@
 
 #include <optional>
 
+#include "app/command_transaction.h"
 #include "app/db_messages.h"
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/unsaved_changes.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
+#include "optics/derived_values.h"
 #include "optics/working_copy_rows.h"
 #include "platform/format.h"
-#include "optics/derived_values.h"
+#include "platform/stored_number.h"
 
 namespace vm {
 
@@ -44,11 +46,25 @@ void ConvertRxUnits(AppState& state, const QString& rxName, const QString& units
   db::Database& db = *state.app.ProgramDb;
   const optics::SurfaceUnitFactors factors{k.length, k.b, k.c, k.d};
 
+  // A converted value no field may hold (a length near the limit of a Double, a coefficient
+  // divided into a denormal) leaves everything as it was.
+  const auto require = [](bool storable) {
+    if (!storable) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
+  };
+  double dist = 0;
+  require(IsStorableNumber(objectHeight) && ReadLeadingNumberEntry(objectDist, &dist) == NumberEntry::Number);
   db::Transaction t(db);
   db.execute(QStringLiteral("UPDATE [Rx] SET [Units] = ?, [Object Dist] = ?, [Object Height] = ?, [Xo] = [Xo] * ?, "
                             "[Yo] = [Yo] * ?, [Design FL] = [Design FL] * ?, [Dia(1)] = [Dia(1)] * ? "
                             "WHERE RxName = ?"),
              {units, objectDist, objectHeight, k.length, k.length, k.length, k.length, rxName});
+  QStringList converted;
+  for (const char* field : {"Xo", "Yo", "Design FL", "Dia(1)"})
+    converted << NotStorableSql(QStringLiteral("[%1]").arg(QLatin1String(field)));
+  require(db.scalar(QStringLiteral("SELECT count(*) FROM [Rx] WHERE RxName = ? AND (%1)")
+                        .arg(converted.join(QStringLiteral(" OR "))),
+                    {rxName})
+              .number() == 0);
   optics::ConvertStoredSurfaceUnits(db, rxName, factors);
   optics::ConvertSurfaceUnits(db, factors);
   t.commit();
@@ -130,21 +146,26 @@ void MainForm::TextUnits_Click() {
   const double storedHeight =
       heightTyped ? app::NzNum(DataListing.field(QStringLiteral("Object Height"))) * k.length : newHeight;
   const auto notConverted = [&](const RuntimeError& e) {
-    s.dialogs->msgBox(catalogue::UnitsNotConverted(chosen, app::PlainDbReason(e.number(), e.message())),
+    s.dialogs->msgBox(catalogue::UnitsNotConverted(chosen, e.plainReason()),
                       vbOKOnly | vbExclamation);
     backToStoredUnits(*this);
   };
   // The conversion, the list's row, the load and the drawing that follow, and the save: one
   // transaction, so that every field of the record the command changes (the units, the lengths,
-  // the focal length and diameters the drawing derives) is stored together or not at all.
-  std::optional<db::Transaction> command;
+  // the focal length and diameters the drawing derives) is stored together or not at all. What
+  // they tell (the load's hints, the save's messages) is shown once it has ended.
   const int16_t modified = c.RxModified;
   const size_t failuresBefore = s.skippedSteps.count();
+  app::CommandTransaction command(s);
   try {
-    command.emplace(*s.app.ProgramDb);
+    // A transaction that could not begin converts nothing.
+    s.skippedSteps.throwIfSkippedSince(failuresBefore);
+    // A distance converted beyond a Double has no text to store.
+    if (newDist && !IsStorableNumber(*newDist)) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
+    if (storedDist && !IsStorableNumber(*storedDist)) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
     catalogue::ConvertRxUnits(s, c.CurRxName, chosen, k, storedDistText, storedHeight);
   } catch (const RuntimeError& e) {
-    command.reset();
+    command.rollback();
     notConverted(e);
     return;
   }
@@ -191,10 +212,10 @@ void MainForm::TextUnits_Click() {
   try {
     // A step that failed on the way leaves the record part converted: nothing is stored then.
     s.skippedSteps.throwIfSkippedSince(failuresBefore);
-    command->commit();
+    command.commitOrThrow();
   } catch (const RuntimeError& e) {
     // Nothing was stored: the list, the boxes and the drawing show the files as they are.
-    command.reset();
+    command.rollback();
     c.RxModified = modified;
     c.KeptObjectDist = {};
     c.KeptObjectHeight = {};

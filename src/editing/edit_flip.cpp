@@ -13,6 +13,8 @@
 // - The save before a flip drops the rows still "New" and numbers the rest on without a gap;
 //   a flip of a surface or element asked on such a row is refused before that save.
 // - Flip Rx turns every row of the working copy, however many the last drawing counted.
+#include <optional>
+
 #include "app/command_transaction.h"
 #include "app/main_form.h"
 #include "app/unsaved_changes.h"
@@ -130,16 +132,26 @@ void MainForm::MenuEditFlipRx_Click() {
     s.catalogue.RxModified = before;
     return;
   }
+  // The save is a command of its own, ended (and its messages shown) before the question about
+  // tilted or reflecting surfaces, which is asked about the rows as saved.
+  if (!saveFirst(*this, before)) return;
+  std::optional<optics::FlipRxPlan> plan;
+  try {
+    plan = optics::PlanFlipRx(*s.app.ProgramDb);
+  } catch (const RuntimeError& e) {
+    s.skippedSteps.record(e);
+    s.dialogs->msgBox(editing::kMsgUnknownDataAccessError);
+    afterFlip(*this);
+    return;
+  }
+  if (plan->tiltedOrReflecting &&
+      !ask(s, QStringLiteral("Flipping an Rx containing tilted or reflective surfaces may yield unpredictable "
+                             "results. Continue?")))
+    return;
   // The flip, the pupil written with it and the redraw: one commit for each file they change.
   app::CommandTransaction command(s);
-  if (!saveFirst(*this, before)) return;
   try {
-    const optics::FlipRxPlan plan = optics::PlanFlipRx(*s.app.ProgramDb);
-    if (plan.tiltedOrReflecting &&
-        !ask(s, QStringLiteral("Flipping an Rx containing tilted or reflective surfaces may yield unpredictable "
-                               "results. Continue?")))
-      return;
-    const Value dia1 = optics::ApplyFlipRx(*s.app.ProgramDb, plan);
+    const Value dia1 = optics::ApplyFlipRx(*s.app.ProgramDb, *plan);
     // The pupil is the new first surface's diameter; the record keeps the stored one until the
     // flip is saved.
     if (dia1.isNumber()) s.trace.editedPupil = {s.catalogue.CurRxName, dia1.number(), true};

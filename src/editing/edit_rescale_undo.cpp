@@ -14,10 +14,10 @@
 #include "catalogue/rx_listing.h"
 #include "editing/edit_commands.h"
 #include "editing/editing_state.h"
+#include "optics/derived_values.h"
 #include "optics/refractive_indices.h"
 #include "optics/working_copy_edits.h"
-#include "platform/vb.h"
-#include "optics/derived_values.h"
+#include "platform/stored_number.h"
 
 namespace vm {
 
@@ -25,10 +25,19 @@ using namespace forms;
 
 namespace {
 
-// A typed number; nothing for an empty entry (also Cancel) or one that is no number.
-std::optional<double> typedNumber(const QString& text) {
-  if (text.trimmed().isEmpty() || !IsNumeric(Value(text))) return std::nullopt;
-  return CDbl(Value(text));
+// A typed number; nothing for an empty entry (also Cancel) or one that is no number. A number
+// no stored field could hold (platform/stored_number.h) is told, naming `what` was asked for,
+// and gives nothing either.
+std::optional<double> typedNumber(AppState& s, const QString& text, const QString& what) {
+  double v = 0;
+  switch (ReadNumberEntry(text, &v)) {
+    case NumberEntry::Number: return v;
+    case NumberEntry::NotNumber: return std::nullopt;
+    case NumberEntry::TooLarge:
+    case NumberEntry::TooSmall: break;
+  }
+  s.dialogs->msgBox(NumberOutOfRange(what), vbOKOnly | vbExclamation);
+  return std::nullopt;
 }
 
 // The end of a rescale: the surface grid re-read, redrawn, the change marked.
@@ -49,8 +58,9 @@ void MainForm::MenuEditRescaleBoth_Click() {
   AppState& s = state;
   editing::RxModifiedBeforeCommand(s);
   const std::optional<double> f =
-      typedNumber(s.dialogs->inputBox(QStringLiteral("Enter factor for scaling both Diameter and Focal Length."),
-                                      QStringLiteral("Rescaling Design"), QStringLiteral("2.000")));
+      typedNumber(s, s.dialogs->inputBox(QStringLiteral("Enter factor for scaling both Diameter and Focal Length."),
+                                         QStringLiteral("Rescaling Design"), QStringLiteral("2.000")),
+                  QStringLiteral("the scaling factor"));
   if (!f || *f <= 0) return;
   if (!editing::MakeEdit(s, [f](db::Database& db) { optics::RescaleBoth(db, *f); })) return;
   afterRescale(*this);
@@ -60,8 +70,10 @@ void MainForm::MenuEditRescaleFL_Click() {
   AppState& s = state;
   editing::RxModifiedBeforeCommand(s);
   const Value designFL = listing(RxField::DesignFL).value();
-  const std::optional<double> wanted = typedNumber(s.dialogs->inputBox(
-      QStringLiteral("Enter New Focal Length."), QStringLiteral("Rescale Focal Length"), listing(RxField::DesignFL).text()));
+  const std::optional<double> wanted = typedNumber(
+      s, s.dialogs->inputBox(QStringLiteral("Enter New Focal Length."), QStringLiteral("Rescale Focal Length"),
+                             listing(RxField::DesignFL).text()),
+      QStringLiteral("the new focal length"));
   // The sign of the focal length cannot change, and a prescription without one cannot be scaled
   // to one.
   const double current = designFL.isNumber() ? designFL.number() : 0.0;
@@ -84,8 +96,10 @@ void MainForm::MenuEditRescaleDiameter_Click() {
   AppState& s = state;
   editing::RxModifiedBeforeCommand(s);
   const Value dia1 = listing(RxField::Dia1).value();
-  const std::optional<double> wanted = typedNumber(s.dialogs->inputBox(
-      QStringLiteral("Enter New Diameter for Surface #1."), QStringLiteral("Rescale Diameter"), listing(RxField::Dia1).text()));
+  const std::optional<double> wanted = typedNumber(
+      s, s.dialogs->inputBox(QStringLiteral("Enter New Diameter for Surface #1."), QStringLiteral("Rescale Diameter"),
+                             listing(RxField::Dia1).text()),
+      QStringLiteral("the new diameter"));
   if (!wanted || *wanted == 0) return;
   MenuFileSave.setEnabled(true);
   if (!dia1.isNumber() || dia1.number() == 0) return;

@@ -22,6 +22,7 @@
 #include "optics/working_copy_rows.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs.h"
+#include "platform/stored_number.h"
 #include "platform/vb.h"
 
 namespace vm {
@@ -249,9 +250,10 @@ void MainForm::TextThisY_KeyDown(int16_t& KeyCode, int16_t) {
     return;
   }
   double shift = 0;
-  if (parseNumber(answer.trimmed(), &shift) != NumberParse::Ok) {
-    s.dialogs->msgBox(QStringLiteral("Please enter a number for ") +
-                      detail(SurfaceField::YDist).caption() + QStringLiteral("."));
+  const NumberEntry entry = ReadNumberEntry(answer.trimmed(), &shift);
+  if (entry != NumberEntry::Number) {
+    const QString caption = detail(SurfaceField::YDist).caption();
+    s.dialogs->msgBox(entry == NumberEntry::NotNumber ? catalogue::NumberNeeded(caption) : NumberOutOfRange(caption));
     KeyCode = 0;
     return;
   }

@@ -12,12 +12,19 @@
 //   transaction, its header with its surfaces or nothing. A prescription the data file cannot
 //   hold (no usable name, no surfaces) is left out and named in the closing message.
 // - Pending events run between prescriptions, never inside one's transaction.
+// - Every question (whether to write over a prescription of the same name, and over all of them)
+//   is asked once the file is read and before anything is written: no box waits for the user
+//   while the import's transaction keeps the lens file locked for other programs. A
+//   prescription that another program stores meanwhile under a name the user was not asked
+//   about is not written over; the closing message names it.
 // - "Import Operation Complete!" follows only an import that imported something; one that
 //   imported nothing says so. A failure stops the import; what was imported before it stays.
 // - The prescription shown afterwards is the first of the file that the data file holds.
 #include <QFile>
+#include <QSet>
 #include <optional>
 
+#include "app/command_transaction.h"
 #include "app/db_messages.h"
 #include "app/main_form.h"
 #include "app/program_control.h"
@@ -125,25 +132,76 @@ void Progress(MainForm& f, const QString& caption) {
   SkipFailedStep(f.state.skippedSteps, [&] { app::DoEvents(f.state); });
 }
 
-// One prescription; false when the loop is to stop. Throws what the writing throws.
-bool ImportOne(MainForm& f, ImportRun& run, const exchange::ImportedRx& rx) {
+// The file compares names without regard to the case of the letters A to Z (SQLite's NOCASE).
+QString NoCaseKey(const QString& name) {
+  QString key = name;
+  for (QChar& ch : key)
+    if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) ch = QChar(ch.unicode() + ('a' - 'A'));
+  return key;
+}
+
+// What the import writes: the prescriptions of the file to write, in its order, each as new or
+// over the stored one of its name.
+struct ImportPlan {
+  struct Entry {
+    size_t row;
+    bool over;
+  };
+  std::vector<Entry> entries;
+};
+
+// The questions of the import, asked before anything is written, so that no box waits for the
+// user inside its transaction: the notice that it may take long, then for each prescription of a
+// name the file holds already (or one written before it in the same import) whether to write
+// over it, until the user cancels. Prescriptions the data file cannot hold are left out and
+// named.
+ImportPlan PlanImport(AppState& s, ImportRun& run, const std::vector<exchange::ImportedRx>& rows) {
+  if (!run.zemax)
+    s.dialogs->msgBox(QStringLiteral("If you are importing a large library file, be advised that the import procedure "
+                                     "may take several minutes.") +
+                      kCrLf + QStringLiteral("A message will be displayed when the import procedure is complete."));
+  ImportPlan plan;
+  QSet<QString> written;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const QString refusal = exchange::ImportRefusal(rows[i], static_cast<int>(i));
+    if (!refusal.isEmpty()) {
+      run.left << refusal;
+      continue;
+    }
+    const QString name = rows[i].record[exchange::Slot(RxField::RxName)]->toString();
+    const QString key = NoCaseKey(name);
+    if (!written.contains(key) && !exchange::StoredRxRow(*s.app.ProgramDb, name)) {
+      plan.entries.push_back({i, false});
+      written.insert(key);
+      continue;
+    }
+    bool stop = false;
+    if (ReplaceClash(s, run, name, stop)) {
+      plan.entries.push_back({i, true});
+      written.insert(key);
+      AskOverwriteAll(s, run, stop);
+    }
+    if (stop) break;
+  }
+  return plan;
+}
+
+// One prescription as planned. Throws what the writing throws.
+void ImportOne(MainForm& f, ImportRun& run, const exchange::ImportedRx& rx, bool over) {
   AppState& s = f.state;
   db::Database& db = *s.app.ProgramDb;
   const QString name = rx.record[exchange::Slot(RxField::RxName)]->toString();
   const std::optional<int64_t> stored = exchange::StoredRxRow(db, name);
-  if (!stored) {
-    Progress(f, QStringLiteral("                                 ...Importing ") + name);
-    exchange::WriteImportedRx(db, rx, std::nullopt);
-    ++run.imported;
-    return true;
+  // Stored by another program since the questions: it is not written over unasked.
+  if (stored && !over) {
+    run.left << QStringLiteral("'%1' was stored by another program during the import and was not imported.").arg(name);
+    return;
   }
-  bool stop = false;
-  if (!ReplaceClash(s, run, name, stop)) return !stop;
-  Progress(f, QStringLiteral("                          ...Updating ") + name);
+  Progress(f, (stored ? QStringLiteral("                          ...Updating ")
+                      : QStringLiteral("                                 ...Importing ")) +
+                  name);
   exchange::WriteImportedRx(db, rx, stored);
   ++run.imported;
-  AskOverwriteAll(s, run, stop);
-  return !stop;
 }
 
 // The list re-read with its count, on the last row, quietly.
@@ -248,7 +306,7 @@ bool ReadImportFile(MainForm& f, const QString& chosen, ImportRun& run, std::vec
     rows = exchange::ReadLensFile(*db::OpenTableSource(source), kind);
   } catch (const RuntimeError& e) {
     app::SetMousePointer(s, app::vbArrow);
-    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + e.message());
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + app::MessageAndCause(e));
     return false;
   }
   if (rows.empty()) {
@@ -259,28 +317,19 @@ bool ReadImportFile(MainForm& f, const QString& chosen, ImportRun& run, std::vec
   return true;
 }
 
-// Writes the prescriptions one by one, the menu bar showing which, until the user stops or one
-// fails. Returns what failed, or "".
-QString ImportAll(MainForm& f, ImportRun& run, const std::vector<exchange::ImportedRx>& rows) {
+// Writes the planned prescriptions one by one, the menu bar showing which, until one fails.
+// Returns what failed, or "".
+QString ImportAll(MainForm& f, ImportRun& run, const std::vector<exchange::ImportedRx>& rows, const ImportPlan& plan) {
   AppState& s = f.state;
   f.MenuImport.setCaption(QString());
   f.MenuImport.setVisible(true);
-  if (!run.zemax)
-    s.dialogs->msgBox(QStringLiteral("If you are importing a large library file, be advised that the import procedure "
-                                     "may take several minutes.") +
-                      kCrLf + QStringLiteral("A message will be displayed when the import procedure is complete."));
   QString failure;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const QString refusal = exchange::ImportRefusal(rows[i], static_cast<int>(i));
-    if (!refusal.isEmpty()) {
-      run.left << refusal;
-      continue;
-    }
+  for (const ImportPlan::Entry& entry : plan.entries) {
     try {
-      if (!ImportOne(f, run, rows[i])) break;
+      ImportOne(f, run, rows[entry.row], entry.over);
     } catch (const RuntimeError& e) {
-      const QString name = rows[i].record[exchange::Slot(RxField::RxName)]->toString();
-      failure = QStringLiteral("'%1' could not be written: %2.").arg(name, app::PlainDbReason(e.number(), e.message()));
+      const QString name = rows[entry.row].record[exchange::Slot(RxField::RxName)]->toString();
+      failure = QStringLiteral("'%1' could not be written: %2.").arg(name, e.plainReason());
       break;
     }
     SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
@@ -315,27 +364,31 @@ void MainForm::MenuFileImport_Click() {
   std::vector<exchange::ImportedRx> rows;
   if (!ReadImportFile(*this, chosen, run, rows)) return;
 
+  // The questions are asked before the transaction begins: none waits inside it.
+  const ImportPlan plan = PlanImport(s, run, rows);
+
   // The prescriptions, the load and drawing of the first one (which derive its focal length,
   // diameters and default lines) and the closing write: one commit for each file they change,
   // so that no record is stored without the fields the drawing gives it.
-  std::optional<db::Transaction> command;
+  const size_t failuresBefore = s.skippedSteps.count();
+  app::CommandTransaction command(s);
   try {
-    command.emplace(*s.app.ProgramDb);
+    s.skippedSteps.throwIfSkippedSince(failuresBefore);
   } catch (const RuntimeError& e) {
+    command.rollback();
     app::SetMousePointer(s, app::vbArrow);
-    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + e.message());
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + app::MessageAndCause(e));
     return;
   }
-  const size_t failuresBefore = s.skippedSteps.count();
   const QString current = s.catalogue.CurRxName;
   const int16_t modified = s.catalogue.RxModified;
-  const QString failure = ImportAll(*this, run, rows);
+  const QString failure = ImportAll(*this, run, rows, plan);
 
   SkipFailedStep(s.skippedSteps, [&] { RereadListing(*this); });
   app::SetMousePointer(s, app::vbArrow);
   if (!failure.isEmpty()) {
     // The prescriptions before the one that failed are stored.
-    SkipFailedStep(s.skippedSteps, [&] { command->commit(); });
+    command.commit();
     s.dialogs->msgBox(kImportError + kCrLf + kCrLf + failure);
     return;
   }
@@ -345,10 +398,10 @@ void MainForm::MenuFileImport_Click() {
     // A step that failed on the way leaves an imported record without a field it derives:
     // nothing is stored then.
     s.skippedSteps.throwIfSkippedSince(failuresBefore);
-    command->commit();
+    command.commitOrThrow();
   } catch (const RuntimeError& e) {
-    command.reset();
-    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + e.message());
+    command.rollback();
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + app::MessageAndCause(e));
     ShowWorkingCopyAgain(*this, current, modified);
     return;
   }

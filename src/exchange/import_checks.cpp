@@ -9,6 +9,7 @@
 #include "optics/design_wavelength.h"
 #include "optics/engine/trace_status.h"
 #include "optics/surface_type_text.h"
+#include "platform/stored_number.h"
 
 namespace vm::exchange {
 
@@ -17,7 +18,11 @@ namespace {
 // Why a column cannot hold a value.
 QString CannotHold(const QString& field, const Value& v, const ColumnRule& rule) {
   if (v.isNull() || v.isEmpty()) return QStringLiteral("%1 cannot be empty.").arg(field);
-  if (rule.number) return catalogue::TakesANumber(field);
+  if (rule.number) {
+    // A number no field may hold (Infinity, a denormal), or one written beyond a Double.
+    const bool spelled = v.isNumber() || ReadNumberEntry(v.toString()) != NumberEntry::NotNumber;
+    return spelled ? TakesAStorableNumber(field) : catalogue::TakesANumber(field);
+  }
   return QStringLiteral("%1 holds at most %2 characters.").arg(field).arg(rule.maxLength);
 }
 
@@ -83,6 +88,7 @@ class Checker {
     if (field == QLatin1String("Object Angle")) {
       const catalogue::AngleCheck a = catalogue::CheckObjectAngle(v.isNull() ? QString() : v.toString());
       if (a.verdict == catalogue::AngleVerdict::NotANumber) return QStringLiteral("Object Angle takes a number.");
+      if (a.verdict == catalogue::AngleVerdict::OutOfRange) return TakesAStorableNumber(field);
       return a.verdict == catalogue::AngleVerdict::TooLarge ? catalogue::kMsgAngleLimit : QString();
     }
     // The diameter of surface 1, which the surface table asks for and Save copies here. It is
@@ -180,9 +186,9 @@ ColumnRule SurfaceColumnRule(int position) {
 ColumnWrite ConvertForColumn(const Value& v, const ColumnRule& rule) {
   if (v.isNull() || v.isEmpty()) return rule.nullable ? ColumnWrite(Value::null()) : std::nullopt;
   if (rule.number) {
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return std::nullopt;
+    if (v.isNumber()) return IsStorableNumber(v.number()) ? ColumnWrite(v) : std::nullopt;
+    double d = 0;
+    if (ReadNumberEntry(v.toString(), &d) != NumberEntry::Number) return std::nullopt;
     return Value(d);
   }
   QString text = v.toString();

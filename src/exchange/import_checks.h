@@ -41,7 +41,8 @@ ColumnRule RxColumnRule(int position);       // [Rx], RxRecord order
 ColumnRule SurfaceColumnRule(int position);  // [Rx Detail], SurfaceRow order
 
 // The value as a column of that rule holds it, or nothing when it cannot: text that is no
-// number, or a number that is not finite, in a number column; text longer than the column
+// number, or a number no stored field may hold (platform/stored_number.h: not finite, or a
+// denormal), in a number column; text longer than the column
 // allows; Null or Empty where the column takes none.
 ColumnWrite ConvertForColumn(const Value& v, const ColumnRule& rule);
 

@@ -109,8 +109,7 @@ void ExportCurrentRx(AppState& s, const app::MainGrids& grids, const app::Object
     }
   } catch (const RuntimeError& e) {
     app::SetMousePointer(s, app::vbArrow);
-    dialogs.msgBox(QStringLiteral("An unspecified export error has occurred.") + kCrLf + kCrLf + e.message() +
-                   app::CauseLine(e));
+    dialogs.msgBox(QStringLiteral("An unspecified export error has occurred.") + kCrLf + kCrLf + app::MessageAndCause(e));
     return;
   }
   app::SetMousePointer(s, app::vbArrow);

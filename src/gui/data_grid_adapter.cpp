@@ -63,15 +63,17 @@ class DataGridAdapter : public ControlAdapter {
     QObject* filter = context.inputFilter;
     delegate->editorCreated = [filter](QWidget* editor) { editor->installEventFilter(filter); };
     // Enter in an open cell: the grid's KeyPress sees it first (a handler may move on, which
-    // stores what was typed); otherwise the editor stores it and closes.
+    // stores what was typed, or is refused with the value and stays); otherwise the editor stores
+    // it and closes. A value the move stored or refused is not stored by the editor again.
     ErrorBarrier* barrier = &context.barrier;
     delegate->enterPressed = [barrier, g] {
       return barrier->call(
           [g] {
             const int row = g->row(), col = g->col();
+            const bool editing = g->editing();
             int16_t ascii = 13;
             g->KeyPress.raise(ascii);
-            return ascii == 0 || g->row() != row || g->col() != col;
+            return ascii == 0 || g->row() != row || g->col() != col || (editing && !g->editing());
           },
           false);
     };

@@ -14,6 +14,7 @@
 #include "optics/trace_state.h"
 #include "optics/working_copy.h"
 #include "platform/format.h"
+#include "platform/stored_number.h"
 #include "platform/vb.h"
 
 namespace vm {
@@ -105,6 +106,12 @@ void MainForm::MenuTraceSpotOther_Click() {
   imaging::ImagingState& st = state.imaging;
   const QString typed = state.dialogs->inputBox(QStringLiteral("Specify final image distance for spot diagram."),
                                                 QStringLiteral("Other Image Plane"), Str(st.OtherFocus).trimmed());
+  // A distance the Single it is kept in cannot hold (it would be Infinity or a denormal) is told,
+  // and no plane is traced at it.
+  if (const NumberEntry e = ReadSingleEntry(typed); e == NumberEntry::TooLarge || e == NumberEntry::TooSmall) {
+    state.dialogs->msgBox(SingleOutOfRange(QStringLiteral("the image distance")), vbOKOnly | vbExclamation);
+    return;
+  }
   st.OtherFocus = 0;
   if (auto v = imaging::NumberInBox(typed)) st.OtherFocus = static_cast<float>(*v);
   SpotDiagramAt(state, *this, MenuTraceSpotOther, typed);

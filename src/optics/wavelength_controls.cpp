@@ -7,6 +7,7 @@
 #include "app/unsaved_changes.h"
 #include "catalogue/catalogue_state.h"
 #include "display/drawing_state.h"
+#include "optics/derived_values.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/optics_util.h"
 #include "optics/refractive_indices.h"
@@ -14,7 +15,6 @@
 #include "optics/trace_state.h"
 #include "optics/wavelength_controls.h"
 #include "platform/vb.h"
-#include "optics/derived_values.h"
 
 namespace vm {
 

@@ -6,6 +6,7 @@
 
 #include "optics/special_medium_text.h"
 #include "optics/surface_type_text.h"
+#include "optics/working_copy_rows.h"
 #include "platform/db/recordset.h"
 
 namespace vm::optics {
@@ -269,10 +270,12 @@ Value ApplyFlipRx(db::Database& db, const FlipRxPlan& plan) {
 namespace {
 
 void scaleApertures(db::Database& db, double f) {
+  RequireStorableFactors({f});
   db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [Diameter] = [Diameter] * ?"), {f});
 }
 
 void scaleLengths(db::Database& db, double f) {
+  RequireStorableFactors({f, std::pow(f, 3), std::pow(f, 5), std::pow(f, 7)});
   db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [R_of_C] = [R_of_C] * ?, [XDist] = [XDist] * ?, "
                             "[BVal] = [BVal] / ?, [CVal] = [CVal] / ?, [DVal] = [DVal] / ?"),
              {f, f, std::pow(f, 3), std::pow(f, 5), std::pow(f, 7)});
@@ -284,12 +287,14 @@ void RescaleBoth(db::Database& db, double f) {
   db::Transaction t(db);
   scaleApertures(db, f);
   scaleLengths(db, f);
+  RequireStorableSurfaces(db);
   t.commit();
 }
 
 void RescaleLengths(db::Database& db, double f) {
   db::Transaction t(db);
   scaleLengths(db, f);
+  RequireStorableSurfaces(db);
   t.commit();
 }
 
@@ -308,6 +313,7 @@ void RescaleDiameter(db::Database& db, double f) {
   }
   for (int surf : surfaces)
     db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = [XDist] * ? WHERE [Surf] = ?"), {f, surf});
+  RequireStorableSurfaces(db);
   t.commit();
 }
 

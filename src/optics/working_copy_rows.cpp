@@ -4,6 +4,7 @@
 
 #include "optics/surface_type_text.h"
 #include "platform/db/recordset.h"
+#include "platform/stored_number.h"
 
 namespace vm::optics {
 
@@ -31,7 +32,36 @@ QString ScaledUnits(const QString& table) {
 
 db::Params UnitParams(const SurfaceUnitFactors& k) { return {k.length, k.length, k.length, k.length, k.b, k.c, k.d}; }
 
+// The rows of table (of rxName when given) whose numbers, Diameter to YDist, no stored field may
+// hold.
+int NotStorableRows(db::Database& db, const QString& table, const std::optional<QString>& rxName = std::nullopt) {
+  QStringList tests;
+  for (int pos = app::Position(SurfaceField::Diameter); pos <= app::Position(SurfaceField::YDist); ++pos)
+    tests << NotStorableSql(QStringLiteral("[%1]").arg(app::kSurfaceColumns[pos]));
+  // A division by 0 gives Null in SQLite: a row whose number became Null is caught by the
+  // factors' check before the statement runs.
+  const QString where = QStringLiteral("(%1)").arg(tests.join(QStringLiteral(" OR ")));
+  if (!rxName)
+    return static_cast<int>(db.scalar(QStringLiteral("SELECT count(*) FROM [%1] WHERE %2").arg(table, where)).number());
+  return static_cast<int>(
+      db.scalar(QStringLiteral("SELECT count(*) FROM [%1] WHERE RxName = ? AND %2").arg(table, where), {*rxName})
+          .number());
+}
+
+[[noreturn]] void scaledOutOfRange() { throw RuntimeError(0, kMsgScaledOutOfRange); }
+
 }  // namespace
+
+const QString kMsgScaledOutOfRange = QStringLiteral("a scaled value would be too large or too small to be stored");
+
+void RequireStorableSurfaces(db::Database& db) {
+  if (NotStorableRows(db, QStringLiteral("Rx Detail Temp")) > 0) scaledOutOfRange();
+}
+
+void RequireStorableFactors(std::initializer_list<double> factors) {
+  for (double f : factors)
+    if (f == 0 || !IsStorableNumber(f)) scaledOutOfRange();
+}
 
 void FillWorkingCopy(db::Database& db, const QString& rxName) { FillWithRxRows(db, QStringLiteral("Rx Detail Temp"), rxName); }
 
@@ -104,8 +134,11 @@ void SetDistance(db::Database& db, int surf, double d) {
 }
 
 void AddToDistance(db::Database& db, int surf, double d) {
+  db::Transaction t(db);
   db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET [XDist] = coalesce([XDist], 0) + ? WHERE [Surf] = ?"),
              {d, surf});
+  RequireStorableSurfaces(db);
+  t.commit();
 }
 
 Value MediumOf(db::Database& db, int surf) {
@@ -133,22 +166,36 @@ void InsertStagedRows(db::Database& db, int after, int count) {
   db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET Surf = Surf + 1000 + ? WHERE Surf > ?"), {count, after});
   db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET Surf = Surf - 1000 WHERE Surf > ?"), {after});
   db.execute(QStringLiteral("INSERT INTO [Rx Detail Temp] (%1) SELECT %1 FROM [Rx Detail Append]").arg(SurfaceColumns()));
+  // The inserted rows were converted to this prescription's units.
+  RequireStorableSurfaces(db);
 }
 
 void ScaleToFocalLength(db::Database& db, double k) {
+  RequireStorableFactors({k, std::pow(k, 3), std::pow(k, 5), std::pow(k, 7)});
+  db::Transaction t(db);
   db.execute(QStringLiteral("UPDATE [Rx Detail Temp] SET R_of_C = R_of_C * ?, XDist = XDist * ?, YDist = YDist * ?, "
                             "BVal = BVal / ?, CVal = CVal / ?, DVal = DVal / ?"),
              {k, k, k, std::pow(k, 3), std::pow(k, 5), std::pow(k, 7)});
+  RequireStorableSurfaces(db);
+  t.commit();
 }
 
 void ConvertSurfaceUnits(db::Database& db, const SurfaceUnitFactors& k) {
+  RequireStorableFactors({k.length, k.b, k.c, k.d});
+  db::Transaction t(db);
   db.execute(ScaledUnits(QStringLiteral("Rx Detail Temp")), UnitParams(k));
+  RequireStorableSurfaces(db);
+  t.commit();
 }
 
 void ConvertStoredSurfaceUnits(db::Database& db, const QString& rxName, const SurfaceUnitFactors& k) {
+  RequireStorableFactors({k.length, k.b, k.c, k.d});
+  db::Transaction t(db);
   db::Params params = UnitParams(k);
   params.push_back(rxName);
   db.execute(ScaledUnits(QStringLiteral("Rx Detail")) + QStringLiteral(" WHERE RxName = ?"), params);
+  if (NotStorableRows(db, QStringLiteral("Rx Detail"), rxName) > 0) scaledOutOfRange();
+  t.commit();
 }
 
 void WriteObjectIndex(db::Database& db, const Value& no) {

@@ -7,6 +7,7 @@
 // throws db::DbError when a statement fails. The few reads here are those a change needs within
 // its own transaction, where the kept snapshot would be out of date.
 #include <QString>
+#include <initializer_list>
 #include <optional>
 
 #include "app/table_columns.h"
@@ -69,6 +70,21 @@ void DeleteSurfacesAfter(db::Database& db, int surf);
 void InsertStagedRows(db::Database& db, int after, int count);
 
 // ---- Scales ----
+//
+// A change that computes the numbers of the rows (a scale, a conversion, a distance moved on, the
+// rows of another prescription inserted) leaves none that no stored field may hold
+// (platform/stored_number.h: Infinity, a denormal, Null from a division by 0): it throws
+// RuntimeError(kMsgScaledOutOfRange) and is undone (in a savepoint of its own where it runs
+// more than one statement), the rows as they were.
+
+// "a scaled value would be too large or too small to be stored", the end of a sentence.
+extern const QString kMsgScaledOutOfRange;
+// Throws RuntimeError(kMsgScaledOutOfRange) when a row of the working copy holds a number no
+// stored field may hold in Diameter to YDist; for the structural edits that compute numbers.
+void RequireStorableSurfaces(db::Database& db);
+// Throws the same when one of the factors a change multiplies or divides by is 0 or cannot be
+// stored itself.
+void RequireStorableFactors(std::initializer_list<double> factors);
 
 // R_of_C, XDist and YDist times k; BVal, CVal and DVal divided by k^3, k^5 and k^7: the
 // prescription scaled to another focal length, apertures unchanged.

@@ -18,6 +18,7 @@
 #include "plots/value_pick.h"
 #include "plots/xy_plot.h"
 #include "platform/format.h"
+#include "platform/stored_number.h"
 #include "platform/vb.h"
 
 namespace vm::plots {
@@ -30,6 +31,7 @@ constexpr int16_t kRightButton = 2;
 // The X-Val box's format: the value asked about and written is the one the box shows.
 const QString kPointerFormat = QStringLiteral("####0.000");
 const QString kAccessError = QStringLiteral("An unspecified data access error has occurred!");
+const QString kNotAdmissible = QStringLiteral("The selected value is not admissible.");
 
 bool AskYesNo(AppState& s, const QString& question) { return s.dialogs->msgBox(question, vbYesNo) == vbYes; }
 
@@ -64,6 +66,7 @@ void WritePick(AppState& s, Sweep param, int surf, double x, std::optional<Surfa
       const double dir = surf >= 0 && surf < 100 ? ts.results().direction[static_cast<size_t>(surf)] : 1;
       const float t = 1.0f / static_cast<float>(x) - ts.HeldCurvature / static_cast<float>(dir);
       const float r2 = t == 0 ? 999999.0f : 1.0f / t;
+      if (!IsStorableNumber(r2)) throw VbError(6, QStringLiteral("Overflow"));  // all of the pick undone
       SetField(s, surf + 1, SurfaceField::RofC, Value(static_cast<double>(r2)));
       if (r2 != 999999.0f) SetField(s, surf + 1, SurfaceField::Type, Value(optics::TypeText(SurfaceType::Sphere)));
     } else if (ts.HoldEqualRadii == -1) {
@@ -113,11 +116,16 @@ bool PickSurfaceValue(AppState& s, MainForm& f, Sweep param, float pointerX) {
   const QString text = PickText(pointerX, s.trace.PlotXParam);
   if (!AskYesNo(s, "Reset " + f.XAxisLabel.text() + " = " + text + " ?")) return true;
   const double x = Val(text);
+  // A value no field could hold (the pointer far out on a plot of typed limits) is not written.
+  if (NumberEntryOf(x) != NumberEntry::Number) {
+    s.dialogs->msgBox(kNotAdmissible, vbOKOnly);
+    return false;
+  }
   std::optional<SurfaceType> eccType;
   if (param == Sweep::E) {
     eccType = EccentricityType(x);
     if (!eccType) {
-      s.dialogs->msgBox(QStringLiteral("The selected value is not admissible."), vbOKOnly);
+      s.dialogs->msgBox(kNotAdmissible, vbOKOnly);
       return false;
     }
   }
@@ -162,6 +170,11 @@ void PickMedium(AppState& s, MainForm& f, float pointerX) {
 // The pick on the sweep plot shown; false when it ended early.
 bool ApplyPick(AppState& s, MainForm& f, float pointerX) {
   const Sweep param = s.trace.PlotXParam;
+  // A pointer beyond a Single (a plot scaled to limits no Single holds) has no value to write.
+  if (!std::isfinite(pointerX)) {
+    s.dialogs->msgBox(kNotAdmissible, vbOKOnly);
+    return false;
+  }
   if (IsSurfaceValue(param)) return PickSurfaceValue(s, f, param, pointerX);
   if (param == Sweep::O) PickObjectDistance(s, f, pointerX);
   else if (param == Sweep::I) PickMedium(s, f, pointerX);

@@ -15,6 +15,7 @@
 #include "plots/xy_drawing.h"
 #include "platform/canvas.h"
 #include "platform/format.h"
+#include "platform/stored_number.h"
 #include "platform/vb.h"
 
 namespace vm::plots {
@@ -228,11 +229,26 @@ namespace vm {
 
 namespace {
 
-// The entry check of one limit box against its partner; the message names the partner's text.
-void ValidateLimit(MainForm& form, forms::TextBox& lo, forms::TextBox& hi, bool xPair,
+// A limit box's text the plot cannot take: the limits are Singles, which the plot divides by
+// their difference and the value pick writes into the working copy, so a typed one is a Single
+// the program takes as typed (platform/stored_range.h). A text that is no number is judged by the
+// order below.
+bool LimitOutOfRange(const QString& text) {
+  const NumberEntry e = ReadSingleEntry(text);
+  return e == NumberEntry::TooLarge || e == NumberEntry::TooSmall;
+}
+
+// The entry check of one limit box (own, one of the pair) against its partner; the message names
+// the partner's text.
+void ValidateLimit(MainForm& form, forms::TextBox& lo, forms::TextBox& hi, const forms::TextBox& own, bool xPair,
                    const QString& message, int16_t& Cancel) {
   if (form.state.drawing.Screen.topY == display::ScreenShows::SpotDiagram) return;
   if (lo.text().isEmpty() && hi.text().isEmpty()) return;
+  if (LimitOutOfRange(own.text())) {
+    form.state.dialogs->msgBox(SingleOutOfRange(QStringLiteral("this limit")), vbOKOnly);
+    Cancel = -1;
+    return;
+  }
   bool ordered = false;
   if (xPair) {
     // Both must be numbers; a text that is none fails the check.
@@ -250,19 +266,19 @@ void ValidateLimit(MainForm& form, forms::TextBox& lo, forms::TextBox& hi, bool 
 }  // namespace
 
 void MainForm::HiXAxisLabel_Validate(int16_t& Cancel) {
-  ValidateLimit(*this, LoXAxisLabel, HiXAxisLabel, true,
+  ValidateLimit(*this, LoXAxisLabel, HiXAxisLabel, HiXAxisLabel, true,
                 "This value must be greater than " + LoXAxisLabel.text(), Cancel);
 }
 void MainForm::LoXAxisLabel_Validate(int16_t& Cancel) {
-  ValidateLimit(*this, LoXAxisLabel, HiXAxisLabel, true,
+  ValidateLimit(*this, LoXAxisLabel, HiXAxisLabel, LoXAxisLabel, true,
                 "This value must be less than " + HiXAxisLabel.text(), Cancel);
 }
 void MainForm::HiYAxisLabel_Validate(int16_t& Cancel) {
-  ValidateLimit(*this, LoYAxisLabel, HiYAxisLabel, false,
+  ValidateLimit(*this, LoYAxisLabel, HiYAxisLabel, HiYAxisLabel, false,
                 "This value must be greater than " + LoYAxisLabel.text(), Cancel);
 }
 void MainForm::LoYAxisLabel_Validate(int16_t& Cancel) {
-  ValidateLimit(*this, LoYAxisLabel, HiYAxisLabel, false,
+  ValidateLimit(*this, LoYAxisLabel, HiYAxisLabel, LoYAxisLabel, false,
                 "This value must be less than " + HiYAxisLabel.text(), Cancel);
 }
 

@@ -121,22 +121,24 @@ TEST_F(CompactionTest, SuccessReplacesBothFilesWithCompactedCopies) {
   EXPECT_EQ(rows(dataFile, "Rx"), 200);
 }
 
-// A request naming a file that is gone compacts nothing and names the file, instead of promising
-// the linked file's compaction and then saying nothing.
-TEST_F(CompactionTest, MissingDataFileIsNamedAndNothingIsCompacted) {
+// A request naming a file that is gone compacts the program database, as it says it does, and
+// then names the file it could not compact, instead of promising the linked file's compaction and
+// then saying nothing.
+TEST_F(CompactionTest, MissingDataFileIsNamedAfterTheProgramDatabaseIsCompacted) {
   writeRequest((s.app.DataPath + "/Gone.lgf\n").toUtf8());
-  s.app.ProgramDb.reset();
-  const QByteArray before = hashOf(s.app.DbFile), dataBefore = hashOf(dataFile);
-  openProgramDb();
+  const qint64 dbSize = QFileInfo(s.app.DbFile).size();
+  const QByteArray dataBefore = hashOf(dataFile);
   CompactOnRequest(s, tempDir);
-  EXPECT_EQ(dialogs.messages(), QStringList({"The lens and glass data file '" + s.app.DataPath +
-                                             "/Gone.lgf' named by the compaction request does not exist: nothing "
-                                             "was compacted."}));
-  s.app.ProgramDb.reset();
-  EXPECT_EQ(hashOf(s.app.DbFile), before);
+  EXPECT_EQ(dialogs.messages(),
+            QStringList({kProceed, kProgramDone,
+                         "The lens and glass data file '" + s.app.DataPath +
+                             "/Gone.lgf' named by the compaction request does not exist: it was not compacted."}));
+  EXPECT_LT(QFileInfo(s.app.DbFile).size(), dbSize / 4);
+  EXPECT_EQ(rows(s.app.DbFile, "Rx Detail Temp"), 200);
   EXPECT_EQ(hashOf(dataFile), dataBefore);
   EXPECT_FALSE(QFileInfo::exists(request));
   EXPECT_FALSE(QFileInfo::exists(target));
+  EXPECT_FALSE(QFileInfo::exists(s.app.DataPath + "/Gone.lgf"));
 }
 
 // A file another connection holds is left alone, and the request stays for the next start.

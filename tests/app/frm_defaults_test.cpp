@@ -8,6 +8,7 @@
 #include "app/master_password.h"
 #include "app/settings_state.h"
 #include "platform/canvas.h"
+#include "platform/db/sync_counter.h"
 #include "platform/fonts.h"
 #include "platform/password.h"
 #include "platform/scripted_dialogs.h"
@@ -356,6 +357,51 @@ TEST_F(FrmDefaultsTest, ANumberBoxWithoutANumberKeepsTheDialogOpenWithAMessage) 
   }
 }
 
+// A number a new prescription could not store (beyond a Double, too small to read as more than
+// 0, a denormal), or an angle of 90 degrees or more, keeps the dialog open with its message and
+// stores nothing; the distance box says so as it is left. They used to be stored, and copied by
+// File > New Rx into the prescription.
+TEST_F(FrmDefaultsTest, ANumberANewPrescriptionCouldNotStoreKeepsTheDialogOpenWithAMessage) {
+  const QString range = "0 or a number from 1E-307 to 1E+308 in size";
+  struct Case {
+    const char* angle;
+    const char* height;
+    QString message;
+  };
+  const Case cases[] = {
+      {"1e400", "0", "Please enter " + range + " for Obj Angle."},
+      {"-1e-308", "0", "Please enter " + range + " for Obj Angle."},
+      {"90", "0", "Magnitude of object angle must be less than 90 degrees."},
+      {"0", "1e-400", "Please enter " + range + " for Obj Height."},
+      {"0", "-1e400", "Please enter " + range + " for Obj Height."},
+      {"0", "inf", "Please enter a number for Obj Height."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message.toStdString() + " " + c.angle + " " + c.height);
+    dialogs.clear();
+    auto f = open();
+    f->TextObjectDistance.userEdit("-INF");
+    f->TextObjectAngle.setText(c.angle);
+    f->TextObjectHeight.setText(c.height);
+    EXPECT_FALSE(f->unload());
+    EXPECT_EQ(dialogs.messages(), QStringList{c.message});
+    EXPECT_EQ(stored("NewObjectAngle").toDouble(), 0);
+    EXPECT_EQ(stored("NewObjectHeight").toDouble(), 0);
+  }
+  for (const char* distance : {"1e400", "-1e-400", "1e-308"}) {
+    SCOPED_TRACE(distance);
+    dialogs.clear();
+    auto f = open();
+    f->TextObjectDistance.setFocus();
+    f->TextObjectDistance.userEdit(distance);
+    int16_t cancel = 0;
+    f->TextObjectDistance.Validate.raise(cancel);
+    EXPECT_NE(cancel, 0);
+    EXPECT_EQ(dialogs.messages(), QStringList{"Please enter " + range + " for Obj Distance."});
+    EXPECT_EQ(stored("NewObjectDistance").toString(), "-INF");
+  }
+}
+
 // The main window's rule for a typed design wavelength: 200 to 2000 nm, with its message; the
 // box takes the nearer end and the dialog stays open to show it.
 TEST_F(FrmDefaultsTest, ATypedWavelengthOutsideTheRangeIsRefusedAsInTheMainWindow) {
@@ -395,6 +441,26 @@ TEST_F(FrmDefaultsTest, ADatabaseThatCannotBeWrittenIsReportedInPlainWords) {
   EXPECT_FALSE(f->unload());
   other->execute("ROLLBACK");
   EXPECT_EQ(dialogs.messages(), QStringList{kDefaultsNotStored + "\r\nThe file is in use by another program."});
+}
+
+// On a full disk the settings and a new password are not stored, and each message says why.
+TEST_F(FrmDefaultsTest, AFullDiskIsNamedWhenTheSettingsOrThePasswordCannotBeStored) {
+  db::SyncCounter disk;  // the program database opened again through it
+  st.app.ProgramDb = db::Database::open(st.app.DbFile);
+  const QString before = stored("FormSize").toString();
+  auto f = open();
+  f->ComboFormSize.userSelect(1);
+  disk.diskFull(true);
+  EXPECT_FALSE(f->unload());
+  dialogs.queueInputBox("n3wpass");
+  f->CommandChangePW.Click.raise();
+  disk.diskFull(false);
+  EXPECT_EQ(dialogs.messages(), QStringList({kDefaultsNotStored + "\r\nNo space is left on the disk.",
+                                             kPasswordNotStored + "\r\nNo space is left on the disk."}));
+  EXPECT_EQ(stored("FormSize").toString(), before);
+  EXPECT_TRUE(stored("Password").isNull());
+  f.reset();
+  st.app.ProgramDb.reset();
 }
 
 TEST_F(FrmDefaultsTest, APasswordIsNeverShownInAMessage) {

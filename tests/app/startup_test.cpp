@@ -16,6 +16,7 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/services.h"
 #include "support/data_folder.h"
+#include "support/table_dump.h"
 
 using namespace vm;
 using namespace vm::app;
@@ -162,6 +163,57 @@ TEST_F(StartupTest, MissingProgramDatabaseShowsTheEngineMessageAndEnds) {
   EXPECT_TRUE(dialogs.messages()[0].contains("Velmora.tvl"));
   EXPECT_TRUE(s.app.Ended);
   EXPECT_EQ(s.app.mainForm, nullptr);
+}
+
+// VELMORA_DATA_PATH naming the folder relative to the working folder: the start takes it as
+// the full path it names, links the folder's own file and leaves its record as it was.
+TEST_F(StartupTest, ARelativeDataFolderIsTakenAsItsFullPath) {
+  const QString stored =
+      db::Database::open(folder.programDb())->scalar("SELECT LinkFilePath FROM [Program Defaults]").toString();
+  ASSERT_EQ(stored, "Velmora_data.lgf");
+  const QFileInfo where(folder.path());
+  const QString workingFolder = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(where.absolutePath()));
+  qputenv("VELMORA_DATA_PATH", where.fileName().toUtf8());
+  Main(s, options);
+  QDir::setCurrent(workingFolder);
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+  EXPECT_FALSE(s.app.Ended);
+  EXPECT_EQ(s.app.DataPath, where.absoluteFilePath());
+  ASSERT_NE(s.app.mainForm, nullptr);
+  EXPECT_EQ(s.app.mainForm->GridListing.toolTipText(), "8 Rx Record(s)");
+  EndProgram(s);
+  s.app.mainFormOwner.reset();
+  s.app.ProgramDb.reset();
+  EXPECT_EQ(db::Database::open(folder.programDb())->scalar("SELECT LinkFilePath FROM [Program Defaults]").toString(),
+            stored);
+}
+
+// A start that fails in the main window's load writes nothing: not the record of the link (an
+// absolute one of the folder's own file, which a start records relative to the folder), not the
+// layout setting it would have reset. The working copy is empty and the lens file holds no
+// surfaces to seed it with: the load ends the program.
+TEST_F(StartupTest, AStartThatFailsWritesNothing) {
+  {
+    auto db = db::Database::open(folder.programDb());
+    db->execute("UPDATE [Program Defaults] SET LinkFilePath = ?, FormSize = 'Large'", {folder.dataFile()});
+    db->execute("DELETE FROM [Rx Detail Temp]");
+    db::Database::open(folder.dataFile())->execute("DELETE FROM [Rx Detail]");
+  }
+  s.app.screen = ScreenInfo::fromPixels(1430, 900);  // too small for Large: the setting would go back to Auto
+  const QStringList defaults = test::DumpTable(*db::Database::open(folder.programDb()), "Program Defaults");
+  ASSERT_TRUE(defaults.join("\n").contains(folder.dataFile()));
+  Main(s, options);
+  EXPECT_EQ(dialogs.messages(),
+            QStringList({"The Main Form size you have selected cannot be supported by your monitor resolution "
+                         "setting.Click 'OK' for automatic form size selection.",
+                         "Please restart Velmora."}));
+  EXPECT_TRUE(s.app.Ended);
+  s.app.mainFormOwner.reset();
+  s.app.ProgramDb.reset();
+  auto db = db::Database::open(folder.programDb());
+  EXPECT_EQ(test::DumpTable(*db, "Program Defaults"), defaults);
+  EXPECT_EQ(db->scalar("SELECT count(*) FROM [Rx Detail Temp]").number(), 0);
 }
 
 TEST_F(StartupTest, PendingCompactionRunsBeforeTheStart) {

@@ -298,6 +298,20 @@ TEST_F(GlassCatalog, ANewGlassStartsWithItsNameAndTypedValuesAreChecked) {
   // Text where a number belongs, a name another row has (letter case aside), an empty name.
   EXPECT_FALSE(type("1.6x"));
   EXPECT_EQ(w.dialogs.messages().back(), "Please enter a number for 587.6 Helium d.");
+  // Numbers no stored field may hold: beyond a Double, too small to read as more than 0, a
+  // denormal (the last two used to be stored, as 0 and as the denormal).
+  for (const char* bad : {"1e400", "-1e400", "1e-400", "1e-308"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(type(bad));
+    EXPECT_EQ(w.dialogs.messages().back(),
+              "Please enter 0 or a number from 1E-307 to 1E+308 in size for 587.6 Helium d.");
+    EXPECT_DOUBLE_EQ(stored("LAK9", "587").number(), 1.691);
+  }
+  for (const char* bad : {"inf", "nan", "0x1p-1074"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(type(bad));
+    EXPECT_EQ(w.dialogs.messages().back(), "Please enter a number for 587.6 Helium d.");
+  }
   grid().setCol(0);
   EXPECT_FALSE(type("f2"));
   EXPECT_EQ(w.dialogs.messages().back(), "The Glass Catalog already holds a medium named 'f2'.");
@@ -324,6 +338,30 @@ TEST_F(GlassCatalog, ANameThatCannotBeCheckedIsNotStored) {
   db().execute("ALTER TABLE lgf.[Glass Catalog Moved] RENAME TO [Glass Catalog]");
   EXPECT_EQ(media(), (QStringList{"AIR", "CAF2", "F2", "N-BK7", "SF11"}));
   EXPECT_EQ(db().scalar("SELECT count(*) FROM [Glass Catalog] WHERE Medium = 'F2 NEW'").number(), 0);
+}
+
+// Another program holds the lens file for writing (an open transaction, as `BEGIN IMMEDIATE;` in
+// an sqlite3 shell leaves it): a typed index and a deletion are not stored, and each message
+// names the cause.
+TEST_F(GlassCatalog, AFileAnotherProgramHoldsIsNamedWhenAChangeCannotBeStored) {
+  catalogue::ShowGlassCatalog(w.state, false);
+  window().cmdUnlock.press();
+  db().setBusyTimeout(50);
+  auto other = db::Database::open(w.folder.dataFile());
+  other->execute("BEGIN IMMEDIATE");
+  grid().setCurrentCell(rowOf("F2"), 11);
+  EXPECT_FALSE(type("1.7"));
+  grid().setRow(rowOf("SF11"));
+  w.dialogs.queueMsgBox(vbYes);
+  window().cmdDelete.press();
+  other->execute("ROLLBACK");
+  EXPECT_EQ(w.dialogs.messages(),
+            QStringList({"The change could not be stored in the Glass Catalog: the file is in use by another program.",
+                         "Are you sure you want to delete 'SF11' from the Glass Catalog?",
+                         "database is locked\r\nThe file is in use by another program."}))
+      << w.dialogs.messages().join("|").toStdString();
+  EXPECT_DOUBLE_EQ(stored("F2", "587").number(), 1.62004);
+  EXPECT_DOUBLE_EQ(stored("SF11", "587").number(), 1.78472);
 }
 
 TEST_F(GlassCatalog, TheDefaultsDialogsMediumBoxPicksFromTheCatalogue) {

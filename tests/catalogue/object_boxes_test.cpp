@@ -137,9 +137,11 @@ TEST_F(ObjectBoxes, LeavingTheDistanceBoxKeepsZeroFiniteAndTurnsOtherZerosIntoIn
     EXPECT_EQ(form_.TextObjectAngle.enabled(), c.infinite);
     EXPECT_EQ(form_.TextObjectHeight.enabled(), !c.infinite);
   }
-  // A number too large to store keeps the box.
-  EXPECT_FALSE(typeAndLeave(form_.TextObjectDistance, "1e400"));
   EXPECT_TRUE(dialogs_.calls().empty());
+  // A number too large to store keeps the box, and says so.
+  EXPECT_FALSE(typeAndLeave(form_.TextObjectDistance, "1e400"));
+  EXPECT_EQ(dialogs_.messages(),
+            QStringList{"Please enter 0 or a number from 1E-307 to 1E+308 in size for Obj Dist."});
 }
 
 TEST_F(ObjectBoxes, SaveStoresTheLeadingNumberOfADistanceWithTextAfterIt) {
@@ -360,6 +362,47 @@ TEST_F(ObjectBoxes, AConversionThatFailsPartWayLeavesEverythingAsItWas) {
   EXPECT_EQ(form_.TextObjectDistance.text(), "10");
   EXPECT_EQ(form_.TextObjectHeight.text(), "1");
   EXPECT_EQ(w_.listing(5).toString(), "in");
+}
+
+// A conversion whose converted values no stored field could hold (a length beyond a Double in
+// millimetres, a coefficient divided into a denormal, an object height or distance beyond a
+// Double) is refused as a whole with its reason; nothing changes. It used to store Infinity and
+// denormals.
+TEST_F(ObjectBoxes, AConversionToNumbersNoFieldMayHoldLeavesEverythingAsItWas) {
+  struct Case {
+    const char* what;
+    const char* sql;  // on the stored prescription and its working copy, before the conversion
+  };
+  for (const Case& c : {Case{"a radius", "UPDATE [%1] SET R_of_C = 1e307 WHERE Surf = 1"},
+                        Case{"a coefficient", "UPDATE [%1] SET DVal = 1e-300 WHERE Surf = 1"},
+                        Case{"Xo", "UPDATE [Rx] SET Xo = -1e307 WHERE RxName = 'Inch' AND '%1' <> ''"}}) {
+    SCOPED_TRACE(c.what);
+    show(Inches());
+    for (const char* table : {"Rx Detail", "Rx Detail Temp"}) db().execute(QString(c.sql).arg(table));
+    relist();
+    const std::vector<double> before = numbers("Inch");
+    const Value xo = rx("Xo", "Inch");
+    dialogs_.clear();
+    chooseUnits("mm");
+    EXPECT_EQ(dialogs_.messages(),
+              QStringList{"The prescription could not be converted to 'mm': a scaled value would be too large or "
+                          "too small to be stored."});
+    EXPECT_EQ(numbers("Inch"), before);
+    EXPECT_EQ(rx("Xo", "Inch"), xo);
+    EXPECT_EQ(rx("Units", "Inch").toString(), "in");
+    EXPECT_EQ(form_.TextUnits.text(), "in");
+  }
+  // The object's height, typed as the largest number a field holds.
+  show(Inches());
+  EXPECT_TRUE(typeAndLeave(form_.TextObjectHeight, "1e308"));
+  const std::vector<double> before = numbers("Inch");
+  dialogs_.clear();
+  chooseUnits("mm");
+  ASSERT_EQ(dialogs_.messages().size(), 1);
+  EXPECT_EQ(dialogs_.messages()[0],
+            "The prescription could not be converted to 'mm': a scaled value would be too large or too small to be "
+            "stored.");
+  EXPECT_EQ(numbers("Inch"), before);
 }
 
 // Every field of the record the conversion changes is stored in its one transaction: also the

@@ -2,7 +2,10 @@
 // left them.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "catalogue/stored_rx_rules.h"
+#include "support/qt_print.h"
 
 namespace vm::catalogue {
 namespace {
@@ -66,6 +69,32 @@ TEST(StoredRxRules, ANumberFieldTakesANumberOrNothing) {
       {"a long text, cut",
        {{"", "Design nm", Value(QString(50, QChar('9')) + "%1")}},
        "Design nm '" + QString(40, QChar('9')) + "...' (52 characters) is refused. Design nm takes a number."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(NumberFieldRuleBroken(c.values), c.rule);
+  }
+}
+
+// A number field holds a number the program can store: not Infinity, not a denormal, which
+// another program may have written (SQLite keeps both in a REAL column).
+TEST(StoredRxRules, ANumberFieldTakesNoNumberBeyondTheStoredRange) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const QString takes = " takes 0 or a number from 1E-307 to 1E+308 in size.";
+  const struct {
+    const char* what;
+    std::vector<StoredNumber> values;
+    QString rule;
+  } cases[] = {
+      {"the limits", {{"", "Xo", Value(1e308)}, {"surface 2, ", "DVal", Value(-1e-307)}, {"", "Yo", Value(0.0)}}, ""},
+      {"Infinity", {{"surface 2, ", "R_of_C", Value(inf)}}, "surface 2, R_of_C Infinity is refused. R_of_C" + takes},
+      {"-Infinity", {{"surface 1, ", "Diameter", Value(-inf)}},
+       "surface 1, Diameter -Infinity is refused. Diameter" + takes},
+      {"a denormal", {{"surface 3, ", "R_of_C", Value(1e-308)}}, "surface 3, R_of_C 1E-308 is refused. R_of_C" + takes},
+      {"the smallest denormal", {{"", "Object Height", Value(4.9406564584124654e-324)}},
+       "Object Height 4.94065645841247E-324 is refused. Object Height" + takes},
+      {"the first of two", {{"", "Dia(1)", Value(25.4)}, {"surface 1, ", "XDist", Value(-inf)}, {"", "Yo", Value(inf)}},
+       "surface 1, XDist -Infinity is refused. XDist" + takes},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

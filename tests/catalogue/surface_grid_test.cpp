@@ -141,20 +141,21 @@ TEST_F(SurfaceGrid, AFractionTypedForRcIsStoredAsItsValue) {
 
 TEST_F(SurfaceGrid, TiltChecks) {
   show(Typed("Sphere", 0), Plane("Flat", "AIR", 20, 10));
-  // Surface 3: beyond 89 degrees the value stays and the cursor comes back.
+  // Surface 3: beyond 89 degrees is refused before it is stored; the old tilt stays and the
+  // cursor stays in the cell.
   typeInto(2, kTilt, "90", 10);
   EXPECT_EQ(dialogs_.messages(), QStringList{"Tilt Angle cannot exceed +/- 89 Degrees."});
-  EXPECT_EQ(stored(3, "mAxis").number(), 90);
+  EXPECT_EQ(stored(3, "mAxis").number(), 0);
   EXPECT_EQ(grid_.row(), 2);
   EXPECT_EQ(grid_.col(), kTilt);
-  // Leaving it again refuses again; a tilt within the limit passes.
+  // The cell holds its old tilt: leaving it says nothing more; a tilt within the limit passes.
   grid_.userMove(2, 10);
-  EXPECT_EQ(dialogs_.messages().size(), 2);
+  EXPECT_EQ(dialogs_.messages().size(), 1);
   typeInto(2, kTilt, "45", 10);
   EXPECT_EQ(stored(3, "mAxis").number(), 45);
-  EXPECT_EQ(dialogs_.messages().size(), 2);
+  EXPECT_EQ(dialogs_.messages().size(), 1);
   dialogs_.clear();
-  // Surface 1: any tilt becomes 0.
+  // Surface 1: any tilt is refused; its tilt stays 0.
   const QString refusal =
       "Velmora does not permit a non-zero tilt angle for Surface 1.\r\n\r\n"
       "Change the Surface Type for Surface 1 to 'Iris' with Tilt = 0 and make Surface 2 your first tilted surface.";
@@ -195,7 +196,7 @@ TEST_F(SurfaceGrid, EmptyMediumZeroDiameterAndNegativeEccAreRefused) {
   EXPECT_EQ(dialogs_.messages(), QStringList{"Select value for eccentricity by Surface Type as follows:\r\n\r\n"
                                              "Sphere, Flat or Iris: e = 0\r\nEllipse: 0 < e < 1\r\n"
                                              "Hyperbola: e > 1\r\nParabola or General: e = 1"});
-  EXPECT_EQ(stored(2, "Ecc").number(), -0.5);
+  EXPECT_EQ(stored(2, "Ecc").number(), 0);  // refused before it is stored
   EXPECT_EQ(grid_.col(), kEcc);
 }
 

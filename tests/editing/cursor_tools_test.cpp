@@ -121,6 +121,16 @@ TEST_F(CursorTools, CtrlOnTheYReadOutShiftsTheCurrentSurfaceVertically) {
   key = 17;
   w.form.TextThisY_KeyDown(key, 2);
   EXPECT_EQ(w.dialogs.lastPrompt(), "Please enter a number for YDist.");
+  // A shift no stored field may hold is refused as text is; one too small used to be stored.
+  for (const char* bad : {"1e400", "-1e-308", "1e-400"}) {
+    SCOPED_TRACE(bad);
+    w.dialogs.queueInputBox(bad);
+    key = 17;
+    w.form.TextThisY_KeyDown(key, 2);
+    EXPECT_EQ(w.dialogs.lastPrompt(), "Please enter 0 or a number from 1E-307 to 1E+308 in size for YDist.");
+    EXPECT_EQ(key, 0);
+  }
+  EXPECT_TRUE(w.state.app.ProgramDb->scalar("SELECT count(*) FROM [Rx Detail Temp] WHERE YDist <> 0").number() == 0);
 
   w.dialogs.queueInputBox("1.5");
   key = 17;

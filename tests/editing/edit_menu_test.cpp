@@ -457,6 +457,60 @@ TEST_F(EditMenu, RescalingAFocalLengthOfAbout0SaysWhyNothingChanges) {
   }
 }
 
+// A typed factor, focal length or diameter no stored field could hold is told and changes
+// nothing; so is a factor whose scaled lengths or coefficients could not be stored (a radius
+// scaled beyond a Double, a coefficient divided into a denormal). Such a rescale used to store
+// Infinity or a denormal in the working copy without a word.
+TEST_F(EditMenu, RescalingToNumbersNoFieldMayHoldChangesNothing) {
+  w_.show(test::ReferencePlanoConvex());
+  redraw();
+  const QString range = "0 or a number from 1E-307 to 1E+308 in size";
+  const QStringList rows = working();
+  struct Typed {
+    const char* entry;
+    bool told;  // a number out of range; other text ends the command without a word
+  };
+  for (const Typed& t : {Typed{"1e400", true}, Typed{"-1e400", true}, Typed{"1e-400", true}, Typed{"1e-308", true},
+                         Typed{"inf", false}, Typed{"nan", false}, Typed{"0x1p-1074", false}}) {
+    SCOPED_TRACE(t.entry);
+    dialogs_.clear();
+    dialogs_.queueInputBox(t.entry);
+    form_.MenuEditRescaleBoth_Click();
+    dialogs_.queueInputBox(t.entry);
+    form_.MenuEditRescaleFL_Click();
+    dialogs_.queueInputBox(t.entry);
+    form_.MenuEditRescaleDiameter_Click();
+    EXPECT_EQ(dialogs_.messages(),
+              t.told ? QStringList({"Please enter " + range + " for the scaling factor.",
+                                    "Please enter " + range + " for the new focal length.",
+                                    "Please enter " + range + " for the new diameter."})
+                     : QStringList{});
+    EXPECT_EQ(working(), rows);
+  }
+  const QString notMade =
+      "The change could not be made: a scaled value would be too large or too small to be stored. The surfaces are "
+      "as they were.";
+  struct Scaled {
+    const char* what;
+    const char* set;  // SQL on the working copy before the rescale
+    const char* factor;
+  };
+  for (const Scaled& c : {Scaled{"a radius beyond a Double", "R_of_C = 1e300", "1e10"},
+                          Scaled{"a coefficient into a denormal", "BVal = 1e-300", "1000"},
+                          Scaled{"a factor whose seventh power is 0", "R_of_C = R_of_C", "1e-50"},
+                          Scaled{"a factor whose seventh power is beyond a Double", "R_of_C = R_of_C", "1e50"}}) {
+    SCOPED_TRACE(c.what);
+    db().execute(QStringLiteral("UPDATE [Rx Detail Temp] SET %1 WHERE Surf = 1").arg(c.set));
+    const QStringList before = working();
+    dialogs_.clear();
+    dialogs_.queueInputBox(c.factor);
+    form_.MenuEditRescaleBoth_Click();
+    EXPECT_EQ(dialogs_.messages(), QStringList{notMade});
+    EXPECT_EQ(working(), before);
+    db().execute("UPDATE [Rx Detail Temp] SET R_of_C = 50, BVal = 0 WHERE Surf = 1");
+  }
+}
+
 TEST_F(EditMenu, RescalingTheDiameterScalesTheApertures) {
   // A new diameter of -40 is 40: the apertures scaled by 40 / Dia(1), nothing else.
   w_.show(test::ReferencePlanoConvex());

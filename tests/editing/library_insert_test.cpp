@@ -196,6 +196,22 @@ TEST_F(LibraryInsert, AnInsertThatCannotBeDoneSaysSo) {
        },
        "'Empty' cannot be inserted: its surfaces are numbered 0, 1.5, 3. Surfaces are numbered 1, 2, 3, ... up to "
        "99, each number once and none left out."},
+      // Numbers that the conversion to the prescription's units would take beyond what a field
+      // holds: a radius beyond a Double in millimetres, a coefficient divided into a denormal.
+      {"a radius beyond a Double once converted",
+       [this] {
+         PrescriptionBuilder("Empty").units("in").surface(Spherical("AIR", 10, 1e307, 0)).insert(state_);
+       },
+       "The change could not be made: a scaled value would be too large or too small to be stored. The surfaces "
+       "are as they were."},
+      {"a coefficient too small once converted",
+       [this] {
+         test::SurfaceSpec s = Spherical("AIR", 10, 20, 0);
+         s.d = 1e-300;
+         PrescriptionBuilder("Empty").units("in").surface(s).insert(state_);
+       },
+       "The change could not be made: a scaled value would be too large or too small to be stored. The surfaces "
+       "are as they were."},
       {"more than 99 surfaces in all",
        [this] {
          PrescriptionBuilder many("Empty");

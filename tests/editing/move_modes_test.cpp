@@ -357,5 +357,25 @@ TEST_F(MoveModes, AMoveTheDatabaseRefusesHalfwayLeavesEveryDistanceAsItWas) {
   EXPECT_TRUE(w.form.MenuFile.enabled());
 }
 
+// An element's move is one change as well: refused at the surface behind the element, it leaves
+// the element's front where it was too (the front's distance is written first).
+TEST_F(MoveModes, AnElementMoveRefusedBehindTheElementLeavesItsFrontWhereItWas) {
+  selectSurface(3);
+  w.dialogs.queueMsgBox(vbYes);
+  w.form.MenuEditMoveElement_Click();
+  ASSERT_EQ(w.state.editing.MoveElementSurf, 3);
+  double before[7] = {};
+  for (int n = 1; n <= 6; ++n) before[n] = xdist(n);
+  sql("CREATE TEMP TRIGGER refuse_surface_5 BEFORE UPDATE OF XDist ON [Rx Detail Temp] WHEN NEW.Surf = 5 "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  w.dialogs.clear();
+  clickFromVertex(2, 12, 0);
+  for (int n = 1; n <= 6; ++n) EXPECT_DOUBLE_EQ(xdist(n), before[n]) << "surface " << n;
+  ASSERT_EQ(w.dialogs.messages().size(), 1);
+  EXPECT_TRUE(w.dialogs.lastPrompt().startsWith("The change could not be made: "));
+  EXPECT_TRUE(w.dialogs.lastPrompt().endsWith(". The surfaces are as they were."));
+  EXPECT_EQ(w.state.editing.MoveElementSurf, 0);
+}
+
 }  // namespace
 }  // namespace vm::test

@@ -233,6 +233,29 @@ TEST_F(FileImport, AskingForEachClashDoesNotRepeatTheFollowUpQuestion) {
   EXPECT_EQ(designFl("Gamma"), 33);
 }
 
+// The questions are asked before anything is written: a name the file holds twice (the data file
+// compares names without regard to letter case) is asked about at its second prescription, as
+// one the data file held before.
+TEST_F(FileImport, ANameTheFileHoldsTwiceIsAskedAboutAtItsSecond) {
+  // A file written without the indexes of the delivered schema holds both.
+  WriteLensFile(file("twice.lxf"), {{"Alpha", 11, 2}});
+  {
+    auto db = db::Database::open(file("twice.lxf"));
+    db->executeScript("DROP INDEX [Rx Detail Surf]; DROP INDEX [RxName];");
+    db->execute("INSERT INTO [Rx] VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", RxRow({"ALPHA", 22, 3}));
+    for (int k = 1; k <= 3; ++k)
+      db->execute("INSERT INTO [Rx Detail] VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                  {"ALPHA", k, "Sphere", k == 1 ? "N-BK7" : "AIR", 20.0, 10.0 * k, 0, 0, 0, 0, 0, k == 1 ? 0.0 : 3.0, 0,
+                   "part"});
+  }
+  const double before = rxCount();
+  import(file("twice.lxf"), {vbOK, vbYes, vbNo});
+  EXPECT_EQ(dialogs_.messages(), (QStringList{kNotice, Clash("ALPHA"), kOverwriteAll}));
+  // One prescription of that name, the second written over the first.
+  EXPECT_EQ(rxCount(), before + 1);
+  EXPECT_EQ(w_.scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = 'alpha' COLLATE NOCASE").number(), 3);
+}
+
 TEST_F(FileImport, AnOlderDatabaseMapsItsColumnsAndLeavesLinkAndColoursEmpty) {
   const QString path = file("old.Mdb");
   {
@@ -303,9 +326,10 @@ TEST_F(FileImport, AFileThatIsNoLensFileGivesTheImportError) {
   struct Case {
     const char* name;
     QByteArray bytes;
-    const char* reason;
+    QString reason;  // the end of the message: what the reader found, and the cause where it has a line
   } cases[] = {
-      {"text.lgf", "just some text, no database", "is neither a SQLite nor a Jet (Access) database."},
+      {"text.lgf", "just some text, no database",
+       "is neither a SQLite nor a Jet (Access) database.\r\nThe file is damaged or is not a Velmora database."},
       {"Monitor.mdb", {}, "has no table [Rx]."},
   };
   ASSERT_TRUE(QFile::copy(QString(VELMORA_TESTS_DIR) + "/platform/jet/Monitor.mdb", file("Monitor.mdb")));
@@ -516,6 +540,48 @@ TEST_F(FileImport, AZemaxFileThatCannotBeImportedWritesNothing) {
     dialogs_.clear();
     import(file(c.name));
     EXPECT_EQ(dialogs_.messages(), c.messages);
+  }
+  EXPECT_EQ(rxCount(), before);
+  EXPECT_EQ(state_.catalogue.CurRxName, "PC");
+}
+
+// A lens file whose numbers no stored field may hold, written so or made so by its unit: a
+// number beyond a Double, a thickness beyond one in millimetres, an aspheric term divided into a
+// denormal. Each file is refused with one message and nothing is written. The last two used to be
+// written: Infinity into the scratch file (and a failure of the import), a denormal into the
+// lens file.
+TEST_F(FileImport, AZemaxFileWithNumbersNoFieldMayHoldIsRefused) {
+  const QByteArray head = "NAME N\nUNIT %1\nWAVM 1 0.5875618 1\nPWAV 1\nSURF 0\n DISZ INFINITY\n";
+  const QByteArray back = "SURF 2\n CURV -0.01\n DISZ 50\n DIAM 5\nSURF 3\n";
+  const QString takes = " takes 0 or a number from 1E-307 to 1E+308 in size.";
+  struct Case {
+    const char* name;
+    QByteArray text;
+    QString message;
+  } cases[] = {
+      {"curv.zmx",
+       QByteArray(head).replace("%1", "MM") + "SURF 1\n CURV 1e400\n DISZ 2\n GLAS N-BK7\n DIAM 5\n" + back,
+       "'curv.zmx' cannot be imported:\r\n\r\nSURF 1: CURV value \"1e400\" is not a number.\r\n\r\n"
+       "Import operation cancelled."},
+      {"thick.zmx",
+       QByteArray(head).replace("%1", "METER") + "SURF 1\n CURV 0.01\n DISZ 1e306\n GLAS N-BK7\n DIAM 5\n" + back,
+       "'thick.zmx' cannot be imported:\r\n\r\nSURF 2: XDist Infinity is refused. XDist" + takes +
+           "\r\n\r\nImport operation cancelled."},
+      {"tiny.zmx",
+       QByteArray(head).replace("%1", "METER") +
+           "SURF 1\n TYPE EVENASPH\n CURV 0.01\n PARM 2 1e-300\n DISZ 0.002\n GLAS N-BK7\n DIAM 0.005\n" +
+           back,
+       "'tiny.zmx' cannot be imported:\r\n\r\nSURF 1: BVal 1e-309 is refused. BVal" + takes +
+           "\r\n\r\nImport operation cancelled."},
+  };
+  const double before = rxCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteText(file(c.name), c.text);
+    dialogs_.clear();
+    import(file(c.name));
+    EXPECT_EQ(dialogs_.messages(), QStringList{c.message});
+    EXPECT_EQ(w_.rowsOf("Rx", "N"), 0);
   }
   EXPECT_EQ(rxCount(), before);
   EXPECT_EQ(state_.catalogue.CurRxName, "PC");

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cmath>
 #include <limits>
 
 #include "app/main_form.h"
+#include "exchange/import_checks.h"
 #include "support/data_folder.h"
 #include "support/main_window.h"
 #include "support/qt_print.h"
@@ -57,6 +59,7 @@ const QString kRange = "Custom wavelengths must be within the range from 200 to 
 const QString kDistanceRule = "The object distance is a number, or -INF for an object at infinity.";
 const QString kNumbering = "Surfaces are numbered 1, 2, 3, ... up to 99, each number once and none left out.";
 const QString kEnterDiameter = "You must enter a diameter for this surface!";
+const QString kTakesStorable = " takes 0 or a number from 1E-307 to 1E+308 in size.";
 
 std::vector<Hostile> HostileValues() {
   const QString longLink(300, 'l');
@@ -70,7 +73,16 @@ std::vector<Hostile> HostileValues() {
       {"design wavelength text", 0, kDesignNm, "abc", "Design nm 'abc' is refused. Design nm takes a number."},
       {"design wavelength Null", 0, kDesignNm, kNull, "Design nm (empty) is refused. " + kRange},
       {"design wavelength beyond a Double", 0, kDesignNm, std::numeric_limits<double>::infinity(),
-       "Design nm Infinity is refused. Design nm takes a number."},
+       "Design nm Infinity is refused. Design nm" + kTakesStorable},
+      {"radius Infinity", 2, kRc, std::numeric_limits<double>::infinity(),
+       "surface 2, R_of_C Infinity is refused. R_of_C" + kTakesStorable},
+      {"diameter -Infinity", 1, kDiameter, -std::numeric_limits<double>::infinity(),
+       "surface 1, Diameter -Infinity is refused. Diameter" + kTakesStorable},
+      {"radius a denormal", 2, kRc, 1e-308, "surface 2, R_of_C 1E-308 is refused. R_of_C" + kTakesStorable},
+      {"asphere term a denormal", 2, kBVal, -4.9406564584124654e-324,
+       "surface 2, BVal -4.94065645841247E-324 is refused. BVal" + kTakesStorable},
+      {"object height Infinity", 0, kObjectHeight, -std::numeric_limits<double>::infinity(),
+       "Object Height -Infinity is refused. Object Height" + kTakesStorable},
       {"object distance text", 0, kObjectDist, "abc", "Object Dist 'abc' is refused. " + kDistanceRule},
       {"object distance with a tail", 0, kObjectDist, "12ABC", "Object Dist '12ABC' is refused. " + kDistanceRule},
       {"object distance Null", 0, kObjectDist, kNull, "Object Dist (empty) is refused. " + kDistanceRule},
@@ -141,13 +153,25 @@ class ImportChecks : public ::testing::Test {
                       "CREATE TABLE r AS SELECT * FROM [Rx]; DROP TABLE [Rx]; ALTER TABLE r RENAME TO [Rx];"
                       "CREATE TABLE d AS SELECT * FROM [Rx Detail]; DROP TABLE [Rx Detail];"
                       "ALTER TABLE d RENAME TO [Rx Detail];");
-    const QString rxInsert = "INSERT INTO [Rx] VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
-    const QString detailInsert = "INSERT INTO [Rx Detail] VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
-    db->execute(rxInsert, SoundRx("Good"));
-    for (const Row& r : SoundSurfaces("Good")) db->execute(detailInsert, r);
-    db->execute(rxInsert, bad);
-    for (const Row& r : badSurfaces) db->execute(detailInsert, r);
+    db->execute(InsertRow("Rx", SoundRx("Good")), Bound(SoundRx("Good")));
+    for (const Row& r : SoundSurfaces("Good")) db->execute(InsertRow("Rx Detail", r), Bound(r));
+    db->execute(InsertRow("Rx", bad), Bound(bad));
+    for (const Row& r : badSurfaces) db->execute(InsertRow("Rx Detail", r), Bound(r));
     return path;
+  }
+  // An INSERT of the row's values: a number that is not finite written into the SQL text, as
+  // another program's SQLite stores it (the program binds no such number), the others bound.
+  static QString InsertRow(const QString& table, const Row& row) {
+    QStringList markers;
+    for (const Value& v : row)
+      markers << (v.isNumber() && std::isinf(v.number()) ? (v.number() > 0 ? "9e999" : "-9e999") : "?");
+    return QStringLiteral("INSERT INTO [%1] VALUES (%2)").arg(table, markers.join(","));
+  }
+  static db::Params Bound(const Row& row) {
+    db::Params out;
+    for (const Value& v : row)
+      if (!(v.isNumber() && std::isinf(v.number()))) out.push_back(v);
+    return out;
   }
   QStringList storedBad() {
     QStringList rows = test::DumpTable(w_.db(), "Rx").filter("Bad|");
@@ -188,6 +212,57 @@ TEST_F(ImportChecks, EachHostileValueIsNamedAndItsPrescriptionLeftAsStored) {
     // The rest of the file is imported.
     EXPECT_EQ(w_.rowsOf("Rx", "Good"), 1);
     EXPECT_EQ(w_.rowsOf("Rx Detail", "Good"), 2);
+  }
+}
+
+// The numbering of the surfaces from another side than the table's: the file lists them out of
+// order, which is no gap (imported), and one past the last sound surface leaves a gap (refused,
+// named, nothing of it written).
+TEST_F(ImportChecks, SurfacesListedOutOfOrderAreImportedAndAGapAfterTheLastIsRefused) {
+  w_.db().execute("DELETE FROM [Rx] WHERE RxName IN ('Good', 'Bad')");
+  std::vector<Row> reversed = SoundSurfaces("Bad");
+  std::swap(reversed[0], reversed[1]);
+  import(writeFile(SoundRx("Bad"), reversed));
+  EXPECT_EQ(w_.dialogs.messages().last(), kComplete);
+  EXPECT_EQ(w_.rowsOf("Rx Detail", "Bad"), 2);
+  EXPECT_EQ(w_.scalar("SELECT Medium FROM [Rx Detail] WHERE RxName = 'Bad' AND Surf = 1").toString(), "N-BK7");
+
+  w_.db().execute("DELETE FROM [Rx] WHERE RxName IN ('Good', 'Bad')");
+  std::vector<Row> gapped = SoundSurfaces("Bad");
+  Row fourth = gapped[1];
+  fourth[kSurf] = 4;
+  gapped.insert(gapped.begin(), fourth);
+  w_.dialogs.clear();
+  import(writeFile(SoundRx("Bad"), gapped));
+  EXPECT_EQ(w_.dialogs.messages().last(),
+            kComplete + kCrLf + kCrLf + "'Bad' was not imported: it has no surface 3. " + kNumbering);
+  EXPECT_EQ(w_.rowsOf("Rx", "Bad"), 0);
+  EXPECT_EQ(w_.rowsOf("Rx Detail", "Bad"), 0);
+  EXPECT_EQ(w_.rowsOf("Rx", "Good"), 1);
+}
+
+// A number column holds a number the program can store; a file without column types (a Jet
+// file, a text) may give it as text, which is read as the program reads a typed number.
+TEST(ImportColumns, ANumberColumnTakesOnlyANumberThatCanBeStored) {
+  const exchange::ColumnRule number{true, true, 0};
+  const struct {
+    Value read;
+    std::optional<Value> held;
+  } cases[] = {
+      {Value(12.5), Value(12.5)},
+      {Value("12.5"), Value(12.5)},
+      {Value(1e-307), Value(1e-307)},
+      {Value("0e-400"), Value(0.0)},
+      {Value(std::numeric_limits<double>::infinity()), std::nullopt},
+      {Value(1e-308), std::nullopt},
+      {Value("1e400"), std::nullopt},
+      {Value("1e-400"), std::nullopt},
+      {Value("inf"), std::nullopt},
+      {Value("0x1p-1074"), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.read.toString().toStdString());
+    EXPECT_EQ(exchange::ConvertForColumn(c.read, number), c.held);
   }
 }
 

@@ -205,9 +205,10 @@ TEST_F(ExportTest, AFailedExportSaysWhyAndLeavesTheTargetAsItWas) {
   };
   const Case cases[] = {
       {"text.lgf", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write(QByteArray(4096, 'a')); },
-       "is not a Velmora database: file is not a database"},
+       "is not a Velmora database: file is not a database\r\nThe file is damaged or is not a Velmora database."},
       {"access.lgf", [](const QString& p) { QFile::copy(VELMORA_TESTS_DIR "/platform/jet/Monitor.mdb", p); },
-       "is a Jet (Access) database; Velmora writes only its own lens files."},
+       "is a Jet (Access) database; Velmora writes only its own lens files.\r\nThe file is damaged or is not a "
+       "Velmora database."},
       {"noindex.lxf", [](const QString& p) {
          MakeLensFile(p, QString(Schema()).replace("CREATE UNIQUE INDEX [RxName] ON [Rx] (RxName);", ""));
        }, "The table [Rx] of '%1' has no index \"RxName\"."},

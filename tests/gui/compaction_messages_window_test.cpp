@@ -50,7 +50,7 @@ ModalStep ReadBox(Shown* shown) {
   };
 }
 
-TEST(CompactionMessagesWindow, ARequestNamingNoUsableFileSaysThatNothingWasCompacted) {
+TEST(CompactionMessagesWindow, ARequestNamingNoUsableFileSaysWhatWasCompacted) {
   TempFolder dir;
   QDir().mkpath(dir.file("data"));
   QDir().mkpath(dir.file("tmp"));
@@ -68,36 +68,52 @@ TEST(CompactionMessagesWindow, ARequestNamingNoUsableFileSaysThatNothingWasCompa
   struct Case {
     const char* name;
     QByteArray request;
-    QString message;
+    QStringList messages;
+    bool programCompacted;
   } cases[] = {
       {"empty request", "",
-       "One or both Velmora database files could not be compacted. Make sure that no other users have the "
-       "application\nor the lens and glass data (.lgf) file open. Then select 'vl Maintenance' from the application "
-       "file menu again."},
+       {"One or both Velmora database files could not be compacted. Make sure that no other users have the "
+        "application\nor the lens and glass data (.lgf) file open. Then select 'vl Maintenance' from the "
+        "application file menu again."},
+       false},
+      // The program database is compacted as the messages say; the file that is gone is named.
       {"a file that does not exist", gone.toUtf8() + "\r\n",
-       "The lens and glass data file '" + gone +
-           "' named by the compaction request does not exist: nothing was compacted."},
+       {"Application database compacting will proceed. . .",
+        "Compaction Complete! Compacting of the linked database file will now proceed. . .",
+        "The lens and glass data file '" + gone +
+            "' named by the compaction request does not exist: it was not compacted."},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QByteArray before = hashOf(s.app.DbFile), dataBefore = hashOf(dataFile);
+    const qint64 size = QFileInfo(s.app.DbFile).size();
     {
       QFile f(request);
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
       f.write(c.request);
     }
-    Shown shown;
+    std::vector<Shown> shown(c.messages.size());
     {
-      ModalSteps steps({ReadBox(&shown)});
+      std::vector<ModalStep> reads;
+      for (Shown& box : shown) reads.push_back(ReadBox(&box));
+      ModalSteps steps(reads);
       s.app.ProgramDb = db::Database::open(s.app.DbFile);
       CompactOnRequest(s, tempDir);
     }
-    EXPECT_EQ(shown.title, "Velmora");
-    EXPECT_EQ(shown.text, c.message);
+    for (int i = 0; i < c.messages.size(); ++i) {
+      EXPECT_EQ(shown[i].title, "Velmora");
+      EXPECT_EQ(shown[i].text, c.messages[i]);
+    }
     s.app.ProgramDb.reset();
-    EXPECT_EQ(hashOf(s.app.DbFile), before);
+    if (c.programCompacted) {
+      EXPECT_LT(QFileInfo(s.app.DbFile).size(), size / 4);
+    } else {
+      EXPECT_EQ(hashOf(s.app.DbFile), before);
+    }
     EXPECT_EQ(hashOf(dataFile), dataBefore);
     EXPECT_FALSE(QFile::exists(request));
+    EXPECT_FALSE(QFile::exists(s.app.DataPath + "/temp.tvl"));
   }
 }
 

@@ -34,8 +34,7 @@ class GridEditorCloseWindow : public ::testing::Test, protected test::MainWindow
 
 TEST_F(GridEditorCloseWindow, ARefusedValueLeftByEnterTabOrAClickClosesItsEditorWithoutAWarning) {
   constexpr int kSFactor = 9, kDescription = 1;
-  const QString notStored =
-      "The change could not be stored in the lens and glass data file: the value does not suit this field.";
+  const QString notStored = "Please enter a number for SFactor.";
   enum class Leave { Enter, Tab, Click };
   const struct {
     const char* what;

@@ -187,14 +187,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ListingWindow, AValueTheDataFileRefusesIsReportedAndTheOldOneStays) {
   const int row = rowOf(original);
-  const Value before = form->GridListing.cellValue(row, 9);  // SFactor, a number column
-  clickCell(row, 9);
-  for (const char* k = "wide"; *k; ++k) QTest::keyClick(QApplication::focusWidget(), *k);  // as a keyboard does
+  constexpr int kAuthor = 15;  // at most 15 characters in the data file
+  const Value before = form->GridListing.cellValue(row, kAuthor);
+  clickCell(row, kAuthor);
+  for (const char* k = "sixteen letters!"; *k; ++k) QTest::keyClick(QApplication::focusWidget(), *k);  // as a keyboard does
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   QApplication::processEvents();
   ASSERT_EQ(dialogs.calls().size(), 1u);
   EXPECT_EQ(dialogs.lastPrompt(),
             "The change could not be stored in the lens and glass data file: the value does not suit this field.");
+  EXPECT_EQ(state.app.ProgramDb->scalar("SELECT Author FROM [Rx] WHERE RxName = ?", {original}), before);
+  EXPECT_EQ(form->GridListing.cellValue(row, kAuthor), before);
+}
+
+// Text in a number column is refused before it reaches the data file, with the program's own
+// message, as the surface grid refuses it; the old value stays.
+TEST_F(ListingWindow, TextInANumberColumnIsRefusedAndTheOldValueStays) {
+  const int row = rowOf(original);
+  const Value before = form->GridListing.cellValue(row, 9);  // SFactor, a number column
+  clickCell(row, 9);
+  for (const char* k = "wide"; *k; ++k) QTest::keyClick(QApplication::focusWidget(), *k);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(dialogs.messages(), QStringList{"Please enter a number for SFactor."});
   EXPECT_EQ(state.app.ProgramDb->scalar("SELECT SFactor FROM [Rx] WHERE RxName = ?", {original}), before);
   EXPECT_EQ(form->GridListing.cellValue(row, 9), before);
 }

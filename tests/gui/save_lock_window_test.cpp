@@ -1,5 +1,6 @@
 // The lens file while File > Save tells the user something in the real window: the box waits for
-// the user with the save's transaction ended, so another program can read and write the file.
+// the user with the save's transaction ended, so another program can read and write the file; and
+// a save whose commit is refused is not reported as saved.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -65,6 +66,38 @@ TEST_F(SaveLockWindow, TheFailureIsToldWithTheFileFreeForOtherPrograms) {
   EXPECT_EQ(now, records);
   EXPECT_EQ(state.catalogue.RxModified, -1);
   EXPECT_TRUE(fileMenu().MenuFileSave.enabled());
+}
+
+// A save whose every statement succeeds and whose commit is refused (a deferred rule of the
+// database that only the commit checks): the save says it may not have been completed, nothing
+// of it is stored and the edit stays unsaved, as for a commit whose flush fails.
+TEST_F(SaveLockWindow, ASaveWhoseCommitIsRefusedIsNotReportedAsSaved) {
+  openOn(kTriplet, true);
+  ASSERT_FALSE(HasFatalFailure());
+  db::Database& db = *state.app.ProgramDb;
+  const QStringList surfaces = test::DumpTable(db, "Rx Detail"), records = test::DumpTable(db, "Rx");
+  test::ClickCell(grid, 0, 6);  // the radius of surface 1
+  keys("60");
+  key(Qt::Key_Tab);
+  ASSERT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
+  db.execute("PRAGMA foreign_keys = ON");
+  db.execute("CREATE TEMP TABLE [Owner] (id INTEGER PRIMARY KEY)");
+  db.execute("CREATE TEMP TABLE [Owned] (owner INTEGER REFERENCES [Owner](id) DEFERRABLE INITIALLY DEFERRED)");
+  db.execute("CREATE TEMP TRIGGER [Refuse Commit] AFTER INSERT ON [Rx Detail] BEGIN "
+             "INSERT INTO [Owned] VALUES (1); END");
+
+  chooseFromMenu(fileMenu().MenuFileSave);
+  db.execute("DROP TRIGGER [Refuse Commit]");
+  db.execute("DELETE FROM [Owned]");
+
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(dialogs.messages().front().startsWith("The save operation may not have been successfully completed."))
+      << dialogs.messages().front().toStdString();
+  EXPECT_EQ(test::DumpTable(db, "Rx Detail"), surfaces);
+  EXPECT_EQ(test::DumpTable(db, "Rx"), records);
+  EXPECT_EQ(state.catalogue.RxModified, -1);
+  EXPECT_TRUE(fileMenu().MenuFileSave.enabled());
+  EXPECT_FALSE(db.inTransaction());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <cstdio>
@@ -18,8 +19,10 @@
 #include "app/frm_splash.h"
 #include "app/object_boxes.h"
 #include "app/program_control.h"
+#include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "platform/services.h"
 #include "support/main_window_widgets.h"
 #include "support/qt_print.h"
@@ -30,6 +33,9 @@ namespace vm {
 namespace {
 
 const QString kLens = "LA1509 Plano-Convex";
+const QString kStoredAgain = "'" + kLens +
+                             "' was no longer in the lens and glass data file: another program had deleted it. It "
+                             "has been stored again, with every field Velmora had of it and the changes shown.";
 
 class SharedDataFileWindow : public ::testing::Test, public test::MainWindowWidgets {
  protected:
@@ -104,15 +110,18 @@ TEST_F(SharedDataFileWindow, ASaveIntoAReplacedFileWithoutThePrescriptionStoresI
 
   chooseFromMenu(fileMenu().MenuFileSave);
   EXPECT_EQ(dialogs.messages(),
-            QStringList{"The lens and glass data file '" + folder.dataFile() +
-                        "' was replaced by another program while Velmora had it open; Velmora now uses the file in "
-                        "its place."});
+            QStringList({"The lens and glass data file '" + folder.dataFile() +
+                             "' was replaced by another program while Velmora had it open; Velmora now uses the file "
+                             "in its place.",
+                         kStoredAgain}));
   EXPECT_EQ(state.catalogue.RxModified, 0);
   EXPECT_FALSE(window->actionFor(&fileMenu().MenuFileSave)->isEnabled());
   auto file = db::Database::open(folder.dataFile());
   EXPECT_EQ(file->scalar("PRAGMA integrity_check").toString(), "ok");
   EXPECT_EQ(file->scalar("SELECT [Object Dist] FROM [Rx] WHERE RxName = ?", {kLens}).toString(), "250");
   EXPECT_EQ(file->scalar("SELECT Units FROM [Rx] WHERE RxName = ?", {kLens}).toString(), units);
+  EXPECT_EQ(file->scalar("SELECT Description || ' / ' || Mfg FROM [Rx] WHERE RxName = ?", {kLens}).toString(),
+            "Plano-convex singlet 25.4 mm, f = 100 mm at 633 nm / Thorlabs");
   EXPECT_EQ(file->scalar("SELECT [Red nm] || ' ' || [Blue nm] FROM [Rx] WHERE RxName = ?", {kLens}).toString(),
             "656.3 486.1");  // the lines the Trace > Options menus show checked
   EXPECT_EQ(file->scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = ?", {kLens}).number(), surfaces);
@@ -122,6 +131,47 @@ TEST_F(SharedDataFileWindow, ASaveIntoAReplacedFileWithoutThePrescriptionStoresI
   EXPECT_EQ(rest, others);
   EXPECT_EQ(file->scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName NOT IN (SELECT RxName FROM [Rx])").number(), 0);
   EXPECT_EQ(listRowOf(kLens), list->currentIndex().row());
+  EXPECT_TRUE(state.skippedSteps.empty());
+}
+
+// Two programs on one lens file: one deletes the prescription the other shows with an edit, and
+// the other saves it. The save says so and stores the prescription whole: its [Rx] row with
+// every field it had (Description and Mfg above all) and the edit, and its surfaces.
+TEST_F(SharedDataFileWindow, ASaveOfAPrescriptionAnotherProgramDeletedStoresItWholeAndSaysSo) {
+  auto other = db::Database::open(folder.dataFile());  // the other program's connection
+  auto rx = other->query("SELECT * FROM [Rx] WHERE RxName = ?", {kLens});
+  ASSERT_EQ(rx->recordCount(), 1);
+  rx->moveFirst();
+  const db::Recordset::Row record = rx->row();
+  const QStringList surfaces = test::DumpTable(*other, "Rx Detail").filter(QRegularExpression("^" + kLens + "\\|"));
+  ASSERT_GT(surfaces.size(), 1);
+  typeInto(objectRow().TextObjectAngle, "3");
+  ASSERT_TRUE(dialogs.calls().empty());
+  // The other program's File > Delete Rx: the record, and its surfaces with it.
+  other->execute("DELETE FROM [Rx] WHERE RxName = ?", {kLens});
+  ASSERT_EQ(other->scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = ?", {kLens}).number(), 0);
+
+  chooseFromMenu(fileMenu().MenuFileSave);
+  EXPECT_EQ(dialogs.messages(), QStringList{kStoredAgain});
+  EXPECT_EQ(state.catalogue.RxModified, 0);
+  auto stored = other->query("SELECT * FROM [Rx] WHERE RxName = ?", {kLens});
+  ASSERT_EQ(stored->recordCount(), 1);
+  stored->moveFirst();
+  for (const QString& field : app::kRxFields) {
+    SCOPED_TRACE(field.toStdString());
+    const Value now = stored->value(field);
+    if (field == app::FieldName(RxField::ObjectAngle)) {
+      EXPECT_EQ(now.number(), 3);
+    } else if (field == app::FieldName(RxField::DesignFL) || field == app::FieldName(RxField::RelF)) {
+      // Derived again by the save's drawing, at full precision: the file held it to 0.001 mm.
+      EXPECT_NEAR(now.number(), record[rx->fieldIndex(field)].number(), 0.0005);
+    } else {
+      EXPECT_EQ(now, record[rx->fieldIndex(field)])
+          << now.toString().toStdString() << " / " << record[rx->fieldIndex(field)].toString().toStdString();
+    }
+  }
+  EXPECT_EQ(test::DumpTable(*other, "Rx Detail").filter(QRegularExpression("^" + kLens + "\\|")), surfaces);
+  EXPECT_GE(listRowOf(kLens), 0);
   EXPECT_TRUE(state.skippedSteps.empty());
 }
 

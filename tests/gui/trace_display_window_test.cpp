@@ -17,8 +17,10 @@
 #include "app/read_out_boxes.h"
 #include "app/trace_menu_items.h"
 #include "app/view_menu_items.h"
+#include "optics/trace_state.h"
 #include "platform/vb.h"
 #include "support/qt_print.h"
+#include "support/read_outs.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"
 #include "support/temp_folder.h"
@@ -123,6 +125,26 @@ TEST_F(TraceDisplayWindow, AxialAndObliqueOnTheCookeTriplet) {
   EXPECT_TRUE(list->isVisible());
   EXPECT_EQ(shown(readOuts().TextD(5)), QString());
   save("cooke-triplet-vlview.png");
+}
+
+// View > Zoom Out on the trace display traces the rays again at the new scale: the rays are
+// drawn again and the read-outs filled again (a blanked box shows the focal length once more).
+TEST_F(TraceDisplayWindow, ZoomOutOnTheTraceDisplayDrawsTheRaysAndReadOutsAgain) {
+  choose(traceMenu().MenuTrace, traceMenu().MenuTraceAxialOblique);
+  const QString focal = shown(readOuts().TextD(5));
+  ASSERT_NEAR(Val(focal), 50.0, 0.01);  // f = 50 mm (Sasian 2019)
+  test::ShowReadOut(state, ReadOut::FocalLength, "");
+  ASSERT_EQ(shown(readOuts().TextD(5)), QString());
+  dialogs.clear();
+
+  choose(viewMenu().MenuView, viewMenu().MenuViewZoomOut);
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+  EXPECT_EQ(plot.BackColor(), vbBlack);
+  EXPECT_EQ(shown(readOuts().TextD(5)), focal);
+  int orange = 0;
+  for (const DrawnItem& it : plot.drawn())
+    if (it.kind == DrawnItem::Kind::Line && it.colour == RGB(255, 127, 2)) ++orange;
+  EXPECT_EQ(orange, 5 * 8);
 }
 
 // The achromat with its blue line moved to 334.1 nm, where the catalogue has no index for its

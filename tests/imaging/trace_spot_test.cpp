@@ -179,6 +179,26 @@ TEST_F(TraceSpotTest, PolychromaticPassesShareTheirPlane) {
   EXPECT_TRUE(traceMenu().MenuTraceSpotOther.checked());
 }
 
+// An image distance the Single it is kept in cannot hold is told, and nothing is traced at it:
+// the plane and the diagram stay those of the last trace. 1E300 used to be kept as Infinity.
+TEST_F(TraceSpotTest, AnOtherPlaneBeyondASingleIsRefused) {
+  w_.show(ReferencePlanoConvex());
+  w_.dialogs.queueInputBox("80");
+  traceMenu().MenuTraceSpotOther.choose();
+  ASSERT_EQ(plotBoxes().HiYAxisLabel.text(), "@ 80 mm");
+  for (const char* typed : {"1e300", "-1e39", "1e-400", "1e-38"}) {
+    SCOPED_TRACE(typed);
+    w_.dialogs.clear();
+    w_.dialogs.queueInputBox(typed);
+    traceMenu().MenuTraceSpotOther.choose();
+    EXPECT_EQ(w_.dialogs.messages(),
+              QStringList{"Please enter 0 or a number from 1E-37 to 1E+38 in size for the image distance."});
+    EXPECT_FLOAT_EQ(state_.imaging.OtherFocus, 80);
+    EXPECT_EQ(state_.imaging.SpotFocus, "80");
+    EXPECT_EQ(plotBoxes().HiYAxisLabel.text(), "@ 80 mm");
+  }
+}
+
 // Two stars the Rayleigh distance apart (1.22 wavelength / D) through an f/10 paraboloid of 12 (its grid
 // points on whole millimetres): the
 // two spots' centres lie one Airy radius (1.22 wavelength x f/number) apart.

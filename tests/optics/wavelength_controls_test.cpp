@@ -283,7 +283,8 @@ TEST_F(WavelengthControls, ALineTheDataFileRefusesLeavesTheStoredOneTickedWithTh
   other->execute("BEGIN IMMEDIATE");
   form->MenuViewOptionsCadmiumBlue_Click(3);
   other->execute("ROLLBACK");
-  EXPECT_EQ(dialogs.messages(), QStringList{"The save operation may not have been successfully completed."});
+  EXPECT_EQ(dialogs.messages(), QStringList{"The save operation may not have been successfully completed.\r\n"
+                                            "The file is in use by another program."});
   EXPECT_EQ(RxField("Blue nm").toString(), "486.1");
   EXPECT_EQ(Checked(form->MenuViewOptionsCadmiumBlue), std::vector<int>{5});
 }

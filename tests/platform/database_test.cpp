@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
+#include <limits>
 
 #include "platform/db/database.h"
+#include "platform/db/error_kind.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 #include "support/temp_folder.h"
@@ -31,6 +33,31 @@ TEST_F(DbFixture, OrIgnoreSkipsFailingRowsAndCountsTheOthers) {
                     "INSERT INTO t VALUES (1,'a');");
   EXPECT_EQ(db->execute("INSERT OR IGNORE INTO t VALUES (1,'dup'),(2,'b'),(3,NULL),(4,'d')"), 2);
   EXPECT_THROW(db->execute("INSERT INTO nowhere VALUES (1)"), DbError);
+}
+
+// A number that is not finite is never stored through a bound value: SQLite would keep an
+// Infinity and make a NaN Null. The statement does not run; the error is a value refused.
+TEST_F(DbFixture, ABoundNumberThatIsNotFiniteIsRefusedAndNothingIsWritten) {
+  db->executeScript("CREATE TABLE t (k INTEGER, v REAL); INSERT INTO t VALUES (1, 2.5);");
+  for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::nan("")}) {
+    SCOPED_TRACE(bad);
+    try {
+      db->execute("UPDATE t SET v = ? WHERE k = 1", {bad});
+      ADD_FAILURE() << "stored";
+    } catch (const DbError& e) {
+      EXPECT_EQ(KindOf(e.number()), ErrorKind::ValueRefused);
+      EXPECT_TRUE(e.message().startsWith("A number that is not finite")) << e.message().toStdString();
+    }
+    auto rs = db->openTable("t");
+    ASSERT_EQ(rs->recordCount(), 1);
+    rs->moveFirst();
+    rs->edit();
+    rs->setValue("v", Value(bad));
+    EXPECT_THROW(rs->update(), DbError);
+    rs->cancelUpdate();
+    EXPECT_EQ(db->scalar("SELECT v FROM t WHERE k = 1").number(), 2.5);
+  }
 }
 
 TEST_F(DbFixture, RecordsetEditsAndAddsThroughToTheTable) {

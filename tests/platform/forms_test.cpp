@@ -325,6 +325,33 @@ TEST_F(GridFixture, BeforeColUpdateMayRefuseOrChangeTheValueAndAfterColUpdateFol
   EXPECT_EQ(trace, (std::vector<QString>{"before 2 Flat -> bad", "before 2 Flat -> iris", "after 2 IRIS"}));
 }
 
+// A value refused as its cell is left keeps the cursor in that cell: no move and no RowColChange,
+// whoever asked for the move; once the value is mended the move is made.
+TEST_F(GridFixture, AMoveFromACellWhoseValueIsRefusedStaysInTheCell) {
+  f.Grid1.setCol(2);
+  int moves = 0;
+  f.Grid1.RowColChange.connect([&](int, int) { ++moves; });
+  f.Grid1.BeforeColUpdate.connect([&](int col, const Value&, int16_t& cancel) {
+    if (f.Grid1.column(col).text() == "bad") cancel = -1;
+  });
+  ASSERT_TRUE(f.Grid1.userEdit("bad"));
+  f.Grid1.userMove(1, 3);
+  EXPECT_EQ(f.Grid1.row(), 0);
+  EXPECT_EQ(f.Grid1.col(), 2);
+  EXPECT_FALSE(f.Grid1.editing());  // the cell shows its stored value again
+  ASSERT_TRUE(f.Grid1.userEdit("bad"));
+  f.Grid1.setCol(3);
+  EXPECT_EQ(f.Grid1.col(), 2);
+  EXPECT_EQ(moves, 0);
+  EXPECT_EQ(db->scalar("SELECT Type FROM [Rx Detail Temp] WHERE Surf = 1").toString(), "Flat");
+  ASSERT_TRUE(f.Grid1.userEdit("Iris"));
+  f.Grid1.userMove(1, 3);
+  EXPECT_EQ(f.Grid1.row(), 1);
+  EXPECT_EQ(f.Grid1.col(), 3);
+  EXPECT_EQ(moves, 1);
+  EXPECT_EQ(db->scalar("SELECT Type FROM [Rx Detail Temp] WHERE Surf = 1").toString(), "Iris");
+}
+
 TEST_F(GridFixture, CellWrittenFromCodeChangesTheTableAndTheBoundBox) {
   f.Grid1.setRow(1);
   f.Grid1.column(2).setValue(Value("Ellipse"));

@@ -49,6 +49,34 @@ TEST(RuntimeErrors, SayTheirOwnPlainReason) {
   }
 }
 
+// A command that turns a skipped step into its own failure tells the cause the step met: the
+// error it throws keeps the kind of the one skipped (13 SQLITE_FULL, 5 SQLITE_BUSY).
+TEST(SkipFailedStep, AStepFailureThrownAgainKeepsItsKind) {
+  struct Case {
+    int number;
+    const char* message;
+    ErrorKind kind;
+    const char* reason;
+  } cases[] = {
+      {13, "database or disk is full", ErrorKind::Full, "the disk is full"},
+      {5, "database is locked", ErrorKind::InUse, "the file is in use by another program"},
+      {11, "database disk image is malformed", ErrorKind::Damaged, "the file is damaged or is not a Velmora database"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    SkippedSteps sink;
+    SkipFailedStep(sink, [&] { throw db::DbError(c.number, QString::fromLatin1(c.message)); });
+    try {
+      sink.throwIfSkippedSince(0);
+      ADD_FAILURE() << "nothing thrown";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), c.number);
+      EXPECT_EQ(e.kind(), c.kind);
+      EXPECT_EQ(e.plainReason(), c.reason);
+    }
+  }
+}
+
 TEST(SkipFailedStep, LetsAFaultOfTheProgramThrough) {
   SkippedSteps sink;
   forms::ControlArray<forms::TextBox> boxes(nullptr, QStringLiteral("TextD"), 0, 2);

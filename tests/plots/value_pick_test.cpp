@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "catalogue/catalogue_state.h"
 #include "catalogue/glass_catalog.h"
@@ -198,6 +199,21 @@ TEST(ValuePick, ANegativeEccentricityIsRefusedAndNothingIsWritten) {
   w.click(1);
   EXPECT_DOUBLE_EQ(w.field(1, "Ecc"), 1);
   EXPECT_EQ(w.text(1, "Type"), "Parabola");
+}
+
+// A plot whose upper X limit no Single holds (typed as 1E39 before the limit boxes refused it):
+// a click at its end has no value to write; nothing is asked and nothing written. It used to
+// write the pointer's text read as a number, 0, as the radius.
+TEST(ValuePick, APointerBeyondASingleWritesNothing) {
+  PickWindow w(Singlet());
+  w.plot("1", &MainForm::MenuPlotXR_Click, {vbNo});
+  ASSERT_EQ(w.form.XAxisLabel.text(), "Radius R(1)");
+  w.state.drawing.PlotXHi = std::numeric_limits<float>::infinity();
+  w.click(std::numeric_limits<float>::infinity());
+  EXPECT_EQ(w.dialogs.messages(), QStringList{"The selected value is not admissible."});
+  EXPECT_DOUBLE_EQ(w.field(1, "R_of_C"), 50);
+  EXPECT_DOUBLE_EQ(w.field(2, "R_of_C"), -50);
+  w.dialogs.clear();
 }
 
 TEST(ValuePick, APickWhoseCoupledRowFailsWritesNothing) {

@@ -261,6 +261,39 @@ TEST(XYLimitBoxes, ALowerLimitMustStayBelowTheUpperOne) {
   }
 }
 
+// The limits are Singles the plot scales by and the value pick writes: a typed limit beyond
+// them, or one too small for them (1E400 gave an Infinity, and a pick under it wrote Infinity
+// into the working copy), is refused with its message before the order is judged; the box keeps
+// the focus.
+TEST(XYLimitBoxes, ALimitBeyondASingleIsRefused) {
+  const QString message = "Please enter 0 or a number from 1E-37 to 1E+38 in size for this limit.";
+  struct Case {
+    const char* box;
+    const char *lo, *hi;
+    bool refused;
+  } cases[] = {
+      {"HiX", "0", "1e400", true},    {"HiX", "0", "1e39", true},      {"LoX", "-1e39", "1", true},
+      {"LoX", "1e-400", "1", true},   {"HiY", "0", "1e-308", true},    {"LoY", "-1e300", "5", true},
+      {"HiX", "0", "1e38", false},    {"LoY", "-1e-37", "0", false},  {"HiX", "-1", "0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " " + c.lo + " " + c.hi);
+    PlotWindow w;
+    w.state.drawing.Screen.setTopY(display::ScreenShows::XYPlot);
+    const bool x = QString(c.box).endsWith('X');
+    (x ? w.form.LoXAxisLabel : w.form.LoYAxisLabel).setText(c.lo);
+    (x ? w.form.HiXAxisLabel : w.form.HiYAxisLabel).setText(c.hi);
+    int16_t cancel = 0;
+    const QString box = c.box;
+    if (box == "HiX") w.form.HiXAxisLabel_Validate(cancel);
+    if (box == "LoX") w.form.LoXAxisLabel_Validate(cancel);
+    if (box == "HiY") w.form.HiYAxisLabel_Validate(cancel);
+    if (box == "LoY") w.form.LoYAxisLabel_Validate(cancel);
+    EXPECT_EQ(cancel, c.refused ? -1 : 0);
+    EXPECT_EQ(w.dialogs.messages(), c.refused ? QStringList{message} : QStringList{});
+  }
+}
+
 TEST(XYLimitBoxes, AnyTextPassesWhileASpotDiagramIsShown) {
   for (const char* plane : {"Parax", "DLC", "Midpoint", "@ 41.2 mm"}) {
     PlotWindow w;

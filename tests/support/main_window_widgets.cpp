@@ -138,11 +138,25 @@ QLineEdit* MainWindowWidgets::lineEditOf(forms::Control& c) const {
 void MainWindowWidgets::typeIntoBox(forms::Control& c, const QString& text) {
   QLineEdit* w = lineEditOf(c);
   ASSERT_NE(w, nullptr);
+  // A click into a window makes it the active one on a real screen; the offscreen platform waits
+  // for the window to be activated, as a command that had opened a menu or a box leaves it.
+  if (QApplication::activeWindow() != w->window() && !QApplication::activeModalWidget()) {
+    w->window()->activateWindow();
+    QApplication::processEvents();
+  }
   QTest::mouseClick(w, Qt::LeftButton);
   QApplication::processEvents();
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
-  for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+  // Each key to the widget that has the focus, once a box has given it back (as key() types it);
+  // a key that finds none fails the test, and nothing more is typed.
+  QWidget* target = KeyTarget(QStringLiteral("End"));
+  if (!target) return;
+  QTest::keyClick(target, Qt::Key_End);
+  if (!(target = KeyTarget(QStringLiteral("Shift+Home")))) return;
+  QTest::keyClick(target, Qt::Key_Home, Qt::ShiftModifier);
+  for (QChar ch : text) {
+    if (!(target = KeyTarget(QString(ch)))) return;
+    QTest::keyClick(target, ch.toLatin1());
+  }
   QApplication::processEvents();
 }
 

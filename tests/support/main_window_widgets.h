@@ -69,7 +69,8 @@ class MainWindowWidgets {
   // The line editor of a text box or of an editable combo box; nullptr for any other control.
   QLineEdit* lineEditOf(forms::Control& c) const;
   // A click into the box, its text selected with End and Shift+Home (Ctrl+A is a menu key) and
-  // `text` typed key by key; fails the test when the control has no line editor.
+  // `text` typed key by key, each key as key() types it (to the widget with the focus, once a box
+  // has given it back); fails the test when the control has no line editor.
   void typeIntoBox(forms::Control& c, const QString& text);
 
   DataFolder folder;

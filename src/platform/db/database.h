@@ -38,10 +38,10 @@ enum class Reuse { No, Yes };
 class StatementCache;
 
 // An error of the database engine: its number and message text, as the program shows them.
+// An error of the database engine: its kind follows from its code.
 class DbError : public RuntimeError {
  public:
-  using RuntimeError::RuntimeError;
-  QString plainReason() const override { return PlainReason(number(), message()); }
+  DbError(int number, const QString& message) : RuntimeError(number, message, KindOf(number)) {}
 };
 
 class Database;

@@ -22,17 +22,4 @@ ErrorKind KindOf(int code) {
   }
 }
 
-QString PlainReason(ErrorKind kind, const QString& engineMessage) {
-  switch (kind) {
-    case ErrorKind::InUse: return QStringLiteral("the file is in use by another program");
-    case ErrorKind::Damaged: return QStringLiteral("the file is damaged or is not a Velmora database");
-    case ErrorKind::ReadOnly: return QStringLiteral("the file is read-only");
-    case ErrorKind::CannotOpen: return QStringLiteral("the file cannot be opened");
-    case ErrorKind::Full: return QStringLiteral("the disk is full");
-    case ErrorKind::ValueRefused: return QStringLiteral("the value does not suit this field");
-    case ErrorKind::Other: break;
-  }
-  return engineMessage;
-}
-
 }  // namespace vm::db

@@ -109,6 +109,11 @@ void Statement::bind(const Params& params) {
         break;
       case Value::Kind::Number: {
         double d = v.number();
+        // SQLite would keep an Infinity and turn a NaN into Null: neither is a value of the
+        // program's. What lets one through is a fault of the program; the statement does not run.
+        if (!std::isfinite(d))
+          throw DbError(SQLITE_MISMATCH, QStringLiteral("A number that is not finite (%1) cannot be stored.")
+                                             .arg(v.toString()));
         if (std::floor(d) == d && std::fabs(d) < 9e15)
           rc = sqlite3_bind_int64(st, i + 1, static_cast<sqlite3_int64>(d));
         else

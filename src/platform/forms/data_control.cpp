@@ -156,6 +156,7 @@ bool DataControl::updateRecord() {
   } catch (const db::DbError& e) {
     if (recordset_->updatable()) recordset_->cancelUpdate();
     lastError_ = e.message();
+    lastErrorKind_ = e.kind();
     int16_t response = 1;
     Error.raise(static_cast<int16_t>(e.number()), response);
     return false;

@@ -119,8 +119,9 @@ class DataControl : public Control {
   Event<int16_t, int16_t&> Error;
   // Raised by the destructor, so followers forget the data control.
   Event<> destroyed;
-  // The text of the last error reported through Error.
+  // The text and the kind of the last error reported through Error.
   const QString& lastError() const { return lastError_; }
+  ErrorKind lastErrorKind() const { return lastErrorKind_; }
 
  private:
   // holdField and showField: the current record's field through the recordset's put.
@@ -140,6 +141,7 @@ class DataControl : public Control {
   std::unique_ptr<db::Recordset> recordset_;
   std::vector<Control*> bound_;
   QString lastError_;
+  ErrorKind lastErrorKind_ = ErrorKind::Other;
   int shownBookmark_ = -1;  // the record the followers were last told of
 };
 

@@ -154,7 +154,9 @@ void DataGrid::setCol(int c) { setCurrentCell(row(), c); }
 
 void DataGrid::setCurrentCell(int r, int c) {
   if (c < 0 || c >= columnCount()) c = col_;
-  commitEdit();
+  // A value refused as its cell is left keeps the cursor in that cell: the refusal's message
+  // was the answer to the move.
+  if (!commitEdit()) return;
   const int lastRow = row();
   const int lastCol = col_;
   if (c != col_ || r != lastRow) editApproved_ = false;
@@ -325,6 +327,7 @@ bool DataGrid::commitEdit() {
     }
   } catch (const db::DbError& e) {
     lastError_ = e.message();
+    lastErrorKind_ = e.kind();
     int16_t response = 1;
     Error.raise(static_cast<int16_t>(e.number()), response);
     notify(Prop::Data);

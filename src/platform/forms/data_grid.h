@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/error_kind.h"
 #include "platform/forms/control.h"
 
 namespace vm::forms {
@@ -104,7 +105,8 @@ class DataGrid : public Control {
   int col() const { return col_; }
   // Moves the current cell to column c of the same row; RowColChange when it differs.
   void setCol(int c);
-  // Both at once; one RowColChange.
+  // Both at once; one RowColChange. A pending edit of the current cell is stored first; when it
+  // is refused (commitEdit), the cursor stays in that cell and nothing is raised.
   void setCurrentCell(int row, int col);
 
   // The current cell's text and value; the text typed so far while the user edits it.
@@ -156,8 +158,10 @@ class DataGrid : public Control {
   bool commitEdit();
   bool editing() const { return editing_; }
   void cancelEdit();
-  // The text of the data source's last error reported through Error (the grid's error text).
+  // The text and the kind of the data source's last error reported through Error (the grid's
+  // error text).
   const QString& lastError() const { return lastError_; }
+  ErrorKind lastErrorKind() const { return lastErrorKind_; }
   // Counts the moves of the current cell and the writes of cells: a handler of KeyPress that
   // writes a cell or moves on (a letter that enters a whole word, a key refused with a move to
   // the next column) ends the typing, and the gui closes an editor whose cell was left so.
@@ -194,6 +198,7 @@ class DataGrid : public Control {
   QString editText_;
   bool movingSelf_ = false;
   QString lastError_;
+  ErrorKind lastErrorKind_ = ErrorKind::Other;
   int cellChanges_ = 0;
   bool rowsReread_ = false;
 };

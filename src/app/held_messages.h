@@ -1,9 +1,11 @@
 #pragma once
-// The messages a command tells while its transaction is open, shown once it has ended: a box
-// waits for the user for as long as the user likes, and a transaction open meanwhile would keep
-// the lens file locked for every other program. Made before the command's CommandTransaction, so
-// that it outlives it; a question (any box with more than one button, an input box, a file
-// dialog) is asked at once, the messages held before it shown first to keep their order.
+// The messages told while a command's transaction is open, shown once it has ended: a box waits
+// for the user for as long as the user likes, and a transaction open meanwhile would keep the
+// lens file locked for every other program. Held by the command's CommandTransaction, which
+// stands it in for the dialogs while its transaction is open. A question (any box with more than
+// one button, an input box, a file dialog) cannot wait for its answer: it is asked at once, the
+// messages held before it shown first to keep their order; a command asks its questions before
+// its transaction begins or between two of them.
 #include <QString>
 #include <vector>
 
@@ -12,13 +14,17 @@
 
 namespace vm::app {
 
-class MessagesAfterCommand : public Dialogs {
+class HeldMessages : public Dialogs {
  public:
-  explicit MessagesAfterCommand(AppState& state);
-  // Shows what was held through the dialogs it stood in for, which answer again.
-  ~MessagesAfterCommand() override;
-  MessagesAfterCommand(const MessagesAfterCommand&) = delete;
-  MessagesAfterCommand& operator=(const MessagesAfterCommand&) = delete;
+  // Stands in for the state's dialogs from now on.
+  explicit HeldMessages(AppState& state);
+  // release(), when it has not run.
+  ~HeldMessages() override;
+  HeldMessages(const HeldMessages&) = delete;
+  HeldMessages& operator=(const HeldMessages&) = delete;
+
+  // Puts the dialogs it stood in for back and shows through them what was held, in order.
+  void release();
 
   int msgBox(const QString& prompt, int flags = vbOKOnly, const QString& title = kAppTitle) override;
   QString inputBox(const QString& prompt, const QString& title = kAppTitle, const QString& defaultText = {}) override;
@@ -40,6 +46,7 @@ class MessagesAfterCommand : public Dialogs {
   void showHeld();
   AppState& state_;
   Dialogs* shown_;
+  bool released_ = false;
   std::vector<Held> held_;
 };
 
