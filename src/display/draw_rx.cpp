@@ -9,7 +9,6 @@
 #include "catalogue/catalogue_state.h"
 #include "display/lens_section.h"
 #include "editing/editing_state.h"
-#include "optics/refractive_indices.h"
 #include "optics/stored_rows_match.h"
 #include "optics/trace_rx.h"
 #include "optics/trace_state.h"
@@ -126,33 +125,22 @@ struct RedrawInputs {
 };
 
 // The working copy as the redraw reads it, afresh as a plain trace does, and its object-space
-// index. A missing index is computed once for the design wavelength (the default's when the box
-// shows none): the rows then came without their indices, which every command that puts rows
-// into the working copy computes. Still missing, the user is told and there is nothing to draw.
-std::shared_ptr<optics::WorkingCopy> ReadWithObjectIndex(AppState& state, MainForm& form, Value& objIndex) {
+// index. The index columns are computed by the commands that put rows into the working copy or
+// change a medium or a wavelength; a redraw only reads them. Without an object-space index the
+// user is told and there is nothing to draw.
+std::shared_ptr<optics::WorkingCopy> ReadWithObjectIndex(AppState& state, Value& objIndex) {
   std::shared_ptr<optics::WorkingCopy> copy = optics::ReadWorkingCopyAfresh(state);
   objIndex = ObjectIndex(*copy);
   if (IsMinusTwo(objIndex)) {
-    if (form.ComboDesignNM.text().isEmpty()) {
-      SkipFailedStep(state.skippedSteps, [&] {
-        form.ComboDesignNM.setText(
-            app::DLookup(state, "NewDesignNM", "Program Defaults", "", QString()).toString());
-      });
-    }
-    SkipFailedStep(state.skippedSteps, [&] { optics::UpdateRxIndices(state); });
-    copy = optics::CurrentWorkingCopy(state);
-    objIndex = ObjectIndex(*copy);
-    if (IsMinusTwo(objIndex)) {
-      Message(state, kMsgObjectIndexMissing);
-      return nullptr;
-    }
+    Message(state, kMsgObjectIndexMissing);
+    return nullptr;
   }
   return copy;
 }
 
 std::optional<RedrawInputs> TakeInputs(AppState& state, MainForm& form) {
   RedrawInputs in;
-  in.copy = ReadWithObjectIndex(state, form, in.objIndex);
+  in.copy = ReadWithObjectIndex(state, in.objIndex);
   if (!in.copy) return std::nullopt;
   in.rxName = ListingValue(form, RxField::RxName).toString();
   in.sFactor = ListingValue(form, RxField::SFactor);
