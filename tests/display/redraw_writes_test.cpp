@@ -155,6 +155,29 @@ TEST_F(RedrawWrites, SaveStoresTheDerivedValuesOfTheStoredRows) {
   EXPECT_EQ(stored("RelD"), 25);
 }
 
+// Save As stores the edited surfaces under the new name with their derived values, not those of
+// the row it copied; the copied prescription keeps its own.
+TEST_F(RedrawWrites, SaveAsStoresTheDerivedValuesOfTheSurfacesItStores) {
+  w_.show(Biconvex(50));
+  w_.form.MenuFileSave.setEnabled(false);
+  TypeFrontRadius("40");
+  w_.dialogs.queueInputBox("Copy");
+  w_.form.MenuFileCopy_Click();
+  EXPECT_TRUE(w_.dialogs.messages().isEmpty()) << w_.dialogs.messages().join("|").toStdString();
+  w_.db().writeDeferred();
+  const auto stored = [&](const char* rx, const char* field) {
+    return w_.scalar(QStringLiteral("SELECT [%1] FROM [Rx] WHERE RxName = ?").arg(field), {QString(rx)}).number();
+  };
+  const double f40 = ThickLensFocalLength(1.5, 40, -60, 6);
+  const double f50 = ThickLensFocalLength(1.5, 50, -60, 6);
+  EXPECT_NEAR(stored("Copy", "Design FL"), f40, 1e-9 * f40);
+  EXPECT_NEAR(stored("Copy", "RelF"), f40, 1e-9 * f40);
+  EXPECT_EQ(stored("Copy", "Dia(1)"), 25);
+  EXPECT_NEAR(stored("Biconvex", "Design FL"), f50, 1e-9 * f50);
+  EXPECT_EQ(w_.form.listing(RxField::RxName).value().toString(), "Copy");
+  EXPECT_NEAR(w_.listing(3).number(), f40, 1e-9 * f40);
+}
+
 // The list's row in each state: the values the drawing derives, of the rows it drew.
 TEST_F(RedrawWrites, TheListShowsTheDerivedValuesInEveryState) {
   ScriptedDialogs& dialogs = w_.dialogs;
@@ -187,6 +210,9 @@ TEST_F(RedrawWrites, TheListShowsTheDerivedValuesInEveryState) {
   dialogs.queueMsgBox(vbNo);
   ASSERT_TRUE(catalogue::OfferToSaveEdits(w_.form));
   expectRow("after No", f40, f40, 25, 25, scale);
+  // The file keeps the focal length of the surfaces it keeps.
+  w_.db().writeDeferred();
+  EXPECT_NEAR(w_.scalar("SELECT [Design FL] FROM [Rx] WHERE RxName = 'Biconvex'").number(), f40, 1e-6 * f40);
 
   // The C line: the catalogue's N-BK7 there, the stored wavelength with it.
   const std::optional<double> nC = PrescriptionBuilder::CatalogueIndex(w_.state, "N-BK7", "656");
