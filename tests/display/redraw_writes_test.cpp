@@ -109,10 +109,11 @@ TEST_F(RedrawWrites, ARedrawWritesNothingAndReadsTheWorkingCopyOnce) {
     const char* name;
     Kind kind;
   };
+  // The edited case last: the next case's load would ask whether to save its edit.
   const Case cases[] = {{"unedited", Kind::Unedited},
-                        {"edited", Kind::Edited},
                         {"a row left with other derived values", Kind::StaleRow},
-                        {"a row without a scale", Kind::NoScale}};
+                        {"a row without a scale", Kind::NoScale},
+                        {"edited", Kind::Edited}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     w_.show(Biconvex(50));
