@@ -129,8 +129,9 @@ class BoxLockWindow : public ::testing::TestWithParam<BoxCase>, public test::Mai
                                            "SELECT RAISE(ABORT, 'disk I/O error'); END")
                                        .arg(op));
   }
+  // The plate's tilted surface 2 and surface 3 behind it, whose tilt restores the axis.
   QString restoreTiltHint() {
-    return display::RestoreTiltHint(3, CStr(state.drawing.RestoreTiltDeg[3].number()));
+    return display::RestoreTiltHint(2, 3, CStr(state.drawing.RestoreTiltDeg[3].number()));
   }
 
   test::TempFolder out;
