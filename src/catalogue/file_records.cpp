@@ -26,7 +26,6 @@
 #include "catalogue/rx_listing.h"
 #include "catalogue/stored_rx_rules.h"
 #include "catalogue/surface_grid.h"
-#include "optics/derived_values.h"
 #include "optics/surface_type_text.h"
 #include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
@@ -260,12 +259,7 @@ void MainForm::MenuFileCopy_Click() {
     c.RxModified = -1;
     MenuFileSave.setEnabled(true);
     s.dialogs->msgBox(kDataErrorMessage + app::CauseLine(e));
-    return;
   }
-  // The new row took the copied row's derived values, which are of the surfaces stored under
-  // that name: those of the surfaces just stored go into it, as Save stores them.
-  SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
-  optics::StoreDerivedValues(s);
 }
 
 void MainForm::MenuFileDelete_Click() {

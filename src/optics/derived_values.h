@@ -2,8 +2,8 @@
 // The values of the list's [Rx] row that the lens drawing derives from the surfaces: the focal
 // length (Design FL, RelF), surface 1's diameter (Dia(1), RelD) and the scale of a row that has
 // none (SFactor). A redraw only shows them (display::DrawnRx); the commands that store the
-// prescription's rows or a field they depend on store them, here: Save, Save As, the design
-// wavelength chosen or loaded with a prescription, Undo and the unit conversion.
+// prescription's rows or a field they depend on store them, here: Save, the design wavelength
+// chosen or loaded with a prescription, Undo and the unit conversion.
 #include "app/app_state_fwd.h"
 
 namespace vm::optics {
