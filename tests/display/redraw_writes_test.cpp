@@ -23,10 +23,10 @@
 namespace vm::test {
 namespace {
 
-// A biconvex lens of index 1.5 at every line, 6 thick, in air: front radius r, back -60.
-PrescriptionBuilder Biconvex(double r, const Value& sFactor = 2.0) {
+// A biconvex lens of index n at every line, 6 thick, in air: front radius r, back -60.
+PrescriptionBuilder Biconvex(double r, const Value& sFactor = 2.0, double n = 1.5) {
   SurfaceSpec front = Spherical("N-BK7", 25, r, 0);
-  front.indices = RowIndices{1.5, 1.5, 1.5};
+  front.indices = RowIndices{n, n, n};
   SurfaceSpec back = Spherical("AIR", 25, -60, 6);
   back.indices = RowIndices{1, 1, 1};
   PrescriptionBuilder rx("Biconvex");
@@ -86,11 +86,14 @@ class RedrawWrites : public testing::Test {
     t.held = db.totalChanges() - before - t.changed;
     return t;
   }
-  // The user types a radius for surface 1 into the surface grid and leaves the cell.
+  // The user types a radius for surface 1 into the surface grid and leaves the cell; a move
+  // along the row draws nothing, so the lens is drawn again as a move to another row would.
   void TypeFrontRadius(const QString& text) {
     w_.form.GridDetail.userMove(0, 6);
     w_.form.GridDetail.userEdit(text);
     w_.form.GridDetail.userMove(0, 7);
+    int16_t cur = 0;
+    display::DrawRx(w_.state, w_.form, cur);
   }
   // The row's values as another program left them: derived values of other surfaces.
   void StaleRow(const Value& sFactor) {
@@ -159,8 +162,12 @@ TEST_F(RedrawWrites, SaveStoresTheDerivedValuesOfTheStoredRows) {
 // Save As stores the edited surfaces under the new name with their derived values, not those of
 // the row it copied; the copied prescription keeps its own.
 TEST_F(RedrawWrites, SaveAsStoresTheDerivedValuesOfTheSurfacesItStores) {
-  w_.show(Biconvex(50));
+  // The catalogue's N-BK7 at the d line, which the rows get again whenever they are loaded.
+  const double nd = PrescriptionBuilder::CatalogueIndex(w_.state, "N-BK7", "587").value_or(0);
+  ASSERT_GT(nd, 1.5);
+  w_.show(Biconvex(50, 2.0, nd));
   w_.form.MenuFileSave.setEnabled(false);
+  const Value copiedFL = w_.scalar("SELECT [Design FL] FROM [Rx] WHERE RxName = 'Biconvex'");
   TypeFrontRadius("40");
   w_.dialogs.queueInputBox("Copy");
   w_.form.MenuFileCopy_Click();
@@ -169,12 +176,11 @@ TEST_F(RedrawWrites, SaveAsStoresTheDerivedValuesOfTheSurfacesItStores) {
   const auto stored = [&](const char* rx, const char* field) {
     return w_.scalar(QStringLiteral("SELECT [%1] FROM [Rx] WHERE RxName = ?").arg(field), {QString(rx)}).number();
   };
-  const double f40 = ThickLensFocalLength(1.5, 40, -60, 6);
-  const double f50 = ThickLensFocalLength(1.5, 50, -60, 6);
+  const double f40 = ThickLensFocalLength(nd, 40, -60, 6);
   EXPECT_NEAR(stored("Copy", "Design FL"), f40, 1e-9 * f40);
   EXPECT_NEAR(stored("Copy", "RelF"), f40, 1e-9 * f40);
   EXPECT_EQ(stored("Copy", "Dia(1)"), 25);
-  EXPECT_NEAR(stored("Biconvex", "Design FL"), f50, 1e-9 * f50);
+  EXPECT_EQ(w_.scalar("SELECT [Design FL] FROM [Rx] WHERE RxName = 'Biconvex'"), copiedFL);
   EXPECT_EQ(w_.form.listing(RxField::RxName).value().toString(), "Copy");
   EXPECT_NEAR(w_.listing(3).number(), f40, 1e-9 * f40);
 }
@@ -182,7 +188,9 @@ TEST_F(RedrawWrites, SaveAsStoresTheDerivedValuesOfTheSurfacesItStores) {
 // The list's row in each state: the values the drawing derives, of the rows it drew.
 TEST_F(RedrawWrites, TheListShowsTheDerivedValuesInEveryState) {
   ScriptedDialogs& dialogs = w_.dialogs;
-  w_.show(Biconvex(50, Value::null()));
+  const double nd = PrescriptionBuilder::CatalogueIndex(w_.state, "N-BK7", "587").value_or(0);
+  ASSERT_GT(nd, 1.5);
+  w_.show(Biconvex(50, Value::null(), nd));
   w_.form.MenuFileSave.setEnabled(false);
   int16_t cur = 0;
   const auto expectRow = [&](const char* state, double fl, double relF, double dia1, double relD, double sFactor) {
@@ -196,18 +204,19 @@ TEST_F(RedrawWrites, TheListShowsTheDerivedValuesInEveryState) {
   // Twice the 25 mm of surface 1 in inches, for a row without a scale.
   const double scale = 25 / 12.7;
   display::DrawRx(w_.state, w_.form, cur);
-  const double f50 = ThickLensFocalLength(1.5, 50, -60, 6);
+  const double f50 = ThickLensFocalLength(nd, 50, -60, 6);
   expectRow("unedited", f50, f50, 25, 25, scale);
 
   TypeFrontRadius("40");
-  const double f40 = ThickLensFocalLength(1.5, 40, -60, 6);
+  const double f40 = ThickLensFocalLength(nd, 40, -60, 6);
   expectRow("edited", f40, f40, 25, 25, scale);
 
   w_.form.MenuFileSave_Click();
   expectRow("after Save", f40, f40, 25, 25, scale);
 
   TypeFrontRadius("30");
-  expectRow("edited again", ThickLensFocalLength(1.5, 30, -60, 6), ThickLensFocalLength(1.5, 30, -60, 6), 25, 25, scale);
+  const double f30 = ThickLensFocalLength(nd, 30, -60, 6);
+  expectRow("edited again", f30, f30, 25, 25, scale);
   dialogs.queueMsgBox(vbNo);
   ASSERT_TRUE(catalogue::OfferToSaveEdits(w_.form));
   expectRow("after No", f40, f40, 25, 25, scale);
