@@ -58,8 +58,11 @@ ListedRows ListedRowsOf(AppState& state, MainForm& form, const optics::WorkingCo
   bool stored = false;
   SkipFailedStep(state.skippedSteps, [&] { stored = optics::HoldsStoredRows(app::ProgramDb(state), copy, listed); });
   if (stored) {
-    // Edits shown in any row are gone: what the rows show is what is stored again.
+    // Edits shown in any row are gone: what the rows show is what is stored again, with the scale
+    // this drawing made for the row, which is not stored yet.
     SkipFailedStep(state.skippedSteps, [&] { form.DataListing.dropShownValues(); });
+    const DrawnRx& drawn = state.drawing.drawn;
+    if (drawn.sFactor && drawn.rxName == listed) ShowListing(form, RxField::SFactor, *drawn.sFactor);
     return ListedRows::Stored;
   }
   return !listed.isEmpty() && listed == state.catalogue.CurRxName ? ListedRows::Edited : ListedRows::Other;
@@ -383,13 +386,15 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
 
   ds.SkipRowRedraw = 0;
   curSurf = CurrentSurface(state, form, curSurf);
+  // What the row lists is settled before anything is shown in it: settling it may put back what
+  // the row showed.
+  in->listed = ListedRowsOf(state, form, *in->copy);
   ClearAndScale(state, form, plot, *in);
   Printer* printPage = SetUpPrintedPage(state, page);
 
   // The section. On the black trace display (its mode, not the Plot's colour) the current surface
   // is not marked and the focal length of edits not shown.
   const bool plotBlack = plot && ds.Screen.blackTraceDisplay();
-  in->listed = ListedRowsOf(state, form, *in->copy);
   const SectionResult res = WalkSection(state, form, plot, printPage, *in, curSurf, plotBlack);
   if (!WalkedToTheEnd(state, form, res)) return;
   // Surface 1 is drawn untilted: the prescription no longer needs the quiet stop.

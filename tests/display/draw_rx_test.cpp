@@ -107,7 +107,11 @@ TEST_F(DrawRxTest, PlotSpanFromSFactor) {
     EXPECT_NEAR(canvas_.ScaleHeight(), -c.span, 1e-5);
     EXPECT_NEAR(canvas_.ScaleWidth(), 2 * state_.app.PlotAspect * c.span, 1e-4);
   }
-  EXPECT_NEAR(listing(9).number(), 2.0, 1e-12);  // the empty SFactor was written
+  EXPECT_NEAR(listing(9).number(), 2.0, 1e-12);  // the scale made for the empty SFactor is shown
+  // Drawn again, the row keeps the scale made for it, and the plot its span.
+  Draw();
+  EXPECT_NEAR(listing(9).number(), 2.0, 1e-12);
+  EXPECT_FLOAT_EQ(state_.drawing.PlotSpan, static_cast<float>(2 * 25.4));
 }
 
 TEST_F(DrawRxTest, FocalLengthWrittenBack) {
