@@ -96,6 +96,16 @@ struct ScreenState {
   void hideBoxes() { topYShown = yCaptionShown = false; }
 };
 
+// What a redraw derived for the list's row of rxName; a value not derived is none.
+struct DrawnRx {
+  app::MadeFrom from;  // the working copy's rows and indices, the prescription, the units
+  QString rxName;      // the list's row when it was drawn
+  std::optional<float> indicesNm;  // the wavelength its focal length was traced at
+  std::optional<Value> dia1, relD;         // surface 1's diameter, and in millimetres
+  std::optional<Value> designFL, relF;     // the focal length (Null for none), and in millimetres
+  std::optional<Value> sFactor;            // the scale the drawing took for a row without one
+};
+
 struct DrawingState {
   // Height of the plot in prescription units (a Single): SFactor in an inch prescription,
   // SFactor x 25.4 in a millimetre one, 4 or 10 when that is 0.
@@ -128,6 +138,11 @@ struct DrawingState {
   // only bring the same rows back), until surface 1 is mended.
   QString TiltedFirstRx;
   bool InTiltRefusal = false;
+  // The lens drawing last made: the inputs it was made from and the values of the list's row it
+  // derived from them, which the list shows (GridColumn::showValue) and the redraw never
+  // stores. A command that stores the prescription stores them (optics/derived_values.h) while
+  // they are still of the working copy as it is and that holds the row's stored surfaces.
+  DrawnRx drawn;
   // What the Plot shows.
   ScreenState Screen;
 };

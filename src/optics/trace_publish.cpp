@@ -135,14 +135,9 @@ ReadOutValues ReadOutValuesOf(const TraceState& ts) {
   return v;
 }
 
-// The read-outs of the results of a plain trace, with their colours.
-ReadOuts ReadOutsOf(const ReadOutValues& r) {
-  ReadOuts out;
-  // A design index missing (-2) was traced through after its message had been shown once: the
-  // numbers would be computed with n = -2, so the boxes are left empty rather than showing them.
-  if (r.designIndexMissing) return out;
-
-  // Each value goes to Format as the type it has: a Single shows its seven significant digits.
+// The texts of the read-outs. Each value goes to Format as the type it has: a Single shows its
+// seven significant digits.
+void FormatReadOuts(const ReadOutValues& r, ReadOuts& out) {
   const auto show = [&out](ReadOut k, auto v, const QString& format) { out.setText(k, Format(v, format)); };
   static const QString f6 = QStringLiteral("0.#####0"), f4 = QStringLiteral("0.###0"),
                        f3 = QStringLiteral("0.###"), f2 = QStringLiteral("0.##");
@@ -170,9 +165,12 @@ ReadOuts ReadOutsOf(const ReadOutValues& r) {
   show(ReadOut::ImageHeight, r.chiefImageHeight, f4);
   show(ReadOut::EffectiveDiameter, r.effectiveDiameter, f2);
   show(ReadOut::FNumber, r.fNumber, f2);
+}
 
-  // Colours: the quantity as the reduction left it (a Single), not the rounded text; a value
-  // equal to its tolerance is within it.
+// The colours: each quantity as the reduction left it (a Single), not the rounded text, judged
+// against its tolerance; a value equal to its tolerance is within it. The oblique figures of a
+// trace without the oblique rays are left empty.
+void JudgeReadOuts(const ReadOutValues& r, ReadOuts& out) {
   const auto judge = [&out](ReadOut k, bool beyond) { out.setColour(k, beyond ? kLightRed : kGreen); };
   const bool sphericalBeyond = std::abs(r.marginalSpherical) > r.marginalTolerance;
   judge(ReadOut::MarginalSpherical, sphericalBeyond);
@@ -196,7 +194,11 @@ ReadOuts ReadOutsOf(const ReadOutValues& r) {
                       ReadOut::ImageHeight})
       out.setText(k, QString());
   }
+}
 
+// The figures a trace gives no result for: the colours without the red and blue lines, an
+// image distance traced through a missing index, the aberrations of an afocal design.
+void BlankMissingResults(const ReadOutValues& r, ReadOuts& out) {
   if (r.redBlueMsgShown == -1)
     for (ReadOut k : {ReadOut::Chromatic, ReadOut::SecondarySpectrum, ReadOut::LateralColor}) out.setText(k, QString());
   // The image distance of a colour traced through a missing index (n = -2) is no result.
@@ -205,48 +207,61 @@ ReadOuts ReadOutsOf(const ReadOutValues& r) {
   if (out.text(ReadOut::FocalLength).contains(QLatin1String("INF")))
     for (ReadOut k : {ReadOut::Osc, ReadOut::Chromatic, ReadOut::TangentialComa, ReadOut::Distortion})
       out.setText(k, QString());
+}
 
-  // A read-out that needs a ray which was lost is no result: empty and neutral (the trace has
-  // told the user why).
-  if (r.lostCodes != 0) {
-    using enum RayCode;
-    const RayCode paraxial = r.parabasal ? Parabasal : Paraxial;
-    struct Need {
-      ReadOut readOut;
-      std::initializer_list<RayCode> codes;
-    };
-    const Need needs[] = {
-        {ReadOut::ParaxialL, {paraxial}},
-        {ReadOut::MarginalL, {Marginal}},
-        {ReadOut::ZonalL, {Zonal}},
-        {ReadOut::RedL, {Red}},
-        {ReadOut::BlueL, {Blue}},
-        {ReadOut::FocalLength, {FocalLength, paraxial}},
-        {ReadOut::MarginalSpherical, {paraxial, Marginal}},
-        {ReadOut::ZonalSpherical, {paraxial, Zonal}},
-        {ReadOut::Osc, {Paraxial, paraxial, Marginal, StopImaging}},
-        {ReadOut::Chromatic, {Red, Blue}},
-        {ReadOut::TangentialComa, {Marginal, ObliqueTop, ObliqueBottom, Chief}},
-        {ReadOut::Distortion, {Paraxial, paraxial, FocalLength, Chief}},
-        {ReadOut::MarginalSphericalTolerance, {Marginal}},
-        {ReadOut::ZonalSphericalTolerance, {Marginal}},
-        {ReadOut::ChromaticTolerance, {Zonal}},
-        {ReadOut::ComaTolerance, {Marginal}},
-        {ReadOut::SecondarySpectrum, {Zonal, Red, Blue}},
-        {ReadOut::FieldCurvature, {Marginal, ObliqueTop, ObliqueBottom}},
-        {ReadOut::LateralColor, {paraxial, ChiefRed, ChiefBlue}},
-        {ReadOut::ImageHeight, {paraxial, Chief}},
-        {ReadOut::EffectiveDiameter, {Marginal}},
-        {ReadOut::FNumber, {Marginal, FocalLength, paraxial}},
-    };
-    for (const Need& n : needs)
-      for (RayCode code : n.codes)
-        if (r.lostCodes & engine::CodeBit(code)) {
-          out.setText(n.readOut, QString());
-          out.setColour(n.readOut, vbButtonFace);
-          break;
-        }
-  }
+// A read-out that needs a ray which was lost is no result: empty and neutral (the trace has
+// told the user why).
+void BlankLostRays(const ReadOutValues& r, ReadOuts& out) {
+  if (r.lostCodes == 0) return;
+  using enum RayCode;
+  const RayCode paraxial = r.parabasal ? Parabasal : Paraxial;
+  struct Need {
+    ReadOut readOut;
+    std::initializer_list<RayCode> codes;
+  };
+  const Need needs[] = {
+      {ReadOut::ParaxialL, {paraxial}},
+      {ReadOut::MarginalL, {Marginal}},
+      {ReadOut::ZonalL, {Zonal}},
+      {ReadOut::RedL, {Red}},
+      {ReadOut::BlueL, {Blue}},
+      {ReadOut::FocalLength, {FocalLength, paraxial}},
+      {ReadOut::MarginalSpherical, {paraxial, Marginal}},
+      {ReadOut::ZonalSpherical, {paraxial, Zonal}},
+      {ReadOut::Osc, {Paraxial, paraxial, Marginal, StopImaging}},
+      {ReadOut::Chromatic, {Red, Blue}},
+      {ReadOut::TangentialComa, {Marginal, ObliqueTop, ObliqueBottom, Chief}},
+      {ReadOut::Distortion, {Paraxial, paraxial, FocalLength, Chief}},
+      {ReadOut::MarginalSphericalTolerance, {Marginal}},
+      {ReadOut::ZonalSphericalTolerance, {Marginal}},
+      {ReadOut::ChromaticTolerance, {Zonal}},
+      {ReadOut::ComaTolerance, {Marginal}},
+      {ReadOut::SecondarySpectrum, {Zonal, Red, Blue}},
+      {ReadOut::FieldCurvature, {Marginal, ObliqueTop, ObliqueBottom}},
+      {ReadOut::LateralColor, {paraxial, ChiefRed, ChiefBlue}},
+      {ReadOut::ImageHeight, {paraxial, Chief}},
+      {ReadOut::EffectiveDiameter, {Marginal}},
+      {ReadOut::FNumber, {Marginal, FocalLength, paraxial}},
+  };
+  for (const Need& n : needs)
+    for (RayCode code : n.codes)
+      if (r.lostCodes & engine::CodeBit(code)) {
+        out.setText(n.readOut, QString());
+        out.setColour(n.readOut, vbButtonFace);
+        break;
+      }
+}
+
+// The read-outs of the results of a plain trace, with their colours.
+ReadOuts ReadOutsOf(const ReadOutValues& r) {
+  ReadOuts out;
+  // A design index missing (-2) was traced through after its message had been shown once: the
+  // numbers would be computed with n = -2, so the boxes are left empty rather than showing them.
+  if (r.designIndexMissing) return out;
+  FormatReadOuts(r, out);
+  JudgeReadOuts(r, out);
+  BlankMissingResults(r, out);
+  BlankLostRays(r, out);
   return out;
 }
 

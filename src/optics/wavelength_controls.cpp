@@ -7,6 +7,7 @@
 #include "app/unsaved_changes.h"
 #include "catalogue/catalogue_state.h"
 #include "display/drawing_state.h"
+#include "optics/derived_values.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/optics_util.h"
 #include "optics/refractive_indices.h"
@@ -87,6 +88,9 @@ void MainForm::ComboDesignNM_Click() {
     });
   }
   SkipFailedStep(state.skippedSteps, [&] { DrawRx(0); });
+  // The focal length at the stored wavelength (and the pupil of a prescription just loaded) go
+  // into the row; one only traced here is shown.
+  if (!tracedOnly) optics::StoreDerivedValues(state);
   // A typed wavelength the refresh applies (the trace would come back here) leaves the read-outs
   // of the one traced before, which are blanked with every other thing made of it
   // (app/stale_things.h).
