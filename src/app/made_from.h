@@ -31,8 +31,9 @@ inline constexpr unsigned kTraceInputs =
     kPrescription | kSurfaces | kIndices | kWavelengths | kZone | kObject | kUnits;
 // What a move along the axis relies on: the surface numbers and the distances it was armed with.
 inline constexpr unsigned kMoveInputs = kPrescription | kLoad | kSurfaces | kUnits;
-// What a click placed in the drawing's coordinates relies on (Move Rx, the centring, the measure).
-inline constexpr unsigned kPlaceInputs = kPrescription | kLoad | kUnits;
+// What a click placed in the drawing's coordinates relies on (Move Rx, the centring, the measure):
+// the drawing it was armed on, which an edit of the surfaces draws anew.
+inline constexpr unsigned kPlaceInputs = kPrescription | kLoad | kSurfaces | kUnits;
 
 struct MadeFrom {
   unsigned of = 0;  // MadeFromInput bits
