@@ -137,6 +137,7 @@ bool ReopenReplacedDataFile(AppState& s) {
     // A typed value stays pending only for the row it was typed against: in a file without that
     // prescription the list stands on another's, which the value must never go into.
     bool sameRow = false;
+    catalogue::KeepRecordOfReplacedFile(*f);
     SkipFailedStep(s.skippedSteps, [&] {
       const QString listed = f->DataListing.field(RxField::RxName).toString();
       f->DataListing.refresh();

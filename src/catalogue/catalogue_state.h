@@ -78,10 +78,12 @@ struct CatalogueState {
   // loaded and at each save): when unsaved edits are dropped, the list's row gets them back in
   // place of those a redraw of the edits wrote into it. With them every field of its [Rx] row,
   // in table order: a save finding the row gone (another program deleted it) stores it whole.
+  // A record kept from a lens file replaced since (fileReplaced) is stored whole by the next save.
   struct StoredListingValues {
     QString rxName;
     Value designFL, relF, relD, dia1;
     std::vector<Value> record;
+    bool fileReplaced = false;
   };
   StoredListingValues StoredListing;
 

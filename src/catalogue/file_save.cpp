@@ -13,6 +13,10 @@
 // - Everything is written under CurRxName, the prescription in the working copy, whatever row
 //   the list shows; the list is put back on that prescription first, so that its bound boxes
 //   hold that prescription's object values.
+#include "catalogue/file_save.h"
+
+#include <optional>
+
 #include "app/command_transaction.h"
 #include "app/db_messages.h"
 #include "app/main_form.h"
@@ -69,31 +73,20 @@ QString checkedLine(const ControlArray<MenuItem>& items, int firstLine) {
   return {};
 }
 
-// Every field of the prescription's [Rx] row as the window holds it, in table order: the list's
-// row of it, or (the list read again since) the copy kept when it was loaded or last saved.
-// Empty when the window holds neither.
-std::vector<Value> heldRecord(const MainForm& f, const QString& name) {
-  if (const db::Recordset* rs = f.DataListing.recordset()) {
-    const int nameAt = rs->fieldIndex(app::FieldName(RxField::RxName));
-    for (int row = 0; nameAt >= 0 && row < rs->recordCount(); ++row) {
-      if (rs->valueAt(row, nameAt).toString() != name) continue;
-      std::vector<Value> record;
-      for (const QString& field : app::kRxFields) record.push_back(rs->valueAt(row, rs->fieldIndex(field)));
-      return record;
-    }
-  }
-  const catalogue::CatalogueState::StoredListingValues& kept = f.state.catalogue.StoredListing;
-  return kept.rxName == name ? kept.record : std::vector<Value>{};
-}
+// How the save stored the prescription's [Rx] row before its object fields and surfaces.
+enum class RecordStored {
+  Updated,   // the row in the file, its object fields and Dia(1) written over
+  Made,      // made again: the file no longer held it
+  Replaced,  // written whole: the file was replaced under the window since it was loaded
+};
 
-// A prescription the lens file no longer holds (another program deleted it, or put a file
-// without it in its place) gets its [Rx] row again before its surfaces are stored: every field
-// the window holds of it, with the units and lines the window shows (the object fields follow
-// with the save). The file never holds surfaces without their record, nor a record without the
-// fields it had. Returns whether the row was made.
-bool storeRecordIfGone(MainForm& f, db::Database& db, const QString& name) {
-  if (db.scalar(QStringLiteral("SELECT count(*) FROM [Rx] WHERE RxName = ?"), {name}).number() > 0) return false;
-  std::vector<Value> record = heldRecord(f, name);
+// The prescription's record as the window holds it, with the units and lines the window shows:
+// the one kept from a file replaced since (the list reads the file now there), else the list's
+// (catalogue::HeldRecord). Throws when the window holds none.
+std::vector<Value> windowRecord(MainForm& f, const QString& name) {
+  const catalogue::CatalogueState::StoredListingValues& kept = f.state.catalogue.StoredListing;
+  std::vector<Value> record =
+      kept.fileReplaced && kept.rxName == name ? kept.record : catalogue::HeldRecord(f, name);
   if (record.empty())
     throw RuntimeError(0, QStringLiteral("'%1' is no longer in the lens and glass data file.").arg(name));
   const auto set = [&](RxField field, const Value& v) { record[app::Position(field)] = v; };
@@ -106,15 +99,42 @@ bool storeRecordIfGone(MainForm& f, db::Database& db, const QString& name) {
     const QString& author = f.state.settings.CurAuthor;
     set(RxField::Author, author.isEmpty() ? QStringLiteral("Administrator") : author);
   }
-  QStringList fields, markers;
-  for (const QString& field : app::kRxFields) {
-    fields << QStringLiteral("[") + field + QStringLiteral("]");
+  return record;
+}
+
+// A prescription the lens file no longer holds (another program deleted it, or put a file
+// without it in its place) gets its [Rx] row again before its surfaces are stored: every field
+// the window holds of it, with the units and lines the window shows (the object fields follow
+// with the save). A file put in place of the one the prescription was loaded from gets the same
+// whole row over the record it holds: the window's surfaces go with the window's record, never
+// with another program's (units in one, surfaces in the other). The file never holds surfaces
+// without their record, nor a record without the fields it had.
+RecordStored storeRecord(MainForm& f, db::Database& db, const QString& name) {
+  const bool held = db.scalar(QStringLiteral("SELECT count(*) FROM [Rx] WHERE RxName = ?"), {name}).number() > 0;
+  const catalogue::CatalogueState::StoredListingValues& kept = f.state.catalogue.StoredListing;
+  const bool replaced = kept.fileReplaced && kept.rxName == name;
+  if (held && !replaced) return RecordStored::Updated;
+  std::vector<Value> record = windowRecord(f, name);
+  QStringList fields, markers, sets;
+  db::Params others;  // every field but the name, for the update
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    const QString& field = app::kRxFields[static_cast<qsizetype>(i)];
+    const QString quoted = QStringLiteral("[") + field + QStringLiteral("]");
+    fields << quoted;
     markers << QStringLiteral("?");
+    if (field == app::FieldName(RxField::RxName)) continue;
+    sets << quoted + QStringLiteral(" = ?");
+    others.push_back(record[i]);
   }
-  db.execute(QStringLiteral("INSERT INTO [Rx] (%1) VALUES (%2)")
-                 .arg(fields.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))),
-             db::Params(record.begin(), record.end()));
-  return true;
+  if (!held) {
+    db.execute(QStringLiteral("INSERT INTO [Rx] (%1) VALUES (%2)")
+                   .arg(fields.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))),
+               db::Params(record.begin(), record.end()));
+    return RecordStored::Made;
+  }
+  others.push_back(name);
+  db.execute(QStringLiteral("UPDATE [Rx] SET %1 WHERE RxName = ?").arg(sets.join(QStringLiteral(", "))), others);
+  return RecordStored::Replaced;
 }
 
 // The object fields as Save stores them: a distance or height a unit conversion shows rounded is
@@ -140,14 +160,14 @@ ObjectValues typedObjectValues(const MainForm& f) {
 }
 
 // The object fields and the surfaces, in one transaction: the old surfaces are deleted and the
-// working copy inserted together or not at all. Returns whether the [Rx] row had to be made again.
-bool storeObjectFieldsAndSurfaces(MainForm& f, db::Database& db, const ObjectValues& v) {
+// working copy inserted together or not at all. Returns how the [Rx] row was stored.
+RecordStored storeObjectFieldsAndSurfaces(MainForm& f, db::Database& db, const ObjectValues& v) {
   const QString& name = f.state.catalogue.CurRxName;
   db::Transaction t(db);
   // The rows are stored under the name of the prescription they belong to, never another's.
   if (!optics::WorkingCopyBelongsTo(db, name))
     throw RuntimeError(0, QStringLiteral("The surfaces are not those of '%1'.").arg(name));
-  const bool recordMade = storeRecordIfGone(f, db, name);
+  const RecordStored record = storeRecord(f, db, name);
   db.execute(QStringLiteral("UPDATE [Rx] SET [Object Dist] = ?, [Object Medium] = ?, [Object Height] = ?, "
                             "[Object Angle] = ?, [Design nm] = ? WHERE RxName = ?"),
              {v.dist, f.TextObjectMedium.text(), v.height, v.angle, v.designNm, name});
@@ -158,18 +178,21 @@ bool storeObjectFieldsAndSurfaces(MainForm& f, db::Database& db, const ObjectVal
   const Value d = optics::FirstDiameter(db);
   db.execute(QStringLiteral("UPDATE [Rx] SET [Dia(1)] = ? WHERE RxName = ?"), {d.isNumber() ? d.number() : 2.0, name});
   t.commit();
-  return recordMade;
+  return record;
 }
 
 // The user is told the prescription's row was stored again, and the list reads it.
-void tellRecordStoredAgain(MainForm& f) {
+void tellRecordStoredAgain(MainForm& f, RecordStored record) {
   AppState& s = f.state;
   catalogue::CatalogueState& c = s.catalogue;
-  s.dialogs->msgBox(QStringLiteral("'%1' was no longer in the lens and glass data file: another program had "
-                                   "deleted it. It has been stored again, with every field Velmora had of it "
-                                   "and the changes shown.")
-                        .arg(c.CurRxName),
-                    vbOKOnly | vbExclamation);
+  if (record == RecordStored::Updated) return;
+  if (record == RecordStored::Made)
+    s.dialogs->msgBox(QStringLiteral("'%1' was no longer in the lens and glass data file: another program had "
+                                     "deleted it. It has been stored again, with every field Velmora had of it "
+                                     "and the changes shown.")
+                          .arg(c.CurRxName),
+                      vbOKOnly | vbExclamation);
+  // The list shows the record as stored now.
   SkipFailedStep(s.skippedSteps, [&] {
     catalogue::ListingRowChangeGuard quiet(c);
     f.DataListing.refresh();
@@ -216,22 +239,22 @@ void redrawAndStoreDerivedValues(MainForm& f, bool designGiven, double designNm)
 
 // The save is stored when the command's commit is: one that fails (a full disk) undoes it all,
 // and the grid shows the working copy as it is again. Returns whether it was stored.
-bool commitSave(MainForm& f, app::CommandTransaction& command, QString& cause) {
+bool commitSave(MainForm& f, app::CommandTransaction& command, std::optional<RuntimeError>& failure) {
   AppState& s = f.state;
   try {
     command.commitOrThrow();
     return true;
   } catch (const RuntimeError& e) {
     s.skippedSteps.record(e);
-    cause = app::CauseLine(e);
+    failure = e;
     SkipFailedStep(s.skippedSteps, [&] { f.DataDetail.refresh(); });
     return false;
   }
 }
 
-// The prescription marked saved, or the user told the save may not have completed (and it stays
-// marked unsaved); the menus and controls are unlocked either way.
-void endSave(MainForm& f, bool saved, const QString& cause) {
+// The prescription marked saved, or (the save may not have completed) left marked unsaved; the
+// menus and controls are unlocked either way.
+void endSave(MainForm& f, bool saved) {
   AppState& s = f.state;
   catalogue::CatalogueState& c = s.catalogue;
   if (saved) {
@@ -240,7 +263,6 @@ void endSave(MainForm& f, bool saved, const QString& cause) {
     f.MenuFileSave.setEnabled(false);
     c.RxModified = 0;
   } else {
-    s.dialogs->msgBox(QStringLiteral("The save operation may not have been successfully completed.") + cause);
     f.MenuFileSave.setEnabled(true);
     c.RxModified = -1;
   }
@@ -252,46 +274,57 @@ void endSave(MainForm& f, bool saved, const QString& cause) {
 
 }  // namespace
 
-void MainForm::MenuFileSave_Click() {
-  AppState& s = state;
+namespace catalogue {
+
+std::optional<RuntimeError> SaveShownRx(MainForm& f) {
+  AppState& s = f.state;
   catalogue::CatalogueState& c = s.catalogue;
   // The save and the redraw after it: one commit for each file they change. What the save tells
   // is shown once the transaction has ended, with the lens file free again.
   app::CommandTransaction command(s);
-  c.CurSurfText = TextSurf.text();
+  c.CurSurfText = f.TextSurf.text();
   bool saved = false;
-  QString cause;  // a line that names why the save failed, where the user can do something about it
+  std::optional<RuntimeError> failure;  // why the save failed
   try {
     // A value still being typed into a cell is stored first; one the working copy refuses (its
     // message was shown) leaves the save undone.
-    if (!GridDetail.commitEdit()) throw RuntimeError(0, QStringLiteral("The typed value could not be stored."));
+    if (!f.GridDetail.commitEdit()) throw RuntimeError(0, QStringLiteral("The typed value could not be stored."));
     // A row whose Type names no surface type would store a prescription the list refuses to load.
-    if (catalogue::AskTypeOfUntypedRow(*this)) throw RuntimeError(0, QStringLiteral("A surface names no type."));
+    if (catalogue::AskTypeOfUntypedRow(f)) throw RuntimeError(0, QStringLiteral("A surface names no type."));
     SkipFailedStep(s.skippedSteps, [&] {
-      if (state.catalogue.GridExpanded) CommandExpand_Click();
+      if (s.catalogue.GridExpanded) f.CommandExpand_Click();
     });
-    listToCurrent(*this);
+    listToCurrent(f);
 
-    const ObjectValues values = typedObjectValues(*this);
+    const ObjectValues values = typedObjectValues(f);
     db::Database& db = *s.app.ProgramDb;
-    const bool recordMade = storeObjectFieldsAndSurfaces(*this, db, values);
+    const RecordStored record = storeObjectFieldsAndSurfaces(f, db, values);
     saved = true;
 
     // What is stored stays stored: the steps after it carry on past a failure.
-    SkipFailedStep(s.skippedSteps, [&] { DataDetail.refresh(); });
-    if (recordMade) tellRecordStoredAgain(*this);
-    SkipFailedStep(s.skippedSteps, [&] { showStoredInList(*this, db, values); });
+    SkipFailedStep(s.skippedSteps, [&] { f.DataDetail.refresh(); });
+    tellRecordStoredAgain(f, record);
+    SkipFailedStep(s.skippedSteps, [&] { showStoredInList(f, db, values); });
     // An empty design box names no wavelength: nothing is computed for it.
     const bool designGiven = values.designNm != 0;
     if (designGiven) SkipFailedStep(s.skippedSteps, [&] { computeCustomIndicesFor(s, values.designNm); });
-    redrawAndStoreDerivedValues(*this, designGiven, values.designNm);
+    redrawAndStoreDerivedValues(f, designGiven, values.designNm);
     c.NewRxMode = 0;
   } catch (const RuntimeError& e) {
     s.skippedSteps.record(e);
-    cause = app::CauseLine(e);
+    failure = e;
   }
-  if (saved) saved = commitSave(*this, command, cause);
-  endSave(*this, saved, cause);
+  if (saved) saved = commitSave(f, command, failure);
+  endSave(f, saved);
+  return failure;
+}
+
+}  // namespace catalogue
+
+void MainForm::MenuFileSave_Click() {
+  if (const std::optional<RuntimeError> failure = catalogue::SaveShownRx(*this))
+    state.dialogs->msgBox(QStringLiteral("The save operation may not have been successfully completed.") +
+                          app::CauseLine(*failure));
 }
 
 }  // namespace vm

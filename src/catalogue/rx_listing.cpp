@@ -39,6 +39,7 @@
 #include "optics/trace_state.h"
 #include "optics/wavelength_controls.h"
 #include "optics/working_copy_rows.h"
+#include "platform/db/recordset.h"
 #include "platform/vb.h"
 
 namespace vm {
@@ -380,6 +381,32 @@ void KeepStoredListing(MainForm& form) {
     for (const QString& field : app::kRxFields) k.record.push_back(form.DataListing.field(field));
     k.rxName = form.state.catalogue.CurRxName;
   });
+}
+
+std::vector<Value> HeldRecord(const MainForm& form, const QString& name) {
+  if (const db::Recordset* rs = form.DataListing.recordset()) {
+    const int nameAt = rs->fieldIndex(app::FieldName(RxField::RxName));
+    for (int row = 0; nameAt >= 0 && row < rs->recordCount(); ++row) {
+      if (rs->valueAt(row, nameAt).toString() != name) continue;
+      std::vector<Value> record;
+      for (const QString& field : app::kRxFields) record.push_back(rs->valueAt(row, rs->fieldIndex(field)));
+      return record;
+    }
+  }
+  const CatalogueState::StoredListingValues& kept = form.state.catalogue.StoredListing;
+  return kept.rxName == name ? kept.record : std::vector<Value>{};
+}
+
+void KeepRecordOfReplacedFile(MainForm& form) {
+  CatalogueState& c = form.state.catalogue;
+  if (c.CurRxName.isEmpty()) return;
+  std::vector<Value> record = HeldRecord(form, c.CurRxName);
+  if (record.empty()) return;
+  CatalogueState::StoredListingValues& k = c.StoredListing;
+  if (k.rxName != c.CurRxName) k = {};
+  k.rxName = c.CurRxName;
+  k.record = std::move(record);
+  k.fileReplaced = true;
 }
 
 QString LoadRefusal(AppState& state, const QString& rxName) {

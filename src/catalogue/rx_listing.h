@@ -1,6 +1,7 @@
 #pragma once
 // Choosing a prescription in the list and loading it into the working copy [Rx Detail Temp].
 #include <QString>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/app_state_fwd.h"
@@ -52,6 +53,17 @@ bool OfferToSaveEdits(MainForm& form);
 // Keeps what the list's current row shows of the drawing's derived values (Design FL, RelF,
 // RelD, Dia(1)) as those of the stored current prescription: called once it is loaded or saved.
 void KeepStoredListing(MainForm& form);
+
+// Every field of name's [Rx] row as the window holds it, in table order: the list's row of it,
+// or (the list read again since) the copy kept when it was loaded or last saved. Empty when the
+// window holds neither.
+std::vector<Value> HeldRecord(const MainForm& form, const QString& name);
+
+// The lens file was replaced under the window: its record of the current prescription (the
+// list's row, before the list reads the file now there) is kept as the stored one, so that a
+// save into that file stores the record whole with the surfaces, never half of it over another
+// program's record (its units with them). Dropped at the next load or save.
+void KeepRecordOfReplacedFile(MainForm& form);
 
 // The message that rxName, as the linked file stores it now, cannot be loaded, naming the rule it
 // breaks; empty when it can be loaded. Throws db::DbError.

@@ -1,7 +1,7 @@
 // Edit > Flip: a surface, the element that begins at the current surface, or the whole
 // prescription turned round. Each flip saves the prescription first, so that Edit > Undo returns
 // to it as it was just before the flip; changes not saved yet are saved or dropped as the user
-// answers the save question, never stored unasked.
+// answers the save question, never stored unasked. When that save fails, nothing is flipped.
 //
 // Choices made on purpose:
 // - A flip is one change of the working copy: when a statement fails nothing is flipped (a
@@ -16,9 +16,11 @@
 #include <optional>
 
 #include "app/command_transaction.h"
+#include "app/db_messages.h"
 #include "app/main_form.h"
 #include "app/unsaved_changes.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/file_save.h"
 #include "catalogue/rx_listing.h"
 #include "catalogue/surface_checks.h"
 #include "catalogue/surface_grid.h"
@@ -57,7 +59,16 @@ void save(MainForm& f) {
 bool saveFirst(MainForm& f, int16_t before) {
   AppState& s = f.state;
   if (!app::HoldsUnsavedChanges(s, f, before)) {
-    save(f);
+    // A save the user did not ask for: one that fails (a full disk) refuses the flip, told once in
+    // the flip's words with the cause, the prescription left as it was with nothing unsaved.
+    const bool saveOffered = f.MenuFileSave.enabled();
+    if (const std::optional<RuntimeError> failure = catalogue::SaveShownRx(f)) {
+      s.skippedSteps.record(*failure);
+      s.dialogs->msgBox(editing::kMsgUnknownDataAccessError + app::CauseLine(*failure));
+      f.MenuFileSave.setEnabled(saveOffered);
+      s.catalogue.RxModified = before;
+      return false;
+    }
     return true;
   }
   const int answer = s.dialogs->msgBox(QStringLiteral("Save changes to currently displayed Rx?"), vbYesNoCancel);

@@ -11,6 +11,7 @@ QString PlainReason(ErrorKind kind, const QString& message) {
     case ErrorKind::ReadOnly: return QStringLiteral("the file is read-only");
     case ErrorKind::CannotOpen: return QStringLiteral("the file cannot be opened");
     case ErrorKind::Full: return QStringLiteral("the disk is full");
+    case ErrorKind::DiskFault: return QStringLiteral("the disk could not read or write the file");
     case ErrorKind::ValueRefused: return QStringLiteral("the value does not suit this field");
     case ErrorKind::Other: break;
   }
@@ -24,6 +25,7 @@ QString CauseSentence(ErrorKind kind) {
     case ErrorKind::ReadOnly: return QStringLiteral("The file is read-only: nothing could be written to it.");
     case ErrorKind::CannotOpen: return QStringLiteral("The file cannot be opened.");
     case ErrorKind::Full: return QStringLiteral("No space is left on the disk.");
+    case ErrorKind::DiskFault: return QStringLiteral("The disk could not read or write the file.");
     case ErrorKind::ValueRefused:
     case ErrorKind::Other: break;
   }
@@ -43,6 +45,7 @@ ErrorKind KindOfErrno(int err) {
     case ENOENT:
     case ENOTDIR:
     case EISDIR: return ErrorKind::CannotOpen;
+    case EIO: return ErrorKind::DiskFault;
     default: return ErrorKind::Other;
   }
 }

@@ -13,6 +13,7 @@ enum class ErrorKind {
   ReadOnly,     // the file or its folder cannot be written
   CannotOpen,   // missing, no permission, not a file
   Full,         // the disk is full
+  DiskFault,    // the disk failed to read or write the file
   ValueRefused, // a value a column or key refuses
   Other,
 };
@@ -22,12 +23,12 @@ enum class ErrorKind {
 QString PlainReason(ErrorKind kind, const QString& message = {});
 
 // The cause as a sentence of its own ("No space is left on the disk."), for a kind the user can
-// do something about (the file in use, damaged, read-only, not to be opened, the disk full);
-// empty for every other kind.
+// do something about (the file in use, damaged, read-only, not to be opened, the disk full or
+// failing); empty for every other kind.
 QString CauseSentence(ErrorKind kind);
 
 // The kind of a failure of the file system, from its errno: a full disk, a file or folder that
-// cannot be written, one another program holds.
+// cannot be written, one another program holds, a disk that failed the read or write.
 ErrorKind KindOfErrno(int err);
 
 }  // namespace vm

@@ -1,7 +1,9 @@
 // The commands that write the lens file, given in the real window while the file cannot take
 // the write: another program holds it (an open transaction, as `BEGIN IMMEDIATE;` in an sqlite3
-// shell leaves it), it is damaged (cut short by another program), it is read-only, or the disk is
-// full. Each failure says its cause in the user's words, and the file is as it was.
+// shell leaves it), it is damaged (cut short by another program), it is read-only, the disk is
+// full, the disk fails its writes (EIO), or the system refuses them (EPERM, as for a file made
+// immutable while the program has it open). Each failure says its cause in the user's words,
+// and the file is as it was.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,9 +13,11 @@
 #include <QFileInfo>
 #include <QTableView>
 #include <QTest>
+#include <cerrno>
 #include <functional>
 #include <memory>
 
+#include "app/edit_menu_items.h"
 #include "app/file_menu_items.h"
 #include "app/object_boxes.h"
 #include "app/table_columns.h"
@@ -30,7 +34,7 @@ namespace {
 
 const QString kTriplet = QStringLiteral("Cooke Triplet f/4 50mm");
 
-enum class Cause { Busy, Damaged, ReadOnly, Full };
+enum class Cause { Busy, Damaged, ReadOnly, Full, DiskFault, WriteRefused };
 
 // A cause, with the words the messages give it: a sentence of its own, and the end of one.
 struct CauseCase {
@@ -45,6 +49,10 @@ const CauseCase kCauses[] = {
      "the file is damaged or is not a Velmora database"},
     {"read-only", Cause::ReadOnly, "The file is read-only: nothing could be written to it.", "the file is read-only"},
     {"full disk", Cause::Full, "No space is left on the disk.", "the disk is full"},
+    {"failing disk", Cause::DiskFault, "The disk could not read or write the file.",
+     "the disk could not read or write the file"},
+    {"writes refused", Cause::WriteRefused, "The file is read-only: nothing could be written to it.",
+     "the file is read-only"},
 };
 
 QByteArray HashOf(const QString& path) {
@@ -83,6 +91,8 @@ class CauseWindow {
       case Cause::Damaged: CutShort(file_); break;
       case Cause::ReadOnly: break;
       case Cause::Full: disk_.diskFull(true); break;
+      case Cause::DiskFault: disk_.failWrites(EIO); break;
+      case Cause::WriteRefused: disk_.failWrites(EPERM); break;
     }
     before_ = HashOf(file_);
   }
@@ -90,12 +100,14 @@ class CauseWindow {
     if (holder_) holder_->execute("ROLLBACK");
     holder_.reset();
     disk_.diskFull(false);
+    disk_.failWrites(0);
   }
   // Whether the command left the file as it found it, byte for byte.
   bool fileUnchanged() const { return HashOf(file_) == before_; }
 
   app::FileMenuItems fileMenu() const { return *w.form; }
   app::ObjectBoxes objectRow() const { return *w.form; }
+  app::EditMenuItems editMenu() const { return *w.form; }
 
  private:
   Cause cause_;
@@ -189,6 +201,21 @@ TEST(FailureCausesWindow, EachCommandThatWritesTheLensFileNamesWhyItFailed) {
        },
        [](const CauseCase& c) {
          return QStringList{"The change could not be stored in the lens and glass data file: " + c.reason + "."};
+       }},
+      // Flip Rx saves the prescription first, unasked (nothing is unsaved): when that save fails
+      // nothing is flipped, and the flip says so once, with the cause.
+      {"Edit > Flip > Rx", NoPreparation,
+       [](CauseWindow& cw) {
+         db::Database& db = *cw.w.state.app.ProgramDb;
+         const QStringList rows = test::DumpTable(db, "Rx Detail Temp");
+         cw.w.dialogs.queueMsgBox(vbYes);  // Flip Entire Rx?
+         cw.w.chooseFromMenu(cw.editMenu().MenuEditFlipRx);
+         EXPECT_EQ(test::DumpTable(db, "Rx Detail Temp"), rows);
+         EXPECT_EQ(cw.w.state.catalogue.RxModified, 0);
+         EXPECT_FALSE(cw.fileMenu().MenuFileSave.enabled());
+       },
+       [](const CauseCase& c) {
+         return QStringList{"Flip Entire Rx?", "An unknown data access error has occurred!\r\n" + c.sentence};
        }},
       {"File > Import of a lens export file", MakeImportSource,
        [](CauseWindow& cw) {

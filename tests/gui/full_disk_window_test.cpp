@@ -1,11 +1,13 @@
-// The saves on a disk with no space left, or one whose flushes fail so that only the command's
-// final commit fails, in the real window: the message names the cause where it is known, and the
-// stored prescriptions are as before, so the edit can be saved once the disk works again.
+// The saves on a disk with no space left, one whose flushes fail so that only the command's final
+// commit fails, one that fails its writes, or a file the system does not let anyone write (made
+// immutable), in the real window: the message names the cause, and the stored prescriptions are
+// as before, so the edit can be saved once the disk works again.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTableView>
 #include <QTest>
+#include <cerrno>
 #include <functional>
 
 #include "app/file_menu_items.h"
@@ -22,6 +24,8 @@ app::FileMenuItems fileMenu(test::MainWindowWidgets& w) { return *w.form; }
 
 const QString kTriplet = QStringLiteral("Cooke Triplet f/4 50mm");
 const QString kNoSpace = QStringLiteral("\r\nNo space is left on the disk.");
+const QString kDiskFault = QStringLiteral("\r\nThe disk could not read or write the file.");
+const QString kNotWritable = QStringLiteral("\r\nThe file is read-only: nothing could be written to it.");
 
 TEST(FullDiskWindow, ASaveThatFindsNoSpaceSaysSoAndStoresNothing) {
   const auto save = [](test::MainWindowWidgets& w) { w.chooseFromMenu(fileMenu(w).MenuFileSave); };
@@ -31,6 +35,9 @@ TEST(FullDiskWindow, ASaveThatFindsNoSpaceSaysSoAndStoresNothing) {
   };
   const auto noSpace = [](db::SyncCounter& disk, bool on) { disk.diskFull(on); };
   const auto failedFlush = [](db::SyncCounter& disk, bool on) { disk.failSyncs(on); };
+  const auto failedWrite = [](db::SyncCounter& disk, bool on) { disk.failWrites(on ? EIO : 0); };
+  const auto immutable = [](db::SyncCounter& disk, bool on) { disk.failWrites(on ? EPERM : 0); };
+  const auto noAccess = [](db::SyncCounter& disk, bool on) { disk.failWrites(on ? EACCES : 0); };
   struct Case {
     const char* command;
     std::function<void(test::MainWindowWidgets&)> run;
@@ -41,8 +48,16 @@ TEST(FullDiskWindow, ASaveThatFindsNoSpaceSaysSoAndStoresNothing) {
       {"File > Save As, no space", saveAs, noSpace, "An unspecified data error has occurred." + kNoSpace},
       // The statements succeed and the commit that ends the command fails: the command must not
       // report its changes stored.
-      {"File > Save, failed commit", save, failedFlush, "The save operation may not have been successfully completed."},
-      {"File > Save As, failed commit", saveAs, failedFlush, "An unspecified data error has occurred."},
+      {"File > Save, failed commit", save, failedFlush,
+       "The save operation may not have been successfully completed." + kDiskFault},
+      {"File > Save As, failed commit", saveAs, failedFlush, "An unspecified data error has occurred." + kDiskFault},
+      {"File > Save, failed write", save, failedWrite,
+       "The save operation may not have been successfully completed." + kDiskFault},
+      {"File > Save, immutable file", save, immutable,
+       "The save operation may not have been successfully completed." + kNotWritable},
+      {"File > Save, write not permitted", save, noAccess,
+       "The save operation may not have been successfully completed." + kNotWritable},
+      {"File > Save As, failed write", saveAs, failedWrite, "An unspecified data error has occurred." + kDiskFault},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

@@ -134,6 +134,66 @@ TEST_F(SharedDataFileWindow, ASaveIntoAReplacedFileWithoutThePrescriptionStoresI
   EXPECT_TRUE(state.skippedSteps.empty());
 }
 
+// The window's prescription converted to inches (its record and its surfaces stored at once), then
+// another program puts in the file's place a copy where it is still in millimetres. The save
+// stores the window's prescription whole, its record with the units it is in and its surfaces:
+// the file never holds inch surfaces under a record that says millimetres.
+TEST_F(SharedDataFileWindow, ASaveIntoAReplacedFileStoresTheRecordWithTheSurfacesNeverHalfOfIt) {
+  const QString triplet = "Cooke Triplet f/4 50mm";
+  chooseInList(triplet);
+  ASSERT_EQ(state.catalogue.CurRxName, triplet);
+  // The other program's copy, made before the conversion: the triplet in millimetres.
+  const QString copy = folder.dataFile() + ".copy";
+  ASSERT_TRUE(QFile::copy(folder.dataFile(), copy));
+  double radius = 0, diameter = 0, focal = 0;
+  QString description;
+  int surfaces = 0;
+  {
+    auto mm = db::Database::open(copy);
+    ASSERT_EQ(mm->scalar("SELECT Units FROM [Rx] WHERE RxName = ?", {triplet}).toString(), "mm");
+    radius = mm->scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = ? AND Surf = 1", {triplet}).number();
+    diameter = mm->scalar("SELECT Diameter FROM [Rx Detail] WHERE RxName = ? AND Surf = 1", {triplet}).number();
+    focal = mm->scalar("SELECT [Design FL] FROM [Rx] WHERE RxName = ?", {triplet}).number();
+    description = mm->scalar("SELECT Description FROM [Rx] WHERE RxName = ?", {triplet}).toString();
+    surfaces = static_cast<int>(mm->scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = ?", {triplet}).number());
+  }
+  ASSERT_GT(radius, 10);
+  ASSERT_NEAR(focal, 50, 0.5);
+
+  auto* units = qobject_cast<QComboBox*>(window->widgetFor(&objectRow().TextUnits));
+  ASSERT_NE(units, nullptr);
+  ASSERT_TRUE(test::PickFromList(units, "in"));
+  QApplication::processEvents();
+  ASSERT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("|").toStdString();
+  ASSERT_EQ(db::Database::open(folder.dataFile())->scalar("SELECT Units FROM [Rx] WHERE RxName = ?", {triplet})
+                .toString(),
+            "in");
+  ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(folder.dataFile()).constData()), 0);
+
+  typeInto(objectRow().TextObjectAngle, "25");
+  chooseFromMenu(fileMenu().MenuFileSave);
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{"The lens and glass data file '" + folder.dataFile() +
+                        "' was replaced by another program while Velmora had it open; Velmora now uses the file in "
+                        "its place."});
+  EXPECT_EQ(state.catalogue.RxModified, 0);
+  auto file = db::Database::open(folder.dataFile());
+  EXPECT_EQ(file->scalar("PRAGMA integrity_check").toString(), "ok");
+  // One prescription in inches, record and surfaces: 25.4 mm to the inch.
+  EXPECT_EQ(file->scalar("SELECT Units FROM [Rx] WHERE RxName = ?", {triplet}).toString(), "in");
+  EXPECT_EQ(file->scalar("SELECT [Object Angle] FROM [Rx] WHERE RxName = ?", {triplet}).number(), 25);
+  EXPECT_EQ(file->scalar("SELECT Description FROM [Rx] WHERE RxName = ?", {triplet}).toString(), description);
+  EXPECT_NEAR(file->scalar("SELECT R_of_C FROM [Rx Detail] WHERE RxName = ? AND Surf = 1", {triplet}).number(),
+              radius / 25.4, 1e-9);
+  EXPECT_NEAR(file->scalar("SELECT Diameter FROM [Rx Detail] WHERE RxName = ? AND Surf = 1", {triplet}).number(),
+              diameter / 25.4, 1e-9);
+  EXPECT_NEAR(file->scalar("SELECT [Dia(1)] FROM [Rx] WHERE RxName = ?", {triplet}).number(), diameter / 25.4, 1e-9);
+  EXPECT_NEAR(file->scalar("SELECT [Design FL] FROM [Rx] WHERE RxName = ?", {triplet}).number(), focal / 25.4, 0.001);
+  EXPECT_EQ(file->scalar("SELECT count(*) FROM [Rx Detail] WHERE RxName = ?", {triplet}).number(), surfaces);
+  EXPECT_EQ(objectRow().TextUnits.text(), "in");
+  EXPECT_TRUE(state.skippedSteps.empty());
+}
+
 // Two programs on one lens file: one deletes the prescription the other shows with an edit, and
 // the other saves it. The save says so and stores the prescription whole: its [Rx] row with
 // every field it had (Description and Mfg above all) and the edit, and its surfaces.

@@ -283,13 +283,13 @@ void Database::executeScript(const QString& sql) {
         rc = sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &raw, &tail);
       }
       std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
-      if (rc != SQLITE_OK) throw DbError(rc, QString::fromUtf8(sqlite3_errmsg(db_)));
+      if (rc != SQLITE_OK) throw ConnectionError(db_, rc);
       if (!raw) continue;  // a comment or the blanks at the end
       withHeld(f, Deferred::Written, [&] {
         int step = SQLITE_ROW;
         while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
         }
-        if (step != SQLITE_DONE) throw DbError(step, QString::fromUtf8(sqlite3_errmsg(db_)));
+        if (step != SQLITE_DONE) throw ConnectionError(db_, step);
         return 0;
       });
     }
@@ -300,7 +300,7 @@ void Database::executeScript(const QString& sql) {
   if (rc != SQLITE_OK) {
     QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(db_));
     sqlite3_free(err);
-    throw DbError(rc, msg);
+    throw DbError(rc, msg, KindOf(rc, sqlite3_system_errno(db_)));
   }
 }
 

@@ -42,6 +42,7 @@ class StatementCache;
 class DbError : public RuntimeError {
  public:
   DbError(int number, const QString& message) : RuntimeError(number, message, KindOf(number)) {}
+  DbError(int number, const QString& message, ErrorKind kind) : RuntimeError(number, message, kind) {}
 };
 
 class Database;

@@ -15,11 +15,20 @@ ErrorKind KindOf(int code) {
     case SQLITE_PERM:
     case SQLITE_AUTH: return ErrorKind::CannotOpen;
     case SQLITE_FULL: return ErrorKind::Full;
+    case SQLITE_IOERR: return ErrorKind::DiskFault;
     case SQLITE_CONSTRAINT:
     case SQLITE_MISMATCH:
     case SQLITE_TOOBIG: return ErrorKind::ValueRefused;
     default: return ErrorKind::Other;
   }
+}
+
+ErrorKind KindOf(int code, int systemErrno) {
+  if ((code & 0xff) == SQLITE_IOERR) {
+    const ErrorKind byErrno = KindOfErrno(systemErrno);
+    if (byErrno == ErrorKind::ReadOnly || byErrno == ErrorKind::Full) return byErrno;
+  }
+  return KindOf(code);
 }
 
 }  // namespace vm::db

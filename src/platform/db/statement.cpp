@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/db/error_kind.h"
+
 namespace vm::db {
 
 static_assert(kErrError == SQLITE_ERROR && kErrCantOpen == SQLITE_CANTOPEN &&
@@ -161,9 +163,11 @@ void Statement::reset() { sqlite3_reset(st_.get()); }
 
 int Statement::columnCount() const { return sqlite3_column_count(st_.get()); }
 
-void Statement::fail(int rc) const {
-  throw DbError(rc, QString::fromUtf8(sqlite3_errmsg(db_)));
+DbError ConnectionError(sqlite3* db, int rc) {
+  return DbError(rc, QString::fromUtf8(sqlite3_errmsg(db)), KindOf(rc, sqlite3_system_errno(db)));
 }
+
+void Statement::fail(int rc) const { throw ConnectionError(db_, rc); }
 
 bool Statement::step() {
   int rc = sqlite3_step(st_.get());

@@ -20,6 +20,10 @@ struct sqlite3_stmt;
 
 namespace vm::db {
 
+// The error the connection reports for rc, its message and its kind, the file system's errno
+// included where the engine failed over it (an I/O error).
+DbError ConnectionError(sqlite3* db, int rc);
+
 // Compiled statements kept by SQL text for the next call (Reuse::Yes). A statement is lent to
 // one Statement at a time; a second user of the same text while it is lent compiles its own.
 class StatementCache {

@@ -26,6 +26,7 @@ struct Shim {
   std::atomic<int> killAt{0};
   std::atomic<bool> full{false};
   std::atomic<bool> syncsFail{false};
+  std::atomic<int> writeErrno{0};
   QString readOnlySuffix;  // guarded by lock
   std::function<void(SyncCounter::Event, const QString&)> observer;
 };
@@ -63,6 +64,10 @@ int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return Real(f)->pM
 int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
   FileCall();
   if (gShim->full) return SQLITE_FULL;
+  if (const int err = gShim->writeErrno) {
+    errno = err;
+    return SQLITE_IOERR_WRITE;
+  }
   return Real(f)->pMethods->xWrite(Real(f), p, n, at);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
@@ -144,7 +149,10 @@ void DlClose(sqlite3_vfs*, void* h) { gShim->real->xDlClose(gShim->real, h); }
 int Randomness(sqlite3_vfs*, int n, char* out) { return gShim->real->xRandomness(gShim->real, n, out); }
 int Sleep(sqlite3_vfs*, int us) { return gShim->real->xSleep(gShim->real, us); }
 int CurrentTime(sqlite3_vfs*, double* out) { return gShim->real->xCurrentTime(gShim->real, out); }
-int GetLastError(sqlite3_vfs*, int n, char* out) { return gShim->real->xGetLastError(gShim->real, n, out); }
+int GetLastError(sqlite3_vfs*, int n, char* out) {
+  if (const int err = gShim->writeErrno) return err;
+  return gShim->real->xGetLastError(gShim->real, n, out);
+}
 int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return gShim->real->xCurrentTimeInt64(gShim->real, out); }
 
 }  // namespace
@@ -208,6 +216,8 @@ void SyncCounter::killAtFileCall(int n) {
 void SyncCounter::diskFull(bool on) { gShim->full = on; }
 
 void SyncCounter::failSyncs(bool on) { gShim->syncsFail = on; }
+
+void SyncCounter::failWrites(int err) { gShim->writeErrno = err; }
 
 void SyncCounter::observe(std::function<void(Event, const QString&)> observer) {
   gShim->observer = std::move(observer);

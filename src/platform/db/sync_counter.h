@@ -40,6 +40,11 @@ class SyncCounter {
   // A disk that fails its flushes: while on, every sync fails (SQLITE_IOERR_FSYNC), so the
   // statements of a transaction succeed and its commit fails.
   void failSyncs(bool on);
+  // A disk or a system that refuses writes: while err is not 0, every write SQLite makes fails
+  // as the unix file system reports one that failed with errno err (SQLITE_IOERR_WRITE, the
+  // errno told by the file system's last error): EIO for a failing disk, EPERM for a file made
+  // immutable. 0: writes work.
+  void failWrites(int err);
   // A file made read-only (chmod a-w) for a user who is not its owner's superuser: while set,
   // every database file opened whose name ends with suffix is opened as SQLite opens one it may
   // not write, read-only, and every write to it fails (SQLITE_READONLY). Empty: none.
