@@ -129,9 +129,9 @@ class BoxLockWindow : public ::testing::TestWithParam<BoxCase>, public test::Mai
                                            "SELECT RAISE(ABORT, 'disk I/O error'); END")
                                        .arg(op));
   }
-  QString restoreTiltHint() {
-    return display::RestoreTiltHint(3, CStr(state.drawing.RestoreTiltDeg[3].number()));
-  }
+  // The tilted plate's front face turns the axis inside the glass; its back face tilted as much
+  // makes a parallel plate again, which restores the axis.
+  static QString restoreTiltHint() { return display::RestoreTiltHint(2, 3, "10"); }
 
   test::TempFolder out;
 };
