@@ -148,6 +148,80 @@ QString CompactionFailedMessage(const QString& file, const QString& reason) {
   return QStringLiteral("The database file '%1' could not be compacted: %2.").arg(file, reason);
 }
 
+namespace {
+
+void AtStep(const CompactionHooks& hooks, CompactStep st) {
+  if (hooks.atStep) hooks.atStep(st);
+}
+
+// The data file a request names, checked before anything is replaced: it must be a Velmora lens &
+// glass data file, an ordinary file named without a symbolic link. Throws FileError for one that
+// cannot be compacted; false (the user told) while another program holds it.
+bool DataFileMayBeCompacted(Dialogs& dialogs, const QString& dataFile, const QFileInfo& dataInfo) {
+  if (dataInfo.isSymLink()) throw FileError(QStringLiteral("it is a symbolic link"));
+  if (!dataInfo.isFile()) throw FileError(QStringLiteral("it is not a file"));
+  // The copy takes one name's place: every other name (hard link) would keep the old file,
+  // and programs linking the file by those names would go on with a file of their own.
+  struct stat st {};
+  if (::stat(QFile::encodeName(dataFile).constData(), &st) == 0 && st.st_nlink > 1)
+    throw FileError(QStringLiteral("it has %1 names (hard links), and its compacted copy could take the "
+                                   "place of one of them only")
+                        .arg(st.st_nlink));
+  const QString problem = DataFileProblem(dataFile);
+  if (problem == PlainDbReason(db::ErrorKind::InUse)) {
+    dialogs.msgBox(CompactionBusyMessage(QStringLiteral("linked"), dataFile));
+    return false;
+  }
+  if (!problem.isEmpty()) throw FileError(problem);
+  return true;
+}
+
+// The program database compacted and put in its own place; false (the user told) while another
+// program holds it.
+bool CompactProgramDb(AppState& s, Dialogs& dialogs, const QString& target, const CompactionHooks& hooks) {
+  dialogs.msgBox(QStringLiteral("Application database compacting will proceed. . ."));
+  if (DatabaseInUse(s.app.DbFile)) {
+    dialogs.msgBox(CompactionBusyMessage(QStringLiteral("application"), s.app.DbFile));
+    return false;
+  }
+  // VACUUM INTO has written and synced the whole copy when CompactInto returns.
+  CompactInto(s.app.DbFile, target);
+  AtStep(hooks, CompactStep::ProgramCopied);
+  ReplaceAtomically(target, s.app.DbFile);
+  AtStep(hooks, CompactStep::ProgramReplaced);
+  dialogs.msgBox(QStringLiteral(
+      "Compaction Complete! Compacting of the linked database file will now proceed. . ."));
+  return true;
+}
+
+// The data file compacted and put in its own place; false (the user told) while another program
+// holds it.
+bool CompactDataFile(Dialogs& dialogs, const QString& dataFile, const QString& target, const CompactionHooks& hooks) {
+  // Every program that has the file open holds its use (db::Database::attach): the file is
+  // replaced only while no other program could be left with the old one.
+  FileUseLock use;
+  switch (use.tryTake(dataFile, FileUseLock::Mode::Exclusive)) {
+    case FileUseLock::Result::Taken: break;
+    case FileUseLock::Result::InUse:
+      dialogs.msgBox(CompactionBusyMessage(QStringLiteral("linked"), dataFile));
+      return false;
+    case FileUseLock::Result::NoLockFile: throw FileError(use.failure());
+  }
+  // A program that takes no such lock (the sqlite3 shell) may still hold the file.
+  if (DatabaseInUse(dataFile)) {
+    dialogs.msgBox(CompactionBusyMessage(QStringLiteral("linked"), dataFile));
+    return false;
+  }
+  CompactInto(dataFile, target);
+  AtStep(hooks, CompactStep::DataCopied);
+  ReplaceAtomically(target, dataFile);
+  AtStep(hooks, CompactStep::DataReplaced);
+  dialogs.msgBox(QStringLiteral("Compaction Complete!"));
+  return true;
+}
+
+}  // namespace
+
 void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks& hooks) {
   Dialogs& dialogs = *s.dialogs;
   const QString request = tempDir + QStringLiteral("compact.tmp");
@@ -161,9 +235,6 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
   }
   if (!requestInfo.exists() || !requestInfo.isFile()) return;
 
-  auto step = [&](CompactStep st) {
-    if (hooks.atStep) hooks.atStep(st);
-  };
   QString current = request;  // the file being compacted, which a failure names
   try {
     s.app.ProgramDb.reset();
@@ -176,74 +247,23 @@ void CompactOnRequest(AppState& s, const QString& tempDir, const CompactionHooks
     }
     dataFile = ResolveLinkPath(s.app.DataPath, dataFile);
     // The request compacts the file it names, linked now or not (File > Link may have chosen
-    // another since): the user's own program wrote it into the user's own temporary folder. As
-    // it names a file to be replaced, that must be a Velmora lens & glass data file, an ordinary
-    // file named without a symbolic link.
+    // another since): the user's own program wrote it into the user's own temporary folder.
     const QFileInfo dataInfo(dataFile);
     const bool dataThere = dataInfo.exists() || dataInfo.isSymLink();
     current = dataFile;
     // A stale request (the file was moved or deleted since) still compacts the program
     // database; the missing file is named after it.
-    if (dataThere) {
-      if (dataInfo.isSymLink()) throw FileError(QStringLiteral("it is a symbolic link"));
-      if (!dataInfo.isFile()) throw FileError(QStringLiteral("it is not a file"));
-      // The copy takes one name's place: every other name (hard link) would keep the old file,
-      // and programs linking the file by those names would go on with a file of their own.
-      struct stat st {};
-      if (::stat(QFile::encodeName(dataFile).constData(), &st) == 0 && st.st_nlink > 1)
-        throw FileError(QStringLiteral("it has %1 names (hard links), and its compacted copy could take the "
-                                       "place of one of them only")
-                            .arg(st.st_nlink));
-      const QString problem = DataFileProblem(dataFile);
-      if (problem == PlainDbReason(db::ErrorKind::InUse)) {
-        dialogs.msgBox(CompactionBusyMessage(QStringLiteral("linked"), dataFile));
-        return;
-      }
-      if (!problem.isEmpty()) throw FileError(problem);
-    }
+    if (dataThere && !DataFileMayBeCompacted(dialogs, dataFile, dataInfo)) return;
 
-    dialogs.msgBox(QStringLiteral("Application database compacting will proceed. . ."));
     current = s.app.DbFile;
-    if (DatabaseInUse(s.app.DbFile)) {
-      dialogs.msgBox(CompactionBusyMessage(QStringLiteral("application"), s.app.DbFile));
-      return;
-    }
-    // VACUUM INTO has written and synced the whole copy when CompactInto returns.
-    CompactInto(s.app.DbFile, target);
-    step(CompactStep::ProgramCopied);
-    ReplaceAtomically(target, s.app.DbFile);
-    step(CompactStep::ProgramReplaced);
-    dialogs.msgBox(QStringLiteral(
-        "Compaction Complete! Compacting of the linked database file will now proceed. . ."));
+    if (!CompactProgramDb(s, dialogs, target, hooks)) return;
     if (!dataThere) {
       QFile::remove(request);
       dialogs.msgBox(CompactionMissingFileMessage(dataFile));
       return;
     }
-
-    {
-      current = dataFile;
-      // Every program that has the file open holds its use (db::Database::attach): the file is
-      // replaced only while no other program could be left with the old one.
-      FileUseLock use;
-      switch (use.tryTake(dataFile, FileUseLock::Mode::Exclusive)) {
-        case FileUseLock::Result::Taken: break;
-        case FileUseLock::Result::InUse:
-          dialogs.msgBox(CompactionBusyMessage(QStringLiteral("linked"), dataFile));
-          return;
-        case FileUseLock::Result::NoLockFile: throw FileError(use.failure());
-      }
-      // A program that takes no such lock (the sqlite3 shell) may still hold the file.
-      if (DatabaseInUse(dataFile)) {
-        dialogs.msgBox(CompactionBusyMessage(QStringLiteral("linked"), dataFile));
-        return;
-      }
-      CompactInto(dataFile, target);
-      step(CompactStep::DataCopied);
-      ReplaceAtomically(target, dataFile);
-      step(CompactStep::DataReplaced);
-      dialogs.msgBox(QStringLiteral("Compaction Complete!"));
-    }
+    current = dataFile;
+    if (!CompactDataFile(dialogs, dataFile, target, hooks)) return;
     // Its removal is flushed too: a request back after a power loss would compact again and say
     // so once more.
     db::RemoveFileDurably(request);

@@ -4,6 +4,7 @@
 #include "app/trace_menu.h"
 
 #include "app/main_form.h"
+#include "optics/engine/spectral_lines.h"
 
 namespace vm::app {
 
@@ -74,15 +75,20 @@ std::span<const forms::CommandRow<MainForm>> TraceMenu::rows() { return kRows; }
 
 TraceMenu::TraceMenu(MainForm& window)
     : items_(window, window, rows()),
-      MenuViewOptionsCadmiumBlue(&window, "MenuViewOptionsCadmiumBlue", 0, 12),
-      MenuViewOptionsHydrogenRed(&window, "MenuViewOptionsHydrogenRed", 0, 12) {
-  for (int k = 0; k <= 12; ++k) {
+      MenuViewOptionsCadmiumBlue(&window, "MenuViewOptionsCadmiumBlue", 0, engine::kBlueItemCount - 1),
+      MenuViewOptionsHydrogenRed(&window, "MenuViewOptionsHydrogenRed", 0, engine::kRedItemCount - 1) {
+  // The wavelength lines of Options: the blue items carry the lines from the first, the red ones
+  // from engine::kRedFirstLine; each item's Click passes its index.
+  for (int k = 0; k < engine::kBlueItemCount; ++k) {
     const auto index = static_cast<int16_t>(k);
     MenuViewOptionsCadmiumBlue[k].setCaption(MainForm::wavelengthCaptions().at(k));
-    MenuViewOptionsHydrogenRed[k].setCaption(MainForm::wavelengthCaptions().at(k + 2));
     MenuViewOptionsCadmium.addItem(&MenuViewOptionsCadmiumBlue[k]);
-    MenuViewOptionsHydrogen.addItem(&MenuViewOptionsHydrogenRed[k]);
     MenuViewOptionsCadmiumBlue[k].Click.connect([&window, index] { window.MenuViewOptionsCadmiumBlue_Click(index); });
+  }
+  for (int k = 0; k < engine::kRedItemCount; ++k) {
+    const auto index = static_cast<int16_t>(k);
+    MenuViewOptionsHydrogenRed[k].setCaption(MainForm::wavelengthCaptions().at(k + engine::kRedFirstLine));
+    MenuViewOptionsHydrogen.addItem(&MenuViewOptionsHydrogenRed[k]);
     MenuViewOptionsHydrogenRed[k].Click.connect([&window, index] { window.MenuViewOptionsHydrogenRed_Click(index); });
   }
 }

@@ -64,8 +64,7 @@ class TraceMenu {
   forms::MenuItem& MenuTraceSep2 = items_["MenuTraceSep2"];
   forms::MenuItem& MenuTraceDrawParaxial = items_["MenuTraceDrawParaxial"];
   forms::MenuItem& MenuTraceWhiteBackground = items_["MenuTraceWhiteBackground"];
-  // The wavelength lines of Options: the blue items carry lines 0 to 12, the red ones lines 2
-  // to 14; each item's Click passes its index.
+  // The wavelength lines of Options (app/trace_menu.cpp); each item's Click passes its index.
   forms::ControlArray<forms::MenuItem> MenuViewOptionsCadmiumBlue;
   forms::ControlArray<forms::MenuItem> MenuViewOptionsHydrogenRed;
 };

@@ -19,7 +19,7 @@ void MainForm::MenuFileExit_Click() {
       vbYes)
     return;
   const auto underConstruction = [this] {
-    return optics::TypeIs(DataDetail.field(QStringLiteral("Type")).toString(), SurfaceType::New);
+    return optics::TypeIs(DataDetail.field(SurfaceField::Type).toString(), SurfaceType::New);
   };
   // A value typed into an object box enables Save without marking the surfaces modified; it is
   // saved too rather than lost with the window (a prescription still under construction is
@@ -80,7 +80,7 @@ void MainForm::CommandExpand_Click() {
     SkipFailedStep(s.skippedSteps, [&] {
       const QString surf = s.catalogue.CurSurfText;
       DataDetail.findFirst([&surf](const db::Recordset& rs) {
-        return rs.value(QStringLiteral("Surf")).toString() == surf;
+        return rs.value(SurfaceField::Surf).toString() == surf;
       });
     });
     int rows = 0;

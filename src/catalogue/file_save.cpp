@@ -26,6 +26,7 @@
 #include "catalogue/rx_listing.h"
 #include "catalogue/surface_grid.h"
 #include "catalogue/unstored_object_values.h"
+#include "optics/derived_values.h"
 #include "optics/optics_util.h"
 #include "optics/refractive_indices.h"
 #include "optics/special_medium_text.h"
@@ -51,7 +52,7 @@ double leadingNumber(const QString& text) {
 }
 
 bool listOn(const MainForm& f, const QString& name) {
-  return f.DataListing.field(QStringLiteral("RxName")).toString() == name;
+  return f.DataListing.field(RxField::RxName).toString() == name;
 }
 
 // The list on the prescription of the working copy, without loading anything.
@@ -116,6 +117,137 @@ bool storeRecordIfGone(MainForm& f, db::Database& db, const QString& name) {
   return true;
 }
 
+// The object fields as Save stores them: a distance or height a unit conversion shows rounded is
+// stored as the value it computed.
+struct ObjectValues {
+  QString dist;
+  double height = 0;
+  double angle = 0;
+  double designNm = 0;
+};
+
+ObjectValues typedObjectValues(const MainForm& f) {
+  const catalogue::CatalogueState& c = f.state.catalogue;
+  ObjectValues v;
+  const QString distText = f.TextObjectDistance.text();
+  v.dist = distText == QLatin1String("-INF")
+               ? QStringLiteral("-INF")
+               : Value(catalogue::ObjectBoxNumber(c.KeptObjectDist, c.CurRxName, distText)).toString();
+  v.height = catalogue::ObjectBoxNumber(c.KeptObjectHeight, c.CurRxName, f.TextObjectHeight.text());
+  v.angle = leadingNumber(f.TextObjectAngle.text());
+  v.designNm = leadingNumber(f.ComboDesignNM.text());
+  return v;
+}
+
+// The object fields and the surfaces, in one transaction: the old surfaces are deleted and the
+// working copy inserted together or not at all. Returns whether the [Rx] row had to be made again.
+bool storeObjectFieldsAndSurfaces(MainForm& f, db::Database& db, const ObjectValues& v) {
+  const QString& name = f.state.catalogue.CurRxName;
+  db::Transaction t(db);
+  // The rows are stored under the name of the prescription they belong to, never another's.
+  if (!optics::WorkingCopyBelongsTo(db, name))
+    throw RuntimeError(0, QStringLiteral("The surfaces are not those of '%1'.").arg(name));
+  const bool recordMade = storeRecordIfGone(f, db, name);
+  db.execute(QStringLiteral("UPDATE [Rx] SET [Object Dist] = ?, [Object Medium] = ?, [Object Height] = ?, "
+                            "[Object Angle] = ?, [Design nm] = ? WHERE RxName = ?"),
+             {v.dist, f.TextObjectMedium.text(), v.height, v.angle, v.designNm, name});
+  db.execute(QStringLiteral("DELETE FROM [Rx Detail] WHERE RxName = ?"), {name});
+  optics::DropNewRows(db);
+  // Every stored row carries the prescription's own name.
+  optics::StoreWorkingCopy(db, name);
+  const Value d = optics::FirstDiameter(db);
+  db.execute(QStringLiteral("UPDATE [Rx] SET [Dia(1)] = ? WHERE RxName = ?"), {d.isNumber() ? d.number() : 2.0, name});
+  t.commit();
+  return recordMade;
+}
+
+// The user is told the prescription's row was stored again, and the list reads it.
+void tellRecordStoredAgain(MainForm& f) {
+  AppState& s = f.state;
+  catalogue::CatalogueState& c = s.catalogue;
+  s.dialogs->msgBox(QStringLiteral("'%1' was no longer in the lens and glass data file: another program had "
+                                   "deleted it. It has been stored again, with every field Velmora had of it "
+                                   "and the changes shown.")
+                        .arg(c.CurRxName),
+                    vbOKOnly | vbExclamation);
+  SkipFailedStep(s.skippedSteps, [&] {
+    catalogue::ListingRowChangeGuard quiet(c);
+    f.DataListing.refresh();
+    catalogue::SetListingCountTip(f);
+  });
+}
+
+// The list's copy of the row shows what was stored; its bound boxes hold these values already,
+// so writing them leaves nothing pending either.
+void showStoredInList(MainForm& f, db::Database& db, const ObjectValues& v) {
+  const QString& name = f.state.catalogue.CurRxName;
+  listToCurrent(f);
+  if (!listOn(f, name)) return;
+  f.DataListing.writeField(RxField::ObjectDist, v.dist);
+  f.DataListing.writeField(RxField::ObjectMedium, f.TextObjectMedium.text());
+  f.DataListing.writeField(RxField::ObjectHeight, v.height);
+  f.DataListing.writeField(RxField::ObjectAngle, v.angle);
+  f.DataListing.writeField(RxField::DesignNm, v.designNm);
+  f.DataListing.writeField(RxField::Dia1,
+                           db.scalar(QStringLiteral("SELECT [Dia(1)] FROM [Rx] WHERE RxName = ?"), {name}));
+}
+
+// The catalogue's Calc column is computed for one wavelength at a time (kept in the AIR row).
+void computeCustomIndicesFor(AppState& s, double designNm) {
+  const Value computed = app::DLookup(s, app::FieldName(app::GlassField::Wavelength), QStringLiteral("Glass Catalog"),
+                                      QStringLiteral("[Medium] = ?"), 100.0,
+                                      {Value(optics::MediumText(SpecialMedium::Air))});
+  if (static_cast<float>(designNm) != static_cast<float>(app::NzNum(computed)))
+    optics::CalcCustomIndex(s, static_cast<float>(designNm));
+}
+
+// The redraw traces at the wavelength just stored, one typed and not applied yet included, so
+// that the focal length stored is that wavelength's; the derived values of the rows just stored
+// go into the row with them.
+void redrawAndStoreDerivedValues(MainForm& f, bool designGiven, double designNm) {
+  AppState& s = f.state;
+  if (designGiven && s.trace.indicesNm != static_cast<float>(designNm)) s.catalogue.IndicesStale = true;
+  catalogue::RefreshStaleIndices(f);
+  SkipFailedStep(s.skippedSteps, [&] { f.DrawRx(0); });
+  optics::StoreDerivedValues(s);
+}
+
+// The save is stored when the command's commit is: one that fails (a full disk) undoes it all,
+// and the grid shows the working copy as it is again. Returns whether it was stored.
+bool commitSave(MainForm& f, app::CommandTransaction& command, QString& cause) {
+  AppState& s = f.state;
+  try {
+    command.commitOrThrow();
+    return true;
+  } catch (const RuntimeError& e) {
+    s.skippedSteps.record(e);
+    cause = app::CauseLine(e);
+    SkipFailedStep(s.skippedSteps, [&] { f.DataDetail.refresh(); });
+    return false;
+  }
+}
+
+// The prescription marked saved, or the user told the save may not have completed (and it stays
+// marked unsaved); the menus and controls are unlocked either way.
+void endSave(MainForm& f, bool saved, const QString& cause) {
+  AppState& s = f.state;
+  catalogue::CatalogueState& c = s.catalogue;
+  if (saved) {
+    catalogue::ForgetUnstoredObjectValues(c, c.CurRxName);
+    catalogue::KeepStoredListing(f);
+    f.MenuFileSave.setEnabled(false);
+    c.RxModified = 0;
+  } else {
+    s.dialogs->msgBox(QStringLiteral("The save operation may not have been successfully completed.") + cause);
+    f.MenuFileSave.setEnabled(true);
+    c.RxModified = -1;
+  }
+  f.MenuEdit.setEnabled(s.settings.LibraryLocked != -1);
+  f.MenuViewvlView.setEnabled(true);
+  f.MenuViewMove.setEnabled(true);
+  f.LockControls(0);
+}
+
 }  // namespace
 
 void MainForm::MenuFileSave_Click() {
@@ -138,110 +270,26 @@ void MainForm::MenuFileSave_Click() {
     });
     listToCurrent(*this);
 
-    // A distance or height a unit conversion shows rounded is stored as the value it computed.
-    const QString dist =
-        TextObjectDistance.text() == QLatin1String("-INF")
-            ? QStringLiteral("-INF")
-            : Value(catalogue::ObjectBoxNumber(c.KeptObjectDist, c.CurRxName, TextObjectDistance.text())).toString();
-    const double height = catalogue::ObjectBoxNumber(c.KeptObjectHeight, c.CurRxName, TextObjectHeight.text());
-    const double designNm = leadingNumber(ComboDesignNM.text());
+    const ObjectValues values = typedObjectValues(*this);
     db::Database& db = *s.app.ProgramDb;
-    bool recordMade = false;
-    {
-      db::Transaction t(db);
-      // The rows are stored under the name of the prescription they belong to, never another's.
-      if (!optics::WorkingCopyBelongsTo(db, c.CurRxName))
-        throw RuntimeError(0, QStringLiteral("The surfaces are not those of '%1'.").arg(c.CurRxName));
-      recordMade = storeRecordIfGone(*this, db, c.CurRxName);
-      db.execute(QStringLiteral("UPDATE [Rx] SET [Object Dist] = ?, [Object Medium] = ?, [Object Height] = ?, "
-                                "[Object Angle] = ?, [Design nm] = ? WHERE RxName = ?"),
-                 {dist, TextObjectMedium.text(), height,
-                  leadingNumber(TextObjectAngle.text()), designNm, c.CurRxName});
-      db.execute(QStringLiteral("DELETE FROM [Rx Detail] WHERE RxName = ?"), {c.CurRxName});
-      optics::DropNewRows(db);
-      // Every stored row carries the prescription's own name.
-      optics::StoreWorkingCopy(db, c.CurRxName);
-      const Value d = optics::FirstDiameter(db);
-      db.execute(QStringLiteral("UPDATE [Rx] SET [Dia(1)] = ? WHERE RxName = ?"),
-                 {d.isNumber() ? d.number() : 2.0, c.CurRxName});
-      t.commit();
-    }
+    const bool recordMade = storeObjectFieldsAndSurfaces(*this, db, values);
     saved = true;
 
     // What is stored stays stored: the steps after it carry on past a failure.
     SkipFailedStep(s.skippedSteps, [&] { DataDetail.refresh(); });
-    if (recordMade) {
-      s.dialogs->msgBox(QStringLiteral("'%1' was no longer in the lens and glass data file: another program had "
-                                       "deleted it. It has been stored again, with every field Velmora had of it "
-                                       "and the changes shown.")
-                            .arg(c.CurRxName),
-                        vbOKOnly | vbExclamation);
-      SkipFailedStep(s.skippedSteps, [&] {
-        catalogue::ListingRowChangeGuard quiet(c);
-        DataListing.refresh();
-        catalogue::SetListingCountTip(*this);
-      });
-    }
-    SkipFailedStep(s.skippedSteps, [&] {
-      // The list's copy of the row shows what was stored; its bound boxes hold these values
-      // already, so writing them leaves nothing pending either.
-      listToCurrent(*this);
-      if (!listOn(*this, c.CurRxName)) return;
-      DataListing.writeField(QStringLiteral("Object Dist"), dist);
-      DataListing.writeField(QStringLiteral("Object Medium"), TextObjectMedium.text());
-      DataListing.writeField(QStringLiteral("Object Height"), height);
-      DataListing.writeField(QStringLiteral("Object Angle"), leadingNumber(TextObjectAngle.text()));
-      DataListing.writeField(QStringLiteral("Design nm"), designNm);
-      DataListing.writeField(QStringLiteral("Dia(1)"),
-                             db.scalar(QStringLiteral("SELECT [Dia(1)] FROM [Rx] WHERE RxName = ?"), {c.CurRxName}));
-    });
-    // The catalogue's Calc column is computed for one wavelength at a time (kept in the AIR row).
+    if (recordMade) tellRecordStoredAgain(*this);
+    SkipFailedStep(s.skippedSteps, [&] { showStoredInList(*this, db, values); });
     // An empty design box names no wavelength: nothing is computed for it.
-    const bool designGiven = designNm != 0;
-    SkipFailedStep(s.skippedSteps, [&] {
-      if (!designGiven) return;
-      const Value computed = app::DLookup(s, QStringLiteral("Wavelength"), QStringLiteral("Glass Catalog"),
-                                          QStringLiteral("[Medium] = ?"), 100.0,
-                                          {Value(optics::MediumText(SpecialMedium::Air))});
-      if (static_cast<float>(designNm) != static_cast<float>(app::NzNum(computed)))
-        optics::CalcCustomIndex(s, static_cast<float>(designNm));
-    });
-    // The redraw traces at the wavelength just stored, one typed and not applied yet included, so
-    // that the focal length it stores is that wavelength's.
-    if (designGiven && s.trace.indicesNm != static_cast<float>(designNm)) c.IndicesStale = true;
-    catalogue::RefreshStaleIndices(*this);
-    SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
+    const bool designGiven = values.designNm != 0;
+    if (designGiven) SkipFailedStep(s.skippedSteps, [&] { computeCustomIndicesFor(s, values.designNm); });
+    redrawAndStoreDerivedValues(*this, designGiven, values.designNm);
     c.NewRxMode = 0;
   } catch (const RuntimeError& e) {
     s.skippedSteps.record(e);
     cause = app::CauseLine(e);
   }
-  // The save is stored when the command's commit is: one that fails (a full disk) undoes it all,
-  // and the grid shows the working copy as it is again.
-  if (saved) {
-    try {
-      command.commitOrThrow();
-    } catch (const RuntimeError& e) {
-      s.skippedSteps.record(e);
-      cause = app::CauseLine(e);
-      saved = false;
-      SkipFailedStep(s.skippedSteps, [&] { DataDetail.refresh(); });
-    }
-  }
-  if (saved) {
-    catalogue::ForgetUnstoredObjectValues(c, c.CurRxName);
-    catalogue::KeepStoredListing(*this);
-    MenuFileSave.setEnabled(false);
-    c.RxModified = 0;
-  } else {
-    s.dialogs->msgBox(QStringLiteral("The save operation may not have been successfully completed.") + cause);
-    MenuFileSave.setEnabled(true);
-    c.RxModified = -1;
-  }
-  MenuEdit.setEnabled(s.settings.LibraryLocked != -1);
-  MenuViewvlView.setEnabled(true);
-  MenuViewMove.setEnabled(true);
-  LockControls(0);
+  if (saved) saved = commitSave(*this, command, cause);
+  endSave(*this, saved, cause);
 }
 
 }  // namespace vm

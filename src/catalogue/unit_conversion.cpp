@@ -30,7 +30,9 @@
 #include "app/unsaved_changes.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
+#include "optics/derived_values.h"
 #include "optics/working_copy_rows.h"
+#include "optics/units_text.h"
 #include "platform/format.h"
 #include "platform/stored_number.h"
 
@@ -73,19 +75,22 @@ void ConvertRxUnits(AppState& state, const QString& rxName, const QString& units
 
 namespace {
 
-const QString kFields[] = {QStringLiteral("Units"),     QStringLiteral("Object Dist"), QStringLiteral("Object Height"),
-                           QStringLiteral("Xo"),        QStringLiteral("Yo"),          QStringLiteral("Design FL"),
-                           QStringLiteral("Dia(1)")};
+// The fields a conversion changes, as the list's row shows them after it.
+constexpr RxField kConvertedFields[] = {RxField::Units, RxField::ObjectDist, RxField::ObjectHeight, RxField::Xo,
+                                        RxField::Yo,    RxField::DesignFL,   RxField::Dia1};
 
 // The list's row shows the converted record as stored (the row's copy is written again with the
 // stored values, which tells the bound boxes; the list itself is only told to show them).
 void showStoredRecord(MainForm& f) {
-  auto rs = f.state.app.ProgramDb->query(
-      QStringLiteral("SELECT [Units], [Object Dist], [Object Height], [Xo], [Yo], [Design FL], [Dia(1)] FROM [Rx] "
-                     "WHERE RxName = ?"),
-      {f.state.catalogue.CurRxName});
+  static const QString sql = [] {
+    QStringList names;
+    for (RxField field : kConvertedFields) names << app::FieldName(field);
+    return QStringLiteral("SELECT [%1] FROM [Rx] WHERE RxName = ?").arg(names.join(QStringLiteral("], [")));
+  }();
+  auto rs = f.state.app.ProgramDb->query(sql, {f.state.catalogue.CurRxName});
   if (rs->eof()) return;
-  for (int i = 0; i < static_cast<int>(std::size(kFields)); ++i) f.DataListing.writeField(kFields[i], rs->value(i));
+  for (int i = 0; i < static_cast<int>(std::size(kConvertedFields)); ++i)
+    f.DataListing.writeField(kConvertedFields[i], rs->value(i));
   f.GridListing.refresh();
 }
 
@@ -106,9 +111,133 @@ void showRounded(TextBox& box, catalogue::KeptObjectValue& kept, const QString& 
   box.loadBoundValue(kept.shown);
 }
 
-QString storedUnits(const MainForm& f) { return f.DataListing.field(QStringLiteral("Units")).toString(); }
+QString storedUnits(const MainForm& f) { return f.DataListing.field(RxField::Units).toString(); }
 
 void backToStoredUnits(MainForm& f) { f.TextUnits.loadBoundValue(storedUnits(f)); }
+
+// The object's distance and height converted: as the boxes show them (a value typed there is
+// converted as typed) and as the record stores them (the record's own value when one was typed).
+struct ConvertedObject {
+  bool distTyped = false, heightTyped = false;
+  QString distText;                  // the distance box as it was
+  std::optional<double> newDist;     // the box's distance converted; none without a number
+  double newHeight = 0;              // the box's height converted
+  std::optional<double> storedDist;  // the record's distance converted
+  QString storedDistText;            // what the record stores for it
+  double storedHeight = 0;
+};
+
+ConvertedObject convertedObject(const MainForm& f, const catalogue::UnitFactors& k) {
+  const catalogue::CatalogueState& c = f.state.catalogue;
+  ConvertedObject v;
+  v.distTyped = f.TextObjectDistance.dataChanged();
+  v.heightTyped = f.TextObjectHeight.dataChanged();
+  v.distText = f.TextObjectDistance.text();
+  const std::optional<double> dist = catalogue::ConvertibleDistance(c.KeptObjectDist, c.CurRxName, v.distText);
+  v.newDist = dist ? std::optional<double>(*dist * k.length) : std::nullopt;
+  v.newHeight = catalogue::ObjectBoxNumber(c.KeptObjectHeight, c.CurRxName, f.TextObjectHeight.text()) * k.length;
+  const QString recordDistText = f.DataListing.field(RxField::ObjectDist).toString();
+  const std::optional<double> recordDist =
+      v.distTyped ? catalogue::ConvertibleDistance({}, c.CurRxName, recordDistText) : dist;
+  v.storedDist = recordDist ? std::optional<double>(*recordDist * k.length) : std::nullopt;
+  v.storedDistText =
+      v.storedDist ? catalogue::StoredDistanceText(*v.storedDist) : (v.distTyped ? recordDistText : v.distText);
+  v.storedHeight =
+      v.heightTyped ? app::NzNum(f.DataListing.field(RxField::ObjectHeight)) * k.length : v.newHeight;
+  return v;
+}
+
+void sayNotConverted(MainForm& f, const QString& chosen, const RuntimeError& e) {
+  f.state.dialogs->msgBox(catalogue::UnitsNotConverted(chosen, e.plainReason()), vbOKOnly | vbExclamation);
+  backToStoredUnits(f);
+}
+
+// The record converted and stored in the command's transaction; false (the user told, the
+// transaction rolled back) when a value has no storable converted form or the files refuse it.
+bool convertRecord(MainForm& f, app::CommandTransaction& command, const QString& chosen,
+                   const catalogue::UnitFactors& k, const ConvertedObject& v, size_t failuresBefore) {
+  AppState& s = f.state;
+  try {
+    // A transaction that could not begin converts nothing.
+    s.skippedSteps.throwIfSkippedSince(failuresBefore);
+    // A distance converted beyond a Double has no text to store.
+    if (v.newDist && !IsStorableNumber(*v.newDist)) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
+    if (v.storedDist && !IsStorableNumber(*v.storedDist)) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
+    // A typed height stays typed, converted: it too must be a number a field can hold.
+    if (!IsStorableNumber(v.newHeight)) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
+    catalogue::ConvertRxUnits(s, s.catalogue.CurRxName, chosen, k, v.storedDistText, v.storedHeight);
+    return true;
+  } catch (const RuntimeError& e) {
+    command.rollback();
+    sayNotConverted(f, chosen, e);
+    return false;
+  }
+}
+
+// The boxes show the converted object rounded (again after Save, which shows what it stored); a
+// typed value is shown converted, rounded, as typed: still to be saved or dropped.
+void showConvertedObject(MainForm& f, const ConvertedObject& v) {
+  AppState& s = f.state;
+  catalogue::CatalogueState& c = s.catalogue;
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (v.storedDist) showRounded(f.TextObjectDistance, c.KeptObjectDist, c.CurRxName, *v.storedDist);
+    else c.KeptObjectDist = {};
+    showRounded(f.TextObjectHeight, c.KeptObjectHeight, c.CurRxName, v.storedHeight);
+  });
+  SkipFailedStep(s.skippedSteps, [&] {
+    if (v.distTyped) {
+      c.KeptObjectDist = {};
+      f.TextObjectDistance.setText(v.newDist ? Format(*v.newDist, QStringLiteral("0.00")) : v.distText);
+    }
+    if (v.heightTyped) {
+      c.KeptObjectHeight = {};
+      f.TextObjectHeight.setText(Format(v.newHeight, QStringLiteral("0.00")));
+    }
+  });
+}
+
+// The record is converted: the list's row, the boxes, the working copy and the stored
+// prescription follow; each step carries on when one before it failed.
+void followConvertedRecord(MainForm& f, const ConvertedObject& v, bool unsaved) {
+  AppState& s = f.state;
+  catalogue::CatalogueState& c = s.catalogue;
+  SkipFailedStep(s.skippedSteps, [&] { showStoredRecord(f); });
+  showConvertedObject(f, v);
+  // As a move of the list: an unmodified prescription is loaded again from its converted
+  // surfaces; a modified one keeps its converted working copy with the edits.
+  SkipFailedStep(s.skippedSteps, [&] { f.GridListing_RowColChange(f.DataListing.bookmark(), 0); });
+  if (c.NewRxMode != -1 && !unsaved) {
+    SkipFailedStep(s.skippedSteps, [&] { f.MenuFileSave_Click(); });
+    showConvertedObject(f, v);
+    return;
+  }
+  // A prescription still being built is not saved here, nor one with changes not saved; the
+  // list does not reload one that holds edits: the grid reads its converted rows itself, and
+  // the drawing shows them.
+  SkipFailedStep(s.skippedSteps, [&] { showConvertedSurfaces(f); });
+  if (c.NewRxMode != -1) {
+    SkipFailedStep(s.skippedSteps, [&] { f.DrawRx(0); });
+    optics::StoreDerivedValues(s);
+  }
+}
+
+// Nothing was stored: the user is told, and the list, the boxes and the drawing show the files as
+// they are.
+void showUnconverted(MainForm& f, int16_t modified, const QString& chosen, const RuntimeError& e) {
+  AppState& s = f.state;
+  catalogue::CatalogueState& c = s.catalogue;
+  c.RxModified = modified;
+  c.KeptObjectDist = {};
+  c.KeptObjectHeight = {};
+  sayNotConverted(f, chosen, e);
+  SkipFailedStep(s.skippedSteps, [&] {
+    catalogue::ListingRowChangeGuard quiet(c);
+    f.DataListing.refresh();
+    catalogue::MoveListingQuietlyTo(f, c.CurRxName);
+  });
+  SkipFailedStep(s.skippedSteps, [&] { f.DataDetail.refresh(); });
+  SkipFailedStep(s.skippedSteps, [&] { f.MenuViewRefresh_Click(); });
+}
 
 }  // namespace
 
@@ -117,38 +246,18 @@ void MainForm::TextUnits_Click() {
   catalogue::CatalogueState& c = s.catalogue;
   if (!DataListing.hasCurrentRecord()) return;
   const QString chosen = TextUnits.text();
-  if (chosen.trimmed().compare(storedUnits(*this).trimmed(), Qt::CaseInsensitive) == 0) return;
-  if (DataListing.field(QStringLiteral("RxName")).toString() != c.CurRxName) {
+  if (optics::InInches(chosen) == optics::InInches(storedUnits(*this))) return;
+  if (DataListing.field(RxField::RxName).toString() != c.CurRxName) {
     backToStoredUnits(*this);
     return;
   }
-  const catalogue::UnitFactors k = catalogue::UnitFactorsTo(chosen.compare(QLatin1String("mm"), Qt::CaseInsensitive) == 0);
+  const catalogue::UnitFactors k = catalogue::UnitFactorsTo(!optics::InInches(chosen));
 
   // Changes not saved are not stored by the conversion: the surfaces' edits stay in the working
   // copy, converted, and a value typed into the distance or height box stays in its box,
   // converted and still unsaved, while the record's own value is converted and stored.
   const bool unsaved = app::HoldsUnsavedChanges(s, *this);
-  const bool distTyped = TextObjectDistance.dataChanged();
-  const bool heightTyped = TextObjectHeight.dataChanged();
-  const QString distText = TextObjectDistance.text();
-  const std::optional<double> dist = catalogue::ConvertibleDistance(c.KeptObjectDist, c.CurRxName, distText);
-  const std::optional<double> newDist = dist ? std::optional<double>(*dist * k.length) : std::nullopt;
-  const double newHeight =
-      catalogue::ObjectBoxNumber(c.KeptObjectHeight, c.CurRxName, TextObjectHeight.text()) * k.length;
-  const QString recordDistText = DataListing.field(QStringLiteral("Object Dist")).toString();
-  const std::optional<double> recordDist =
-      distTyped ? catalogue::ConvertibleDistance({}, c.CurRxName, recordDistText) : dist;
-  const std::optional<double> storedDist =
-      recordDist ? std::optional<double>(*recordDist * k.length) : std::nullopt;
-  const QString storedDistText =
-      storedDist ? catalogue::StoredDistanceText(*storedDist) : (distTyped ? recordDistText : distText);
-  const double storedHeight =
-      heightTyped ? app::NzNum(DataListing.field(QStringLiteral("Object Height"))) * k.length : newHeight;
-  const auto notConverted = [&](const RuntimeError& e) {
-    s.dialogs->msgBox(catalogue::UnitsNotConverted(chosen, e.plainReason()),
-                      vbOKOnly | vbExclamation);
-    backToStoredUnits(*this);
-  };
+  const ConvertedObject converted = convertedObject(*this, k);
   // The conversion, the list's row, the load and the drawing that follow, and the save: one
   // transaction, so that every field of the record the command changes (the units, the lengths,
   // the focal length and diameters the drawing derives) is stored together or not at all. What
@@ -156,73 +265,15 @@ void MainForm::TextUnits_Click() {
   const int16_t modified = c.RxModified;
   const size_t failuresBefore = s.skippedSteps.count();
   app::CommandTransaction command(s);
-  try {
-    // A transaction that could not begin converts nothing.
-    s.skippedSteps.throwIfSkippedSince(failuresBefore);
-    // A distance converted beyond a Double has no text to store.
-    if (newDist && !IsStorableNumber(*newDist)) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
-    if (storedDist && !IsStorableNumber(*storedDist)) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
-    catalogue::ConvertRxUnits(s, c.CurRxName, chosen, k, storedDistText, storedHeight);
-  } catch (const RuntimeError& e) {
-    command.rollback();
-    notConverted(e);
-    return;
-  }
-
-  // The record is converted: the list's row, the boxes, the working copy and the stored
-  // prescription follow; each step carries on when one before it failed.
-  // The boxes show the converted object rounded (again after Save, which shows what it stored).
-  const auto showConverted = [&] {
-    SkipFailedStep(s.skippedSteps, [&] {
-      if (storedDist) showRounded(TextObjectDistance, c.KeptObjectDist, c.CurRxName, *storedDist);
-      else c.KeptObjectDist = {};
-      showRounded(TextObjectHeight, c.KeptObjectHeight, c.CurRxName, storedHeight);
-    });
-    // A typed value is shown converted, rounded, as typed: still to be saved or dropped.
-    SkipFailedStep(s.skippedSteps, [&] {
-      if (distTyped) {
-        c.KeptObjectDist = {};
-        TextObjectDistance.setText(newDist ? Format(*newDist, QStringLiteral("0.00")) : distText);
-      }
-      if (heightTyped) {
-        c.KeptObjectHeight = {};
-        TextObjectHeight.setText(Format(newHeight, QStringLiteral("0.00")));
-      }
-    });
-  };
-  SkipFailedStep(s.skippedSteps, [&] { showStoredRecord(*this); });
-  showConverted();
-  // As a move of the list: an unmodified prescription is loaded again from its converted
-  // surfaces; a modified one keeps its converted working copy with the edits.
-  SkipFailedStep(s.skippedSteps, [&] { GridListing_RowColChange(DataListing.bookmark(), 0); });
-  if (c.NewRxMode != -1 && !unsaved) {
-    SkipFailedStep(s.skippedSteps, [&] { MenuFileSave_Click(); });
-    showConverted();
-  } else {
-    // A prescription still being built is not saved here, nor one with changes not saved; the
-    // list does not reload one that holds edits: the grid reads its converted rows itself, and
-    // the drawing shows them.
-    SkipFailedStep(s.skippedSteps, [&] { showConvertedSurfaces(*this); });
-    if (c.NewRxMode != -1) SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
-  }
+  if (!convertRecord(*this, command, chosen, k, converted, failuresBefore)) return;
+  followConvertedRecord(*this, converted, unsaved);
   try {
     // A step that failed on the way leaves the record part converted: nothing is stored then.
     s.skippedSteps.throwIfSkippedSince(failuresBefore);
     command.commitOrThrow();
   } catch (const RuntimeError& e) {
-    // Nothing was stored: the list, the boxes and the drawing show the files as they are.
     command.rollback();
-    c.RxModified = modified;
-    c.KeptObjectDist = {};
-    c.KeptObjectHeight = {};
-    notConverted(e);
-    SkipFailedStep(s.skippedSteps, [&] {
-      catalogue::ListingRowChangeGuard quiet(c);
-      DataListing.refresh();
-      catalogue::MoveListingQuietlyTo(*this, c.CurRxName);
-    });
-    SkipFailedStep(s.skippedSteps, [&] { DataDetail.refresh(); });
-    SkipFailedStep(s.skippedSteps, [&] { MenuViewRefresh_Click(); });
+    showUnconverted(*this, modified, chosen, e);
   }
 }
 
@@ -232,7 +283,7 @@ void MainForm::TextUnits_Validate(int16_t& Cancel) {
     // A typed unit relabels the prescription's lengths; nothing is converted.
     SkipFailedStep(state.skippedSteps, [&] {
       if (DataListing.hasCurrentRecord() && storedUnits(*this) != text)
-        DataListing.writeField(QStringLiteral("Units"), text);
+        DataListing.writeField(RxField::Units, text);
     });
     return;
   }

@@ -6,13 +6,14 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "display/lens_section.h"
 #include "editing/editing_state.h"
-#include "optics/refractive_indices.h"
 #include "optics/stored_rows_match.h"
 #include "optics/trace_rx.h"
 #include "optics/trace_state.h"
+#include "optics/units_text.h"
 #include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
@@ -42,48 +43,31 @@ Value ListingValue(MainForm& form, RxField field) {
   return v;
 }
 
-void SetListing(MainForm& form, RxField field, const Value& v) {
-  SkipFailedStep(form.state.skippedSteps, [&] { form.listing(field).setValue(v); });
+// A value the drawing derives for the list's row: shown there, never stored by the drawing (the
+// commands that store the prescription store it, optics/derived_values.h).
+bool ShowListing(MainForm& form, RxField field, const Value& v) {
+  return SkipFailedStep(form.state.skippedSteps, [&] { form.listing(field).showValue(v); });
 }
 
-// A field the drawing derives and a crash may lose (the scale, the focal length): the list shows
-// it at once, the file gets it with the next change the program makes to it.
-void HoldListing(MainForm& form, RxField field, const Value& v) {
-  SkipFailedStep(form.state.skippedSteps, [&] { form.listing(field).holdValue(v); });
-}
+// What the list's row describes, as far as the drawing's derived values go: the stored surfaces
+// of the prescription it lists (the working copy holds them), edits of that prescription (the
+// row shows the edit's values and the traces take the edit's pupil), or another prescription
+// (the row shows nothing of the drawing).
+enum class ListedRows { Stored, Edited, Other };
 
-// How the focal length and surface 1's diameter go back to the list's row: stored (held back)
-// while the working copy holds that prescription's stored surfaces; shown only while it holds
-// edits of the prescription the row lists, which the file gets when they are saved; not at all
-// while the row lists another prescription.
-enum class WriteBack { Store, Show, None };
-
-WriteBack WriteBackFor(AppState& state, MainForm& form, const optics::WorkingCopy& copy) {
+ListedRows ListedRowsOf(AppState& state, MainForm& form, const optics::WorkingCopy& copy) {
   const QString listed = ListingValue(form, RxField::RxName).toString();
   bool stored = false;
   SkipFailedStep(state.skippedSteps, [&] { stored = optics::HoldsStoredRows(app::ProgramDb(state), copy, listed); });
   if (stored) {
-    // Edits shown in any row are gone: what the rows show is what is stored again.
+    // Edits shown in any row are gone: what the rows show is what is stored again, with the scale
+    // this drawing made for the row, which is not stored yet.
     SkipFailedStep(state.skippedSteps, [&] { form.DataListing.dropShownValues(); });
-    return WriteBack::Store;
+    const DrawnRx& drawn = state.drawing.drawn;
+    if (drawn.sFactor && drawn.rxName == listed) ShowListing(form, RxField::SFactor, *drawn.sFactor);
+    return ListedRows::Stored;
   }
-  return !listed.isEmpty() && listed == state.catalogue.CurRxName ? WriteBack::Show : WriteBack::None;
-}
-
-void WriteListing(MainForm& form, WriteBack how, RxField field, const Value& v) {
-  switch (how) {
-    case WriteBack::Store:
-      if (field == RxField::Dia1)
-        SetListing(form, field, v);
-      else
-        HoldListing(form, field, v);
-      break;
-    case WriteBack::Show:
-      SkipFailedStep(form.state.skippedSteps, [&] { form.listing(field).showValue(v); });
-      break;
-    case WriteBack::None:
-      break;
-  }
+  return !listed.isEmpty() && listed == state.catalogue.CurRxName ? ListedRows::Edited : ListedRows::Other;
 }
 
 // The Surf of the surface grid's current row; 1 without one.
@@ -91,7 +75,7 @@ int16_t GridSurface(MainForm& form) {
   int16_t surf = 1;
   SkipFailedStep(form.state.skippedSteps, [&] {
     if (!form.DataDetail.hasCurrentRecord()) return;
-    const Value v = form.DataDetail.field(QStringLiteral("Surf"));
+    const Value v = form.DataDetail.field(SurfaceField::Surf);
     if (v.isNumber() && v.number() >= 1 && v.number() <= engine::kMaxSurf) surf = static_cast<int16_t>(v.number());
   });
   return surf;
@@ -133,88 +117,134 @@ void DrawPageFrame(Printer& page, double aspect, double span) {
   page.setCurrentY(0);
 }
 
+// The inputs of one redraw, taken once: the working copy's rows with their object-space index,
+// the fields of the list's row the drawing reads, and what they were made from.
+struct RedrawInputs {
+  std::shared_ptr<optics::WorkingCopy> copy;
+  Value objIndex;
+  QString rxName;  // the list's row
+  Value sFactor, xo, yo;
+  bool mmListed = false;  // the row's Units: how RelD is made
+  bool inch = false;      // the units box: how the plot is scaled
+  ListedRows listed = ListedRows::Other;
+};
+
 // The working copy as the redraw reads it, afresh as a plain trace does, and its object-space
-// index into objIndex. A missing index is looked up once for the design wavelength (the
-// default's when the box shows none); still missing, the user is told and there is no copy.
-std::shared_ptr<optics::WorkingCopy> ReadWithObjectIndex(AppState& state, MainForm& form, Value& objIndex) {
+// index. The index columns are computed by the commands that put rows into the working copy or
+// change a medium or a wavelength; a redraw only reads them. Without an object-space index the
+// user is told and there is nothing to draw.
+std::shared_ptr<optics::WorkingCopy> ReadWithObjectIndex(AppState& state, Value& objIndex) {
   std::shared_ptr<optics::WorkingCopy> copy = optics::ReadWorkingCopyAfresh(state);
   objIndex = ObjectIndex(*copy);
   if (IsMinusTwo(objIndex)) {
-    if (form.ComboDesignNM.text().isEmpty()) {
-      SkipFailedStep(state.skippedSteps, [&] {
-        form.ComboDesignNM.setText(
-            app::DLookup(state, "NewDesignNM", "Program Defaults", "", QString()).toString());
-      });
-    }
-    SkipFailedStep(state.skippedSteps, [&] { optics::UpdateRxIndices(state); });
-    copy = optics::CurrentWorkingCopy(state);
-    objIndex = ObjectIndex(*copy);
-    if (IsMinusTwo(objIndex)) {
-      Message(state, kMsgObjectIndexMissing);
-      return nullptr;
-    }
+    Message(state, kMsgObjectIndexMissing);
+    return nullptr;
   }
   return copy;
 }
 
-// Clear and scale: the plot spans SFactor, made from surface 1 where the list has none.
-void ClearAndScale(AppState& state, MainForm& form, Canvas* plot, bool inch) {
+std::optional<RedrawInputs> TakeInputs(AppState& state, MainForm& form) {
+  RedrawInputs in;
+  in.copy = ReadWithObjectIndex(state, in.objIndex);
+  if (!in.copy) return std::nullopt;
+  in.rxName = ListingValue(form, RxField::RxName).toString();
+  in.sFactor = ListingValue(form, RxField::SFactor);
+  in.xo = ListingValue(form, RxField::Xo);
+  in.yo = ListingValue(form, RxField::Yo);
+  in.mmListed = ListingValue(form, RxField::Units).toString() == QLatin1String("mm");
+  in.inch = optics::InInches(form.TextUnits.text());
+  DrawnRx& drawn = state.drawing.drawn;
+  // A scale an earlier drawing made for this row, which it shows and no command has stored yet,
+  // is still the drawing's own.
+  const std::optional<Value> madeScale =
+      drawn.rxName == in.rxName && drawn.sFactor && in.sFactor == *drawn.sFactor ? drawn.sFactor : std::nullopt;
+  drawn = {};
+  drawn.sFactor = madeScale;
+  drawn.from = app::MadeFromNow(state, app::kTraceInputs);
+  drawn.rxName = in.rxName;
+  return in;
+}
+
+// Clear and scale: the plot spans SFactor, made from the surface grid's current row where the
+// list's row has none (shown there).
+void ClearAndScale(AppState& state, MainForm& form, Canvas* plot, const RedrawInputs& in) {
   DrawingState& ds = state.drawing;
   if (plot) plot->Cls();
-  const Value sFactorField = ListingValue(form, RxField::SFactor);
-  if (sFactorField.isNull() || sFactorField.isEmpty() ||
-      (sFactorField.isText() && sFactorField.toString().isEmpty())) {
+  Value sFactor = in.sFactor;
+  if (sFactor.isNull() || sFactor.isEmpty() || (sFactor.isText() && sFactor.toString().isEmpty())) {
     SkipFailedStep(state.skippedSteps, [&] {
-      const double dia = CDbl(form.detail(SurfaceField::Diameter).value());
-      HoldListing(form, RxField::SFactor, SFactorFromDiameter(dia, inch));
+      const Value made = SFactorFromDiameter(CDbl(form.detail(SurfaceField::Diameter).value()), in.inch);
+      // Without a row to show it in, the plot takes no scale from it either.
+      if (!ShowListing(form, RxField::SFactor, made)) return;
+      sFactor = made;
+      ds.drawn.sFactor = made;
     });
   }
-  ds.PlotSpan = PlotSpanFor(app::NzNum(ListingValue(form, RxField::SFactor)), inch);
+  ds.PlotSpan = PlotSpanFor(app::NzNum(sFactor), in.inch);
   const double span = ds.PlotSpan;
   const double aspect = state.app.PlotAspect;
   if (plot) plot->Scale(-aspect * span, span / 2, aspect * span, -span / 2);
 }
 
-// The section of the working copy on the plot (and the page), with surface curSurf marked; the
-// current surface's box and surface 1's diameter in the list follow it.
+// The printed page while printing: set up and framed. None otherwise.
+Printer* SetUpPrintedPage(AppState& state, Printer* page) {
+  DrawingState& ds = state.drawing;
+  Printer* printPage = state.trace.Printing == -1 ? (page ? page : state.app.printer.get()) : nullptr;
+  if (printPage) {
+    SkipFailedStep(state.skippedSteps, [&] { SetUpPage(ds, *printPage, ds.PlotSpan); });
+    SkipFailedStep(state.skippedSteps, [&] { DrawPageFrame(*printPage, state.app.PlotAspect, ds.PlotSpan); });
+  }
+  return printPage;
+}
+
+// Surface 1's diameter the walk found: recorded, shown in the list's row of the prescription
+// drawn, and the pupil the traces take (an edit's from here on, a stored prescription's from its
+// row).
+void ShowPupil(AppState& state, MainForm& form, const RedrawInputs& in, double dia1) {
+  DrawnRx& drawn = state.drawing.drawn;
+  drawn.dia1 = dia1;
+  drawn.relD = in.mmListed ? dia1 : dia1 * 25.4;
+  if (in.listed != ListedRows::Other) {
+    ShowListing(form, RxField::Dia1, *drawn.dia1);
+    ShowListing(form, RxField::RelD, *drawn.relD);
+  }
+  optics::TraceState& ts = state.trace;
+  if (in.listed == ListedRows::Edited)
+    ts.editedPupil = {state.catalogue.CurRxName, dia1, true};
+  else if (in.listed == ListedRows::Stored)
+    ts.editedPupil = {};
+}
+
+// The section of the working copy on the plot (and the page), with curSurf marked; the current
+// surface's box and surface 1's diameter in the list follow it.
 SectionResult WalkSection(AppState& state, MainForm& form, Canvas* plot, Printer* printPage,
-                          const optics::WorkingCopy& copy, const Value& objIndex, int16_t curSurf, bool plotBlack,
-                          WriteBack writeBack) {
+                          const RedrawInputs& in, int16_t curSurf, bool plotBlack) {
   DrawingState& ds = state.drawing;
   optics::TraceState& ts = state.trace;
-  SectionInput in;
-  in.rows = copy.rows;
-  in.axisAngle = ts.results().axisAngle;
-  in.xo = app::NzNum(ListingValue(form, RxField::Xo));
-  in.yo = app::NzNum(ListingValue(form, RxField::Yo));
-  in.objIndex = app::NzNum(objIndex);
-  in.plotAspect = state.app.PlotAspect;
-  in.plotSpan = ds.PlotSpan;
+  SectionInput section;
+  section.rows = in.copy->rows;
+  section.axisAngle = ts.results().axisAngle;
+  section.xo = app::NzNum(in.xo);
+  section.yo = app::NzNum(in.yo);
+  section.objIndex = app::NzNum(in.objIndex);
+  section.plotAspect = state.app.PlotAspect;
+  section.plotSpan = ds.PlotSpan;
   // An armed move of a surface, element or train leaves the current surface unmarked.
   const editing::EditingState& moves = state.editing;
-  in.marker = {curSurf, plotBlack, moves.MoveElementSurf + moves.MoveTrainSurf + moves.MoveSurfNo != 0};
+  section.marker = {curSurf, plotBlack, moves.MoveElementSurf + moves.MoveTrainSurf + moves.MoveSurfNo != 0};
 
   Canvas scratch(1, 1);  // without a picture box the walk still places the vertices
   CurrentSurfaceValues cur;
   // A failing walk leaves the result of an empty section.
   std::optional<SectionResult> walked;
   SkipFailedStep(state.skippedSteps, [&] {
-    walked = DrawSection(plot ? static_cast<Surface&>(*plot) : scratch, printPage, in, ds,
+    walked = DrawSection(plot ? static_cast<Surface&>(*plot) : scratch, printPage, section, ds,
                          ts.tracer.results().direction, cur);
   });
   const SectionResult res = walked.value_or(SectionResult{});
   ts.TiltedRefractor = res.tiltedRefractor;
   if (res.n > 0 || res.end == WalkEnd::Rows) form.TextSurf.setText(QString::number(curSurf));
-  if (res.hasDia1) {
-    WriteListing(form, writeBack, RxField::Dia1, res.dia1);
-    const bool mm = ListingValue(form, RxField::Units).toString() == QLatin1String("mm");
-    WriteListing(form, writeBack, RxField::RelD, mm ? res.dia1 : res.dia1 * 25.4);
-    // The traces take the pupil drawn: an edit's from here on, a stored prescription's from its row.
-    if (writeBack == WriteBack::Show)
-      ts.editedPupil = {state.catalogue.CurRxName, res.dia1, true};
-    else if (writeBack == WriteBack::Store)
-      ts.editedPupil = {};
-  }
+  if (res.hasDia1) ShowPupil(state, form, in, res.dia1);
   return res;
 }
 
@@ -241,36 +271,100 @@ void RefuseTiltedFirstSurface(AppState& state, MainForm& form) {
   });
 }
 
-// How the focal length goes back: a trace at a wavelength other than the stored Design nm (one
+// Whether the walk drew every row: it ends the redraw otherwise (a tilted surface 1 refused).
+bool WalkedToTheEnd(AppState& state, MainForm& form, const SectionResult& res) {
+  switch (res.end) {
+    case WalkEnd::Rows:
+      return true;
+    case WalkEnd::NewRow:
+    case WalkEnd::TiltLimit:
+    case WalkEnd::NullIndex:
+      return false;
+    case WalkEnd::TiltedFirst:
+      RefuseTiltedFirstSurface(state, form);
+      return false;
+  }
+  return false;
+}
+
+// A prescription holds at most 99 surfaces: the rows beyond, which no command of the program
+// puts into the working copy, are deleted, and the user told.
+void CutRowsBeyond99(AppState& state, MainForm& form, RedrawInputs& in) {
+  SkipFailedStep(state.skippedSteps, [&] { optics::DeleteSurfacesAfter(app::ProgramDb(state), engine::kMaxSurf); });
+  in.copy = optics::CurrentWorkingCopy(state);
+  state.drawing.drawn.from = app::MadeFromNow(state, app::kTraceInputs);
+  in.listed = ListedRowsOf(state, form, *in.copy);
+  SkipFailedStep(state.skippedSteps, [&] { form.DataDetail.refresh(); });
+  Message(state, kMsgSurfacesAfter99);
+  SkipFailedStep(state.skippedSteps, [&] { form.LockControls(0); });
+}
+
+// How the focal length is shown: a trace at a wavelength other than the stored Design nm (one
 // chosen on the trace display, typed and not applied) describes no stored prescription, and is
-// only shown.
-WriteBack FocalLengthWriteBack(AppState& state, MainForm& form, WriteBack how) {
-  if (how != WriteBack::Store) return how;
+// shown as an edit's.
+ListedRows FocalLengthShownAs(AppState& state, MainForm& form, ListedRows listed) {
+  if (listed != ListedRows::Stored) return listed;
   const Value stored = ListingValue(form, RxField::DesignNm);
   const std::optional<float> traced = state.trace.indicesNm;
-  return traced && stored.isNumber() && static_cast<float>(stored.number()) == *traced ? how : WriteBack::Show;
+  return traced && stored.isNumber() && static_cast<float>(stored.number()) == *traced ? listed : ListedRows::Edited;
 }
 
-// The focal length back into the listing.
-void WriteFocalLength(AppState& state, MainForm& form, bool inch, WriteBack how) {
+// The focal length of the last trace: recorded, and shown in the list's row on a white plot; on
+// the trace display only while the working copy holds the stored surfaces (after a save there),
+// so that the row never shows the focal length of surfaces no longer stored.
+void ShowFocalLength(AppState& state, MainForm& form, const RedrawInputs& in, bool plotBlack) {
   const Value efl = state.trace.EFL();
-  const double eflNum = Val(efl.toString());
-  if (eflNum != 0) {
-    WriteListing(form, how, RxField::DesignFL, efl);
-    WriteListing(form, how, RxField::RelF, inch ? efl.number() * 25.4 : efl.number());
+  const bool finite = Val(efl.toString()) != 0;
+  DrawnRx& drawn = state.drawing.drawn;
+  if (finite) {
+    drawn.designFL = efl;
+    drawn.relF = Value(in.inch ? efl.number() * 25.4 : efl.number());
   } else {
-    WriteListing(form, how, RxField::DesignFL, Value::null());
-    WriteListing(form, how, RxField::RelF, 1e11);
+    drawn.designFL = Value::null();
+    drawn.relF = Value(1e11);
   }
+  drawn.indicesNm = state.trace.indicesNm;
+  const ListedRows shownAs = FocalLengthShownAs(state, form, in.listed);
+  if (shownAs == ListedRows::Other || (plotBlack && shownAs != ListedRows::Stored)) return;
+  ShowListing(form, RxField::DesignFL, *drawn.designFL);
+  ShowListing(form, RxField::RelF, *drawn.relF);
 }
 
-// A focal length stored for the stored surfaces is also what No on the save question puts back:
-// it follows the stored Design nm.
-void KeepStoredFocalLength(AppState& state, MainForm& form) {
-  catalogue::CatalogueState::StoredListingValues& k = state.catalogue.StoredListing;
-  if (k.rxName.isEmpty() || k.rxName != ListingValue(form, RxField::RxName).toString()) return;
-  k.designFL = ListingValue(form, RxField::DesignFL);
-  k.relF = ListingValue(form, RxField::RelF);
+// The surfaces drawn; the page gets the prescription's name.
+void EndSection(AppState& state, Printer* printPage, const RedrawInputs& in, const SectionResult& res) {
+  DrawingState& ds = state.drawing;
+  ds.SurfCount = res.n;
+  if (!printPage) return;
+  SkipFailedStep(state.skippedSteps, [&] {
+    printPage->setCurrentX(ds.PrintX0);
+    printPage->setCurrentY(ds.PrintY0);
+    printPage->Print(in.rxName);
+  });
+}
+
+// A path turned by tilts that a later tilt could restore: the hint says which, once. It names
+// the tilted surface and the surface whose tilt restores the axis behind its element.
+void OfferRestoreTiltHint(AppState& state, const SectionResult& res) {
+  DrawingState& ds = state.drawing;
+  if (!res.restoreFlag || res.restoreAt == 0 || ds.TiltHintShown != 0) return;
+  Message(state, RestoreTiltHint(res.restoreFrom, res.restoreAt, CStr(res.restoreDeg)));
+  ds.TiltHintShown = -1;
+}
+
+// The current surface: the one asked for, else the one the surface grid highlights (surface 1
+// when it has none), so that the Current Surface box and the grid never name two surfaces and the
+// next command acts on the surface the user chose. While a library prescription waits to be
+// inserted, the surface it goes after is current.
+int16_t CurrentSurface(AppState& state, MainForm& form, int16_t asked) {
+  const int16_t surf = asked == 0 ? GridSurface(form) : asked;
+  return state.catalogue.LibInsertAfter > 0 ? state.catalogue.LibInsertAfter : surf;
+}
+
+void HideAxisBoxes(AppState& state, MainForm& form) {
+  for (auto* label : {&form.HiYAxisLabel, &form.LoYAxisLabel, &form.YAxisLabel,
+                      &form.HiXAxisLabel, &form.LoXAxisLabel, &form.XAxisLabel})
+    label->setVisible(false);
+  state.drawing.Screen.hideBoxes();
 }
 
 }  // namespace
@@ -281,104 +375,47 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   Canvas* plot = form.Plot.canvas();
 
   // The plots' axis boxes go: the drawing is the lens.
-  for (auto* label : {&form.HiYAxisLabel, &form.LoYAxisLabel, &form.YAxisLabel,
-                      &form.HiXAxisLabel, &form.LoXAxisLabel, &form.XAxisLabel})
-    label->setVisible(false);
-  ds.Screen.hideBoxes();
+  HideAxisBoxes(state, form);
 
-  // The object-space index. The redraw reads the working copy once and hands that snapshot to
-  // its traces and its section; it reads again only after changing the rows itself.
-  Value objIndex;
-  std::shared_ptr<optics::WorkingCopy> copy = ReadWithObjectIndex(state, form, objIndex);
-  if (!copy) return;
+  // The inputs, taken once: the redraw reads the working copy once and hands that snapshot to its
+  // traces and its section. It writes nothing of what it derives: the list's row shows it.
+  std::optional<RedrawInputs> in = TakeInputs(state, form);
+  if (!in) return;
 
-  // The paraxial and marginal rays fix the axis angles the section is drawn along.
-  const optics::TraceControls controls = optics::ReadTraceControls(state);
-  SkipFailedStep(state.skippedSteps, [&] { optics::TraceRxOn(state, *copy, controls, 0, 1); });
+  // The paraxial and parabasal rays fix the axis angles the section is drawn along.
+  SkipFailedStep(state.skippedSteps, [&] {
+    optics::TraceRxOn(state, *in->copy, optics::ReadTraceControls(state), RayCode::Paraxial, RayCode::Parabasal);
+  });
   if (ts.TraceStatus() == engine::kIndexMissing) return;
 
-  // The current surface: the one asked for, else the one the surface grid highlights (surface 1
-  // when it has none), so that the Current Surface box and the grid never name two surfaces and
-  // the next command acts on the surface the user chose.
   ds.SkipRowRedraw = 0;
-  if (curSurf == 0) curSurf = GridSurface(form);
-  // While a library prescription waits to be inserted, the surface it goes after is current.
-  if (state.catalogue.LibInsertAfter > 0) curSurf = state.catalogue.LibInsertAfter;
-
-  const bool inch = form.TextUnits.text() == QLatin1String("in");
-  ClearAndScale(state, form, plot, inch);
-  const double span = ds.PlotSpan;
-  const double aspect = state.app.PlotAspect;
-
-  // The printed page.
-  Printer* printPage = ts.Printing == -1 ? (page ? page : state.app.printer.get()) : nullptr;
-  if (printPage) {
-    SkipFailedStep(state.skippedSteps, [&] { SetUpPage(ds, *printPage, span); });
-    SkipFailedStep(state.skippedSteps, [&] { DrawPageFrame(*printPage, aspect, span); });
-  }
+  curSurf = CurrentSurface(state, form, curSurf);
+  // What the row lists is settled before anything is shown in it: settling it may put back what
+  // the row showed.
+  in->listed = ListedRowsOf(state, form, *in->copy);
+  ClearAndScale(state, form, plot, *in);
+  Printer* printPage = SetUpPrintedPage(state, page);
 
   // The section. On the black trace display (its mode, not the Plot's colour) the current surface
-  // is not marked and the focal length not written back.
+  // is not marked and the focal length of edits not shown.
   const bool plotBlack = plot && ds.Screen.blackTraceDisplay();
-  WriteBack writeBack = WriteBackFor(state, form, *copy);
-  const SectionResult res = WalkSection(state, form, plot, printPage, *copy, objIndex, curSurf, plotBlack, writeBack);
-
-  switch (res.end) {
-    case WalkEnd::Rows:
-      break;
-    case WalkEnd::NewRow:
-    case WalkEnd::TiltLimit:
-    case WalkEnd::NullIndex:
-      return;
-    case WalkEnd::TiltedFirst:
-      RefuseTiltedFirstSurface(state, form);
-      return;
-  }
+  const SectionResult res = WalkSection(state, form, plot, printPage, *in, curSurf, plotBlack);
+  if (!WalkedToTheEnd(state, form, res)) return;
   // Surface 1 is drawn untilted: the prescription no longer needs the quiet stop.
   if (res.n >= 1) ds.TiltedFirstRx.clear();
-
-  // A prescription holds at most 99 surfaces: the rows beyond are deleted, and the user told.
-  if (res.beyond99) {
-    SkipFailedStep(state.skippedSteps, [&] { optics::DeleteSurfacesAfter(app::ProgramDb(state), engine::kMaxSurf); });
-    copy = optics::CurrentWorkingCopy(state);
-    writeBack = WriteBackFor(state, form, *copy);
-    SkipFailedStep(state.skippedSteps, [&] { form.DataDetail.refresh(); });
-    Message(state, kMsgSurfacesAfter99);
-    SkipFailedStep(state.skippedSteps, [&] { form.LockControls(0); });
-  }
-
-  // The surfaces drawn; the page gets the prescription's name.
-  ds.SurfCount = res.n;
-  if (printPage) {
-    SkipFailedStep(state.skippedSteps, [&] {
-      printPage->setCurrentX(ds.PrintX0);
-      printPage->setCurrentY(ds.PrintY0);
-      printPage->Print(ListingValue(form, RxField::RxName).toString());
-    });
-  }
+  if (res.beyond99) CutRowsBeyond99(state, form, *in);
+  EndSection(state, printPage, *in, res);
 
   // A prescription being built by clicks ends at its row under construction, with no
-  // focal-length trace, write-back or hint.
+  // focal-length trace or hint.
   if (state.catalogue.NewRxMode == -1) return;
   SkipFailedStep(state.skippedSteps, [&] {
-    optics::TraceRxOn(state, *copy, optics::ReadTraceControls(state), 6, 6);
+    optics::TraceRxOn(state, *in->copy, optics::ReadTraceControls(state), RayCode::FocalLength, RayCode::FocalLength);
   });
-
-  // The focal length back into the listing, on a white plot; on the trace display only when the
-  // working copy holds the stored surfaces (after a save there), so that the row never keeps the
-  // focal length of surfaces no longer stored.
   const int16_t status = ts.TraceStatus();
   if (status == engine::kNoAxialRay || status == engine::kIndexMissing) return;
-  writeBack = FocalLengthWriteBack(state, form, writeBack);
-  if (!plotBlack || writeBack == WriteBack::Store) WriteFocalLength(state, form, inch, writeBack);
-  if (writeBack == WriteBack::Store) KeepStoredFocalLength(state, form);
-
-  // A path turned by tilts that a later tilt could restore: the hint says which, once.
-  // It names the tilted surface and the surface whose tilt restores the axis behind its element.
-  if (res.restoreFlag && res.restoreAt != 0 && ds.TiltHintShown == 0) {
-    Message(state, RestoreTiltHint(res.restoreFrom, res.restoreAt, CStr(res.restoreDeg)));
-    ds.TiltHintShown = -1;
-  }
+  ShowFocalLength(state, form, *in, plotBlack);
+  OfferRestoreTiltHint(state, res);
 }
 
 }  // namespace vm::display

@@ -28,10 +28,11 @@ double Num(const Value& v, double fallback = 0) {
   return d;
 }
 
-// The arc sine of the drawing: no ray code is being traced, so |x| >= 1 gives -101.
+// The arc sine of the drawing, which traces no ray: |x| >= 1 gives -101, as for every ray but
+// the stop-imaging and pupil-scan rays.
 double DrawingArcSin(double x) {
   int16_t status = 0;
-  return engine::ArcSin(x, 0, status);
+  return engine::ArcSin(x, RayCode::Paraxial, status);
 }
 
 }  // namespace
@@ -140,6 +141,137 @@ void AxisToEdge(Surface& plot, Surface* page, QPointF end) {
   }
 }
 
+// The restore-tilt hint's search along the walk: the tilt that would restore the path behind
+// each surface, and the element whose tilted face turned the axis inside glass (the first one
+// that meets the restore test), followed until its end is met.
+class RestoreTiltSearch {
+ public:
+  RestoreTiltSearch(DrawingState& state, SectionResult& res, const std::array<double, engine::kMaxSurf + 1>& axisAngle)
+      : state_(state), res_(res), axisAngle_(axisAngle) {}
+
+  // Surface s with its own tilt in degrees, the index after it and whether it reflects; the
+  // tilt and index in front of it, and the index in front of the surface before.
+  void atSurface(int s, double ownDeg, double surfN, bool reflecting, double prevTilt, double prevN, double frontN) {
+    const auto si = static_cast<size_t>(s);
+    if (const auto restore = RestoreTilt(surfN, prevTilt, prevN)) {
+      state_.RestoreTiltDeg[si] = *restore;
+      if (*restore != 0 && *restore != ownDeg) {
+        res_.restoreFlag = true;
+        if (turned_.from == 0 && res_.restoreAt == 0 && s >= 2)
+          turned_ = TurnedElement{s - 1, frontN, axisAngle_[si - 2]};
+      }
+    }
+    // The hint names the surface that ends the turned element (its medium behind is the one in
+    // front of the element) with the tilt that restores the axis there; an element that holds a
+    // mirror is not followed.
+    if (turned_.from == 0 || s <= turned_.from) return;
+    if (reflecting) {
+      nameNextSurface(turned_.from);
+      turned_ = {};
+    } else if (surfN == turned_.frontN) {
+      const double a = ElementRestoringTilt(axisAngle_[si - 1] - turned_.axisBefore, prevN, surfN);
+      if (a != 0 && a != ownDeg) {
+        res_.restoreFrom = turned_.from;
+        res_.restoreAt = s;
+        res_.restoreDeg = a;
+      }
+      turned_ = {};
+    }
+  }
+
+  // The end of the rows.
+  void finish() {
+    if (turned_.from != 0) nameNextSurface(turned_.from);
+  }
+
+ private:
+  // An element whose end is not met (it holds a mirror, or it runs to the image): the hint names
+  // the surface behind the tilted one, with its restore tilt.
+  void nameNextSurface(int from) {
+    const Value& deg = state_.RestoreTiltDeg[static_cast<size_t>(from + 1)];
+    if (!deg.isNumber()) return;
+    res_.restoreFrom = from;
+    res_.restoreAt = from + 1;
+    res_.restoreDeg = deg.number();
+  }
+
+  struct TurnedElement {
+    int from = 0;           // the tilted surface; 0: none
+    double frontN = 0;      // the index in front of it
+    double axisBefore = 0;  // the axis's direction in front of it
+  };
+  DrawingState& state_;
+  SectionResult& res_;
+  const std::array<double, engine::kMaxSurf + 1>& axisAngle_;
+  TurnedElement turned_;
+};
+
+// The walk as it goes from surface to surface: where it draws, what it has found, and what it
+// carries from one surface to the next.
+struct SectionWalk {
+  Surface& plot;
+  Surface* page;
+  const SectionInput& in;
+  DrawingState& state;
+  std::array<int16_t, engine::kMaxSurf + 1>& direction;
+  SectionResult& res;
+  RestoreTiltSearch restore;
+  OutlineRims rims;
+  double prevTilt = 0, prevN = 0;  // no index in front of surface 1: compares as not above 1
+  double frontN = 0;               // the index in front of the previous surface
+  QString prevMedium;
+  std::optional<SurfaceType> prevType;
+  QPointF axisPen;
+};
+
+// Surface s of a row read into cur, with its medium and its distance d from the vertex before:
+// its flags, its vertex along the axis, its drawing and the axis segment to it.
+void WalkSurface(SectionWalk& w, const CurrentSurfaceValues& cur, int s, SurfaceType type, const QString& medium,
+                 bool reflecting, double d, double yDist) {
+  SectionResult& res = w.res;
+  const SectionInput& in = w.in;
+  // A tilted surface between glasses marks a tilted refractor; the last tilted surface that
+  // meets one of the tests decides.
+  if (cur.SurfTilt != 0 && (w.prevN > 1 || cur.SurfN > 1)) res.tiltedRefractor = -1;
+  if (cur.SurfTilt != 0 && cur.SurfN == -1) res.tiltedRefractor = 0;
+
+  // The distance along the axis, as the tilt and the index in front of the surface leave it.
+  const double dist = AxisDistance(d, w.prevTilt, w.prevN);
+
+  // The pupil: surface 1's diameter.
+  if (s == 1) {
+    res.hasDia1 = true;
+    res.dia1 = cur.SurfDia;
+  }
+
+  // The direction of travel, the tilt that would restore the path, the vertex, and the surface.
+  const auto si = static_cast<size_t>(s);
+  w.direction[si] = static_cast<int16_t>(reflecting ? -w.direction[si - 1] : w.direction[si - 1]);
+  const double ownDeg = CDbl(Value(CStr(cur.SurfTilt * 45.0 / std::atan(1.0))));
+  w.restore.atSurface(s, ownDeg, cur.SurfN, reflecting, w.prevTilt, w.prevN, w.frontN);
+  const double phi = in.axisAngle[si - 1] - cur.SurfTilt;
+  w.state.VertexX[si] = w.state.VertexX[si - 1] + std::cos(in.axisAngle[si - 1]) * dist;
+  w.state.VertexY[si] = w.state.VertexY[si - 1] + std::sin(in.axisAngle[si - 1]) * dist;
+  const QPointF vertex(w.state.VertexX[si], w.state.VertexY[si]);
+
+  const SurfaceToDraw surf{.s = s, .type = type, .medium = medium, .r = cur.SurfR, .ecc = cur.SurfEcc,
+                           .b = cur.SurfB, .c = cur.SurfC, .d = cur.SurfD, .diameter = cur.SurfDia,
+                           .yDist = yDist, .vertex = vertex, .phi = phi, .prevMedium = w.prevMedium,
+                           .prevType = w.prevType};
+  DrawSurface(w.plot, w.page, surf, in.plotSpan, in.marker, w.rims);
+
+  // The axis segment to this vertex.
+  w.prevTilt = cur.SurfTilt;
+  w.frontN = w.prevN;
+  w.prevN = cur.SurfN;
+  w.prevMedium = medium;
+  w.prevType = type;
+  AxisSegment(w.plot, w.page, w.axisPen, vertex);
+  w.axisPen = vertex;
+  res.n = s;
+  res.lastPhi = phi;
+}
+
 }  // namespace
 
 SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
@@ -151,33 +283,15 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
   state.VertexX[0] = in.xo;
   state.VertexY[0] = in.yo;
   direction[0] = 1;
-  double prevTilt = 0, prevN = 0;  // no index in front of surface 1: compares as not above 1
-  // The index in front of the previous surface, and the element whose tilted face turned the axis
-  // inside glass (the first one that meets the restore test), until its end is met.
-  double frontN = 0;
-  struct TurnedElement {
-    int from = 0;            // the tilted surface; 0: none
-    double frontN = 0;       // the index in front of it
-    double axisBefore = 0;   // the axis's direction in front of it
-  } turned;
-  // An element whose end is not met (it holds a mirror, or it runs to the image): the hint names
-  // the surface behind the tilted one, with its restore tilt.
-  const auto nameNextSurface = [&](int from) {
-    const Value& deg = state.RestoreTiltDeg[static_cast<size_t>(from + 1)];
-    if (!deg.isNumber()) return;
-    res.restoreFrom = from;
-    res.restoreAt = from + 1;
-    res.restoreDeg = deg.number();
-  };
-  QString prevMedium;
-  std::optional<SurfaceType> prevType;
+  SectionWalk walk{.plot = plot, .page = page, .in = in, .state = state, .direction = direction, .res = res,
+                   .restore = RestoreTiltSearch(state, res, in.axisAngle), .rims = {}, .prevTilt = 0, .prevN = 0,
+                   .frontN = 0, .prevMedium = {}, .prevType = std::nullopt,
+                   .axisPen = QPointF(-in.plotAspect * span, state.VertexY[0])};
 
   plot.setDrawWidth(1);
   plot.setDrawStyle(vbDot);
-  QPointF axisPen(-in.plotAspect * span, state.VertexY[0]);
 
-  OutlineRims rims;
-  double d = 0, yDist = 0;
+  double d = 0;
   for (const SectionRow& row : in.rows) {
     // The surface number and type; a row under construction ends everything.
     double sNum = 0;
@@ -201,81 +315,17 @@ SectionResult DrawSection(Surface& plot, Surface* page, const SectionInput& in,
       res.end = *end;
       return res;
     }
-    yDist = Num(row.YDist);
+    const double yDist = Num(row.YDist);
     const QString medium = row.Medium.isText() ? row.Medium.toString() : QString();
     const bool reflecting = optics::IsReflectingMedium(medium);
     if (!ReadIndex(row, reflecting, in.objIndex, cur)) {
       res.end = WalkEnd::NullIndex;
       return res;
     }
-
-    // A tilted surface between glasses marks a tilted refractor; the last tilted surface that
-    // meets one of the tests decides.
-    if (cur.SurfTilt != 0 && (prevN > 1 || cur.SurfN > 1)) res.tiltedRefractor = -1;
-    if (cur.SurfTilt != 0 && cur.SurfN == -1) res.tiltedRefractor = 0;
-
-    // The distance along the axis, as the tilt and the index in front of the surface leave it.
-    const double dist = AxisDistance(d, prevTilt, prevN);
-
-    // The pupil: surface 1's diameter.
-    if (s == 1) {
-      res.hasDia1 = true;
-      res.dia1 = cur.SurfDia;
-    }
-
-    // The direction of travel, the tilt that would restore the path, the vertex, and the surface.
-    const auto si = static_cast<size_t>(s);
-    direction[si] = static_cast<int16_t>(reflecting ? -direction[si - 1] : direction[si - 1]);
-    const double ownDeg = CDbl(Value(CStr(cur.SurfTilt * 45.0 / std::atan(1.0))));
-    if (const auto restore = RestoreTilt(cur.SurfN, prevTilt, prevN)) {
-      state.RestoreTiltDeg[si] = *restore;
-      if (*restore != 0 && *restore != ownDeg) {
-        res.restoreFlag = true;
-        if (turned.from == 0 && res.restoreAt == 0 && s >= 2)
-          turned = TurnedElement{s - 1, frontN, in.axisAngle[si - 2]};
-      }
-    }
-    // The hint names the surface that ends the turned element (its medium behind is the one in
-    // front of the element) with the tilt that restores the axis there; an element that holds a
-    // mirror is not followed.
-    if (turned.from != 0 && s > turned.from) {
-      if (reflecting) {
-        nameNextSurface(turned.from);
-        turned = {};
-      } else if (cur.SurfN == turned.frontN) {
-        const double a = ElementRestoringTilt(in.axisAngle[si - 1] - turned.axisBefore, prevN, cur.SurfN);
-        if (a != 0 && a != ownDeg) {
-          res.restoreFrom = turned.from;
-          res.restoreAt = s;
-          res.restoreDeg = a;
-        }
-        turned = {};
-      }
-    }
-    const double phi = in.axisAngle[si - 1] - cur.SurfTilt;
-    state.VertexX[si] = state.VertexX[si - 1] + std::cos(in.axisAngle[si - 1]) * dist;
-    state.VertexY[si] = state.VertexY[si - 1] + std::sin(in.axisAngle[si - 1]) * dist;
-    const QPointF vertex(state.VertexX[si], state.VertexY[si]);
-
-    const SurfaceToDraw surf{.s = s, .type = *type, .medium = medium, .r = cur.SurfR, .ecc = cur.SurfEcc,
-                             .b = cur.SurfB, .c = cur.SurfC, .d = cur.SurfD, .diameter = cur.SurfDia,
-                             .yDist = yDist, .vertex = vertex, .phi = phi, .prevMedium = prevMedium,
-                             .prevType = prevType};
-    DrawSurface(plot, page, surf, span, in.marker, rims);
-
-    // The axis segment to this vertex.
-    prevTilt = cur.SurfTilt;
-    frontN = prevN;
-    prevN = cur.SurfN;
-    prevMedium = medium;
-    prevType = type;
-    AxisSegment(plot, page, axisPen, vertex);
-    axisPen = vertex;
-    res.n = s;
-    res.lastPhi = phi;
+    WalkSurface(walk, cur, s, *type, medium, reflecting, d, yDist);
   }
 
-  if (turned.from != 0) nameNextSurface(turned.from);
+  walk.restore.finish();
 
   // The axis on from the last vertex to the edge of the plot.
   const auto n = static_cast<size_t>(res.n);

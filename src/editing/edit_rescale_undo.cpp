@@ -14,6 +14,7 @@
 #include "catalogue/rx_listing.h"
 #include "editing/edit_commands.h"
 #include "editing/editing_state.h"
+#include "optics/derived_values.h"
 #include "optics/refractive_indices.h"
 #include "optics/working_copy_edits.h"
 #include "platform/stored_number.h"
@@ -123,6 +124,7 @@ void MainForm::MenuEditUndo_Click() {
   app::EndWhatIsStale(s);
   SkipFailedStep(s.skippedSteps, [&] { optics::UpdateRxIndices(s); });
   SkipFailedStep(s.skippedSteps, [&] { DrawRx(0); });
+  optics::StoreDerivedValues(s);
   MenuFileSave.setEnabled(false);
   MenuTrace.setEnabled(true);
   s.catalogue.RxModified = 0;

@@ -254,6 +254,16 @@ TEST_P(EveryLayout, DataControlsAreBoundAndWritableInEveryLayout) {
   }
 }
 
+// The window's data controls know their tables' fields from the program's lists, before any
+// records are read and whatever a file's table holds: a field of another table is a fault of
+// the program.
+TEST_P(EveryLayout, DataControlsKnowTheFieldsOfTheirTables) {
+  EXPECT_TRUE(form.DataListing.field(app::RxField::BlueNm).isNull());
+  EXPECT_THROW(form.DataListing.field(app::SurfaceField::Surf), std::logic_error);
+  EXPECT_TRUE(form.DataDetail.field(app::SurfaceField::Components).isNull());
+  EXPECT_THROW(form.DataDetail.field(app::RxField::Units), std::logic_error);
+}
+
 // Code reaches the grids' cells by field name (MainForm::listing, MainForm::detail): every field
 // of [Rx] and [Rx Detail] has its column, and that column shows that field.
 TEST_P(EveryLayout, EveryFieldHasTheGridColumnThatShowsIt) {

@@ -107,7 +107,11 @@ TEST_F(DrawRxTest, PlotSpanFromSFactor) {
     EXPECT_NEAR(canvas_.ScaleHeight(), -c.span, 1e-5);
     EXPECT_NEAR(canvas_.ScaleWidth(), 2 * state_.app.PlotAspect * c.span, 1e-4);
   }
-  EXPECT_NEAR(listing(9).number(), 2.0, 1e-12);  // the empty SFactor was written
+  EXPECT_NEAR(listing(9).number(), 2.0, 1e-12);  // the scale made for the empty SFactor is shown
+  // Drawn again, the row keeps the scale made for it, and the plot its span.
+  Draw();
+  EXPECT_NEAR(listing(9).number(), 2.0, 1e-12);
+  EXPECT_FLOAT_EQ(state_.drawing.PlotSpan, static_cast<float>(2 * 25.4));
 }
 
 TEST_F(DrawRxTest, FocalLengthWrittenBack) {
@@ -196,20 +200,25 @@ TEST_F(DrawRxTest, TiltedFirstSurfaceIsRefusedOnce) {
             "the following Tilt Angle for Surface 3:\r\n\r\n" + QString(40, ' ') + "6.64");
 }
 
-TEST_F(DrawRxTest, MissingObjectIndexLeavesThePlot) {
-  // An object medium the catalogue does not know: the indices are recomputed for the default
-  // design wavelength, and still missing.
+TEST_F(DrawRxTest, MissingObjectIndexLeavesThePlotAndTheRows) {
+  // Rows without an object-space index: the redraw says so and draws nothing. It computes no
+  // index and leaves the design box as it is (the commands that put rows into the working copy
+  // compute their indices).
   w_.show(PrescriptionBuilder("No index").sFactor(2.0).objectMedium("UNKNOWN GLASS")
               .surface(Plane("Flat", "AIR", 10, 0)));
   app::ObjectBoxes(*form_).ComboDesignNM.setText("");
-  app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET No = -2");
+  app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET No = -2, N = NULL");
   canvas_.Line(0, 0, 1, 1, vbRed);
+  w_.db().writeDeferred();
+  const int64_t before = w_.db().totalChanges();
   Draw();
   ASSERT_EQ(dialogs_.messages().size(), 1) << dialogs_.messages().join("|").toStdString();
   EXPECT_EQ(dialogs_.messages()[0], display::kMsgObjectIndexMissing);
   EXPECT_EQ(canvas_.drawn().size(), 1u);
-  EXPECT_EQ(app::ObjectBoxes(*form_).ComboDesignNM.text(),
-            app::DLookup(state_, "NewDesignNM", "Program Defaults", "", QString()).toString());
+  EXPECT_EQ(app::ObjectBoxes(*form_).ComboDesignNM.text(), "");
+  w_.db().writeDeferred();
+  EXPECT_EQ(w_.db().totalChanges(), before);
+  EXPECT_TRUE(w_.scalar("SELECT N FROM [Rx Detail Temp] WHERE Surf = 1").isNull());
 }
 
 TEST_F(DrawRxTest, PrintedCopyOnTheLandscapePage) {
