@@ -4,16 +4,25 @@
 // Handlers are defined in the folder of the subsystem they belong to (src/optics/,
 // src/display/, ...); the window only wires each control's events to them.
 #include <QString>
-#include <span>
+#include <memory>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/layout_preset.h"
 #include "app/table_columns.h"
 #include "optics/read_outs.h"
+#include "platform/forms/command_menu.h"
 #include "platform/forms/forms.h"
-#include "platform/forms/menu_table.h"
 
 namespace vm::app {
+
+class FileMenu;
+class EditMenu;
+class ViewMenu;
+class TraceMenu;
+class PlotMenu;
+class HelpMenu;
+class HiddenMenus;
 
 class MainForm : public forms::Form {
  public:
@@ -27,9 +36,9 @@ class MainForm : public forms::Form {
   // items carry lines 0 to 12, the red items lines 2 to 14.
   static const QStringList& wavelengthCaptions();
 
-  // The menus, one row per item in menu order: caption, shortcut, menu, design state and the
-  // handler its Click runs (app/main_form_menus.cpp). The wavelength arrays are not rows.
-  static std::span<const forms::MenuRow<MainForm>> menuRows();
+  // The rows of all its menus, in menu-bar order (each menu's are its `rows()`). The wavelength
+  // arrays are not rows.
+  static std::vector<forms::CommandRow<MainForm>> menuRows();
 
   // ---- the drawing and the boxes inside it ----
   forms::PictureBox Plot{this, "Plot"};
@@ -96,174 +105,188 @@ class MainForm : public forms::Form {
   forms::Timer Timer1{this, "Timer1"};
 
   // ---- the menus, in menu-bar order ----
-  forms::MenuItem MenuFile{this, "MenuFile"};
-  forms::MenuItem MenuFileNewRx{this, "MenuFileNewRx"};
-  forms::MenuItem MenuFileSave{this, "MenuFileSave"};
-  forms::MenuItem MenuFileCopy{this, "MenuFileCopy"};
-  forms::MenuItem MenuFileFind{this, "MenuFileFind"};
-  forms::MenuItem MenuFileDelete{this, "MenuFileDelete"};
-  forms::MenuItem MenuFileDiv1{this, "MenuFileDiv1"};
-  forms::MenuItem MenuFileOpenGlassCat{this, "MenuFileOpenGlassCat"};
-  forms::MenuItem MenuFileDiv2{this, "MenuFileDiv2"};
-  forms::MenuItem MenuFilePrint{this, "MenuFilePrint"};
-  forms::MenuItem MenuFileImport{this, "MenuFileImport"};
-  forms::MenuItem MenuFileLink{this, "MenuFileLink"};
-  forms::MenuItem MenuFileExport{this, "MenuFileExport"};
-  forms::MenuItem MenuFileUnlockLibrary{this, "MenuFileUnlockLibrary"};
-  forms::MenuItem MenuFileDiv3{this, "MenuFileDiv3"};
-  forms::MenuItem MenuFileMaintain{this, "MenuFileMaintain"};
-  forms::MenuItem MenuFileExit{this, "MenuFileExit"};
-  forms::MenuItem MenuEdit{this, "MenuEdit"};
-  forms::MenuItem MenuEditUndo{this, "MenuEditUndo"};
-  forms::MenuItem MenuEditInsert{this, "MenuEditInsert"};
-  forms::MenuItem MenuEditInsertSurface{this, "MenuEditInsertSurface"};
-  forms::MenuItem MenuEditInsertLibrary{this, "MenuEditInsertLibrary"};
-  forms::MenuItem MenuEditDelete{this, "MenuEditDelete"};
-  forms::MenuItem MenuEditDeleteSurface{this, "MenuEditDeleteSurface"};
-  forms::MenuItem MenuEditDeleteElement{this, "MenuEditDeleteElement"};
-  forms::MenuItem MenuEditDeleteTrain{this, "MenuEditDeleteTrain"};
-  forms::MenuItem MenuEditMove{this, "MenuEditMove"};
-  forms::MenuItem MenuEditMoveSurface{this, "MenuEditMoveSurface"};
-  forms::MenuItem MenuEditMoveElement{this, "MenuEditMoveElement"};
-  forms::MenuItem MenuEditMoveTrain{this, "MenuEditMoveTrain"};
-  forms::MenuItem MenuEditMoveRx{this, "MenuEditMoveRx"};
-  forms::MenuItem MenuEditMoveSep22{this, "MenuEditMoveSep22"};
-  forms::MenuItem MenuEditMoveVertex{this, "MenuEditMoveVertex"};
-  forms::MenuItem MenuEditMoveCursor{this, "MenuEditMoveCursor"};
-  forms::MenuItem MenuEditFlip{this, "MenuEditFlip"};
-  forms::MenuItem MenuEditFlipSurface{this, "MenuEditFlipSurface"};
-  forms::MenuItem MenuEditFlipElement{this, "MenuEditFlipElement"};
-  forms::MenuItem MenuEditFlipRx{this, "MenuEditFlipRx"};
-  forms::MenuItem MenuEditDiv1{this, "MenuEditDiv1"};
-  forms::MenuItem MenuEditRescale{this, "MenuEditRescale"};
-  forms::MenuItem MenuEditRescaleDiameter{this, "MenuEditRescaleDiameter"};
-  forms::MenuItem MenuEditRescaleFL{this, "MenuEditRescaleFL"};
-  forms::MenuItem MenuEditRescaleBoth{this, "MenuEditRescaleBoth"};
-  forms::MenuItem MenuView{this, "MenuView"};
-  forms::MenuItem MenuViewvlView{this, "MenuViewvlView"};
-  forms::MenuItem MenuViewRefresh{this, "MenuViewRefresh"};
-  forms::MenuItem MenuViewMove{this, "MenuViewMove"};
-  forms::MenuItem MenuViewZoomIn{this, "MenuViewZoomIn"};
-  forms::MenuItem MenuViewZoomOut{this, "MenuViewZoomOut"};
-  forms::MenuItem MenuViewOptionsReset{this, "MenuViewOptionsReset"};
-  forms::MenuItem MenuViewDiv2{this, "MenuViewDiv2"};
-  forms::MenuItem MenuViewFilter{this, "MenuViewFilter"};
-  forms::MenuItem MenuViewFilterReset{this, "MenuViewFilterReset"};
-  forms::MenuItem MenuViewFilterSelection{this, "MenuViewFilterSelection"};
-  forms::MenuItem MenuViewFilterExclude{this, "MenuViewFilterExclude"};
-  forms::MenuItem MenuViewSort{this, "MenuViewSort"};
-  forms::MenuItem MenuViewSortRxName{this, "MenuViewSortRxName"};
-  forms::MenuItem MenuViewSortDescrip{this, "MenuViewSortDescrip"};
-  forms::MenuItem MenuViewSortMfg{this, "MenuViewSortMfg"};
-  forms::MenuItem MenuViewSortFL{this, "MenuViewSortFL"};
-  forms::MenuItem MenuViewSortDia{this, "MenuViewSortDia"};
-  forms::MenuItem MenuViewSortDivider{this, "MenuViewSortDivider"};
-  forms::MenuItem MenuViewSortDesc{this, "MenuViewSortDesc"};
-  forms::MenuItem MenuTrace{this, "MenuTrace"};
-  forms::MenuItem MenuTraceAxialOblique{this, "MenuTraceAxialOblique"};
-  forms::MenuItem MenuTraceSpot{this, "MenuTraceSpot"};
-  forms::MenuItem MenuTraceSpotParaxial{this, "MenuTraceSpotParaxial"};
-  forms::MenuItem MenuTraceSpotDLC{this, "MenuTraceSpotDLC"};
-  forms::MenuItem MenuTraceSpotMidpoint{this, "MenuTraceSpotMidpoint"};
-  forms::MenuItem MenuTraceSpotOther{this, "MenuTraceSpotOther"};
-  forms::MenuItem MenuTraceSep3{this, "MenuTraceSep3"};
-  forms::MenuItem MenuTraceSpotArcsec{this, "MenuTraceSpotArcsec"};
-  forms::MenuItem MenuTraceSep3B{this, "MenuTraceSep3B"};
-  forms::MenuItem MenuTraceSpotEncircled{this, "MenuTraceSpotEncircled"};
-  forms::MenuItem MenuTraceSpotDouble{this, "MenuTraceSpotDouble"};
-  forms::MenuItem MenuTraceSep15{this, "MenuTraceSep15"};
-  forms::MenuItem MenuTraceSpotNumber{this, "MenuTraceSpotNumber"};
-  forms::MenuItem MenuTraceSpotNumber2000{this, "MenuTraceSpotNumber2000"};
-  forms::MenuItem MenuTraceSpotNumber1250{this, "MenuTraceSpotNumber1250"};
-  forms::MenuItem MenuTraceSpotNumber700{this, "MenuTraceSpotNumber700"};
-  forms::MenuItem MenuTraceSpotNumber300{this, "MenuTraceSpotNumber300"};
-  forms::MenuItem MenuTraceSpotSep5{this, "MenuTraceSpotSep5"};
-  forms::MenuItem MenuTraceSpotPoly{this, "MenuTraceSpotPoly"};
-  forms::MenuItem MenuTraceSpotsep3{this, "MenuTraceSpotsep3"};
-  forms::MenuItem MenuTraceSpotAiry{this, "MenuTraceSpotAiry"};
-  forms::MenuItem MenuTraceSpotSep4{this, "MenuTraceSpotSep4"};
-  forms::MenuItem MenuTraceSpotAutoscale{this, "MenuTraceSpotAutoscale"};
-  forms::MenuItem MenuTraceExtended{this, "MenuTraceExtended"};
-  forms::MenuItem MenuTraceSep1{this, "MenuTraceSep1"};
-  forms::MenuItem MenuViewOptions{this, "MenuViewOptions"};
-  forms::MenuItem MenuTraceDraw{this, "MenuTraceDraw"};
-  forms::MenuItem MenuTraceDrawMarginal{this, "MenuTraceDrawMarginal"};
-  forms::MenuItem MenuTraceDrawZonal{this, "MenuTraceDrawZonal"};
-  forms::MenuItem MenuTraceDrawChromatic{this, "MenuTraceDrawChromatic"};
-  forms::MenuItem MenuTraceDrawOblique{this, "MenuTraceDrawOblique"};
-  forms::MenuItem MenuTraceDrawFan{this, "MenuTraceDrawFan"};
-  forms::MenuItem MenuTraceDrawMultiple{this, "MenuTraceDrawMultiple"};
-  forms::MenuItem MenuTraceDrawSep1{this, "MenuTraceDrawSep1"};
-  forms::MenuItem MenuViewOptionsCadmium{this, "MenuViewOptionsCadmium"};
-  forms::ControlArray<forms::MenuItem> MenuViewOptionsCadmiumBlue{this, "MenuViewOptionsCadmiumBlue", 0,
-                                                                  engine::kBlueItemCount - 1};
-  forms::MenuItem MenuViewOptionsHydrogen{this, "MenuViewOptionsHydrogen"};
-  forms::ControlArray<forms::MenuItem> MenuViewOptionsHydrogenRed{this, "MenuViewOptionsHydrogenRed", 0,
-                                                                  engine::kRedItemCount - 1};
-  forms::MenuItem MenuTraceSep2{this, "MenuTraceSep2"};
-  forms::MenuItem MenuTraceDrawParaxial{this, "MenuTraceDrawParaxial"};
-  forms::MenuItem MenuTraceWhiteBackground{this, "MenuTraceWhiteBackground"};
-  forms::MenuItem MenuPlot{this, "MenuPlot"};
-  forms::MenuItem MenuPlotY{this, "MenuPlotY"};
-  forms::MenuItem MenuPlotYLAPrime{this, "MenuPlotYLAPrime"};
-  forms::MenuItem MenuPlotYDst{this, "MenuPlotYDst"};
-  forms::MenuItem MenuPlotYL{this, "MenuPlotYL"};
-  forms::MenuItem PlotYSeparator{this, "PlotYSeparator"};
-  forms::MenuItem MenuPlotYScale{this, "MenuPlotYScale"};
-  forms::MenuItem MenuPlotX{this, "MenuPlotX"};
-  forms::MenuItem MenuPlotXR{this, "MenuPlotXR"};
-  forms::MenuItem MenuPlotXEcc{this, "MenuPlotXEcc"};
-  forms::MenuItem MenuPlotXB{this, "MenuPlotXB"};
-  forms::MenuItem MenuPlotXC{this, "MenuPlotXC"};
-  forms::MenuItem MenuPlotXD{this, "MenuPlotXD"};
-  forms::MenuItem MenuPlotXThick{this, "MenuPlotXThick"};
-  forms::MenuItem MenuPlotXIndex{this, "MenuPlotXIndex"};
-  forms::MenuItem MenuPlotXObject{this, "MenuPlotXObject"};
-  forms::MenuItem MenuPlotXZone{this, "MenuPlotXZone"};
-  forms::MenuItem MenuPlotXSeparator{this, "MenuPlotXSeparator"};
-  forms::MenuItem MenuPlotXScale{this, "MenuPlotXScale"};
-  forms::MenuItem MenuPlotRange{this, "MenuPlotRange"};
-  forms::MenuItem MenuPlotRange1{this, "MenuPlotRange1"};
-  forms::MenuItem MenuPlotRange2{this, "MenuPlotRange2"};
-  forms::MenuItem MenuPlotRange5{this, "MenuPlotRange5"};
-  forms::MenuItem MenuPlotRange10{this, "MenuPlotRange10"};
-  forms::MenuItem MenuPlotRange25{this, "MenuPlotRange25"};
-  forms::MenuItem MenuPlotRange50{this, "MenuPlotRange50"};
-  forms::MenuItem MenuPlotRangeSep{this, "MenuPlotRangeSep"};
-  forms::MenuItem MenuPlotRangeMinMax{this, "MenuPlotRangeMinMax"};
-  forms::MenuItem MenuPlotPlot{this, "MenuPlotPlot"};
-  forms::MenuItem MenuPlotNextY{this, "MenuPlotNextY"};
-  forms::MenuItem MenuPlotResetX{this, "MenuPlotResetX"};
-  forms::MenuItem Break{this, "Break"};
-  forms::MenuItem MenuPlotShowTol{this, "MenuPlotShowTol"};
-  forms::MenuItem Break2{this, "Break2"};
-  forms::MenuItem MenuPlotHTanU{this, "MenuPlotHTanU"};
-  forms::MenuItem MenuPlotHL{this, "MenuPlotHL"};
-  forms::MenuItem MenuHelp{this, "MenuHelp"};
-  forms::MenuItem MenuHelpAbout{this, "MenuHelpAbout"};
-  forms::MenuItem MenuHelpPrimer{this, "MenuHelpPrimer"};
-  forms::MenuItem MenuHelpTutorial{this, "MenuHelpTutorial"};
-  forms::MenuItem MenuHelpDocumentation{this, "MenuHelpDocumentation"};
-  forms::MenuItem MenuPopupFilter{this, "MenuPopupFilter"};
-  forms::MenuItem MenuPopupFilterSelection{this, "MenuPopupFilterSelection"};
-  forms::MenuItem MenuPopupFilterExclude{this, "MenuPopupFilterExclude"};
-  forms::MenuItem MenuPopupFilterDelete{this, "MenuPopupFilterDelete"};
-  forms::MenuItem MenuPopupFilterReset{this, "MenuPopupFilterReset"};
-  forms::MenuItem MenuPopupFilterHyperlink{this, "MenuPopupFilterHyperlink"};
-  forms::MenuItem MenuPopupFilterHyperlinkGoTo{this, "MenuPopupFilterHyperlinkGoTo"};
-  forms::MenuItem MenuPopupFilterHyperlinkEdit{this, "MenuPopupFilterHyperlinkEdit"};
-  forms::MenuItem MenuPopupFilterCancel{this, "MenuPopupFilterCancel"};
-  forms::MenuItem MenuImport{this, "MenuImport"};
+  // One object per menu holds its items and makes them from its table of commands
+  // (app/file_menu.cpp, ...); the window holds one of each.
+ private:
+  std::unique_ptr<FileMenu> fileMenu_;
+  std::unique_ptr<EditMenu> editMenu_;
+  std::unique_ptr<ViewMenu> viewMenu_;
+  std::unique_ptr<TraceMenu> traceMenu_;
+  std::unique_ptr<PlotMenu> plotMenu_;
+  std::unique_ptr<HelpMenu> helpMenu_;
+  std::unique_ptr<HiddenMenus> hiddenMenus_;
+
+ public:
+  FileMenu& fileMenu() const { return *fileMenu_; }
+  EditMenu& editMenu() const { return *editMenu_; }
+  ViewMenu& viewMenu() const { return *viewMenu_; }
+  TraceMenu& traceMenu() const { return *traceMenu_; }
+  PlotMenu& plotMenu() const { return *plotMenu_; }
+  HelpMenu& helpMenu() const { return *helpMenu_; }
+  HiddenMenus& hiddenMenus() const { return *hiddenMenus_; }
+  // The items under the window's own names, for its handlers and the code that calls them.
+  forms::MenuItem& MenuFile;
+  forms::MenuItem& MenuFileNewRx;
+  forms::MenuItem& MenuFileSave;
+  forms::MenuItem& MenuFileCopy;
+  forms::MenuItem& MenuFileFind;
+  forms::MenuItem& MenuFileDelete;
+  forms::MenuItem& MenuFileDiv1;
+  forms::MenuItem& MenuFileOpenGlassCat;
+  forms::MenuItem& MenuFileDiv2;
+  forms::MenuItem& MenuFilePrint;
+  forms::MenuItem& MenuFileImport;
+  forms::MenuItem& MenuFileLink;
+  forms::MenuItem& MenuFileExport;
+  forms::MenuItem& MenuFileUnlockLibrary;
+  forms::MenuItem& MenuFileDiv3;
+  forms::MenuItem& MenuFileMaintain;
+  forms::MenuItem& MenuFileExit;
+  forms::MenuItem& MenuEdit;
+  forms::MenuItem& MenuEditUndo;
+  forms::MenuItem& MenuEditInsert;
+  forms::MenuItem& MenuEditInsertSurface;
+  forms::MenuItem& MenuEditInsertLibrary;
+  forms::MenuItem& MenuEditDelete;
+  forms::MenuItem& MenuEditDeleteSurface;
+  forms::MenuItem& MenuEditDeleteElement;
+  forms::MenuItem& MenuEditDeleteTrain;
+  forms::MenuItem& MenuEditMove;
+  forms::MenuItem& MenuEditMoveSurface;
+  forms::MenuItem& MenuEditMoveElement;
+  forms::MenuItem& MenuEditMoveTrain;
+  forms::MenuItem& MenuEditMoveRx;
+  forms::MenuItem& MenuEditMoveSep22;
+  forms::MenuItem& MenuEditMoveVertex;
+  forms::MenuItem& MenuEditMoveCursor;
+  forms::MenuItem& MenuEditFlip;
+  forms::MenuItem& MenuEditFlipSurface;
+  forms::MenuItem& MenuEditFlipElement;
+  forms::MenuItem& MenuEditFlipRx;
+  forms::MenuItem& MenuEditDiv1;
+  forms::MenuItem& MenuEditRescale;
+  forms::MenuItem& MenuEditRescaleDiameter;
+  forms::MenuItem& MenuEditRescaleFL;
+  forms::MenuItem& MenuEditRescaleBoth;
+  forms::MenuItem& MenuView;
+  forms::MenuItem& MenuViewvlView;
+  forms::MenuItem& MenuViewRefresh;
+  forms::MenuItem& MenuViewMove;
+  forms::MenuItem& MenuViewZoomIn;
+  forms::MenuItem& MenuViewZoomOut;
+  forms::MenuItem& MenuViewOptionsReset;
+  forms::MenuItem& MenuViewDiv2;
+  forms::MenuItem& MenuViewFilter;
+  forms::MenuItem& MenuViewFilterReset;
+  forms::MenuItem& MenuViewFilterSelection;
+  forms::MenuItem& MenuViewFilterExclude;
+  forms::MenuItem& MenuViewSort;
+  forms::MenuItem& MenuViewSortRxName;
+  forms::MenuItem& MenuViewSortDescrip;
+  forms::MenuItem& MenuViewSortMfg;
+  forms::MenuItem& MenuViewSortFL;
+  forms::MenuItem& MenuViewSortDia;
+  forms::MenuItem& MenuViewSortDivider;
+  forms::MenuItem& MenuViewSortDesc;
+  forms::MenuItem& MenuTrace;
+  forms::MenuItem& MenuTraceAxialOblique;
+  forms::MenuItem& MenuTraceSpot;
+  forms::MenuItem& MenuTraceSpotParaxial;
+  forms::MenuItem& MenuTraceSpotDLC;
+  forms::MenuItem& MenuTraceSpotMidpoint;
+  forms::MenuItem& MenuTraceSpotOther;
+  forms::MenuItem& MenuTraceSep3;
+  forms::MenuItem& MenuTraceSpotArcsec;
+  forms::MenuItem& MenuTraceSep3B;
+  forms::MenuItem& MenuTraceSpotEncircled;
+  forms::MenuItem& MenuTraceSpotDouble;
+  forms::MenuItem& MenuTraceSep15;
+  forms::MenuItem& MenuTraceSpotNumber;
+  forms::MenuItem& MenuTraceSpotNumber2000;
+  forms::MenuItem& MenuTraceSpotNumber1250;
+  forms::MenuItem& MenuTraceSpotNumber700;
+  forms::MenuItem& MenuTraceSpotNumber300;
+  forms::MenuItem& MenuTraceSpotSep5;
+  forms::MenuItem& MenuTraceSpotPoly;
+  forms::MenuItem& MenuTraceSpotsep3;
+  forms::MenuItem& MenuTraceSpotAiry;
+  forms::MenuItem& MenuTraceSpotSep4;
+  forms::MenuItem& MenuTraceSpotAutoscale;
+  forms::MenuItem& MenuTraceExtended;
+  forms::MenuItem& MenuTraceSep1;
+  forms::MenuItem& MenuViewOptions;
+  forms::MenuItem& MenuTraceDraw;
+  forms::MenuItem& MenuTraceDrawMarginal;
+  forms::MenuItem& MenuTraceDrawZonal;
+  forms::MenuItem& MenuTraceDrawChromatic;
+  forms::MenuItem& MenuTraceDrawOblique;
+  forms::MenuItem& MenuTraceDrawFan;
+  forms::MenuItem& MenuTraceDrawMultiple;
+  forms::MenuItem& MenuTraceDrawSep1;
+  forms::MenuItem& MenuViewOptionsCadmium;
+  forms::MenuItem& MenuViewOptionsHydrogen;
+  forms::MenuItem& MenuTraceSep2;
+  forms::MenuItem& MenuTraceDrawParaxial;
+  forms::MenuItem& MenuTraceWhiteBackground;
+  forms::ControlArray<forms::MenuItem>& MenuViewOptionsCadmiumBlue;
+  forms::ControlArray<forms::MenuItem>& MenuViewOptionsHydrogenRed;
+  forms::MenuItem& MenuPlot;
+  forms::MenuItem& MenuPlotY;
+  forms::MenuItem& MenuPlotYLAPrime;
+  forms::MenuItem& MenuPlotYDst;
+  forms::MenuItem& MenuPlotYL;
+  forms::MenuItem& PlotYSeparator;
+  forms::MenuItem& MenuPlotYScale;
+  forms::MenuItem& MenuPlotX;
+  forms::MenuItem& MenuPlotXR;
+  forms::MenuItem& MenuPlotXEcc;
+  forms::MenuItem& MenuPlotXB;
+  forms::MenuItem& MenuPlotXC;
+  forms::MenuItem& MenuPlotXD;
+  forms::MenuItem& MenuPlotXThick;
+  forms::MenuItem& MenuPlotXIndex;
+  forms::MenuItem& MenuPlotXObject;
+  forms::MenuItem& MenuPlotXZone;
+  forms::MenuItem& MenuPlotXSeparator;
+  forms::MenuItem& MenuPlotXScale;
+  forms::MenuItem& MenuPlotRange;
+  forms::MenuItem& MenuPlotRange1;
+  forms::MenuItem& MenuPlotRange2;
+  forms::MenuItem& MenuPlotRange5;
+  forms::MenuItem& MenuPlotRange10;
+  forms::MenuItem& MenuPlotRange25;
+  forms::MenuItem& MenuPlotRange50;
+  forms::MenuItem& MenuPlotRangeSep;
+  forms::MenuItem& MenuPlotRangeMinMax;
+  forms::MenuItem& MenuPlotPlot;
+  forms::MenuItem& MenuPlotNextY;
+  forms::MenuItem& MenuPlotResetX;
+  forms::MenuItem& Break;
+  forms::MenuItem& MenuPlotShowTol;
+  forms::MenuItem& Break2;
+  forms::MenuItem& MenuPlotHTanU;
+  forms::MenuItem& MenuPlotHL;
+  forms::MenuItem& MenuHelp;
+  forms::MenuItem& MenuHelpAbout;
+  forms::MenuItem& MenuHelpPrimer;
+  forms::MenuItem& MenuHelpTutorial;
+  forms::MenuItem& MenuHelpDocumentation;
+  forms::MenuItem& MenuPopupFilter;
+  forms::MenuItem& MenuPopupFilterSelection;
+  forms::MenuItem& MenuPopupFilterExclude;
+  forms::MenuItem& MenuPopupFilterDelete;
+  forms::MenuItem& MenuPopupFilterReset;
+  forms::MenuItem& MenuPopupFilterHyperlink;
+  forms::MenuItem& MenuPopupFilterHyperlinkGoTo;
+  forms::MenuItem& MenuPopupFilterHyperlinkEdit;
+  forms::MenuItem& MenuPopupFilterCancel;
+  forms::MenuItem& MenuImport;
 
   // ---- event handlers and public operations, by the subsystem that defines them ----
   // ---- application shell (src/app/) ----
   void Form_Load();
   void Form_Unload(int16_t& Cancel);
   void LockControls(int16_t lock);
-  void MenuHelpAbout_Click();
-  void MenuHelpPrimer_Click();
-  void MenuHelpTutorial_Click();
-  void MenuHelpDocumentation_Click();
   // ---- wavelength controls (src/optics/) ----
   void ComboDesignNM_Click();
   void ComboDesignNM_Validate(int16_t& Cancel);
@@ -441,7 +464,6 @@ class MainForm : public forms::Form {
   void MenuFileMaintain_Click();
 
  private:
-  void buildMenus();
   void applyLayout();
   // Puts a box inside the drawing (an axis box or a legend) where the layout puts it, wide
   // enough for its whole text on one line: a longer text widens it by the side it keeps (the
@@ -451,5 +473,11 @@ class MainForm : public forms::Form {
   void setDesignProperties();
   void wireEvents();
 };
+
+// A handler of the window as the command of a menu row (forms::CommandRow).
+template <void (MainForm::*Handler)()>
+void RunHandler(MainForm& window) {
+  (window.*Handler)();
+}
 
 }  // namespace vm::app

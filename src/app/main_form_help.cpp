@@ -2,6 +2,7 @@
 #include "app/form_host.h"
 #include "app/frm_about.h"
 #include "app/frm_defaults.h"
+#include "app/help_commands.h"
 #include "app/main_form.h"
 #include "app/shell_open.h"
 
@@ -13,14 +14,14 @@ void openHelpPage(AppState& st, const QString& page) {
 }
 }  // namespace
 
-void MainForm::MenuHelpAbout_Click() {
-  app::FrmAbout about(state);
-  app::ShowModal(state, about, this);
+void ShowAboutBox(MainForm& window) {
+  app::FrmAbout about(window.state);
+  app::ShowModal(window.state, about, &window);
 }
 
-void MainForm::MenuHelpPrimer_Click() { openHelpPage(state, QStringLiteral("pri.htm")); }
-void MainForm::MenuHelpTutorial_Click() { openHelpPage(state, QStringLiteral("tut.htm")); }
-void MainForm::MenuHelpDocumentation_Click() { openHelpPage(state, QStringLiteral("doc.htm")); }
+void OpenPrimer(MainForm& window) { openHelpPage(window.state, QStringLiteral("pri.htm")); }
+void OpenTutorial(MainForm& window) { openHelpPage(window.state, QStringLiteral("tut.htm")); }
+void OpenDocumentation(MainForm& window) { openHelpPage(window.state, QStringLiteral("doc.htm")); }
 
 void MainForm::MenuViewOptionsReset_Click() { app::ShowDefaultsDialog(state, *this); }
 

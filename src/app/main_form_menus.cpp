@@ -1,210 +1,22 @@
-// The menus of the main window: one row per item with its caption, shortcut, menu, design state
-// and the handler its Click runs (platform/forms/menu_table.h).
+// The rows of the main window's menus together, in menu-bar order: each menu makes its own items
+// from its table (app/file_menu.cpp, ...).
+#include "app/edit_menu.h"
+#include "app/file_menu.h"
+#include "app/help_menu.h"
 #include "app/main_form.h"
+#include "app/plot_menu.h"
+#include "app/hidden_menus.h"
+#include "app/trace_menu.h"
+#include "app/view_menu.h"
 
 namespace vm::app {
 
-namespace {
-
-using F = MainForm;
-using forms::kChecked;
-using forms::kDisabled;
-using forms::kHidden;
-using forms::kPlain;
-
-// In menu order; a menu comes before its items. Caption "-" is a separator.
-const forms::MenuRow<MainForm> kMenus[] = {
-    {&F::MenuFile, "&File      ", "", nullptr, kPlain, &F::MenuFile_Click},
-    {&F::MenuFileNewRx, "&New Rx", "Ctrl+N", &F::MenuFile, kPlain, &F::MenuFileNewRx_Click},
-    {&F::MenuFileSave, "&Save", "Ctrl+S", &F::MenuFile, kDisabled, &F::MenuFileSave_Click},
-    {&F::MenuFileCopy, "Save &As", "Ctrl+C", &F::MenuFile, kPlain, &F::MenuFileCopy_Click},
-    {&F::MenuFileFind, "&Find Rx", "F3", &F::MenuFile, kPlain, &F::MenuFileFind_Click},
-    {&F::MenuFileDelete, "&Delete Rx", "Ctrl+D", &F::MenuFile, kPlain, &F::MenuFileDelete_Click},
-    {&F::MenuFileDiv1, "-", "", &F::MenuFile, kPlain, nullptr},
-    {&F::MenuFileOpenGlassCat, "Open &Glass Cat", "", &F::MenuFile, kPlain, &F::MenuFileOpenGlassCat_Click},
-    {&F::MenuFileDiv2, "-", "", &F::MenuFile, kPlain, nullptr},
-    {&F::MenuFilePrint, "&Print", "Ctrl+P", &F::MenuFile, kPlain, &F::MenuFilePrint_Click},
-    {&F::MenuFileImport, "&Import", "", &F::MenuFile, kPlain, &F::MenuFileImport_Click},
-    {&F::MenuFileLink, "&Link", "", &F::MenuFile, kPlain, &F::MenuFileLink_Click},
-    {&F::MenuFileExport, "&Export", "", &F::MenuFile, kPlain, &F::MenuFileExport_Click},
-    {&F::MenuFileUnlockLibrary, "&Unlock Library", "Ctrl+U", &F::MenuFile, kDisabled, &F::MenuFileUnlockLibrary_Click},
-    {&F::MenuFileDiv3, "-", "", &F::MenuFile, kPlain, nullptr},
-    {&F::MenuFileMaintain, "vl &Maintenance", "", &F::MenuFile, kPlain, &F::MenuFileMaintain_Click},
-    {&F::MenuFileExit, "E&xit", "Ctrl+Q", &F::MenuFile, kPlain, &F::MenuFileExit_Click},
-    {&F::MenuEdit, "   &Edit       ", "", nullptr, kPlain, &F::MenuEdit_Click},
-    {&F::MenuEditUndo, "&Undo", "Ctrl+Z", &F::MenuEdit, kDisabled, &F::MenuEditUndo_Click},
-    {&F::MenuEditInsert, "&Insert or Append", "", &F::MenuEdit, kPlain, &F::MenuEditInsert_Click},
-    {&F::MenuEditInsertSurface, "&Surface", "", &F::MenuEditInsert, kPlain, &F::MenuEditInsertSurface_Click},
-    {&F::MenuEditInsertLibrary, "&Rx", "", &F::MenuEditInsert, kPlain, &F::MenuEditInsertLibrary_Click},
-    {&F::MenuEditDelete, "&Delete", "", &F::MenuEdit, kPlain, &F::MenuEditDelete_Click},
-    {&F::MenuEditDeleteSurface, "&Surface", "", &F::MenuEditDelete, kPlain, &F::MenuEditDeleteSurface_Click},
-    {&F::MenuEditDeleteElement, "&Element", "", &F::MenuEditDelete, kPlain, &F::MenuEditDeleteElement_Click},
-    {&F::MenuEditDeleteTrain, "&Train", "", &F::MenuEditDelete, kPlain, &F::MenuEditDeleteTrain_Click},
-    {&F::MenuEditMove, "&Move", "", &F::MenuEdit, kPlain, &F::MenuEditMove_Click},
-    {&F::MenuEditMoveSurface, "&Surface", "", &F::MenuEditMove, kPlain, &F::MenuEditMoveSurface_Click},
-    {&F::MenuEditMoveElement, "&Element", "", &F::MenuEditMove, kPlain, &F::MenuEditMoveElement_Click},
-    {&F::MenuEditMoveTrain, "&Train", "", &F::MenuEditMove, kPlain, &F::MenuEditMoveTrain_Click},
-    {&F::MenuEditMoveRx, "&Rx", "", &F::MenuEditMove, kPlain, &F::MenuEditMoveRx_Click},
-    {&F::MenuEditMoveSep22, "-", "", &F::MenuEditMove, kPlain, nullptr},
-    {&F::MenuEditMoveVertex, "Vertex of Current Surf to &Center", "Ctrl+V", &F::MenuEditMove, kPlain,
-     &F::MenuEditMoveVertex_Click},
-    {&F::MenuEditMoveCursor, "Rx from Cursor Position to Center", "Ctrl+W", &F::MenuEditMove, kPlain,
-     &F::MenuEditMoveCursor_Click},
-    {&F::MenuEditFlip, "&Flip", "", &F::MenuEdit, kPlain, &F::MenuEditFlip_Click},
-    {&F::MenuEditFlipSurface, "&Surface", "", &F::MenuEditFlip, kPlain, &F::MenuEditFlipSurface_Click},
-    {&F::MenuEditFlipElement, "&Element", "", &F::MenuEditFlip, kPlain, &F::MenuEditFlipElement_Click},
-    {&F::MenuEditFlipRx, "&Rx", "", &F::MenuEditFlip, kPlain, &F::MenuEditFlipRx_Click},
-    {&F::MenuEditDiv1, "-", "", &F::MenuEdit, kPlain, nullptr},
-    {&F::MenuEditRescale, "&Rescale", "", &F::MenuEdit, kPlain, &F::MenuEditRescale_Click},
-    {&F::MenuEditRescaleDiameter, "&Diameter", "", &F::MenuEditRescale, kPlain, &F::MenuEditRescaleDiameter_Click},
-    {&F::MenuEditRescaleFL, "&Focal Length", "", &F::MenuEditRescale, kPlain, &F::MenuEditRescaleFL_Click},
-    {&F::MenuEditRescaleBoth, "&Both", "", &F::MenuEditRescale, kPlain, &F::MenuEditRescaleBoth_Click},
-    {&F::MenuView, "    &View       ", "", nullptr, kPlain, &F::MenuView_Click},
-    {&F::MenuViewvlView, "&vlView", "Ctrl+B", &F::MenuView, kPlain, &F::MenuViewvlView_Click},
-    {&F::MenuViewRefresh, "&Refresh", "", &F::MenuView, kPlain, &F::MenuViewRefresh_Click},
-    {&F::MenuViewMove, "&Move Rx", "", &F::MenuView, kPlain, &F::MenuViewMove_Click},
-    {&F::MenuViewZoomIn, "Zoom &In", "F11", &F::MenuView, kPlain, &F::MenuViewZoomIn_Click},
-    {&F::MenuViewZoomOut, "Zoom &Out", "F12", &F::MenuView, kPlain, &F::MenuViewZoomOut_Click},
-    {&F::MenuViewOptionsReset, "De&faults", "", &F::MenuView, kPlain, &F::MenuViewOptionsReset_Click},
-    {&F::MenuViewDiv2, "-", "", &F::MenuView, kPlain, nullptr},
-    {&F::MenuViewFilter, "&Filter", "", &F::MenuView, kPlain, &F::MenuViewFilter_Click},
-    {&F::MenuViewFilterReset, "Enter or &Reset Filter", "Ctrl+F", &F::MenuViewFilter, kPlain,
-     &F::MenuViewFilterReset_Click},
-    {&F::MenuViewFilterSelection, "By &Selection", "", &F::MenuViewFilter, kPlain, &F::MenuViewFilterSelection_Click},
-    {&F::MenuViewFilterExclude, "&Excluding Selection", "", &F::MenuViewFilter, kPlain,
-     &F::MenuViewFilterExclude_Click},
-    {&F::MenuViewSort, "&Sort", "", &F::MenuView, kPlain, &F::MenuViewSort_Click},
-    {&F::MenuViewSortRxName, "&RxName", "", &F::MenuViewSort, kPlain, &F::MenuViewSortRxName_Click},
-    {&F::MenuViewSortDescrip, "Descriptio&n", "", &F::MenuViewSort, kPlain, &F::MenuViewSortDescrip_Click},
-    {&F::MenuViewSortMfg, "&Mfg", "", &F::MenuViewSort, kPlain, &F::MenuViewSortMfg_Click},
-    {&F::MenuViewSortFL, "&FL", "", &F::MenuViewSort, kPlain, &F::MenuViewSortFL_Click},
-    {&F::MenuViewSortDia, "&Dia", "", &F::MenuViewSort, kPlain, &F::MenuViewSortDia_Click},
-    {&F::MenuViewSortDivider, "-", "", &F::MenuViewSort, kPlain, nullptr},
-    {&F::MenuViewSortDesc, "Descendin&g", "", &F::MenuViewSort, kPlain, &F::MenuViewSortDesc_Click},
-    {&F::MenuTrace, "   &Trace         ", "", nullptr, kPlain, &F::MenuTrace_Click},
-    {&F::MenuTraceAxialOblique, "&Axial && Oblique", "", &F::MenuTrace, kPlain, &F::MenuTraceAxialOblique_Click},
-    {&F::MenuTraceSpot, "&Spot Diagram", "", &F::MenuTrace, kPlain, &F::MenuTraceSpot_Click},
-    {&F::MenuTraceSpotParaxial, "&Paraxial Image Plane", "", &F::MenuTraceSpot, kChecked,
-     &F::MenuTraceSpotParaxial_Click},
-    {&F::MenuTraceSpotDLC, "&DLC", "", &F::MenuTraceSpot, kPlain, &F::MenuTraceSpotDLC_Click},
-    {&F::MenuTraceSpotMidpoint, "&Midpoint", "", &F::MenuTraceSpot, kPlain, &F::MenuTraceSpotMidpoint_Click},
-    {&F::MenuTraceSpotOther, "&Other", "", &F::MenuTraceSpot, kPlain, &F::MenuTraceSpotOther_Click},
-    {&F::MenuTraceSep3, "-", "", &F::MenuTraceSpot, kPlain, nullptr},
-    {&F::MenuTraceSpotArcsec, "Arcsec Scaling", "", &F::MenuTraceSpot, kPlain, &F::MenuTraceSpotArcsec_Click},
-    {&F::MenuTraceSep3B, "-", "", &F::MenuTraceSpot, kPlain, nullptr},
-    {&F::MenuTraceSpotEncircled, "&Encircled Energy", "", &F::MenuTraceSpot, kPlain, &F::MenuTraceSpotEncircled_Click},
-    {&F::MenuTraceSpotDouble, "&Resolution (Double Star) Test", "", &F::MenuTraceSpot, kPlain,
-     &F::MenuTraceSpotDouble_Click},
-    {&F::MenuTraceSep15, "-", "", &F::MenuTraceSpot, kPlain, nullptr},
-    {&F::MenuTraceSpotNumber, "&Number of Rays", "", &F::MenuTraceSpot, kPlain, nullptr},
-    {&F::MenuTraceSpotNumber2000, "&2000", "", &F::MenuTraceSpotNumber, kPlain, &F::MenuTraceSpotNumber2000_Click},
-    {&F::MenuTraceSpotNumber1250, "&1250", "", &F::MenuTraceSpotNumber, kPlain, &F::MenuTraceSpotNumber1250_Click},
-    {&F::MenuTraceSpotNumber700, "&700", "", &F::MenuTraceSpotNumber, kPlain, &F::MenuTraceSpotNumber700_Click},
-    {&F::MenuTraceSpotNumber300, "&300", "", &F::MenuTraceSpotNumber, kChecked, &F::MenuTraceSpotNumber300_Click},
-    {&F::MenuTraceSpotSep5, "-", "", &F::MenuTraceSpot, kPlain, nullptr},
-    {&F::MenuTraceSpotPoly, "Poly&chromatic", "", &F::MenuTraceSpot, kPlain, &F::MenuTraceSpotPoly_Click},
-    {&F::MenuTraceSpotsep3, "-", "", &F::MenuTraceSpot, kPlain, nullptr},
-    {&F::MenuTraceSpotAiry, "Show Air&y Disk and First Maximum", "", &F::MenuTraceSpot, kPlain,
-     &F::MenuTraceSpotAiry_Click},
-    {&F::MenuTraceSpotSep4, "-", "", &F::MenuTraceSpot, kPlain, nullptr},
-    {&F::MenuTraceSpotAutoscale, "&Autoscale", "Ctrl+A", &F::MenuTraceSpot, kChecked, &F::MenuTraceSpotAutoscale_Click},
-    {&F::MenuTraceExtended, "&Extended Objects", "", &F::MenuTrace, kDisabled, &F::MenuTraceExtended_Click},
-    {&F::MenuTraceSep1, "-", "", &F::MenuTrace, kPlain, nullptr},
-    {&F::MenuViewOptions, "&Options", "", &F::MenuTrace, kPlain, nullptr},
-    {&F::MenuTraceDraw, "&Draw Rays", "", &F::MenuViewOptions, kPlain, nullptr},
-    {&F::MenuTraceDrawMarginal, "&Marginal", "", &F::MenuTraceDraw, kChecked, &F::MenuTraceDrawMarginal_Click},
-    {&F::MenuTraceDrawZonal, "&Zonal", "", &F::MenuTraceDraw, kPlain, &F::MenuTraceDrawZonal_Click},
-    {&F::MenuTraceDrawChromatic, "&Chromatic", "", &F::MenuTraceDraw, kPlain, &F::MenuTraceDrawChromatic_Click},
-    {&F::MenuTraceDrawOblique, "&Oblique", "", &F::MenuTraceDraw, kChecked, &F::MenuTraceDrawOblique_Click},
-    {&F::MenuTraceDrawFan, "&Fan", "", &F::MenuTraceDraw, kPlain, &F::MenuTraceDrawFan_Click},
-    {&F::MenuTraceDrawMultiple, "Multiple &Uo", "", &F::MenuTraceDraw, kPlain, &F::MenuTraceDrawMultiple_Click},
-    {&F::MenuTraceDrawSep1, "-", "", &F::MenuViewOptions, kPlain, nullptr},
-    {&F::MenuViewOptionsCadmium, "Chr Trace - Select '&Blue' Wavelength", "", &F::MenuViewOptions, kPlain, nullptr},
-    {&F::MenuViewOptionsHydrogen, "Chr Trace - Select '&Red' Wavelength", "", &F::MenuViewOptions, kPlain, nullptr},
-    {&F::MenuTraceSep2, "-", "", &F::MenuViewOptions, kPlain, nullptr},
-    {&F::MenuTraceDrawParaxial, "Mark &Paraxial Image Plane", "", &F::MenuViewOptions, kPlain,
-     &F::MenuTraceDrawParaxial_Click},
-    {&F::MenuTraceWhiteBackground, "&White Background Color", "", &F::MenuViewOptions, kPlain,
-     &F::MenuTraceWhiteBackground_Click},
-    {&F::MenuPlot, "&XY Plot", "", nullptr, kDisabled, &F::MenuPlot_Click},
-    {&F::MenuPlotY, "&Y-axis", "", &F::MenuPlot, kPlain, nullptr},
-    {&F::MenuPlotYLAPrime, "&LA', LZA', OSC && Chr'", "", &F::MenuPlotY, kChecked, nullptr},
-    {&F::MenuPlotYDst, "&Coma, Distortion, Field Curvature", "", &F::MenuPlotY, kChecked, &F::MenuPlotYDst_Click},
-    {&F::MenuPlotYL, "L', L&z'", "", &F::MenuPlotY, kPlain, &F::MenuPlotYL_Click},
-    {&F::PlotYSeparator, "-", "", &F::MenuPlotY, kPlain, nullptr},
-    {&F::MenuPlotYScale, "&AutoScale", "Ctrl+Y", &F::MenuPlotY, kChecked, &F::MenuPlotYScale_Click},
-    {&F::MenuPlotX, "&X-axis", "", &F::MenuPlot, kPlain, nullptr},
-    {&F::MenuPlotXR, "&Rc ( )", "", &F::MenuPlotX, kChecked, &F::MenuPlotXR_Click},
-    {&F::MenuPlotXEcc, "&Ecc ( )", "", &F::MenuPlotX, kPlain, &F::MenuPlotXEcc_Click},
-    {&F::MenuPlotXB, "&B ( )", "", &F::MenuPlotX, kPlain, &F::MenuPlotXB_Click},
-    {&F::MenuPlotXC, "&C ( )", "", &F::MenuPlotX, kPlain, &F::MenuPlotXC_Click},
-    {&F::MenuPlotXD, "&D ( )", "", &F::MenuPlotX, kPlain, &F::MenuPlotXD_Click},
-    {&F::MenuPlotXThick, "&Thick or Dist ( )", "", &F::MenuPlotX, kPlain, &F::MenuPlotXThick_Click},
-    {&F::MenuPlotXIndex, "&Index", "", &F::MenuPlotX, kPlain, &F::MenuPlotXIndex_Click},
-    {&F::MenuPlotXObject, "&Obj Distance", "", &F::MenuPlotX, kPlain, &F::MenuPlotXObject_Click},
-    {&F::MenuPlotXZone, "&Zone", "", &F::MenuPlotX, kPlain, &F::MenuPlotXZone_Click},
-    {&F::MenuPlotXSeparator, "-", "", &F::MenuPlotX, kPlain, nullptr},
-    {&F::MenuPlotXScale, "&AutoScale", "Ctrl+X", &F::MenuPlotX, kChecked, &F::MenuPlotXScale_Click},
-    {&F::MenuPlotRange, "&Range +/-", "", &F::MenuPlot, kPlain, &F::MenuPlotRange_Click},
-    {&F::MenuPlotRange1, "&1%", "", &F::MenuPlotRange, kChecked, &F::MenuPlotRange1_Click},
-    {&F::MenuPlotRange2, "&2%", "", &F::MenuPlotRange, kPlain, &F::MenuPlotRange2_Click},
-    {&F::MenuPlotRange5, "&5%", "", &F::MenuPlotRange, kPlain, &F::MenuPlotRange5_Click},
-    {&F::MenuPlotRange10, "1&0%", "", &F::MenuPlotRange, kPlain, &F::MenuPlotRange10_Click},
-    {&F::MenuPlotRange25, "&Twenty-five %", "", &F::MenuPlotRange, kPlain, &F::MenuPlotRange25_Click},
-    {&F::MenuPlotRange50, "&Fifty %", "", &F::MenuPlotRange, kPlain, &F::MenuPlotRange50_Click},
-    {&F::MenuPlotRangeSep, "-", "", &F::MenuPlotRange, kPlain, nullptr},
-    {&F::MenuPlotRangeMinMax, "&Min-to-Max", "", &F::MenuPlotRange, kPlain, &F::MenuPlotRangeMinMax_Click},
-    {&F::MenuPlotPlot, "&Plot", "", &F::MenuPlot, kPlain, &F::MenuPlotPlot_Click},
-    {&F::MenuPlotNextY, "&Next Y", "F8", &F::MenuPlot, kPlain, &F::MenuPlotNextY_Click},
-    {&F::MenuPlotResetX, "Reset X-&Val", "", &F::MenuPlot, kPlain, &F::MenuPlotResetX_Click},
-    {&F::Break, "-", "", &F::MenuPlot, kPlain, nullptr},
-    {&F::MenuPlotShowTol, "&Show Tol Lines", "", &F::MenuPlot, kPlain, &F::MenuPlotShowTol_Click},
-    {&F::Break2, "-", "", &F::MenuPlot, kPlain, nullptr},
-    {&F::MenuPlotHTanU, "H' - Tan&U'", "", &F::MenuPlot, kPlain, &F::MenuPlotHTanU_Click},
-    {&F::MenuPlotHL, "H' - &L", "", &F::MenuPlot, kPlain, &F::MenuPlotHL_Click},
-    {&F::MenuHelp, "        &Help", "", nullptr, kPlain, nullptr},
-    {&F::MenuHelpAbout, "&About Velmora", "", &F::MenuHelp, kPlain, &F::MenuHelpAbout_Click},
-    {&F::MenuHelpPrimer, "&Primer", "", &F::MenuHelp, kPlain, &F::MenuHelpPrimer_Click},
-    {&F::MenuHelpTutorial, "&Tutorial", "", &F::MenuHelp, kPlain, &F::MenuHelpTutorial_Click},
-    {&F::MenuHelpDocumentation, "&Documentation", "Shift+F1", &F::MenuHelp, kPlain, &F::MenuHelpDocumentation_Click},
-    {&F::MenuPopupFilter, "Filter", "", nullptr, kHidden, nullptr},
-    {&F::MenuPopupFilterSelection, "Filter By &Selection", "", &F::MenuPopupFilter, kPlain,
-     &F::MenuPopupFilterSelection_Click},
-    {&F::MenuPopupFilterExclude, "Filter &Excluding Selection", "", &F::MenuPopupFilter, kPlain,
-     &F::MenuPopupFilterExclude_Click},
-    {&F::MenuPopupFilterDelete, "&Delete All Records Containing Selection", "", &F::MenuPopupFilter, kPlain,
-     &F::MenuPopupFilterDelete_Click},
-    {&F::MenuPopupFilterReset, "Enter or &Reset Filter", "", &F::MenuPopupFilter, kPlain,
-     &F::MenuPopupFilterReset_Click},
-    {&F::MenuPopupFilterHyperlink, "R&x Reference", "", &F::MenuPopupFilter, kPlain, nullptr},
-    {&F::MenuPopupFilterHyperlinkGoTo, "&Open", "", &F::MenuPopupFilterHyperlink, kPlain,
-     &F::MenuPopupFilterHyperlinkGoTo_Click},
-    {&F::MenuPopupFilterHyperlinkEdit, "&Edit", "", &F::MenuPopupFilterHyperlink, kPlain,
-     &F::MenuPopupFilterHyperlinkEdit_Click},
-    {&F::MenuPopupFilterCancel, "&Cancel", "", &F::MenuPopupFilter, kPlain, &F::MenuPopupFilterCancel_Click},
-    {&F::MenuImport, "                   Importing", "", nullptr, kHidden, nullptr},
-};
-
-}  // namespace
-
-std::span<const forms::MenuRow<MainForm>> MainForm::menuRows() { return kMenus; }
-
-void MainForm::buildMenus() {
-  forms::BuildMenus<MainForm>(*this, menuRows());
-  // The wavelength lines of Trace > Options: the blue items carry the lines from the first, the
-  // red ones from engine::kRedFirstLine; each item's Click passes its index.
-  for (int k = 0; k < engine::kBlueItemCount; ++k) {
-    const auto index = static_cast<int16_t>(k);
-    MenuViewOptionsCadmiumBlue[k].setCaption(wavelengthCaptions().at(k));
-    MenuViewOptionsCadmium.addItem(&MenuViewOptionsCadmiumBlue[k]);
-    MenuViewOptionsCadmiumBlue[k].Click.connect([this, index] { MenuViewOptionsCadmiumBlue_Click(index); });
-  }
-  for (int k = 0; k < engine::kRedItemCount; ++k) {
-    const auto index = static_cast<int16_t>(k);
-    MenuViewOptionsHydrogenRed[k].setCaption(wavelengthCaptions().at(k + engine::kRedFirstLine));
-    MenuViewOptionsHydrogen.addItem(&MenuViewOptionsHydrogenRed[k]);
-    MenuViewOptionsHydrogenRed[k].Click.connect([this, index] { MenuViewOptionsHydrogenRed_Click(index); });
-  }
+std::vector<forms::CommandRow<MainForm>> MainForm::menuRows() {
+  std::vector<forms::CommandRow<MainForm>> rows;
+  for (const auto menu : {FileMenu::rows(), EditMenu::rows(), ViewMenu::rows(), TraceMenu::rows(),
+                          PlotMenu::rows(), HelpMenu::rows(), HiddenMenus::rows()})
+    rows.insert(rows.end(), menu.begin(), menu.end());
+  return rows;
 }
 
 }  // namespace vm::app

@@ -1,6 +1,8 @@
 // The parameters an XY plot sweeps, their menu items and captions.
 #include "plots/sweep_parameter.h"
 
+#include <utility>
+
 #include "app/main_form.h"
 #include "platform/vb.h"
 
@@ -10,27 +12,20 @@ namespace {
 
 using engine::Sweep;
 
-// The X-axis items and the parameter each chooses, in the order the ticked item is looked for.
-struct ParameterItem {
-  Sweep param;
-  forms::MenuItem MainForm::*item;
-};
-const ParameterItem kParameterItems[] = {
-    {Sweep::R, &MainForm::MenuPlotXR},         {Sweep::B, &MainForm::MenuPlotXB},
-    {Sweep::C, &MainForm::MenuPlotXC},         {Sweep::D, &MainForm::MenuPlotXD},
-    {Sweep::E, &MainForm::MenuPlotXEcc},       {Sweep::I, &MainForm::MenuPlotXIndex},
-    {Sweep::O, &MainForm::MenuPlotXObject},    {Sweep::T, &MainForm::MenuPlotXThick},
-    {Sweep::Z, &MainForm::MenuPlotXZone},
-};
-
 // A number without blanks, as captions write it.
 QString Num(double v) { return Str(v).trimmed(); }
 
 }  // namespace
 
 std::optional<engine::Sweep> TickedParameter(MainForm& form) {
-  for (const ParameterItem& p : kParameterItems)
-    if ((form.*p.item).checked()) return p.param;
+  // The X-axis items and the parameter each chooses, in the order the ticked item is looked for.
+  const std::pair<Sweep, const forms::MenuItem*> items[] = {
+      {Sweep::R, &form.MenuPlotXR},      {Sweep::B, &form.MenuPlotXB},    {Sweep::C, &form.MenuPlotXC},
+      {Sweep::D, &form.MenuPlotXD},      {Sweep::E, &form.MenuPlotXEcc},  {Sweep::I, &form.MenuPlotXIndex},
+      {Sweep::O, &form.MenuPlotXObject}, {Sweep::T, &form.MenuPlotXThick}, {Sweep::Z, &form.MenuPlotXZone},
+  };
+  for (const auto& [param, item] : items)
+    if (item->checked()) return param;
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string>
 
 #include "app/app_state.h"
 #include "app/main_form.h"
@@ -20,6 +21,13 @@ namespace {
 const LayoutSize kSizes[] = {LayoutSize::Small, LayoutSize::Medium, LayoutSize::MediumWide, LayoutSize::Large};
 
 QString sizeName(LayoutSize s) { return layoutPreset(s).formSize; }
+
+// The item a menu row names, found on the window by its name.
+const MenuItem& ItemOf(const MainForm& form, const char* name) {
+  const Control* c = form.control(QString::fromLatin1(name));
+  if (!c || c->kind() != ControlKind::Menu) throw std::logic_error(std::string("no menu item ") + name);
+  return static_cast<const MenuItem&>(*c);
+}
 
 class EveryLayout : public ::testing::TestWithParam<LayoutSize> {
  protected:
@@ -95,12 +103,12 @@ TEST_P(EveryLayout, NamesNothingTwice) {
 // menus once, and each command runs a handler of its own.
 TEST_P(EveryLayout, EveryMenuItemComesFromOneRowAndSitsInItsMenu) {
   std::map<const MenuItem*, int> rows;
-  for (const MenuRow<MainForm>& row : MainForm::menuRows()) {
-    const MenuItem& item = form.*row.item;
+  for (const CommandRow<MainForm>& row : MainForm::menuRows()) {
+    const MenuItem& item = ItemOf(form, row.name);
     ++rows[&item];
     SCOPED_TRACE(item.name().toStdString());
-    EXPECT_EQ(item.parentMenu(), row.parent ? &(form.*row.parent) : nullptr);
-    EXPECT_EQ(item.Click.connected(), row.click != nullptr);
+    EXPECT_EQ(item.parentMenu(), row.parent ? &ItemOf(form, row.parent) : nullptr);
+    EXPECT_EQ(item.Click.connected(), row.command != nullptr);
   }
   for (Control* c : form.controls()) {
     if (c->kind() != ControlKind::Menu || c->inArray()) continue;
@@ -112,10 +120,9 @@ TEST_P(EveryLayout, EveryMenuItemComesFromOneRowAndSitsInItsMenu) {
 TEST_P(EveryLayout, NoTwoMenuItemsRunTheSameHandler) {
   const auto rows = MainForm::menuRows();
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (!rows[i].click) continue;
+    if (!rows[i].command) continue;
     for (size_t j = i + 1; j < rows.size(); ++j)
-      EXPECT_FALSE(rows[j].click == rows[i].click)
-          << (form.*rows[i].item).name().toStdString() << " and " << (form.*rows[j].item).name().toStdString();
+      EXPECT_FALSE(rows[j].command == rows[i].command) << rows[i].name << " and " << rows[j].name;
   }
 }
 
@@ -123,13 +130,13 @@ TEST_P(EveryLayout, NoTwoMenuItemsRunTheSameHandler) {
 // always carries its check mark and has none; a separator runs none. (A menu may run one as it
 // opens; the hidden caption the import shows in the menu bar is no command.)
 TEST_P(EveryLayout, EveryCommandRunsAHandler) {
-  for (const MenuRow<MainForm>& row : MainForm::menuRows()) {
-    const MenuItem& item = form.*row.item;
+  for (const CommandRow<MainForm>& row : MainForm::menuRows()) {
+    const MenuItem& item = ItemOf(form, row.name);
     SCOPED_TRACE(item.name().toStdString());
     if (item.isSeparator()) {
-      EXPECT_EQ(row.click, nullptr);
+      EXPECT_EQ(row.command, nullptr);
     } else if (!item.hasItems() && !item.isTopLevel()) {
-      EXPECT_EQ(row.click != nullptr, &item != &form.MenuPlotYLAPrime);
+      EXPECT_EQ(row.command != nullptr, &item != &form.MenuPlotYLAPrime);
     }
   }
   for (int k = 0; k <= 12; ++k) {

@@ -149,23 +149,23 @@ TEST_F(TraceOptionsTest, ASecondClickSwitchesTheFanOff) {
 TEST_F(TraceOptionsTest, PlainChecksAndTheFan) {
   struct Case {
     const char* what;
-    forms::MenuItem MainForm::*item;
+    const char* item;  // the item's name
     void (MainForm::*click)();
     bool fanStays;
   };
   const Case cases[] = {
-      {"Marginal", &MainForm::MenuTraceDrawMarginal, &MainForm::MenuTraceDrawMarginal_Click, false},
-      {"Zonal", &MainForm::MenuTraceDrawZonal, &MainForm::MenuTraceDrawZonal_Click, false},
-      {"Oblique", &MainForm::MenuTraceDrawOblique, &MainForm::MenuTraceDrawOblique_Click, false},
-      {"Chromatic", &MainForm::MenuTraceDrawChromatic, &MainForm::MenuTraceDrawChromatic_Click, true},
-      {"Paraxial", &MainForm::MenuTraceDrawParaxial, &MainForm::MenuTraceDrawParaxial_Click, true},
+      {"Marginal", "MenuTraceDrawMarginal", &MainForm::MenuTraceDrawMarginal_Click, false},
+      {"Zonal", "MenuTraceDrawZonal", &MainForm::MenuTraceDrawZonal_Click, false},
+      {"Oblique", "MenuTraceDrawOblique", &MainForm::MenuTraceDrawOblique_Click, false},
+      {"Chromatic", "MenuTraceDrawChromatic", &MainForm::MenuTraceDrawChromatic_Click, true},
+      {"Paraxial", "MenuTraceDrawParaxial", &MainForm::MenuTraceDrawParaxial_Click, true},
   };
   Show(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (f_.MenuTraceDrawFan.checked()) f_.MenuTraceDrawFan_Click();
     FanOn("4");
-    forms::MenuItem& item = f_.*c.item;
+    auto& item = static_cast<forms::MenuItem&>(*f_.control(c.item));
     item.setChecked(false);
     (f_.*c.click)();
     EXPECT_TRUE(item.checked());

@@ -19,6 +19,7 @@
 #include <map>
 
 #include "app/frm_about.h"
+#include "app/help_commands.h"
 #include "app/main_form.h"
 #include "app/frm_splash.h"
 #include "app/shell_open.h"
@@ -156,7 +157,7 @@ TEST_F(DialogSizesWindow, TheFixedDialogsKeepTheirSize) {
     std::function<void()> open;
     QSize size;  // the form's twips at 15 to a pixel
   } cases[] = {
-      {"about box", [this] { form->MenuHelpAbout_Click(); }, QSize(5400 / 15, 2400 / 15)},
+      {"about box", [this] { app::ShowAboutBox(*form); }, QSize(5400 / 15, 2400 / 15)},
       {"object map", [&] { host.showModal(map, form.get()); }, QSize(405, 400)},
   };
   for (const Case& c : cases) {

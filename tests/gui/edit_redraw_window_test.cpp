@@ -70,7 +70,7 @@ class EditRedrawWindow : public ::testing::Test, protected test::MainWindowWidge
 struct MenuEdit {
   const char* name;
   int surf;
-  forms::MenuItem MainForm::*command;
+  const char* command;  // the item's name
   bool asks;
   const char* typed;
   const char* changedSql;
@@ -78,16 +78,16 @@ struct MenuEdit {
 
 TEST_F(EditRedrawWindow, EachEditCommandShowsTheDrawingOfItsStoredRows) {
   const MenuEdit cases[] = {
-      {"insert surface", 3, &MainForm::MenuEditInsertSurface, true, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
-      {"delete surface", 4, &MainForm::MenuEditDeleteSurface, true, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
-      {"delete element", 5, &MainForm::MenuEditDeleteElement, true, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
-      {"delete train", 5, &MainForm::MenuEditDeleteTrain, true, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
-      {"flip surface", 2, &MainForm::MenuEditFlipSurface, true, nullptr, "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 2"},
-      {"flip element", 1, &MainForm::MenuEditFlipElement, true, nullptr, "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
-      {"flip rx", 1, &MainForm::MenuEditFlipRx, true, nullptr, "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
-      {"rescale diameter", 1, &MainForm::MenuEditRescaleDiameter, false, "40", "SELECT Diameter FROM [Rx Detail Temp] WHERE Surf = 1"},
-      {"rescale focal length", 1, &MainForm::MenuEditRescaleFL, false, "80", "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
-      {"rescale both", 1, &MainForm::MenuEditRescaleBoth, false, "2", "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
+      {"insert surface", 3, "MenuEditInsertSurface", true, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
+      {"delete surface", 4, "MenuEditDeleteSurface", true, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
+      {"delete element", 5, "MenuEditDeleteElement", true, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
+      {"delete train", 5, "MenuEditDeleteTrain", true, nullptr, "SELECT count(*) FROM [Rx Detail Temp]"},
+      {"flip surface", 2, "MenuEditFlipSurface", true, nullptr, "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 2"},
+      {"flip element", 1, "MenuEditFlipElement", true, nullptr, "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
+      {"flip rx", 1, "MenuEditFlipRx", true, nullptr, "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
+      {"rescale diameter", 1, "MenuEditRescaleDiameter", false, "40", "SELECT Diameter FROM [Rx Detail Temp] WHERE Surf = 1"},
+      {"rescale focal length", 1, "MenuEditRescaleFL", false, "80", "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
+      {"rescale both", 1, "MenuEditRescaleBoth", false, "2", "SELECT R_of_C FROM [Rx Detail Temp] WHERE Surf = 1"},
   };
   for (const MenuEdit& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,7 +96,7 @@ TEST_F(EditRedrawWindow, EachEditCommandShowsTheDrawingOfItsStoredRows) {
     const double before = working(c.changedSql);
     if (c.asks) dialogs.queueMsgBox(vbYes);
     if (c.typed) dialogs.queueInputBox(c.typed);
-    chooseFromMenu((*form).*c.command);
+    chooseFromMenu(static_cast<forms::MenuItem&>(*form->control(c.command)));
     ASSERT_NE(working(c.changedSql), before) << "the command changed nothing";
     expectShownIsFresh(c.name);
     if (HasFatalFailure()) return;
@@ -129,7 +129,7 @@ TEST_F(EditRedrawWindow, TheVertexMovedToTheCentreShowsTheDrawingOfItsStoredRows
 struct ClickMove {
   const char* name;
   int surf;
-  forms::MenuItem MainForm::*command;
+  const char* command;  // the item's name
   bool asks;          // whether it asks to go on (answered Yes)
   int from;           // the drawn vertex the click is placed from
   double dx, dy;      // the click, from that vertex, in the drawing's units
@@ -138,10 +138,10 @@ struct ClickMove {
 
 TEST_F(EditRedrawWindow, EachClickMoveShowsTheDrawingOfItsStoredRows) {
   const ClickMove cases[] = {
-      {"move surface", 6, &MainForm::MenuEditMoveSurface, false, 5, 6, 2, "SELECT XDist FROM [Rx Detail Temp] WHERE Surf = 6"},
-      {"move element", 3, &MainForm::MenuEditMoveElement, false, 2, 4, 1, "SELECT XDist FROM [Rx Detail Temp] WHERE Surf = 3"},
-      {"move train", 5, &MainForm::MenuEditMoveTrain, true, 4, 9, -1, "SELECT XDist FROM [Rx Detail Temp] WHERE Surf = 5"},
-      {"move rx", 1, &MainForm::MenuViewMove, false, 1, -12, 5, "SELECT Xo FROM [Rx] WHERE RxName = 'Cooke Triplet f/4 50mm'"},
+      {"move surface", 6, "MenuEditMoveSurface", false, 5, 6, 2, "SELECT XDist FROM [Rx Detail Temp] WHERE Surf = 6"},
+      {"move element", 3, "MenuEditMoveElement", false, 2, 4, 1, "SELECT XDist FROM [Rx Detail Temp] WHERE Surf = 3"},
+      {"move train", 5, "MenuEditMoveTrain", true, 4, 9, -1, "SELECT XDist FROM [Rx Detail Temp] WHERE Surf = 5"},
+      {"move rx", 1, "MenuViewMove", false, 1, -12, 5, "SELECT Xo FROM [Rx] WHERE RxName = 'Cooke Triplet f/4 50mm'"},
   };
   QWidget* picture = window->widgetFor(&form->Plot);
   ASSERT_NE(picture, nullptr);
@@ -151,7 +151,7 @@ TEST_F(EditRedrawWindow, EachClickMoveShowsTheDrawingOfItsStoredRows) {
     if (HasFatalFailure()) return;
     const double before = working(c.changedSql);
     if (c.asks) dialogs.queueMsgBox(vbYes);
-    chooseFromMenu((*form).*c.command);
+    chooseFromMenu(static_cast<forms::MenuItem&>(*form->control(c.command)));
     const double x = vertexX(c.from) + c.dx;
     const double y = state.drawing.VertexY[static_cast<size_t>(c.from)] + c.dy;
     const QPoint at(static_cast<int>(std::lround(plot.toDeviceX(x))), static_cast<int>(std::lround(plot.toDeviceY(y))));

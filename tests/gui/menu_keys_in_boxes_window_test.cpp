@@ -64,7 +64,7 @@ struct KeysForm : forms::Form {
     Combo1.addItem("mm");
     Grid1.move(2400, 120, 4000, 2400);
     MenuKeys.setCaption("&Keys");
-    for (const forms::MenuRow<MainForm>& row : MainForm::menuRows()) {
+    for (const forms::CommandRow<MainForm>& row : MainForm::menuRows()) {
       if (*row.shortcut == 0) continue;
       forms::MenuItem& item = commands.emplace_back(this, QStringLiteral("Command%1").arg(commands.size()));
       item.setCaption(QString::fromUtf8(row.caption));

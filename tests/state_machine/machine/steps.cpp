@@ -424,23 +424,23 @@ std::vector<StepKind> MakeCatalogue() {
 
   struct Edit {
     const char* name;
-    forms::MenuItem MainForm::*item;
+    const char* item;  // the item's name
     std::vector<const char*> questions;
     std::set<Armed> arms;
     // A flip saves first, asking about changes not saved.
     bool savesFirst = false;
   };
   const Edit edits[] = {
-      {"delete a surface", &MainForm::MenuEditDeleteSurface, {"Delete Surface #"}, {}},
-      {"delete an element", &MainForm::MenuEditDeleteElement, {"Delete the Element", "Delete Surface #"}, {}},
-      {"delete the train", &MainForm::MenuEditDeleteTrain, {"Delete all surfaces"}, {}},
-      {"flip a surface", &MainForm::MenuEditFlipSurface, {"Flip Surface #"}, {}, true},
-      {"flip an element", &MainForm::MenuEditFlipElement, {"Flip Element"}, {}, true},
-      {"flip the prescription", &MainForm::MenuEditFlipRx, {"Flip Entire Rx?", "Flipping an Rx"}, {}, true},
-      {"move a surface", &MainForm::MenuEditMoveSurface, {}, {Armed::MoveSurfArmed}},
-      {"move an element", &MainForm::MenuEditMoveElement, {"Move the element", "Move the train"},
+      {"delete a surface", "MenuEditDeleteSurface", {"Delete Surface #"}, {}},
+      {"delete an element", "MenuEditDeleteElement", {"Delete the Element", "Delete Surface #"}, {}},
+      {"delete the train", "MenuEditDeleteTrain", {"Delete all surfaces"}, {}},
+      {"flip a surface", "MenuEditFlipSurface", {"Flip Surface #"}, {}, true},
+      {"flip an element", "MenuEditFlipElement", {"Flip Element"}, {}, true},
+      {"flip the prescription", "MenuEditFlipRx", {"Flip Entire Rx?", "Flipping an Rx"}, {}, true},
+      {"move a surface", "MenuEditMoveSurface", {}, {Armed::MoveSurfArmed}},
+      {"move an element", "MenuEditMoveElement", {"Move the element", "Move the train"},
        {Armed::MoveElementSurf, Armed::MoveSurfArmed, Armed::MoveTrainSurf}},
-      {"move the train", &MainForm::MenuEditMoveTrain, {"Move the train"}, {Armed::MoveTrainSurf}},
+      {"move the train", "MenuEditMoveTrain", {"Move the train"}, {Armed::MoveTrainSurf}},
   };
   for (const Edit& e : edits) {
     c.push_back({e.name, 2, [e](Machine& m, const Step& s, StepRun& run) {
@@ -448,7 +448,7 @@ std::vector<StepKind> MakeCatalogue() {
                    for (const char* q : e.questions) run.answers.push_back({QString::fromLatin1(q), a.answer});
                    const QString save = e.savesFirst ? AnswerSaveChanges(run, s.draw[1]) : QString();
                    run.arms = e.arms;
-                   MenuStep(m, run, F(m).*e.item,
+                   MenuStep(m, run, static_cast<forms::MenuItem&>(*F(m).control(e.item)),
                             (e.questions.empty() ? QString() : QStringLiteral(" (%1)").arg(QLatin1String(a.name))) +
                                 save);
                  }});
@@ -456,20 +456,20 @@ std::vector<StepKind> MakeCatalogue() {
 
   struct Rescale {
     const char* name;
-    forms::MenuItem MainForm::*item;
+    const char* item;  // the item's name
     const char* prompt;
   };
   const Rescale rescales[] = {
-      {"rescale by the diameter", &MainForm::MenuEditRescaleDiameter, "Enter New Diameter for Surface #1."},
-      {"rescale by the focal length", &MainForm::MenuEditRescaleFL, "Enter New Focal Length."},
-      {"rescale both", &MainForm::MenuEditRescaleBoth, "Enter factor for scaling both"},
+      {"rescale by the diameter", "MenuEditRescaleDiameter", "Enter New Diameter for Surface #1."},
+      {"rescale by the focal length", "MenuEditRescaleFL", "Enter New Focal Length."},
+      {"rescale both", "MenuEditRescaleBoth", "Enter factor for scaling both"},
   };
   for (const Rescale& r : rescales) {
     c.push_back({r.name, 2, [r](Machine& m, const Step& s, StepRun& run) {
                    static const char* values[] = {"2", "0.5", "50", "150", "1e400", "nan", "-1", "0", "1e-300", "abc", ""};
                    const QString value = QString::fromLatin1(values[Of(s.draw[0], std::size(values))]);
                    run.inputs.push_back({QString::fromLatin1(r.prompt), value});
-                   MenuStep(m, run, F(m).*r.item, QStringLiteral(", \"%1\"").arg(value));
+                   MenuStep(m, run, static_cast<forms::MenuItem&>(*F(m).control(r.item)), QStringLiteral(", \"%1\"").arg(value));
                  }});
   }
 
