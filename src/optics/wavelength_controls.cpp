@@ -6,6 +6,7 @@
 #include "app/program_db.h"
 #include "app/unsaved_changes.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/rx_listing.h"
 #include "display/drawing_state.h"
 #include "optics/engine/spectral_lines.h"
 #include "optics/optics_util.h"
@@ -87,6 +88,7 @@ void MainForm::ComboDesignNM_Click() {
     });
   }
   SkipFailedStep(state.skippedSteps, [&] { DrawRx(0); });
+  if (!tracedOnly && !state.catalogue.LoadingDesignNm) catalogue::RenewStoredListing(*this);
   // A typed wavelength the refresh applies (the trace would come back here) leaves the read-outs
   // of the one traced before, which are blanked with every other thing made of it
   // (app/stale_things.h).
@@ -133,6 +135,7 @@ void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int
                  [&] { optics::CheckLineItem(items, firstLine, 13, form.listing(own).text()); });
   // The cell was written through to the [Rx] row; the grid only needs to show it.
   SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.refresh(); });
+  catalogue::RenewStoredListing(form);
   // The line is stored alone, in its own field: edits not saved (surfaces, a typed object value)
   // wait for the user's own Save, which a Save run here would make for them. With none, the Save
   // stores the prescription as drawn and redraws it.
