@@ -160,7 +160,10 @@ std::shared_ptr<optics::WorkingCopy> ReadWithObjectIndex(AppState& state, MainFo
 // Clear and scale: the plot spans SFactor, made from surface 1 where the list has none.
 void ClearAndScale(AppState& state, MainForm& form, Canvas* plot, bool inch) {
   DrawingState& ds = state.drawing;
-  if (plot) plot->Cls();
+  if (plot) {
+    plot->Cls();
+    ds.Screen.raysMadeFrom = {};  // no rays over the lens until a trace draws them
+  }
   const Value sFactorField = ListingValue(form, RxField::SFactor);
   if (sFactorField.isNull() || sFactorField.isEmpty() ||
       (sFactorField.isText() && sFactorField.toString().isEmpty())) {

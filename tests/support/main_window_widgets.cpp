@@ -45,7 +45,7 @@ std::unique_ptr<MainForm> LoadMainForm(AppState& state, Canvas& plot, app::Layou
 MainWindowWidgets::MainWindowWidgets() {
   // As the program does: after each user event what no longer matches its inputs is blanked or
   // ended.
-  barrier.setAfterOutermost([this] { app::EndWhatIsStale(state); });
+  barrier.setAfterOutermost([this] { app::EndWhatIsStaleAfterEvent(state); });
 }
 
 void MainWindowWidgets::open(app::LayoutSize layout) {
