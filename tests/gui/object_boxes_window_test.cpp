@@ -116,7 +116,9 @@ TEST_F(ObjectBoxesWindow, ARefusedNumberGivesWayToTheValueAcceptedBefore) {
     EXPECT_EQ(box(objectRow().TextObjectAngle)->text(), "0");
     EXPECT_FALSE(box(objectRow().TextObjectAngle)->isEnabled());
     EXPECT_TRUE(box(objectRow().TextObjectHeight)->isEnabled());
-    if (!c.message.isEmpty()) EXPECT_EQ(QApplication::focusWidget(), box(c.box));
+    if (!c.message.isEmpty()) {
+      EXPECT_EQ(QApplication::focusWidget(), box(c.box));
+    }
   }
   // The box left with the value it shows: the accepted values are stored.
   key(Qt::Key_Tab);
