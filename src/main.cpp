@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   vm::gui::ErrorBarrier barrier(dialogs);
   // After each user event: what is shown or armed and no longer matches its inputs is blanked
   // or ended.
-  barrier.setAfterOutermost([&] { vm::app::EndWhatIsStale(state); });
+  barrier.setAfterOutermost([&] { vm::app::EndWhatIsStaleAfterEvent(state); });
   vm::gui::QtFormHost formHost(barrier);  // shows the dialogs the handlers open
   state.shell.formHost = &formHost;
 

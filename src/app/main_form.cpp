@@ -466,6 +466,8 @@ void MainForm::wireEvents() {
   TextObjectAngle.Validate.connect([this](int16_t& cancel) { TextObjectAngle_Validate(cancel); });
   TextObjectHeight.Change.connect([this] { TextObjectHeight_Change(); });
   TextObjectHeight.Validate.connect([this](int16_t& cancel) { TextObjectHeight_Validate(cancel); });
+  for (forms::TextBox* box : {&TextObjectDistance, &TextObjectAngle, &TextObjectHeight})
+    box->GotFocus.connect([this] { TextObjectNumber_GotFocus(); });
   TextUnits.Click.connect([this] { TextUnits_Click(); });
   TextUnits.Validate.connect([this](int16_t& cancel) { TextUnits_Validate(cancel); });
   ComboDesignNM.Click.connect([this] { ComboDesignNM_Click(); });

@@ -339,6 +339,7 @@ class MainForm : public forms::Form {
   void TextObjectMedium_LostFocus();
   void TextObjectDistance_Change();
   void TextObjectDistance_Validate(int16_t& Cancel);
+  void TextObjectNumber_GotFocus();
   void TextObjectAngle_Change();
   void TextObjectAngle_Validate(int16_t& Cancel);
   void TextObjectHeight_Change();

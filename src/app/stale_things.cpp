@@ -20,6 +20,20 @@ void EndWhatIsStale(AppState& state) {
   const display::ScreenState& screen = state.drawing.Screen;
   if (screen.plotOnShow() && !StillCurrent(state, screen.plotMadeFrom)) display::BlankPlot(state, *form);
   editing::EndStaleModes(state, *form);
+  if (!StillCurrent(state, state.drawing.pointerMadeFrom)) {
+    state.drawing.pointerMadeFrom = {};
+    form->TextThisX.setText(QString());
+    form->TextThisY.setText(QString());
+  }
+}
+
+void EndWhatIsStaleAfterEvent(AppState& state) {
+  EndWhatIsStale(state);
+  MainForm* form = state.app.mainForm;
+  if (!form || !state.app.ProgramDb) return;
+  const display::ScreenState& screen = state.drawing.Screen;
+  if (!screen.plotOnShow() && screen.raysMadeFrom.of != 0 && !StillCurrent(state, screen.raysMadeFrom))
+    display::DropStaleRays(state, *form);
 }
 
 }  // namespace vm::app

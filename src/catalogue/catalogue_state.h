@@ -73,6 +73,18 @@ struct CatalogueState {
   // rounded (catalogue/object_fields.h): Save stores these, not the rounded texts.
   KeptObjectValue KeptObjectDist;
   KeptObjectValue KeptObjectHeight;
+  // The distance, angle and height boxes as they were when the focus entered one of them, on the
+  // prescription listed then: a number refused as the box is left gives way to these, with what
+  // the distance's rule had set in the other two (catalogue/object_boxes.cpp).
+  struct ObjectBoxesEntered {
+    struct Box {
+      QString text;
+      bool changed = false, enabled = true;
+    };
+    QString rxName;
+    Box dist, angle, height;
+  };
+  ObjectBoxesEntered ObjectEntered;
 
   // The values the drawing derived from the current prescription as stored (kept when it was
   // loaded and at each save): when unsaved edits are dropped, the list's row gets them back in

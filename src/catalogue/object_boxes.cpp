@@ -14,8 +14,8 @@
 //   the exact value.
 // - A distance, angle or height whose number cannot be stored (too large for a Double, a
 //   denormal, one too small to read as more than 0: platform/stored_number.h) is refused as the
-//   box is left, with a message; the box shows its record's value again, which is what stays
-//   stored. The Save command's shortcut leaves no box, but a menu checks the box it takes the
+//   box is left, with a message; the boxes show again what they held before the refused typing
+//   (the last value accepted, and what the distance's rule had set in the angle and height). The Save command's shortcut leaves no box, but a menu checks the box it takes the
 //   keys from as if it were left (forms::MenuItem::choose).
 // - A value typed into a box that the list cannot write into its record as it leaves it (the
 //   lens file in use, damaged, read-only, the disk full) is not lost with the move: the boxes
@@ -60,14 +60,47 @@ void objectAtInfinity(MainForm& f, bool infinite) {
   }
 }
 
-// A number the box's field cannot store: the message, and the box shows the value its record
-// holds again (the old value, which is what stays stored); the caller keeps the focus there.
+using Entered = catalogue::CatalogueState::ObjectBoxesEntered;
+
+// A box as it was entered: a value typed (or set by the distance's rule) stays one, to be saved;
+// the record's value stays the record's.
+void putBack(TextBox& box, const Entered::Box& was) {
+  if (was.changed) {
+    box.setText(was.text);
+    box.setDataChanged(true);
+  } else {
+    box.loadBoundValue(Value(was.text));
+  }
+}
+
+// A number the box's field cannot store: the message, and the three number boxes show what they
+// held when the focus entered (the last value accepted, and what the distance's rule made of the
+// other two); without that, on another prescription since, the box shows its record's value.
+// The caller keeps the focus there.
 void refuseObjectNumber(MainForm& f, TextBox& box, RxField field, const QString& message) {
   f.state.dialogs->msgBox(message);
-  SkipFailedStep(f.state.skippedSteps, [&] { box.loadBoundValue(f.listing(field).value()); });
+  const Entered& was = f.state.catalogue.ObjectEntered;
+  if (was.rxName.isEmpty() || was.rxName != catalogue::ListedName(f)) {
+    SkipFailedStep(f.state.skippedSteps, [&] { box.loadBoundValue(f.listing(field).value()); });
+    return;
+  }
+  SkipFailedStep(f.state.skippedSteps, [&] {
+    const Entered kept = was;  // the distance's Change below must not see a half-restored copy
+    putBack(f.TextObjectDistance, kept.dist);
+    putBack(f.TextObjectAngle, kept.angle);
+    putBack(f.TextObjectHeight, kept.height);
+    f.TextObjectAngle.setEnabled(kept.angle.enabled);
+    f.TextObjectHeight.setEnabled(kept.height.enabled);
+  });
 }
 
 }  // namespace
+
+void MainForm::TextObjectNumber_GotFocus() {
+  const auto keep = [](const TextBox& b) { return Entered::Box{b.text(), b.dataChanged(), b.enabled()}; };
+  state.catalogue.ObjectEntered = {catalogue::ListedName(*this), keep(TextObjectDistance), keep(TextObjectAngle),
+                                   keep(TextObjectHeight)};
+}
 
 void MainForm::TextObjectMedium_Change() { objectChanged(*this, TextObjectMedium); }
 void MainForm::TextObjectAngle_Change() { objectChanged(*this, TextObjectAngle); }

@@ -409,6 +409,26 @@ void KeepRecordOfReplacedFile(MainForm& form) {
   k.fileReplaced = true;
 }
 
+void RenewStoredListing(MainForm& form) {
+  CatalogueState& c = form.state.catalogue;
+  CatalogueState::StoredListingValues& k = c.StoredListing;
+  if (k.rxName.isEmpty() || k.rxName != c.CurRxName) return;
+  SkipFailedStep(form.state.skippedSteps, [&] {
+    QStringList fields;
+    for (const QString& field : app::kRxFields) fields << QStringLiteral("[") + field + QStringLiteral("]");
+    auto rs = app::ProgramDb(form.state).query(
+        QStringLiteral("SELECT %1 FROM [Rx] WHERE RxName = ?").arg(fields.join(QStringLiteral(", "))), {k.rxName});
+    if (rs->eof()) return;
+    std::vector<Value> record;
+    for (int i = 0; i < static_cast<int>(app::kRxFields.size()); ++i) record.push_back(rs->value(i));
+    k.designFL = record[app::Position(RxField::DesignFL)];
+    k.relF = record[app::Position(RxField::RelF)];
+    k.relD = record[app::Position(RxField::RelD)];
+    k.dia1 = record[app::Position(RxField::Dia1)];
+    k.record = std::move(record);
+  });
+}
+
 QString LoadRefusal(AppState& state, const QString& rxName) {
   const QString rule = StoredRxRuleBroken(*state.app.ProgramDb, rxName);
   return rule.isEmpty() ? QString() : NotLoadableMessage(rxName, rule);

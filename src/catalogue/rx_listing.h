@@ -65,6 +65,12 @@ std::vector<Value> HeldRecord(const MainForm& form, const QString& name);
 // program's record (its units with them). Dropped at the next load or save.
 void KeepRecordOfReplacedFile(MainForm& form);
 
+// A command that stored fields of the current prescription's record by itself (a unit
+// conversion, a red or blue line, a design wavelength) while edits may be unsaved: what a drop
+// of the edits puts back becomes the record as the file now stores it, so that No never writes
+// the values from before the command over it. Nothing when no stored values are kept for it.
+void RenewStoredListing(MainForm& form);
+
 // The message that rxName, as the linked file stores it now, cannot be loaded, naming the rule it
 // breaks; empty when it can be loaded. Throws db::DbError.
 QString LoadRefusal(AppState& state, const QString& rxName);

@@ -30,6 +30,7 @@
 #include "app/unsaved_changes.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
+#include "catalogue/rx_listing.h"
 #include "optics/derived_values.h"
 #include "optics/working_copy_rows.h"
 #include "optics/units_text.h"
@@ -271,6 +272,9 @@ void MainForm::TextUnits_Click() {
     // A step that failed on the way leaves the record part converted: nothing is stored then.
     s.skippedSteps.throwIfSkippedSince(failuresBefore);
     command.commitOrThrow();
+    // The record is stored converted: edits dropped later give way to it, not to the record
+    // from before the conversion.
+    catalogue::RenewStoredListing(*this);
   } catch (const RuntimeError& e) {
     command.rollback();
     showUnconverted(*this, modified, chosen, e);

@@ -214,6 +214,8 @@ AxialObliqueRun AxialObliqueTrace(AppState& s, MainForm& f) {
 
   if (ScanPupil(s, run) == engine::kIndexMissing) return run;
   TraceRays(s, f, run);
+  // The rays drawn record what they were traced from, as the read-outs do.
+  s.drawing.Screen.raysMadeFrom = app::MadeFromTrace(s, nullptr);
   ShowFinishedTrace(s, f);
   return run;
 }

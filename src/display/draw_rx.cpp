@@ -169,7 +169,10 @@ std::optional<RedrawInputs> TakeInputs(AppState& state, MainForm& form) {
 // list's row has none (shown there).
 void ClearAndScale(AppState& state, MainForm& form, Canvas* plot, const RedrawInputs& in) {
   DrawingState& ds = state.drawing;
-  if (plot) plot->Cls();
+  if (plot) {
+    plot->Cls();
+    ds.Screen.raysMadeFrom = {};  // no rays over the lens until a trace draws them
+  }
   Value sFactor = in.sFactor;
   if (sFactor.isNull() || sFactor.isEmpty() || (sFactor.isText() && sFactor.toString().isEmpty())) {
     SkipFailedStep(state.skippedSteps, [&] {

@@ -72,6 +72,10 @@ struct ScreenState {
   // its top Y box: a plot on show whose inputs are no longer current is blanked
   // (app::EndWhatIsStale).
   app::MadeFrom plotMadeFrom;
+  // The inputs of the trace whose rays are drawn over the lens (Trace > Axial & Oblique); nothing
+  // recorded while no rays are drawn. Rays no longer current go with the read-outs: the lens is
+  // drawn again without them (app::EndWhatIsStale).
+  app::MadeFrom raysMadeFrom;
 
   // A plot is on the Plot: its boxes are shown (a drawing of the lens hides them).
   bool plotOnShow() const { return shows() != ScreenShows::Lens && topYShown; }
@@ -145,6 +149,9 @@ struct DrawingState {
   DrawnRx drawn;
   // What the Plot shows.
   ScreenState Screen;
+  // The drawing the pointer read-outs (X-Val, Y-Val) last took a position on: a position on
+  // another prescription's drawing is blanked (app::EndWhatIsStale).
+  app::MadeFrom pointerMadeFrom;
 };
 
 }  // namespace vm::display

@@ -1,8 +1,11 @@
 #include "display/stale_plot.h"
 
 #include "app/app_state.h"
+#include "app/main_form.h"
+#include "display/axial_oblique.h"
 #include "display/drawing_state.h"
 #include "platform/canvas.h"
+#include "platform/vb.h"
 
 namespace vm::display {
 
@@ -21,6 +24,15 @@ void BlankPlot(AppState& state, const app::PlotBoxes& form) {
   screen.hideBoxes();
   screen.xLimitsInArcsec = false;
   screen.plotMadeFrom = {};
+  screen.raysMadeFrom = {};
+}
+
+void DropStaleRays(AppState& state, MainForm& form) {
+  state.drawing.Screen.raysMadeFrom = {};
+  SkipFailedStep(state.skippedSteps, [&] {
+    const std::optional<double> surf = NumberInBox(form.TextSurf.text());
+    form.DrawRx(surf ? CInt(*surf) : int16_t{0});
+  });
 }
 
 }  // namespace vm::display

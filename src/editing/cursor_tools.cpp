@@ -45,12 +45,14 @@ void MainForm::Plot_MouseMove(int16_t, int16_t, float X, float Y) {
     TextThisX.setText(Format(X, kReadOutFormat));
     TextThisY.setText(Format(Y, kReadOutFormat));
   }
+  s.drawing.pointerMadeFrom = app::MadeFromNow(s, app::kPlaceInputs);
 }
 
 void MainForm::Form_MouseMove(int16_t, int16_t, float, float) {
   app::SetMousePointer(state, app::vbArrow);
   TextThisX.setText(QString());
   TextThisY.setText(QString());
+  state.drawing.pointerMadeFrom = {};
 }
 
 void MainForm::Plot_LostFocus() { state.editing.MeasurePending = 0; }

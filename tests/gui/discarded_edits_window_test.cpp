@@ -333,5 +333,75 @@ TEST_F(DiscardedEditsWindow, ACommandThatStoresByItselfStoresNoUnsavedEdit) {
   }
 }
 
+// A command that stored fields of the record by itself over an edit, then No on the way out: the
+// file keeps what the command stored (the edit's drop puts back the record as stored since, not
+// as loaded), and the next start shows it.
+TEST_F(DiscardedEditsWindow, NoKeepsWhatACommandStoredByItself) {
+  using T = DiscardedEditsWindow;
+  struct Case {
+    const char* what;
+    std::function<void(T&)> command;
+    double flFactor;      // the stored focal length and Dia(1) as delivered, times this
+    QString units, redNm;
+  };
+  const Case cases[] = {
+      {"inches chosen",
+       [](T& t) {
+         auto* combo = qobject_cast<QComboBox*>(t.w->window->widgetFor(&t.form().TextUnits));
+         ASSERT_NE(combo, nullptr);
+         ASSERT_TRUE(test::PickFromList(combo, "in"));
+         QApplication::processEvents();
+       },
+       1 / 25.4, "in", "656.3"},
+      {"a red line", [](T& t) { t.w->chooseFromMenu(t.form().MenuViewOptionsHydrogenRed[8]); }, 1, "mm", "706.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start();
+    if (HasFatalFailure()) return;
+    double deliveredFL = 0, deliveredDia = 0;
+    {
+      auto file = db::Database::open(w->folder.dataFile());
+      deliveredFL = RecordField(*file, kAchromat, "Design FL").number();
+      deliveredDia = RecordField(*file, kAchromat, "Dia(1)").number();
+      ASSERT_EQ(RecordField(*file, kAchromat, "Red nm").toString(), "656.3");
+    }
+    // The achromat's published focal length, 100 mm.
+    ASSERT_NEAR(deliveredFL, 100.0, 0.5);
+    ASSERT_GT(deliveredDia, 0);
+    edit();
+    if (HasFatalFailure()) return;
+    c.command(*this);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(w->dialogs.messages().isEmpty()) << w->dialogs.messages().join("|").toStdString();
+    exitBy({vbNo});
+    ASSERT_TRUE(w->state.app.Ended);
+    {
+      auto file = db::Database::open(w->folder.dataFile());
+      EXPECT_EQ(RecordField(*file, kAchromat, "Units").toString(), c.units);
+      EXPECT_EQ(RecordField(*file, kAchromat, "Red nm").toString(), c.redNm);
+      EXPECT_NEAR(RecordField(*file, kAchromat, "Design FL").number(), deliveredFL * c.flFactor, 1e-3);
+      EXPECT_NEAR(RecordField(*file, kAchromat, "Dia(1)").number(), deliveredDia * c.flFactor, 1e-3);
+    }
+    NextStart next;
+    next.start();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(next.state.catalogue.RxModified, 0);
+    EXPECT_EQ(next.form->TextUnits.text(), c.units);
+    int listed = -1;
+    for (int r = 0; r < next.form->GridListing.rowCount(); ++r)
+      if (next.form->GridListing.cellValue(r, 0).toString() == kAchromat) listed = r;
+    ASSERT_GE(listed, 0);
+    EXPECT_NEAR(next.form->GridListing.cellValue(listed, 3).number(), deliveredFL * c.flFactor, 1e-3);
+    {
+      auto file = db::Database::open(w->folder.dataFile());
+      EXPECT_NEAR(RecordField(*file, kAchromat, "Design FL").number(), deliveredFL * c.flFactor, 1e-3);
+    }
+    next.dialogs.queueMsgBox(vbYes);
+    next.form->MenuFileExit_Click();
+    w.reset();
+  }
+}
+
 }  // namespace
 }  // namespace vm

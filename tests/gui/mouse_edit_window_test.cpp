@@ -22,6 +22,7 @@
 #include "app/program_db.h"
 #include "app/trace_menu_items.h"
 #include "app/view_menu_items.h"
+#include "catalogue/catalogue_state.h"
 #include "display/drawing_state.h"
 #include "editing/editing_state.h"
 #include "gui/form_window.h"
@@ -151,6 +152,30 @@ TEST_F(MouseEditWindow, TwoRightClicksMeasureAndMoveRxPlacesTheLens) {
   EXPECT_NEAR(vertexY(1), 10, unit);
   EXPECT_EQ(state.editing.MoveRxArmed, 0);
   save("mouse_edit_move_rx.png");
+}
+
+// The pointer read-outs give a place on the drawing of the prescription they were taken on:
+// another prescription loaded blanks them, and the pointer on its drawing shows its own again.
+TEST_F(MouseEditWindow, ThePointerReadOutsGoWhenAnotherPrescriptionIsLoaded) {
+  const int onTriplet = objectRow().TextSurf.text().toInt();
+  pointAt(pixelOf(vertexX(onTriplet) + 6, vertexY(onTriplet) + 2));
+  ASSERT_NEAR(Val(shown(objectRow().TextThisX)), 6, pixelWidth());
+  ASSERT_FALSE(shown(objectRow().TextThisY).isEmpty());
+  // The same prescription drawn again keeps them.
+  choose(viewMenu().MenuViewRefresh);
+  EXPECT_NEAR(Val(shown(objectRow().TextThisX)), 6, pixelWidth());
+
+  chooseInList("Double Gauss f/3 100mm");
+  ASSERT_EQ(state.catalogue.CurRxName, "Double Gauss f/3 100mm");
+  EXPECT_EQ(shown(objectRow().TextThisX), "");
+  EXPECT_EQ(shown(objectRow().TextThisY), "");
+
+  // Taken from the vertex of the current surface, as on the triplet.
+  const int current = objectRow().TextSurf.text().toInt();
+  pointAt(pixelOf(vertexX(current) + 3, vertexY(current) - 1));
+  EXPECT_NEAR(Val(shown(objectRow().TextThisX)), 3, pixelWidth());
+  EXPECT_NEAR(Val(shown(objectRow().TextThisY)), -1, pixelWidth());
+  EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
 }
 
 }  // namespace

@@ -83,6 +83,53 @@ TEST_F(ObjectBoxesWindow, TheDistanceTypedSwitchesTheObjectAndTheAngleStaysBelow
   save("object_boxes_typed.png");
 }
 
+// A number no field may hold, typed over a value accepted before and not yet saved: after the
+// message the box shows that value again, and the angle and height boxes stay as its rule set
+// them; Save then stores the accepted values.
+TEST_F(ObjectBoxesWindow, ARefusedNumberGivesWayToTheValueAcceptedBefore) {
+  const QString range = "Please enter 0 or a number from 1E-307 to 1E+308 in size for ";
+  typeInto(objectRow().TextObjectDistance, "250");
+  key(Qt::Key_Tab);
+  ASSERT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
+  struct Case {
+    forms::TextBox& box;
+    const char* typed;
+    QString message;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {objectRow().TextObjectDistance, "1e400", range + "Obj Dist.", "250"},
+      {objectRow().TextObjectDistance, "-1e-400", range + "Obj Dist.", "250"},
+      {objectRow().TextObjectHeight, "2", "", "2"},
+      {objectRow().TextObjectHeight, "1e400", range + "Obj Height.", "2"},
+      {objectRow().TextObjectHeight, "1e-308", range + "Obj Height.", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    dialogs.clear();
+    typeInto(c.box, c.typed);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(dialogs.messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    EXPECT_EQ(box(c.box)->text(), c.shown);
+    EXPECT_EQ(box(objectRow().TextObjectDistance)->text(), "250");
+    // The object at a distance: a height, no angle.
+    EXPECT_EQ(box(objectRow().TextObjectAngle)->text(), "0");
+    EXPECT_FALSE(box(objectRow().TextObjectAngle)->isEnabled());
+    EXPECT_TRUE(box(objectRow().TextObjectHeight)->isEnabled());
+    if (!c.message.isEmpty()) {
+      EXPECT_EQ(QApplication::focusWidget(), box(c.box));
+    }
+  }
+  // The box left with the value it shows: the accepted values are stored.
+  key(Qt::Key_Tab);
+  dialogs.clear();
+  chooseFromMenu(fileMenu().MenuFileSave);
+  EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
+  EXPECT_EQ(stored("SELECT [Object Dist] FROM [Rx] WHERE RxName = ?").toString(), "250");
+  EXPECT_EQ(stored("SELECT [Object Height] FROM [Rx] WHERE RxName = ?").number(), 2);
+  EXPECT_EQ(stored("SELECT [Object Angle] FROM [Rx] WHERE RxName = ?").number(), 0);
+}
+
 TEST_F(ObjectBoxesWindow, CapitalsTypedIntoTheUnitsAreRefusedAndAUnitChosenConvertsTheLens) {
   typeInto(objectRow().TextUnits, "MM");
   key(Qt::Key_Tab);

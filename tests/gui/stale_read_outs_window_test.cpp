@@ -20,7 +20,9 @@
 #include "app/read_out_boxes.h"
 #include "app/trace_menu_items.h"
 #include "app/view_menu_items.h"
+#include "display/drawing_state.h"
 #include "optics/read_outs.h"
+#include "platform/canvas.h"
 #include "platform/vb.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"
@@ -197,6 +199,58 @@ TEST_F(StaleReadOutsWindow, WhatIsShownAfterASettingChangesIsOfTheFreshTraceOrBl
         EXPECT_EQ(after[k], fresh[k]) << "read-out " << k;
       }
     }
+    EXPECT_TRUE(w->dialogs.calls().empty()) << w->dialogs.messages().join("|").toStdString();
+  }
+}
+
+// The rays Trace > Axial & Oblique drew over the lens are shown results too: a setting changed
+// after the trace takes them off with the read-outs, and the trace display shows the lens as
+// View > Refresh draws it there, without rays.
+TEST_F(StaleReadOutsWindow, TheRaysDrawnGoWithTheReadOutsWhenASettingChanges) {
+  using T = StaleReadOutsWindow;
+  struct Case {
+    const char* what;
+    QString lens;
+    bool grid;  // the surface grid shown before the trace
+    std::function<void(T&)> change;
+  };
+  const Case cases[] = {
+      {"zone 0.5 typed, Tab", "Double Gauss f/3 100mm", false,
+       [](T& t) { t.typeInto(t.lineOf(t.objectRow().TextZone), "0.5", Qt::Key_Tab); }},
+      {"a medium typed, Enter", kLens, true,
+       [](T& t) {
+         test::ClickCell(t.w->grid, 1, 3);  // surface 2's Medium
+         t.w->keys("f2");
+         t.w->key(Qt::Key_Return);
+       }},
+  };
+  // The lines of the rays at 587.6 nm (orange) on the Plot.
+  const auto rays = [](T& t) {
+    int orange = 0;
+    for (const DrawnItem& it : t.plotBoxes().Plot.canvas()->drawn())
+      if (it.kind == DrawnItem::Kind::Line && it.colour == RGB(255, 127, 2)) ++orange;
+    return orange;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.reset();
+    w = std::make_unique<test::MainWindowWidgets>();
+    w->openOn(c.lens, false);
+    if (HasFatalFailure()) return;
+    if (c.grid) w->expandSurfaceGrid();
+    w->chooseFromMenu(traceMenu().MenuTraceAxialOblique);
+    ASSERT_FALSE(shown(ReadOut::ParaxialL).isEmpty());
+    ASSERT_GT(rays(*this), 0);
+    const size_t drawnBefore = plotBoxes().Plot.canvas()->drawn().size();
+
+    c.change(*this);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(shownReadOuts(), QStringList{});
+    // The lens is still drawn, on the trace display, without the rays.
+    EXPECT_TRUE(w->state.drawing.Screen.blackTraceDisplay());
+    EXPECT_EQ(rays(*this), 0);
+    EXPECT_GT(plotBoxes().Plot.canvas()->drawn().size(), 0u);
+    EXPECT_LT(plotBoxes().Plot.canvas()->drawn().size(), drawnBefore);
     EXPECT_TRUE(w->dialogs.calls().empty()) << w->dialogs.messages().join("|").toStdString();
   }
 }

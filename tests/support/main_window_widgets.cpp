@@ -47,7 +47,7 @@ MainWindowWidgets::MainWindowWidgets() : MainWindowWidgets(std::make_shared<Data
 MainWindowWidgets::MainWindowWidgets(std::shared_ptr<DataFolder> on) : folderHeld_(std::move(on)), folder(*folderHeld_) {
   // As the program does: after each user event what no longer matches its inputs is blanked or
   // ended.
-  barrier.setAfterOutermost([this] { app::EndWhatIsStale(state); });
+  barrier.setAfterOutermost([this] { app::EndWhatIsStaleAfterEvent(state); });
 }
 
 void MainWindowWidgets::open(app::LayoutSize layout) {
