@@ -78,10 +78,8 @@ void MainForm::CommandExpand_Click() {
   if (!state.catalogue.GridExpanded) {
     catalogue::SetGridExpanded(*this, true);
     SkipFailedStep(s.skippedSteps, [&] {
-      const QString surf = s.catalogue.CurSurfText;
-      DataDetail.findFirst([&surf](const db::Recordset& rs) {
-        return rs.value(QStringLiteral("Surf")).toString() == surf;
-      });
+      const std::optional<int> surf = s.catalogue.CurSurf;
+      DataDetail.findFirst([&surf](const db::Recordset& rs) { return catalogue::SurfaceInField(rs.value(QStringLiteral("Surf"))) == surf; });
     });
     int rows = 0;
     if (s.catalogue.NewRxMode == -1) {

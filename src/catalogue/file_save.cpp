@@ -124,7 +124,6 @@ void MainForm::MenuFileSave_Click() {
   // The save and the redraw after it: one commit for each file they change. What the save tells
   // is shown once the transaction has ended, with the lens file free again.
   app::CommandTransaction command(s);
-  c.CurSurfText = TextSurf.text();
   bool saved = false;
   QString cause;  // a line that names why the save failed, where the user can do something about it
   try {

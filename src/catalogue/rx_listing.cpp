@@ -442,9 +442,9 @@ void LoadRxDetail(AppState& state) {
     }
     if (f->DataDetail.hasCurrentRecord()) {
       f->DataDetail.moveFirst();
-      f->TextSurf.setText(f->DataDetail.field(QStringLiteral("Surf")).toString());
+      catalogue::SetCurrentSurface(*f, catalogue::SurfaceInField(f->DataDetail.field(QStringLiteral("Surf"))));
     } else {
-      f->TextSurf.setText(QStringLiteral("1"));
+      catalogue::SetCurrentSurface(*f, 1);
     }
   });
 

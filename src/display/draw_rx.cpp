@@ -204,7 +204,7 @@ SectionResult WalkSection(AppState& state, MainForm& form, Canvas* plot, Printer
   });
   const SectionResult res = walked.value_or(SectionResult{});
   ts.TiltedRefractor = res.tiltedRefractor;
-  if (res.n > 0 || res.end == WalkEnd::Rows) form.TextSurf.setText(QString::number(curSurf));
+  if (res.n > 0 || res.end == WalkEnd::Rows) catalogue::SetCurrentSurface(form, curSurf);
   if (res.hasDia1) {
     WriteListing(form, writeBack, RxField::Dia1, res.dia1);
     const bool mm = ListingValue(form, RxField::Units).toString() == QLatin1String("mm");

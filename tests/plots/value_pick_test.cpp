@@ -54,7 +54,7 @@ struct PickWindow : MainWindow {
   // Surface s current, the X item and 10 %, Plot with the given answers to its questions.
   void plot(const QString& s, void (MainForm::*x)(), std::initializer_list<int16_t> answers = {},
             void (MainForm::*range)() = &MainForm::MenuPlotRange10_Click) {
-    form.TextSurf.setText(s);
+    catalogue::SetCurrentSurface(form, s.toInt());
     form.MenuPlot_Click();
     (form.*x)();
     (form.*range)();
