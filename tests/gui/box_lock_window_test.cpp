@@ -130,7 +130,7 @@ class BoxLockWindow : public ::testing::TestWithParam<BoxCase>, public test::Mai
                                        .arg(op));
   }
   QString restoreTiltHint() {
-    return display::RestoreTiltHint(3, CStr(state.drawing.RestoreTiltDeg[3].number()));
+    return display::RestoreTiltHint(2, 3, CStr(state.drawing.RestoreTiltDeg[3].number()));
   }
 
   test::TempFolder out;
