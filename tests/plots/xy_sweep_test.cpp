@@ -180,7 +180,11 @@ TEST(XYSweep, RangeAnswersRefusedOrCancelled) {
     for (const QString& a : c.answers) w.dialogs.queueInputBox(a);
     w.sweep(c.surf, c.x, &MainForm::MenuPlotRangeMinMax_Click);
     QStringList messages = w.dialogs.messages();
-    if (c.x == &MainForm::MenuPlotXR_Click) messages.removeFirst();
+    if (c.x == &MainForm::MenuPlotXR_Click) {
+      // The coupling question comes first; without it the test stops here, not in removeFirst.
+      ASSERT_FALSE(messages.isEmpty());
+      EXPECT_EQ(messages.takeFirst(), "Maintain constant element curvature for this plot?");
+    }
     if (c.plotted && messages.size() > c.messages.size()) messages = messages.mid(0, c.messages.size());
     EXPECT_EQ(messages, c.messages);
     EXPECT_EQ(w.state.trace.PlotXParam == engine::Sweep::None, !c.plotted);
