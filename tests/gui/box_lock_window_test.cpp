@@ -129,6 +129,8 @@ class BoxLockWindow : public ::testing::TestWithParam<BoxCase>, public test::Mai
                                            "SELECT RAISE(ABORT, 'disk I/O error'); END")
                                        .arg(op));
   }
+  // The tilted plate's front face turns the axis inside the glass; its back face restores it (the
+  // angle itself is checked against Snell's law by the drawing's own tests).
   QString restoreTiltHint() {
     return display::RestoreTiltHint(2, 3, CStr(state.drawing.RestoreTiltDeg[3].number()));
   }
