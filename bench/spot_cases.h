@@ -28,7 +28,6 @@ using engine::SkewRay;
 using engine::SkewSetup;
 using engine::SkewSurface;
 using engine::SkewSystem;
-using engine::SurfaceTypeFromText;
 using engine::TraceCall;
 using engine::TraceInputs;
 using engine::TraceMessage;
@@ -36,6 +35,14 @@ using engine::Tracer;
 using engine::TraceSink;
 
 // ---- The library's Cooke triplet, read from the delivered data -------------------------
+
+// The surface type a delivered Type text names (the engine benchmarks read the data files
+// without the program's Qt readers).
+inline engine::SurfaceType TypeNamed(const std::string& text) {
+  for (const engine::SurfaceTypeRow& row : engine::kSurfaceTypes)
+    if (row.text == text) return row.type;
+  throw std::runtime_error("no surface type: " + text);
+}
 
 inline std::vector<std::string> CsvFields(const std::string& line) {
   std::vector<std::string> out(1);
@@ -93,7 +100,7 @@ inline SpotCase LibraryTriplet() {
     if (d.at("RxName") != name) continue;
     SurfaceRow row;
     row.surf = static_cast<engine::Integer>(std::stoi(d.at("Surf")));
-    row.type = SurfaceTypeFromText(d.at("Type")).value();
+    row.type = TypeNamed(d.at("Type"));
     row.diameter = std::stod(d.at("Diameter"));
     row.radius = std::stod(d.at("R_of_C"));
     row.ecc = std::stod(d.at("Ecc"));
@@ -134,8 +141,8 @@ inline Spot MakeSpot(const SpotCase& c) {
   in.objectAngleDeg = c.angleDeg;
   in.zone = 0.707f;
   TraceCall call;
-  call.firstRay = 0;
-  call.lastRay = 13;
+  call.firstRay = RayCode::Paraxial;
+  call.lastRay = RayCode::ChiefBlue;
   tracer.trace(c.rows, in, call, sink);
   s.imageZ = tracer.results().paraxImageZ;
   const double pupil = tracer.results().pupilDia;

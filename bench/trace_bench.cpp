@@ -58,7 +58,9 @@ TraceInputs Inputs(double fieldDeg) {
 
 constexpr double kTripletField = 20;
 // The real rays of a full trace: the pairs of codes 1 to 5 and the codes 9 to 13.
-const int kRealCodes[] = {1, -1, 2, -2, 3, -3, 4, -4, 5, -5, 9, 10, 11, 12, 13};
+using enum RayCode;
+const RayCode kRealCodes[] = {Parabasal, ParabasalBottom, Marginal, MarginalBottom, Zonal, ZonalBottom, Red, RedBottom,
+                              Blue, BlueBottom, ObliqueTop, ObliqueBottom, Chief, ChiefRed, ChiefBlue};
 constexpr int kRealRays = sizeof(kRealCodes) / sizeof(kRealCodes[0]);
 
 // ---- The yardstick: a meridional direction-cosine trace of spheres and planes ----
@@ -132,24 +134,24 @@ YardSet MakeYardSet(const std::vector<SurfaceRow>& rows, const TraceInputs& in) 
   }
   const double field = std::atan(1.0) * in.objectAngleDeg / 45;
   const double r1 = rows.front().radius;
-  for (int code : kRealCodes) {
-    const int a = std::abs(code);
-    const double sign = code < 0 ? -1 : 1;
+  for (RayCode code : kRealCodes) {
+    const RayCode top = TopOf(code);
+    const double sign = IsPairTop(top) && code != top ? -1 : 1;
     double h, u = 0;
-    if (a == 1) {
+    if (top == Parabasal) {
       h = sign * 0.0001 * in.dia1 / 2;
-    } else if (a == 2) {
+    } else if (top == Marginal) {
       h = sign * in.dia1 / 2;
-    } else if (a <= 5) {
+    } else if (IsPairTop(top)) {
       h = sign * static_cast<double>(in.zone) * in.dia1 / 2;
     } else {
-      const int pct = code == 9 ? in.obliqueTopPct : code == 10 ? in.obliqueBotPct : in.chiefPct;
+      const int pct = code == ObliqueTop ? in.obliqueTopPct : code == ObliqueBottom ? in.obliqueBotPct : in.chiefPct;
       h = in.dia1 * ((1 - pct) / 100.0 + 0.5);
       u = field;
     }
     // The start point on the first sphere at the start height, as the trace starts its rays.
     const double sag = r1 == 0 ? 0 : r1 - std::copysign(std::sqrt(r1 * r1 - h * h), r1);
-    const int colour = (a == 4 || a == 12) ? 1 : (a == 5 || a == 13) ? 2 : 0;
+    const int colour = LightOf(code) == RayLight::Red ? 1 : LightOf(code) == RayLight::Blue ? 2 : 0;
     set.rays.push_back({sag, h, std::cos(u), std::sin(u), colour});
   }
   return set;
@@ -180,8 +182,8 @@ void BM_YardstickTriplet(benchmark::State& state) {
   Tracer tracer;
   QuietSink sink;
   TraceCall call;
-  call.firstRay = 0;
-  call.lastRay = 13;
+  call.firstRay = RayCode::Paraxial;
+  call.lastRay = RayCode::ChiefBlue;
   tracer.trace(rows, in, call, sink);
   double worst = 0;
   for (int k = 0; k < kRealRays; ++k) {
@@ -197,8 +199,8 @@ void FullTrace(benchmark::State& state, const std::vector<SurfaceRow>& rows, dou
   QuietSink sink;
   for (auto _ : state) {
     TraceCall call;
-    call.firstRay = 0;
-    call.lastRay = 13;
+    call.firstRay = RayCode::Paraxial;
+    call.lastRay = RayCode::ChiefBlue;
     tracer.trace(rows, in, call, sink);
     benchmark::DoNotOptimize(tracer.results().efl);
   }
@@ -217,14 +219,14 @@ void BM_Sweep101Points(benchmark::State& state) {
   QuietSink sink;
   TraceInputs in = Inputs(kTripletField);
   TraceCall plain;
-  plain.firstRay = 0;
-  plain.lastRay = 13;
+  plain.firstRay = RayCode::Paraxial;
+  plain.lastRay = RayCode::ChiefBlue;
   tracer.trace(rows, in, plain, sink);  // saves the pupil the sweep points use
   for (auto _ : state) {
     for (int k = 1; k <= 101; ++k) {
       TraceCall call;
-      call.firstRay = 0;
-      call.lastRay = 13;
+      call.firstRay = RayCode::Paraxial;
+      call.lastRay = RayCode::ChiefBlue;
       call.xParam = Sweep::R;
       call.xRangeFrac = 0.05f;
       call.pointIdx = static_cast<Integer>(k);
@@ -263,8 +265,8 @@ void BM_EngineAgainstYardstick(benchmark::State& state) {
     const auto t1 = Clock::now();
     for (int k = 0; k < kBatch; ++k) {
       TraceCall call;
-      call.firstRay = 0;
-      call.lastRay = 13;
+      call.firstRay = RayCode::Paraxial;
+      call.lastRay = RayCode::ChiefBlue;
       tracer.trace(rows, in, call, sink);
       benchmark::DoNotOptimize(tracer.results().efl);
     }

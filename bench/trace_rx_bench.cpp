@@ -44,6 +44,7 @@
 #include "display/draw_rx.h"
 #include "gui/form_window.h"
 #include "optics/refractive_indices.h"
+#include "optics/surface_type_text.h"
 #include "optics/trace_rx.h"
 #include "optics/trace_state.h"
 #include "platform/canvas.h"
@@ -98,12 +99,12 @@ struct Triplet {
     state.trace.ChiefPct = 51;
     state.trace.XCurrent = 22.01359f;
     state.trace.PlotData.redim();
-    state.trace.HTanUData.redim(-5, 13, 0, 101);
-    state.trace.PupilScanL.assign(102, 0.0);
-    traceRx(0, 13);  // the ray columns in place, the pupil saved
+    state.trace.HTanUData.redim();
+    state.trace.PupilScanL.assign(engine::kMaxPoint + 1, 0.0);
+    traceRx(engine::RayCode::Paraxial, engine::RayCode::ChiefBlue);  // the ray columns in place, the pupil saved
   }
 
-  void traceRx(int16_t first, int16_t last, engine::Sweep xParam = engine::Sweep::None, float xRangeFrac = 0,
+  void traceRx(engine::RayCode first, engine::RayCode last, engine::Sweep xParam = engine::Sweep::None, float xRangeFrac = 0,
                int16_t point = 0, int16_t sub = 0) {
     optics::TraceRxWith(state, controls, first, last, xParam, xRangeFrac, 0, 0, point, sub);
   }
@@ -121,9 +122,9 @@ struct EngineSide {
     const auto copy = optics::CurrentWorkingCopy(t.state);
     in = optics::TraceInputsFor(t.state, *copy, t.controls);
     rows = optics::MeridionalRowsOf(t.state, *copy, in.unitsInch);
-    trace(0, 13);  // the pupil saved, as TraceRx's tracer has it
+    trace(engine::RayCode::Paraxial, engine::RayCode::ChiefBlue);  // the pupil saved, as TraceRx's tracer has it
   }
-  void trace(int16_t first, int16_t last, engine::Sweep x = engine::Sweep::None, float xRangeFrac = 0,
+  void trace(engine::RayCode first, engine::RayCode last, engine::Sweep x = engine::Sweep::None, float xRangeFrac = 0,
              int16_t point = 0, int16_t sub = 0, float plotX = 0) {
     engine::TraceCall call;
     call.firstRay = first;
@@ -175,18 +176,18 @@ void InTurns(benchmark::State& state, const std::string& name, int batch,
 void BM_PlainUnchanged(benchmark::State& state) {
   Triplet t;
   EngineSide e(t);
-  InTurns(state, "plain trace 0..13, unchanged", 32, [&](int) { e.trace(0, 13); },
-          [&](int) { t.traceRx(0, 13); });
+  InTurns(state, "plain trace 0..13, unchanged", 32, [&](int) { e.trace(engine::RayCode::Paraxial, engine::RayCode::ChiefBlue); },
+          [&](int) { t.traceRx(engine::RayCode::Paraxial, engine::RayCode::ChiefBlue); });
   state.counters["reads"] = t.state.trace.workingCopy.reads;
 }
 
 void BM_PlainReadAgain(benchmark::State& state) {
   Triplet t;
   EngineSide e(t);
-  InTurns(state, "plain trace 0..13, read again", 16, [&](int) { e.trace(0, 13); },
+  InTurns(state, "plain trace 0..13, read again", 16, [&](int) { e.trace(engine::RayCode::Paraxial, engine::RayCode::ChiefBlue); },
           [&](int) {
             ++t.state.trace.workingCopy.Generation;
-            t.traceRx(0, 13);
+            t.traceRx(engine::RayCode::Paraxial, engine::RayCode::ChiefBlue);
           });
   state.counters["reads"] = t.state.trace.workingCopy.reads;
 }
@@ -197,7 +198,7 @@ void BM_PlainReadAgain(benchmark::State& state) {
 void BM_PartWorkingCopyRead(benchmark::State& state) {
   Triplet t;
   EngineSide e(t);
-  InTurns(state, "  of which: working copy read", 16, [&](int) { e.trace(0, 13); },
+  InTurns(state, "  of which: working copy read", 16, [&](int) { e.trace(engine::RayCode::Paraxial, engine::RayCode::ChiefBlue); },
           [&](int) { benchmark::DoNotOptimize(optics::ReadWorkingCopyAfresh(t.state)); });
 }
 
@@ -205,7 +206,7 @@ void BM_PartRxRecordRead(benchmark::State& state) {
   Triplet t;
   EngineSide e(t);
   const auto copy = optics::CurrentWorkingCopy(t.state);
-  InTurns(state, "  of which: [Rx] record read", 16, [&](int) { e.trace(0, 13); },
+  InTurns(state, "  of which: [Rx] record read", 16, [&](int) { e.trace(engine::RayCode::Paraxial, engine::RayCode::ChiefBlue); },
           [&](int) {
             t.state.trace.rxRecordCopy = 0;  // read again, as for a fresh snapshot
             benchmark::DoNotOptimize(optics::TraceInputsFor(t.state, *copy, t.controls));
@@ -273,7 +274,7 @@ struct Floor {
       engine::SurfaceRow r;
       if (name.empty()) name = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
       r.surf = static_cast<engine::Integer>(sqlite3_column_int(rows, 1));
-      r.type = engine::SurfaceTypeFromText(reinterpret_cast<const char*>(sqlite3_column_text(rows, 2))).value();
+      r.type = optics::SurfaceTypeOf(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, 2)))).value();
       r.medium = reinterpret_cast<const char*>(sqlite3_column_text(rows, 3));
       r.diameter = engine::Round3(Num(rows, 4));
       r.radius = engine::Round3(Num(rows, 5));
@@ -299,7 +300,7 @@ struct Floor {
     }
     sqlite3_reset(rx);
     engine.rows.swap(read);
-    engine.trace(0, 13);
+    engine.trace(engine::RayCode::Paraxial, engine::RayCode::ChiefBlue);
     engine.rows.swap(read);
   }
   // The ray columns of every row the trace wrote, one kept UPDATE per row, in the transaction
@@ -308,8 +309,8 @@ struct Floor {
     for (int s = 1; s <= engine::kMaxSurf; ++s) {
       if (!r.columnsWritten(s)) continue;
       const engine::RowRayColumns& row = r.columns[static_cast<size_t>(s)];
-      for (int k = 0; k < optics::kRayColumnCount; ++k) sqlite3_bind_double(update, k + 1, row.value[static_cast<size_t>(k)]);
-      sqlite3_bind_int(update, optics::kRayColumnCount + 1, s);
+      for (int k = 0; k < engine::kRayColumnCount; ++k) sqlite3_bind_double(update, k + 1, row.value.v[static_cast<size_t>(k)]);
+      sqlite3_bind_int(update, engine::kRayColumnCount + 1, s);
       sqlite3_step(update);
       sqlite3_reset(update);
     }
@@ -322,7 +323,7 @@ void BM_FloorReadAgain(benchmark::State& state) {
   InTurns(state, "read again: the floor (SQLite + engine)", 16, [&](int) { floor.readAndTrace(); },
           [&](int) {
             ++t.state.trace.workingCopy.Generation;
-            t.traceRx(0, 13);
+            t.traceRx(engine::RayCode::Paraxial, engine::RayCode::ChiefBlue);
           });
 }
 
@@ -338,18 +339,18 @@ void BM_FloorWritten(benchmark::State& state) {
   EngineSide atDistance(t);
   EngineSide* e[2] = {&atInfinity, &atDistance};
   t.controls.objectDistance = distances[0];
-  t.traceRx(0, 13);
+  t.traceRx(engine::RayCode::Paraxial, engine::RayCode::ChiefBlue);
   floor.exec("BEGIN");
   InTurns(state, "written: the floor (SQLite + engine)", 8,
           [&](int k) {
             EngineSide& side = *e[(k + 1) % 2];
             side.tracer.clearColumnWrites();
-            side.trace(0, 13);
+            side.trace(engine::RayCode::Paraxial, engine::RayCode::ChiefBlue);
             floor.writeColumns(side.tracer.results());
           },
           [&](int k) {
             t.controls.objectDistance = distances[(k + 1) % 2];
-            t.traceRx(0, 13);
+            t.traceRx(engine::RayCode::Paraxial, engine::RayCode::ChiefBlue);
           });
   floor.exec("ROLLBACK");
 }
@@ -364,12 +365,12 @@ void BM_PlainWritten(benchmark::State& state) {
   EngineSide atDistance(t);
   EngineSide* e[2] = {&atInfinity, &atDistance};
   t.controls.objectDistance = distances[0];
-  t.traceRx(0, 13);
+  t.traceRx(engine::RayCode::Paraxial, engine::RayCode::ChiefBlue);
   const int64_t before = t.state.app.ProgramDb->totalChanges();
-  InTurns(state, "plain trace 0..13, written", 8, [&](int k) { e[(k + 1) % 2]->trace(0, 13); },
+  InTurns(state, "plain trace 0..13, written", 8, [&](int k) { e[(k + 1) % 2]->trace(engine::RayCode::Paraxial, engine::RayCode::ChiefBlue); },
           [&](int k) {
             t.controls.objectDistance = distances[(k + 1) % 2];
-            t.traceRx(0, 13);
+            t.traceRx(engine::RayCode::Paraxial, engine::RayCode::ChiefBlue);
           });
   state.counters["rows written/trace"] =
       static_cast<double>(t.state.app.ProgramDb->totalChanges() - before) /
@@ -383,11 +384,11 @@ void BM_Sweep101(benchmark::State& state) {
   InTurns(state, "sweep, 101 points", 1,
           [&](int) {
             for (int16_t k = 1; k <= 101; ++k)
-              e.trace(0, 13, engine::Sweep::R, 0.05f, k, 0,
+              e.trace(engine::RayCode::Paraxial, engine::RayCode::ChiefBlue, engine::Sweep::R, 0.05f, k, 0,
                       t.state.trace.PlotData.get(k, optics::PlotColumn::X));
           },
           [&](int) {
-            for (int16_t k = 1; k <= 101; ++k) t.traceRx(0, 13, engine::Sweep::R, 0.05f, k);
+            for (int16_t k = 1; k <= 101; ++k) t.traceRx(engine::RayCode::Paraxial, engine::RayCode::ChiefBlue, engine::Sweep::R, 0.05f, k);
           });
   state.counters["reads"] = t.state.trace.workingCopy.reads - reads;
 }
@@ -398,10 +399,10 @@ void BM_PupilScan101(benchmark::State& state) {
   const int reads = t.state.trace.workingCopy.reads;
   InTurns(state, "pupil scan, 101 points", 1,
           [&](int) {
-            for (int16_t k = 1; k <= 101; ++k) e.trace(8, 8, engine::Sweep::HTanU, 0, 0, k);
+            for (int16_t k = 1; k <= 101; ++k) e.trace(engine::RayCode::PupilScan, engine::RayCode::PupilScan, engine::Sweep::HTanU, 0, 0, k);
           },
           [&](int) {
-            for (int16_t k = 1; k <= 101; ++k) t.traceRx(8, 8, engine::Sweep::HTanU, 0, 0, k);
+            for (int16_t k = 1; k <= 101; ++k) t.traceRx(engine::RayCode::PupilScan, engine::RayCode::PupilScan, engine::Sweep::HTanU, 0, 0, k);
           });
   state.counters["reads"] = t.state.trace.workingCopy.reads - reads;
 }
@@ -511,8 +512,8 @@ void BM_RedrawTraces(benchmark::State& state) {
   const auto copy = optics::CurrentWorkingCopy(w.state);
   const optics::TraceControls controls = optics::ReadTraceControls(w.state);
   TimePart(state, "    of which: traces 0..1 and 6..6", [&](int) {
-    optics::TraceRxOn(w.state, *copy, controls, 0, 1);
-    optics::TraceRxOn(w.state, *copy, controls, 6, 6);
+    optics::TraceRxOn(w.state, *copy, controls, RayCode::Paraxial, RayCode::Parabasal);
+    optics::TraceRxOn(w.state, *copy, controls, RayCode::FocalLength, RayCode::FocalLength);
   });
 }
 

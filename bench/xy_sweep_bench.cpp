@@ -102,15 +102,15 @@ struct EngineSweep {
     rows = optics::MeridionalRowsOf(w.state, *copy, in.unitsInch);
     frac = w.state.trace.XRangeFrac;
     engine::TraceCall plain;
-    plain.firstRay = 0;
-    plain.lastRay = 13;
+    plain.firstRay = RayCode::Paraxial;
+    plain.lastRay = RayCode::ChiefBlue;
     tracer.trace(rows, in, plain, sink);  // the pupil saved, as TraceRx's tracer has it
   }
   void sweep() {
     for (int16_t p = 1; p <= 101; ++p) {
       engine::TraceCall call;
-      call.firstRay = 0;
-      call.lastRay = 13;
+      call.firstRay = RayCode::Paraxial;
+      call.lastRay = RayCode::ChiefBlue;
       call.xParam = code;
       call.xRangeFrac = frac;
       call.pointIdx = p;

@@ -24,8 +24,21 @@
 #     surface fields they print, the aberration block's tabs are named;
 #   - a column of the sweep table PlotData by a number (PlotData.get(p, 4), store(i, 11, v),
 #     data.get(c, 10), static_cast<PlotColumn>(4)): its columns are optics::PlotColumn;
+#   - a ray of the trace or a ray column by its number, outside their table
+#     (src/optics/engine/ray_code.h): a RayCode or RayColumn made of a number
+#     (static_cast<RayCode>(9), RayColumn(k + 1)), a subscript of the arrays by code or by column
+#     (rayResults, rayX, rayY, rayLocalZ, rayLocalY, endLocalZ, endLocalY, endU, finalU,
+#     traceRayWork; a row's ray, value and v) and a call given a ray by number (rayResult(2, p),
+#     r.x(9, s), TraceRx(state, 0, 13), TraceRxOn, TraceRxWith, HTanUData.get(8, p), store, and
+#     the drawing's pair(4, 3, u)): the rays are engine::RayCode, the columns engine::RayColumn;
 #   - the working copy's table named in a string outside its module (src/optics/working_copy*):
 #     the working copy is read as a snapshot and changed through that module's functions;
+#   - a record field by a string literal outside src/platform: a data control's or recordset's
+#     field(), fieldIfPresent(), writeField(), holdField(), showField(), fieldIndex(), setValue(),
+#     a member value(), a control's bindTo(source, ...), a DLookup(state, ...) and a
+#     ProgramDefault(state, ...) of "Name" (bare or in QStringLiteral, QLatin1String, QString):
+#     the fields are RxField, SurfaceField, GlassField and DefaultsField, whose overloads take
+#     the enum (app::FieldName gives the name);
 #   - a catch whose body is empty: an error is handled, reported or passed on.
 # Every violation is listed with its file and line; any violation fails the test. (A matrix
 # declared as float v[4][4] is no row: a subscript followed by another is not taken.)
@@ -82,6 +95,67 @@ function(scale_label_rule code out)
       set(${out} TRUE PARENT_SCOPE)
       return()
     endif()
+  endforeach()
+endfunction()
+
+# Whether the line reaches a ray of the trace or a ray column by a number (a number literal
+# anywhere in the position): a RayCode or RayColumn made of one, a subscript of the arrays by code
+# or by column, or a call that takes a ray code given one.
+function(ray_rule code out)
+  set(${out} FALSE PARENT_SCOPE)
+  set(nested "([^()]|\\([^()]*\\))*")
+  set(start "(^|[^A-Za-z0-9_])")
+  # Made of a number: static_cast<RayCode>(9), RayColumn(k + 1), RayCode{3}.
+  string(REGEX MATCHALL "static_cast<([a-z]+::)?(RayCode|RayColumn)>\\(${nested}\\)" casts "${code}")
+  string(REGEX MATCHALL "${start}(RayCode|RayColumn)(\\(${nested}\\)|{[^};]*})" made "${code}")
+  foreach(use IN LISTS casts made)
+    string(REGEX REPLACE "^[^({]*(RayCode|RayColumn)>?[({]" "" inside "${use}")
+    has_literal("${inside}" literal)
+    if(literal)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  # The arrays by code and by column, subscripted by a number.
+  set(arrays "rayResults|rayX|rayY|rayLocalZ|rayLocalY|endLocalZ|endLocalY|endU|finalU|traceRayWork|ray|value|v")
+  string(REGEX MATCHALL "(\\.|->)(${arrays})\\[[^];]*\\]" subscripts "${code}")
+  foreach(s IN LISTS subscripts)
+    string(REGEX REPLACE "^[^[]*\\[" "" inside "${s}")
+    has_literal("${inside}" literal)
+    if(literal)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  # Calls given a ray by number, with the positions of their rays: rayResult(code, point),
+  # r.x(code, surf) and r.y(code, surf), TraceRx(state, first, last, ...),
+  # TraceRxWith(state, controls, first, last, ...), TraceRxOn(state, copy, controls, first, last),
+  # HTanUData.get(code, point) and store(code, point, value), the drawing's pair(top, ...).
+  foreach(call IN ITEMS "${start}#rayResult#0" "(\\.|->)#x#0" "(\\.|->)#y#0" "${start}#TraceRx#1,2"
+                        "${start}#TraceRxWith#2,3" "${start}#TraceRxOn#3,4" "HTanUData(\\.|->)#get#0"
+                        "HTanUData(\\.|->)#store#0" "${start}#pair#0,1")
+    string(REGEX MATCH "^([^#]*)#([^#]*)#(.*)$" parts "${call}")
+    set(before "${CMAKE_MATCH_1}")
+    set(name "${CMAKE_MATCH_2}")
+    string(REPLACE "," ";" positions "${CMAKE_MATCH_3}")
+    call_arguments("${code}" "${before}" "${name}" calls)
+    foreach(arguments IN LISTS calls)
+      string(REPLACE "," ";" given "${arguments}")
+      list(LENGTH given count)
+      if(name MATCHES "^[xy]$" AND NOT count EQUAL 2)
+        continue()  # a point's x() or y(), no ray
+      endif()
+      foreach(position IN LISTS positions)
+        if(position LESS count)
+          list(GET given ${position} ray)
+          has_literal("${ray}" literal)
+          if(literal)
+            set(${out} TRUE PARENT_SCOPE)
+            return()
+          endif()
+        endif()
+      endforeach()
+    endforeach()
   endforeach()
 endfunction()
 
@@ -201,10 +275,22 @@ set(violations "")
 set(checked 0)
 foreach(file IN LISTS sources)
   math(EXPR checked "${checked} + 1")
-  file(STRINGS ${SOURCE_DIR}/${file} lines)
+  # The lines, each one list element: a square bracket would keep CMake from splitting a list at
+  # the semicolons that follow it (a "']'" would join the rest of the file into one line), and a
+  # backslash would escape the next separator, so both stand for themselves only within a line.
+  file(READ ${SOURCE_DIR}/${file} text)
+  string(REPLACE "\\" "<vm-bs>" text "${text}")
+  string(REPLACE "[" "<vm-ls>" text "${text}")
+  string(REPLACE "]" "<vm-rs>" text "${text}")
+  string(REPLACE ";" "<vm-sc>" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
   set(number 0)
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
+    string(REPLACE "<vm-ls>" "[" line "${line}")
+    string(REPLACE "<vm-rs>" "]" line "${line}")
+    string(REPLACE "<vm-bs>" "\\" line "${line}")
+    string(REPLACE "<vm-sc>" ";" line "${line}")
     string(REGEX REPLACE "//.*$" "" code "${line}")
     set(rule "")
     if(NOT file MATCHES "^platform/db/" AND code MATCHES "[^A-Za-z_](column|field)\\([0-9]+\\)|cellValue\\([^,]*, *[0-9]+\\)")
@@ -220,12 +306,26 @@ foreach(file IN LISTS sources)
       if(scale)
         set(rule "a scale label of the object map by its number")
       endif()
+      if(NOT file STREQUAL "optics/engine/ray_code.h")
+        ray_rule("${code}" ray)
+        if(ray)
+          set(rule "a ray or a ray column by its number")
+        endif()
+      endif()
     endif()
     if(code MATCHES "(TextD|LabelD)[[(][0-9]+[])]")
       set(rule "a read-out box or caption by its number")
     endif()
     if(NOT file MATCHES "^optics/working_copy" AND code MATCHES "\"[^\"]*Rx Detail Temp")
       set(rule "the working copy's table outside its module")
+    endif()
+    if(NOT file MATCHES "^platform/")
+      set(literal "((QStringLiteral|QLatin1String|QString)\\( *)?\"")
+      if(code MATCHES "(^|[^A-Za-z0-9_])(field|fieldIfPresent|writeField|holdField|showField|fieldIndex|setValue)\\( *${literal}"
+         OR code MATCHES "(\\.|->)value\\( *${literal}"
+         OR code MATCHES "(^|[^A-Za-z0-9_])(bindTo|DLookup|ProgramDefault)\\([^,()]*, *${literal}")
+        set(rule "a record field by a string literal")
+      endif()
     endif()
     if(rule)
       string(APPEND violations "  src/${file}:${number}: ${line}  (${rule})\n")

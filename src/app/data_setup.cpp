@@ -54,6 +54,9 @@ QStringList splitCsvLine(const QString& line, bool* ok) {
   return out;
 }
 
+// The columns of PRAGMA table_info that the load reads: each column's name and declared type.
+enum : int { kInfoName = 1, kInfoType = 2 };
+
 // Loads a CSV file into a table: '#' lines are comments, the first other line names the columns,
 // an empty field is Null, and a field of a number column must read as a number.
 void loadCsv(db::Database& db, const QString& table, const QString& path) {
@@ -77,10 +80,10 @@ void loadCsv(db::Database& db, const QString& table, const QString& path) {
       for (const QString& f : fields) {
         QString name = f.trimmed();
         info->findFirst([&](const db::Recordset& r) {
-          return r["name"].toString().compare(name, Qt::CaseInsensitive) == 0;
+          return r.value(kInfoName).toString().compare(name, Qt::CaseInsensitive) == 0;
         });
         if (info->noMatch()) throw where(QStringLiteral("[%1] has no column '%2'").arg(table, name));
-        QString type = info->value("type").toString().toUpper();
+        QString type = info->value(kInfoType).toString().toUpper();
         numeric << (type.contains("INT") || type.contains("REAL"));
         header << db::quoteName(name);
         markers << "?";

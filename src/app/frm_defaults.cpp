@@ -90,20 +90,22 @@ FrmDefaults::FrmDefaults(AppState& st)
   DataGlass.setConnect(QStringLiteral("Access 2000;"));
   DataGlass.setRecordSource(QStringLiteral("[Glass Catalog Query]"));
   DataGlass.setReadOnly(true);
+  DataDefaults.setFieldNames(kProgramDefaultsFields);
+  DataGlass.setFieldNames(kGlassColumns);
   DataDefaults.setVisible(false);
   DataGlass.setVisible(false);
 
-  ComboFormSize.bindTo(&DataDefaults, QStringLiteral("FormSize"));
-  TextFontName.bindTo(&DataDefaults, QStringLiteral("FontName"));
-  ComboSpotPoints.bindTo(&DataDefaults, QStringLiteral("SpotPts"));
-  ComboFontSize.bindTo(&DataDefaults, QStringLiteral("FontSize"));
-  ComboUnits.bindTo(&DataDefaults, QStringLiteral("NewRxUnits"));
-  ComboDesignNM.bindTo(&DataDefaults, QStringLiteral("NewDesignNM"));
-  DBComboMedium.bindTo(&DataDefaults, QStringLiteral("NewObjectMedium"));
-  TextObjectDistance.bindTo(&DataDefaults, QStringLiteral("NewObjectDistance"));
-  TextObjectAngle.bindTo(&DataDefaults, QStringLiteral("NewObjectAngle"));
-  TextObjectHeight.bindTo(&DataDefaults, QStringLiteral("NewObjectHeight"));
-  TextAuthor.bindTo(&DataDefaults, QStringLiteral("Author"));
+  ComboFormSize.bindTo(&DataDefaults, DefaultsField::FormSize);
+  TextFontName.bindTo(&DataDefaults, DefaultsField::FontName);
+  ComboSpotPoints.bindTo(&DataDefaults, DefaultsField::SpotPts);
+  ComboFontSize.bindTo(&DataDefaults, DefaultsField::FontSize);
+  ComboUnits.bindTo(&DataDefaults, DefaultsField::NewRxUnits);
+  ComboDesignNM.bindTo(&DataDefaults, DefaultsField::NewDesignNM);
+  DBComboMedium.bindTo(&DataDefaults, DefaultsField::NewObjectMedium);
+  TextObjectDistance.bindTo(&DataDefaults, DefaultsField::NewObjectDistance);
+  TextObjectAngle.bindTo(&DataDefaults, DefaultsField::NewObjectAngle);
+  TextObjectHeight.bindTo(&DataDefaults, DefaultsField::NewObjectHeight);
+  TextAuthor.bindTo(&DataDefaults, DefaultsField::Author);
 
   Load.connect([this] { Form_Load(); });
   Resize.connect([this] { Form_Resize(); });
@@ -221,7 +223,7 @@ void FrmDefaults::fillMediumList() {
   DBComboMedium.clear();
   db::Recordset* rs = DataGlass.recordset();
   if (!rs) return;
-  const int col = rs->fieldIndex(QStringLiteral("Medium"));
+  const int col = rs->fieldIndex(GlassField::Medium);
   if (col < 0) return;
   for (rs->moveFirst(); !rs->eof(); rs->moveNext()) DBComboMedium.addItem(rs->value(col).toString());
 }
@@ -241,7 +243,7 @@ void FrmDefaults::Form_Load() {
     DataDefaults.refresh();
   });
   SkipFailedStep(st_.skippedSteps, [&] {
-    CheckSuppressHints.setValue(DataDefaults.field(QStringLiteral("Suppress Hints")).toDouble() != 0 ? 1 : 0);
+    CheckSuppressHints.setValue(DataDefaults.field(DefaultsField::SuppressHints).toDouble() != 0 ? 1 : 0);
   });
   TextObjectDistance_Change();
   PW.setText(QString());
@@ -417,7 +419,7 @@ bool FrmDefaults::storeFields() {
   if (!DataDefaults.hasCurrentRecord()) return true;  // nothing loaded, nothing to store
   if (!DataDefaults.updateRecord()) return false;
   try {
-    DataDefaults.writeField(QStringLiteral("Suppress Hints"),
+    DataDefaults.writeField(DefaultsField::SuppressHints,
                             Value(CheckSuppressHints.value() == 1 ? -1.0 : 0.0));
   } catch (const RuntimeError& e) {
     st_.skippedSteps.record(e);

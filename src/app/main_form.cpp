@@ -98,6 +98,9 @@ void DesignDataControls(MainForm& form) {
   // The surface grid shows no ray column: reading it makes no commit of the trace's ray columns.
   form.DataDetail.setReadStored(true);
   form.DataListing.setRecordSource("Rx");
+  // The names the code reaches the records by: a field a lens file's table lacks reads as Null.
+  form.DataDetail.setFieldNames(kWorkingSurfaceColumns);
+  form.DataListing.setFieldNames(kRxFields);
 }
 
 // The object row: the object's boxes bound to the list, the units, the design wavelengths, the
@@ -109,13 +112,13 @@ void DesignObjectRow(MainForm& form) {
     box->setAlignment(kAlignCenter);
   form.TextObjectAngle.setText("0");
   form.TextObjectHeight.setText("0");
-  form.TextObjectMedium.bindTo(&form.DataListing, "Object Medium");
-  form.TextObjectDistance.bindTo(&form.DataListing, "Object Dist");
-  form.TextObjectAngle.bindTo(&form.DataListing, "Object Angle");
-  form.TextObjectHeight.bindTo(&form.DataListing, "Object Height");
+  form.TextObjectMedium.bindTo(&form.DataListing, RxField::ObjectMedium);
+  form.TextObjectDistance.bindTo(&form.DataListing, RxField::ObjectDist);
+  form.TextObjectAngle.bindTo(&form.DataListing, RxField::ObjectAngle);
+  form.TextObjectHeight.bindTo(&form.DataListing, RxField::ObjectHeight);
   form.TextUnits.addItem("in");
   form.TextUnits.addItem("mm");
-  form.TextUnits.bindTo(&form.DataListing, "Units");
+  form.TextUnits.bindTo(&form.DataListing, RxField::Units);
   const QStringList& lines = MainForm::wavelengthCaptions();
   for (int k = 0; k < lines.size(); ++k) form.ComboDesignNM.addItem(lines[k], k);
   form.TextZone.setAlignment(kAlignRight);

@@ -195,9 +195,11 @@ class MainForm : public forms::Form {
   forms::MenuItem MenuTraceDrawMultiple{this, "MenuTraceDrawMultiple"};
   forms::MenuItem MenuTraceDrawSep1{this, "MenuTraceDrawSep1"};
   forms::MenuItem MenuViewOptionsCadmium{this, "MenuViewOptionsCadmium"};
-  forms::ControlArray<forms::MenuItem> MenuViewOptionsCadmiumBlue{this, "MenuViewOptionsCadmiumBlue", 0, 12};
+  forms::ControlArray<forms::MenuItem> MenuViewOptionsCadmiumBlue{this, "MenuViewOptionsCadmiumBlue", 0,
+                                                                  engine::kBlueItemCount - 1};
   forms::MenuItem MenuViewOptionsHydrogen{this, "MenuViewOptionsHydrogen"};
-  forms::ControlArray<forms::MenuItem> MenuViewOptionsHydrogenRed{this, "MenuViewOptionsHydrogenRed", 0, 12};
+  forms::ControlArray<forms::MenuItem> MenuViewOptionsHydrogenRed{this, "MenuViewOptionsHydrogenRed", 0,
+                                                                  engine::kRedItemCount - 1};
   forms::MenuItem MenuTraceSep2{this, "MenuTraceSep2"};
   forms::MenuItem MenuTraceDrawParaxial{this, "MenuTraceDrawParaxial"};
   forms::MenuItem MenuTraceWhiteBackground{this, "MenuTraceWhiteBackground"};

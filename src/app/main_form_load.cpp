@@ -138,7 +138,7 @@ bool ReopenReplacedDataFile(AppState& s) {
     // prescription the list stands on another's, which the value must never go into.
     bool sameRow = false;
     SkipFailedStep(s.skippedSteps, [&] {
-      const QString listed = f->DataListing.field(QStringLiteral("RxName")).toString();
+      const QString listed = f->DataListing.field(RxField::RxName).toString();
       f->DataListing.refresh();
       sameRow = !listed.isEmpty() && catalogue::MoveListingTo(*f, listed);
       if (!sameRow) catalogue::MoveListingTo(*f, s.catalogue.CurRxName);
@@ -191,7 +191,7 @@ struct LinkedFiles {
 bool LinkDataFile(AppState& s, db::Database& pdb, db::Recordset& defaults, LinkedFiles& files) {
   Dialogs& dialogs = *s.dialogs;
   QString& link = files.link;
-  link = app::ResolveLinkPath(s.app.DataPath, textOf(defaults.value(QStringLiteral("LinkFilePath"))));
+  link = app::ResolveLinkPath(s.app.DataPath, textOf(defaults.value(DefaultsField::LinkFilePath)));
   files.workingCopyFile = [&] {
     const QString attached = linkedFile(pdb);
     return attached.isEmpty() ? link : attached;
@@ -230,13 +230,13 @@ bool LinkDataFile(AppState& s, db::Database& pdb, db::Recordset& defaults, Linke
 // file is replaced; an absolute record of the file linked, from before such files were recorded
 // relative to the folder, is recorded anew where the program database can be written.
 void StoreLink(AppState& s, db::Recordset& defaults, LinkedFiles& files) {
-  const QString stored = textOf(defaults.value(QStringLiteral("LinkFilePath")));
+  const QString stored = textOf(defaults.value(DefaultsField::LinkFilePath));
   const QString toStore = app::LinkPathToStore(s.app.DataPath, files.link);
   if (toStore == stored) return;
   const bool sameFile = app::ResolveLinkPath(s.app.DataPath, stored) == files.link;
   try {
     defaults.edit();
-    defaults.setValue(QStringLiteral("LinkFilePath"), toStore);
+    defaults.setValue(DefaultsField::LinkFilePath, toStore);
     defaults.update();
   } catch (const db::DbError&) {
     defaults.cancelUpdate();
@@ -260,7 +260,7 @@ bool SeedWorkingCopy(AppState& s, db::Database& pdb) {
 void TakeWorkingCopyRx(AppState& s, db::Database& pdb, const LinkedFiles& files) {
   s.catalogue.CurRxName = textOf(optics::WorkingCopyRxName(pdb));
 
-  const Value found = app::DLookup(s, QStringLiteral("RxName"), QStringLiteral("Rx Detail"),
+  const Value found = app::DLookup(s, app::FieldName(app::SurfaceField::RxName), QStringLiteral("Rx Detail"),
                                    QStringLiteral("[RxName] = ?"), QStringLiteral("NO FILE"), {s.catalogue.CurRxName});
   const bool known = !(found.isText() && found.toString() == QLatin1String("NO FILE"));
   // A working copy taken from another file (the link was replaced, or File > Link chose
@@ -284,11 +284,11 @@ void TakeWorkingCopyRx(AppState& s, db::Database& pdb, const LinkedFiles& files)
 
 // The author, the hints and the number of spot points from the settings.
 void ReadSettings(MainForm& form, AppState& s, db::Recordset& defaults) {
-  s.settings.CurAuthor = textOf(defaults.value(QStringLiteral("Author")));
-  Value hints = defaults.value(QStringLiteral("Suppress Hints"));
+  s.settings.CurAuthor = textOf(defaults.value(DefaultsField::Author));
+  Value hints = defaults.value(DefaultsField::SuppressHints);
   if (hints.isNull()) throw VbError(94, QStringLiteral("Invalid use of Null"));
   s.settings.SuppressHints = hints.number() != 0 ? -1 : 0;
-  Value spot = defaults.value(QStringLiteral("SpotPts"));
+  Value spot = defaults.value(DefaultsField::SpotPts);
   if (spot.isNumber()) {
     const double n = spot.number();
     if (n == 300) form.MenuTraceSpotNumber300_Click();
@@ -303,8 +303,8 @@ void ReadSettings(MainForm& form, AppState& s, db::Recordset& defaults) {
 // printer's own.
 void SetPrinterFont(AppState& s, db::Recordset& defaults) {
   if (!s.app.printer) s.app.printer = std::make_unique<Printer>();
-  Value fontName = defaults.value(QStringLiteral("FontName"));
-  Value fontSize = defaults.value(QStringLiteral("FontSize"));
+  Value fontName = defaults.value(DefaultsField::FontName);
+  Value fontSize = defaults.value(DefaultsField::FontSize);
   s.app.printer->setFontName(installedFontFamily(fontName.isNull() ? QString() : fontName.toString()));
   if (fontSize.isNumber()) s.app.printer->setFontSize(static_cast<float>(fontSize.number()));
   s.app.printer->setFillStyle(vbFSTransparent);
@@ -341,7 +341,7 @@ void ResetRunState(MainForm& form, AppState& s) {
   s.editing.InsertedSurf = 0;
   form.setScaleMode(vbTwips);
 
-  double d = app::NzNum(form.DataListing.field(FieldName(RxField::Dia1)));
+  double d = app::NzNum(form.DataListing.field(RxField::Dia1));
   if (d == 0) d = 1;
   if (Canvas* canvas = form.Plot.canvas()) {
     const double aspect = s.app.PlotAspect;
@@ -396,7 +396,7 @@ bool PositionListing(MainForm& form, AppState& s) {
   form.GridListing.setToolTipText(QString::number(listing.recordCount()) + QStringLiteral(" Rx Record(s)"));
   const QString current = s.catalogue.CurRxName;
   const bool listed = listing.findFirst([&current](const db::Recordset& rs) {
-    return rs.value(QStringLiteral("RxName")).toString().compare(current, Qt::CaseInsensitive) == 0;
+    return rs.value(RxField::RxName).toString().compare(current, Qt::CaseInsensitive) == 0;
   });
   if (!listed && listing.recordCount() > 0) {
     // The list does not show the working copy's prescription (another author's, for one): an
@@ -406,13 +406,13 @@ bool PositionListing(MainForm& form, AppState& s) {
     int row = 0;
     for (; row < listing.recordCount(); ++row) {
       listing.setBookmark(row);
-      if (Loadable(*s.app.ProgramDb, listing.field(QStringLiteral("RxName")).toString())) break;
+      if (Loadable(*s.app.ProgramDb, listing.field(RxField::RxName).toString())) break;
     }
     if (row == listing.recordCount()) {
       listing.moveFirst();
       return true;
     }
-    s.catalogue.CurRxName = listing.field(QStringLiteral("RxName")).toString();
+    s.catalogue.CurRxName = listing.field(RxField::RxName).toString();
     catalogue::CopyRxIntoWorkingCopy(s, s.catalogue.CurRxName);
     catalogue::DetailRowChangeGuard notYet(s.catalogue);
     form.DataDetail.refresh();

@@ -191,15 +191,18 @@ std::span<const forms::MenuRow<MainForm>> MainForm::menuRows() { return kMenus; 
 
 void MainForm::buildMenus() {
   forms::BuildMenus<MainForm>(*this, menuRows());
-  // The wavelength lines of Trace > Options: the blue items carry lines 0 to 12, the red ones
-  // lines 2 to 14; each item's Click passes its index.
-  for (int k = 0; k <= 12; ++k) {
+  // The wavelength lines of Trace > Options: the blue items carry the lines from the first, the
+  // red ones from engine::kRedFirstLine; each item's Click passes its index.
+  for (int k = 0; k < engine::kBlueItemCount; ++k) {
     const auto index = static_cast<int16_t>(k);
     MenuViewOptionsCadmiumBlue[k].setCaption(wavelengthCaptions().at(k));
-    MenuViewOptionsHydrogenRed[k].setCaption(wavelengthCaptions().at(k + 2));
     MenuViewOptionsCadmium.addItem(&MenuViewOptionsCadmiumBlue[k]);
-    MenuViewOptionsHydrogen.addItem(&MenuViewOptionsHydrogenRed[k]);
     MenuViewOptionsCadmiumBlue[k].Click.connect([this, index] { MenuViewOptionsCadmiumBlue_Click(index); });
+  }
+  for (int k = 0; k < engine::kRedItemCount; ++k) {
+    const auto index = static_cast<int16_t>(k);
+    MenuViewOptionsHydrogenRed[k].setCaption(wavelengthCaptions().at(k + engine::kRedFirstLine));
+    MenuViewOptionsHydrogen.addItem(&MenuViewOptionsHydrogenRed[k]);
     MenuViewOptionsHydrogenRed[k].Click.connect([this, index] { MenuViewOptionsHydrogenRed_Click(index); });
   }
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 
+#include "optics/engine/ray_code.h"
 #include "optics/engine/spectral_lines.h"
 
 namespace vm::app {
@@ -88,11 +89,16 @@ inline const QStringList kRxNumberFields = [] {
 inline const QStringList kIndexColumns = {"N", "No", "Nred", "Nblue"};
 
 // Where the last trace met the surface, in the surface's arriving frame: X and Y of the marginal,
-// zonal, red and blue ray pairs (top and bottom) and of the oblique top, bottom and chief rays.
-inline const QStringList kRayColumns = {
-    "XmTop", "YmTop", "XmBot", "YmBot", "XzTop", "YzTop", "XzBot", "YzBot",
-    "XrTop", "YrTop", "XrBot", "YrBot", "XbTop", "YbTop", "XbBot", "YbBot",
-    "XoTop", "YoTop", "XoBot", "YoBot", "XoChief", "YoChief"};
+// zonal, red and blue ray pairs (top and bottom) and of the oblique top, bottom and chief rays,
+// named in the table of the ray columns (engine::kRayColumns, in engine::RayColumn order).
+inline const QStringList kRayColumns = [] {
+  QStringList out;
+  for (const engine::RayColumnRow& c : engine::kRayColumns)
+    out << QString::fromLatin1(c.name.data(), static_cast<qsizetype>(c.name.size()));
+  return out;
+}();
+// A ray column's name in the table.
+inline const QString& FieldName(engine::RayColumn c) { return kRayColumns[static_cast<qsizetype>(engine::ColumnIndex(c))]; }
 
 // [Rx Detail Temp]: the working copy (WorkingSurfaceRow).
 inline const QStringList kWorkingSurfaceColumns = kSurfaceColumns + kIndexColumns + kRayColumns;
@@ -116,12 +122,25 @@ constexpr int Position(GlassField f) { return static_cast<int>(f); }
 constexpr int GlassLinePosition(int line) { return Position(GlassField::FirstLine) + line; }
 inline const QStringList kGlassColumns =
     QStringList{"Medium", "Mfg", "Cost", "Vd"} + kGlassLineColumns + QStringList{"Calc", "Wavelength"};
+inline const QString& FieldName(GlassField f) { return kGlassColumns[Position(f)]; }
 
-// [Program Defaults]: the one settings row (ProgramDefaults).
-inline const QStringList kProgramDefaultsFields = {
-    "FormSize", "LinkFilePath", "Author", "Password", "Suppress Hints", "SpotPts", "FontName",
-    "FontSize", "NewRxUnits", "NewObjectMedium", "NewDesignNM", "NewObjectDistance",
-    "NewObjectAngle", "NewObjectHeight", "ExtendedRays", "GrayScaleLevels", "BlackThreshhold"};
+// [Program Defaults]: the one settings row (ProgramDefaults), made like the lists above.
+#define VM_DEFAULTS_FIELDS(X)                                                                   \
+  X(FormSize, "FormSize") X(LinkFilePath, "LinkFilePath") X(Author, "Author")                  \
+  X(Password, "Password") X(SuppressHints, "Suppress Hints") X(SpotPts, "SpotPts")             \
+  X(FontName, "FontName") X(FontSize, "FontSize") X(NewRxUnits, "NewRxUnits")                  \
+  X(NewObjectMedium, "NewObjectMedium") X(NewDesignNM, "NewDesignNM")                          \
+  X(NewObjectDistance, "NewObjectDistance") X(NewObjectAngle, "NewObjectAngle")                \
+  X(NewObjectHeight, "NewObjectHeight") X(ExtendedRays, "ExtendedRays")                        \
+  X(GrayScaleLevels, "GrayScaleLevels") X(BlackThreshhold, "BlackThreshhold")
+#define VM_FIELD_ENUM(id, name) id,
+#define VM_FIELD_NAME(id, name) QStringLiteral(name),
+enum class DefaultsField : int { VM_DEFAULTS_FIELDS(VM_FIELD_ENUM) };
+inline const QStringList kProgramDefaultsFields = {VM_DEFAULTS_FIELDS(VM_FIELD_NAME)};
+#undef VM_FIELD_ENUM
+#undef VM_FIELD_NAME
+constexpr int Position(DefaultsField f) { return static_cast<int>(f); }
+inline const QString& FieldName(DefaultsField f) { return kProgramDefaultsFields[Position(f)]; }
 
 }  // namespace vm::app
 

@@ -19,7 +19,7 @@ void MainForm::MenuFileExit_Click() {
       vbYes)
     return;
   const auto underConstruction = [this] {
-    return optics::TypeIs(DataDetail.field(QStringLiteral("Type")).toString(), SurfaceType::New);
+    return optics::TypeIs(DataDetail.field(SurfaceField::Type).toString(), SurfaceType::New);
   };
   // A value typed into an object box enables Save without marking the surfaces modified; it is
   // saved too rather than lost with the window (a prescription still under construction is
@@ -79,7 +79,9 @@ void MainForm::CommandExpand_Click() {
     catalogue::SetGridExpanded(*this, true);
     SkipFailedStep(s.skippedSteps, [&] {
       const std::optional<int> surf = s.catalogue.CurSurf;
-      DataDetail.findFirst([&surf](const db::Recordset& rs) { return catalogue::SurfaceInField(rs.value(QStringLiteral("Surf"))) == surf; });
+      DataDetail.findFirst([&surf](const db::Recordset& rs) {
+        return catalogue::SurfaceInField(rs.value(SurfaceField::Surf)) == surf;
+      });
     });
     int rows = 0;
     if (s.catalogue.NewRxMode == -1) {

@@ -130,21 +130,24 @@ void MainForm::MenuFileNewRx_Click() {
     auto defaults = db.query(QStringLiteral("SELECT * FROM [Program Defaults] LIMIT 1"));
     if (defaults->recordCount() == 0) throw db::DbError(3021, QStringLiteral("No current record."));
     defaults->moveFirst();
-    const auto field = [&](const char* f) { return defaults->value(QString::fromLatin1(f)); };
+    using app::DefaultsField;
+    const auto field = [&](DefaultsField f) { return defaults->value(f); };
     // A default no field may hold (written by an older program) makes no prescription.
-    const auto number = [&](const char* f) {
+    const auto number = [&](DefaultsField f) {
       const Value v = field(f);
       double n = 0;
       if (!v.isNull() && ReadLeadingNumberEntry(v.toString(), &n) != NumberEntry::Number)
-        throw RuntimeError(0, TakesAStorableNumber(QString::fromLatin1(f)));
+        throw RuntimeError(0, TakesAStorableNumber(app::FieldName(f)));
       return v.isNull() ? Value::null() : Value(n);
     };
-    number("NewObjectDistance");  // stored as its text, checked all the same
+    number(DefaultsField::NewObjectDistance);  // stored as its text, checked all the same
     db.execute(QStringLiteral("INSERT INTO [Rx] (RxName, Units, SFactor, [Object Medium], [Design nm], [Object Dist], "
                               "[Object Angle], [Object Height], Author, ReadOnly, Xo, Yo) "
                               "VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
-               {name, field("NewRxUnits"), field("NewObjectMedium"), number("NewDesignNM"),
-                field("NewObjectDistance"), number("NewObjectAngle"), number("NewObjectHeight"), field("Author")});
+               {name, field(DefaultsField::NewRxUnits), field(DefaultsField::NewObjectMedium),
+                number(DefaultsField::NewDesignNM), field(DefaultsField::NewObjectDistance),
+                number(DefaultsField::NewObjectAngle), number(DefaultsField::NewObjectHeight),
+                field(DefaultsField::Author)});
     db.execute(QStringLiteral("INSERT INTO [Rx Detail] (RxName, Surf, Type, R_of_C, Diameter, XDist, YDist, Ecc, "
                               "BVal, CVal, DVal, mAxis) VALUES (?, 1, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
                {name, optics::TypeText(SurfaceType::New)});

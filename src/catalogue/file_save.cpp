@@ -51,7 +51,7 @@ double leadingNumber(const QString& text) {
 }
 
 bool listOn(const MainForm& f, const QString& name) {
-  return f.DataListing.field(QStringLiteral("RxName")).toString() == name;
+  return f.DataListing.field(RxField::RxName).toString() == name;
 }
 
 // The list on the prescription of the working copy, without loading anything.
@@ -186,12 +186,12 @@ void MainForm::MenuFileSave_Click() {
       // already, so writing them leaves nothing pending either.
       listToCurrent(*this);
       if (!listOn(*this, c.CurRxName)) return;
-      DataListing.writeField(QStringLiteral("Object Dist"), dist);
-      DataListing.writeField(QStringLiteral("Object Medium"), TextObjectMedium.text());
-      DataListing.writeField(QStringLiteral("Object Height"), height);
-      DataListing.writeField(QStringLiteral("Object Angle"), leadingNumber(TextObjectAngle.text()));
-      DataListing.writeField(QStringLiteral("Design nm"), designNm);
-      DataListing.writeField(QStringLiteral("Dia(1)"),
+      DataListing.writeField(RxField::ObjectDist, dist);
+      DataListing.writeField(RxField::ObjectMedium, TextObjectMedium.text());
+      DataListing.writeField(RxField::ObjectHeight, height);
+      DataListing.writeField(RxField::ObjectAngle, leadingNumber(TextObjectAngle.text()));
+      DataListing.writeField(RxField::DesignNm, designNm);
+      DataListing.writeField(RxField::Dia1,
                              db.scalar(QStringLiteral("SELECT [Dia(1)] FROM [Rx] WHERE RxName = ?"), {c.CurRxName}));
     });
     // The catalogue's Calc column is computed for one wavelength at a time (kept in the AIR row).
@@ -199,7 +199,7 @@ void MainForm::MenuFileSave_Click() {
     const bool designGiven = designNm != 0;
     SkipFailedStep(s.skippedSteps, [&] {
       if (!designGiven) return;
-      const Value computed = app::DLookup(s, QStringLiteral("Wavelength"), QStringLiteral("Glass Catalog"),
+      const Value computed = app::DLookup(s, app::FieldName(app::GlassField::Wavelength), QStringLiteral("Glass Catalog"),
                                           QStringLiteral("[Medium] = ?"), 100.0,
                                           {Value(optics::MediumText(SpecialMedium::Air))});
       if (static_cast<float>(designNm) != static_cast<float>(app::NzNum(computed)))

@@ -106,7 +106,9 @@ FrmGlassCatalog::FrmGlassCatalog(const app::MainGrids& main)
   DataGlass.setVisible(false);
   DataGlass.setConnect(QStringLiteral("Access 2000;"));
   DataGlass.setRecordSource(QStringLiteral("[") + kQuery + QStringLiteral("]"));
-  DataGlass.setKeyColumn(QStringLiteral("Medium"));  // the query's rows are found by their medium
+  DataGlass.setFieldNames(app::kGlassColumns);
+  // The query's rows are found by their medium.
+  DataGlass.setKeyColumn(app::FieldName(app::GlassField::Medium));
   DBGridDataGlass.setDataSource(&DataGlass);
   DBGridDataGlass.setAllowAddNew(true);
   // The columns show the fields under their names, the line columns under their lines' captions.
@@ -222,7 +224,7 @@ void FrmGlassCatalog::Form_Activate() {
     // The surface's medium, exactly; when the catalogue has none, no row is current, so that
     // Close hands back nothing the user did not choose.
     const bool found = DataGlass.findFirst(
-        [&medium](const db::Recordset& rs) { return rs.value(QStringLiteral("Medium")).toString() == medium; });
+        [&medium](const db::Recordset& rs) { return rs.value(app::GlassField::Medium).toString() == medium; });
     if (!found) DataGlass.moveBeyondEnd();
   });
   DBGridDataGlass.refresh();
@@ -342,14 +344,14 @@ void FrmGlassCatalog::SortGlassCatalog() {
     const std::optional<QString> orderBy = SortOrderBy(clause, app::kGlassColumns);
     if (!orderBy) throw NoSuchSortColumn(clause.trimmed(), QStringLiteral("Medium"));
     app::SetMousePointer(s, app::vbHourglass);
-    const QString current = DataGlass.field(QStringLiteral("Medium")).toString();
+    const QString current = DataGlass.field(app::GlassField::Medium).toString();
     QString order = *orderBy;
     order.insert(order.indexOf(QLatin1Char(']')) + 1, QStringLiteral(" COLLATE NOCASE"));
     DataGlass.setRecordSource(QStringLiteral("SELECT * FROM [") + kQuery + QStringLiteral("] ORDER BY ") + order);
     DataGlass.refresh();
     // The row that was current stays current.
     if (!current.isEmpty())
-      DataGlass.findFirst([&current](const db::Recordset& r) { return r.value(QStringLiteral("Medium")).toString() == current; });
+      DataGlass.findFirst([&current](const db::Recordset& r) { return r.value(app::GlassField::Medium).toString() == current; });
     app::SetMousePointer(s, app::vbArrow);
   } catch (const RuntimeError& e) {
     DataGlass.setRecordSource(oldSource);

@@ -18,6 +18,7 @@
 #include "optics/engine/trace_engine.h"
 #include "optics/refractive_indices.h"
 #include "optics/trace_state.h"
+#include "optics/units_text.h"
 #include "optics/working_copy_rows.h"
 
 namespace vm::catalogue {
@@ -100,12 +101,13 @@ void InsertLibraryRows(AppState& s, const QString& picked, const QString& units,
   }
 
   const double in3 = std::pow(25.4, 3), in5 = std::pow(25.4, 5), in7 = std::pow(25.4, 7);
-  if (c.LoadedRxUnits == QLatin1String("mm") && units == QLatin1String("in")) {
+  const std::optional<Units> from = optics::UnitsOf(c.LoadedRxUnits), to = optics::UnitsOf(units);
+  if (from == Units::Millimetres && to == Units::Inches) {
     db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET Diameter = 25.4 * Diameter, R_of_C = 25.4 * R_of_C, "
                               "XDist = 25.4 * XDist, YDist = 25.4 * YDist, BVal = BVal / ?, CVal = CVal / ?, "
                               "DVal = DVal / ?"),
                {in3, in5, in7});
-  } else if (c.LoadedRxUnits == QLatin1String("in") && units == QLatin1String("mm")) {
+  } else if (from == Units::Inches && to == Units::Millimetres) {
     db.execute(QStringLiteral("UPDATE [Rx Detail Append] SET Diameter = Diameter / 25.4, R_of_C = R_of_C / 25.4, "
                               "XDist = XDist / 25.4, YDist = YDist / 25.4, BVal = ? * BVal, CVal = ? * CVal, "
                               "DVal = ? * DVal"),

@@ -12,7 +12,7 @@ void storeLink(MainForm& f, const QString& text) {
   if (text.size() > catalogue::kMaxLinkLength)
     throw db::DbError(3163, QStringLiteral("The field is too small to accept the amount of data you attempted to add. "
                                            "Try inserting or pasting less data."));
-  f.DataListing.writeField(app::FieldName(RxField::Link), Value(text));
+  f.DataListing.writeField(RxField::Link, Value(text));
   f.GridListing.refresh();
 }
 
@@ -20,7 +20,7 @@ void storeLink(MainForm& f, const QString& text) {
 
 void MainForm::MenuPopupFilterHyperlinkEdit_Click() {
   try {
-    const Value link = DataListing.field(app::FieldName(RxField::Link));
+    const Value link = DataListing.field(RxField::Link);
     const QString stored = link.isNull() ? QString() : link.toString();
     const QString shown = stored.isEmpty() ? QStringLiteral("http") : stored;
     const QString answer = state.dialogs->inputBox(catalogue::kReferencePrompt, catalogue::kReferenceTitle, shown);
@@ -39,7 +39,7 @@ void MainForm::MenuPopupFilterHyperlinkEdit_Click() {
 
 void MainForm::MenuPopupFilterHyperlinkGoTo_Click() {
   try {
-    const Value link = DataListing.field(app::FieldName(RxField::Link));
+    const Value link = DataListing.field(RxField::Link);
     if (link.isNull()) {
       if (state.dialogs->msgBox(catalogue::kNoReferenceLink, vbYesNo | vbQuestion) == vbYes)
         MenuPopupFilterHyperlinkEdit_Click();

@@ -106,7 +106,7 @@ void MainForm::MenuFileFind_Click() {
   // The list's own move: its row change loads the prescription found (asking to save first).
   SkipFailedStep(state.skippedSteps, [&] {
     found = DataListing.findFirst([&text](const db::Recordset& rs) {
-      return rs.value(QStringLiteral("RxName")).toString().startsWith(text, Qt::CaseInsensitive);
+      return rs.value(RxField::RxName).toString().startsWith(text, Qt::CaseInsensitive);
     });
   });
   if (found) return;

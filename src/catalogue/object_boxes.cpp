@@ -177,7 +177,7 @@ void MainForm::DataListing_Moved(int LastBookmark, bool Reread) {
   // Left with the values written into its record: they are stored.
   const db::Recordset* rs = DataListing.recordset();
   if (!Reread && rs && LastBookmark >= 0 && LastBookmark < rs->recordCount() &&
-      rs->valueAt(LastBookmark, rs->fieldIndex(QStringLiteral("RxName"))).toString() == kept.rxName) {
+      rs->valueAt(LastBookmark, rs->fieldIndex(RxField::RxName)).toString() == kept.rxName) {
     bool stored = true;
     for (std::size_t i = 0; i < boxes.size(); ++i)
       if (!kept.values[i].isEmpty() &&

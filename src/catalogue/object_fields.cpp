@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "optics/units_text.h"
 #include "platform/stored_number.h"
 #include "platform/vb.h"
 
@@ -35,7 +36,7 @@ bool IsStoredDistance(const QString& text) {
   return text.compare(QLatin1String("-INF"), Qt::CaseInsensitive) == 0 || wholeNumber(text).has_value();
 }
 
-bool UnitsAdmissible(const QString& text) { return text == QLatin1String("in") || text == QLatin1String("mm"); }
+bool UnitsAdmissible(const QString& text) { return optics::UnitsOf(text).has_value(); }
 
 bool DistanceMeansInfinity(const QString& upperText) { return upperText.contains(QLatin1String("-I")); }
 

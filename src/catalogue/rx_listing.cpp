@@ -308,7 +308,7 @@ StoredRxLoad DropEdits(MainForm& form) {
     for (Control* box : std::initializer_list<Control*>{&form.TextObjectMedium, &form.TextObjectDistance,
                                                          &form.TextObjectAngle, &form.TextObjectHeight,
                                                          &form.TextUnits})
-      if (box->dataChanged()) box->loadBoundValue(form.DataListing.field(box->dataField()));
+      if (box->dataChanged()) box->loadBoundValue(form.DataListing.fieldIfPresent(box->dataField()));
   });
   StoredRxLoad load;
   {
@@ -442,7 +442,7 @@ void LoadRxDetail(AppState& state) {
     }
     if (f->DataDetail.hasCurrentRecord()) {
       f->DataDetail.moveFirst();
-      catalogue::SetCurrentSurface(*f, catalogue::SurfaceInField(f->DataDetail.field(QStringLiteral("Surf"))));
+      catalogue::SetCurrentSurface(*f, catalogue::SurfaceInField(f->DataDetail.field(SurfaceField::Surf)));
     } else {
       catalogue::SetCurrentSurface(*f, 1);
     }
@@ -463,10 +463,10 @@ void LoadRxDetail(AppState& state) {
   const auto checkMatching = [&](ControlArray<MenuItem>& items, RxField field, int defaultItem, int firstLine) {
     SkipFailedStep(state.skippedSteps, [&] {
       const QString stored = f->listing(field).text();
-      optics::CheckLineItem(items, firstLine, 13, stored);
+      optics::CheckLineItem(items, firstLine, stored);
       if (stored.isEmpty()) return;
-      for (int k = 0; k < 13; ++k)
-        if (items[k].checked()) return;
+      for (const auto& item : items)
+        if (item->checked()) return;
       items[defaultItem].setChecked(true);
       unusable << QStringLiteral("%1 '%2' is none of the lines of Trace > Options: %3 is used.")
                       .arg(app::FieldName(field), stored, optics::LineNumberText(defaultItem + firstLine));

@@ -31,6 +31,7 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
 #include "optics/working_copy_rows.h"
+#include "optics/units_text.h"
 #include "platform/format.h"
 #include "platform/stored_number.h"
 
@@ -73,19 +74,22 @@ void ConvertRxUnits(AppState& state, const QString& rxName, const QString& units
 
 namespace {
 
-const QString kFields[] = {QStringLiteral("Units"),     QStringLiteral("Object Dist"), QStringLiteral("Object Height"),
-                           QStringLiteral("Xo"),        QStringLiteral("Yo"),          QStringLiteral("Design FL"),
-                           QStringLiteral("Dia(1)")};
+// The fields a conversion changes, as the list's row shows them after it.
+constexpr RxField kConvertedFields[] = {RxField::Units, RxField::ObjectDist, RxField::ObjectHeight, RxField::Xo,
+                                        RxField::Yo,    RxField::DesignFL,   RxField::Dia1};
 
 // The list's row shows the converted record as stored (the row's copy is written again with the
 // stored values, which tells the bound boxes; the list itself is only told to show them).
 void showStoredRecord(MainForm& f) {
-  auto rs = f.state.app.ProgramDb->query(
-      QStringLiteral("SELECT [Units], [Object Dist], [Object Height], [Xo], [Yo], [Design FL], [Dia(1)] FROM [Rx] "
-                     "WHERE RxName = ?"),
-      {f.state.catalogue.CurRxName});
+  static const QString sql = [] {
+    QStringList names;
+    for (RxField field : kConvertedFields) names << app::FieldName(field);
+    return QStringLiteral("SELECT [%1] FROM [Rx] WHERE RxName = ?").arg(names.join(QStringLiteral("], [")));
+  }();
+  auto rs = f.state.app.ProgramDb->query(sql, {f.state.catalogue.CurRxName});
   if (rs->eof()) return;
-  for (int i = 0; i < static_cast<int>(std::size(kFields)); ++i) f.DataListing.writeField(kFields[i], rs->value(i));
+  for (int i = 0; i < static_cast<int>(std::size(kConvertedFields)); ++i)
+    f.DataListing.writeField(kConvertedFields[i], rs->value(i));
   f.GridListing.refresh();
 }
 
@@ -106,7 +110,7 @@ void showRounded(TextBox& box, catalogue::KeptObjectValue& kept, const QString& 
   box.loadBoundValue(kept.shown);
 }
 
-QString storedUnits(const MainForm& f) { return f.DataListing.field(QStringLiteral("Units")).toString(); }
+QString storedUnits(const MainForm& f) { return f.DataListing.field(RxField::Units).toString(); }
 
 void backToStoredUnits(MainForm& f) { f.TextUnits.loadBoundValue(storedUnits(f)); }
 
@@ -117,12 +121,12 @@ void MainForm::TextUnits_Click() {
   catalogue::CatalogueState& c = s.catalogue;
   if (!DataListing.hasCurrentRecord()) return;
   const QString chosen = TextUnits.text();
-  if (chosen.trimmed().compare(storedUnits(*this).trimmed(), Qt::CaseInsensitive) == 0) return;
-  if (DataListing.field(QStringLiteral("RxName")).toString() != c.CurRxName) {
+  if (optics::InInches(chosen) == optics::InInches(storedUnits(*this))) return;
+  if (DataListing.field(RxField::RxName).toString() != c.CurRxName) {
     backToStoredUnits(*this);
     return;
   }
-  const catalogue::UnitFactors k = catalogue::UnitFactorsTo(chosen.compare(QLatin1String("mm"), Qt::CaseInsensitive) == 0);
+  const catalogue::UnitFactors k = catalogue::UnitFactorsTo(!optics::InInches(chosen));
 
   // Changes not saved are not stored by the conversion: the surfaces' edits stay in the working
   // copy, converted, and a value typed into the distance or height box stays in its box,
@@ -135,7 +139,7 @@ void MainForm::TextUnits_Click() {
   const std::optional<double> newDist = dist ? std::optional<double>(*dist * k.length) : std::nullopt;
   const double newHeight =
       catalogue::ObjectBoxNumber(c.KeptObjectHeight, c.CurRxName, TextObjectHeight.text()) * k.length;
-  const QString recordDistText = DataListing.field(QStringLiteral("Object Dist")).toString();
+  const QString recordDistText = DataListing.field(RxField::ObjectDist).toString();
   const std::optional<double> recordDist =
       distTyped ? catalogue::ConvertibleDistance({}, c.CurRxName, recordDistText) : dist;
   const std::optional<double> storedDist =
@@ -143,7 +147,7 @@ void MainForm::TextUnits_Click() {
   const QString storedDistText =
       storedDist ? catalogue::StoredDistanceText(*storedDist) : (distTyped ? recordDistText : distText);
   const double storedHeight =
-      heightTyped ? app::NzNum(DataListing.field(QStringLiteral("Object Height"))) * k.length : newHeight;
+      heightTyped ? app::NzNum(DataListing.field(RxField::ObjectHeight)) * k.length : newHeight;
   const auto notConverted = [&](const RuntimeError& e) {
     s.dialogs->msgBox(catalogue::UnitsNotConverted(chosen, e.plainReason()),
                       vbOKOnly | vbExclamation);
@@ -162,6 +166,8 @@ void MainForm::TextUnits_Click() {
     // A distance converted beyond a Double has no text to store.
     if (newDist && !IsStorableNumber(*newDist)) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
     if (storedDist && !IsStorableNumber(*storedDist)) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
+    // A typed height stays typed, converted: it too must be a number a field can hold.
+    if (!IsStorableNumber(newHeight)) throw RuntimeError(0, optics::kMsgScaledOutOfRange);
     catalogue::ConvertRxUnits(s, c.CurRxName, chosen, k, storedDistText, storedHeight);
   } catch (const RuntimeError& e) {
     command.rollback();
@@ -232,7 +238,7 @@ void MainForm::TextUnits_Validate(int16_t& Cancel) {
     // A typed unit relabels the prescription's lengths; nothing is converted.
     SkipFailedStep(state.skippedSteps, [&] {
       if (DataListing.hasCurrentRecord() && storedUnits(*this) != text)
-        DataListing.writeField(QStringLiteral("Units"), text);
+        DataListing.writeField(RxField::Units, text);
     });
     return;
   }

@@ -17,9 +17,8 @@ const QString kMsgNoObliqueRays = QStringLiteral(
 
 namespace {
 
-constexpr int16_t kScanCode = 8;
 constexpr int16_t kFirstPoint = 1;
-constexpr int16_t kLastPoint = 101;
+constexpr int16_t kLastPoint = engine::kMaxPoint;
 
 // Not 0: a number other than 0, or a box that holds no number.
 bool NotZero(const std::optional<double>& v) { return !v || *v != 0; }
@@ -38,13 +37,13 @@ std::optional<double> NumberInBox(const QString& text) {
   return d;
 }
 
-ObliquePoints ObliquePointsFrom(const optics::BoundedMatrix<double>& htanu,
+ObliquePoints ObliquePointsFrom(const optics::CodePointTable& htanu,
                                 std::optional<double> objectAngle) {
   ObliquePoints p;
   for (int16_t k = kFirstPoint; k <= kLastPoint && p.top == 0; ++k)
-    if (htanu.get(kScanCode, k) != 0) p.top = k;
+    if (htanu.get(RayCode::PupilScan, k) != 0) p.top = k;
   for (int16_t k = kLastPoint; k >= kFirstPoint && p.bot == 0; --k)
-    if (htanu.get(kScanCode, k) != 0) p.bot = k;
+    if (htanu.get(RayCode::PupilScan, k) != 0) p.bot = k;
   p.chief = static_cast<int16_t>((p.top + p.bot) / 2);
   if (p.chief != 0 && objectAngle) p.chief = static_cast<int16_t>(p.chief - Sgn(*objectAngle));
   return p;
@@ -106,7 +105,7 @@ void PrepareTraceDisplay(AppState& s, MainForm& f) {
   step([&] { f.MenuPlotNextY.setEnabled(false); });
   step([&] {
     f.YAxisLabel.setText(QString());
-    s.drawing.Screen.clearYCaption();
+    s.drawing.Screen.yCaption.clear();
   });
 }
 
@@ -118,15 +117,15 @@ int16_t ScanPupil(AppState& s, AxialObliqueRun& run) {
   optics::TraceState& ts = s.trace;
   auto step = [&s](auto&& body) { Step(s, body); };
 
-  ts.HTanUData.redim(-5, 13, 0, 101);
+  ts.HTanUData.redim();
   ts.PlotData.redim();
-  ts.PupilScanL.assign(102, 0.0);
+  ts.PupilScanL.assign(engine::kMaxPoint + 1, 0.0);
 
   int16_t scanStatus = engine::kTraceOk;
   run.scanPoints = PupilScan([&](int16_t p) {
     step([&] {
       int16_t point = 0;
-      optics::TraceRx(s, kScanCode, kScanCode, engine::Sweep::HTanU, 0, 0, 0, point, p);
+      optics::TraceRx(s, RayCode::PupilScan, RayCode::PupilScan, engine::Sweep::HTanU, 0, 0, 0, point, p);
     });
     scanStatus = ts.results().designIndexMissing ? int16_t{engine::kIndexMissing} : ts.TraceStatus();
     return scanStatus;
@@ -148,21 +147,21 @@ void TraceRays(AppState& s, MainForm& f, AxialObliqueRun& run) {
   ts.ObliqueBotPct = points.bot;
   ts.ChiefPct = points.chief;
   if (points.top != 0) {
-    run.lastRay = 13;
+    run.lastRay = RayCode::ChiefBlue;
   } else {
     step([&] {
       const QString fl = ts.readOuts.text(ReadOut::FocalLength);
       if (NotZero(angle()) || NotZero(height()) || (!fl.isEmpty() && !fl.contains(QLatin1String("INF"))))
         s.dialogs->msgBox(kMsgNoObliqueRays, vbOKOnly);
     });
-    run.lastRay = 7;
+    run.lastRay = RayCode::StopImaging;
   }
   // The passes of a fan leave the read-outs alone: an earlier trace's values would stand under
   // a drawing they do not belong to.
   if (ts.FanMode == -1) {
     step([&] { optics::ShowReadOuts(s, optics::ReadOuts()); });
   }
-  step([&] { optics::TraceRx(s, 0, run.lastRay); });
+  step([&] { optics::TraceRx(s, RayCode::Paraxial, run.lastRay); });
 }
 
 // The window after a finished trace: the current surface shown again, and the menus the trace

@@ -24,11 +24,11 @@ struct ObliquePoints {
   int16_t top = 0, bot = 0, chief = 0;
 };
 
-// From the pupil scan's slopes HTanUData(8, p): the first and the last point whose slope is not
+// From the pupil scan's slopes (HTanUData of the pupil-scan ray at point p): the first and the last point whose slope is not
 // 0, and their middle (whole-number division), moved one point towards the upper rim for a
 // positive object angle and towards the lower rim for a negative one. An angle that is no
 // number leaves the middle where it is.
-ObliquePoints ObliquePointsFrom(const optics::BoundedMatrix<double>& htanu,
+ObliquePoints ObliquePointsFrom(const optics::CodePointTable& htanu,
                                 std::optional<double> objectAngle);
 
 // The scan: traces pupil points 1 to 101 with traceAt, which returns the trace status, and stops
@@ -36,11 +36,12 @@ ObliquePoints ObliquePointsFrom(const optics::BoundedMatrix<double>& htanu,
 // of points traced.
 int PupilScan(const std::function<int16_t(int16_t point)>& traceAt);
 
-// What a run did: the scan points traced, and the last ray code of the trace that followed
-// (13 with the oblique rays, 7 without, 0 when the scan ended the run).
+// What a run did: the scan points traced, and the last ray of the trace that followed (the last
+// chief ray with the oblique rays, the stop-imaging ray without, the paraxial ray when the scan
+// ended the run).
 struct AxialObliqueRun {
   int scanPoints = 0;
-  int16_t lastRay = 0;
+  engine::RayCode lastRay = engine::RayCode::Paraxial;
 };
 
 // The whole operation on the main window `form` (MenuTraceAxialOblique_Click).

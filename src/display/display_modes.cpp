@@ -149,7 +149,7 @@ void MainForm::MenuViewvlView_Click() {
   step([&] { MenuTraceExtended.setEnabled(false); });
   step([&] {
     XAxisLabel.setText(QString());
-    s.drawing.Screen.clearXCaption();
+    s.drawing.Screen.xCaption.clear();
   });
   step([&] { optics::ClearReadOutTexts(s); });
   step([&] {
@@ -244,7 +244,7 @@ void MainForm::MenuTrace_Click() {
     const catalogue::ProgramCursorMove programMove(s.catalogue);
     DataDetail.findFirst([&](const db::Recordset& rs) {
       bool ok = false;
-      const double v = rs.value(QStringLiteral("Surf")).toDouble(&ok);
+      const double v = rs.value(SurfaceField::Surf).toDouble(&ok);
       return ok && v == *back;
     });
   });

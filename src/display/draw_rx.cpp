@@ -6,6 +6,7 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "display/lens_section.h"
 #include "editing/editing_state.h"
@@ -13,6 +14,7 @@
 #include "optics/stored_rows_match.h"
 #include "optics/trace_rx.h"
 #include "optics/trace_state.h"
+#include "optics/units_text.h"
 #include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
@@ -91,7 +93,7 @@ int16_t GridSurface(MainForm& form) {
   int16_t surf = 1;
   SkipFailedStep(form.state.skippedSteps, [&] {
     if (!form.DataDetail.hasCurrentRecord()) return;
-    const Value v = form.DataDetail.field(QStringLiteral("Surf"));
+    const Value v = form.DataDetail.field(SurfaceField::Surf);
     if (v.isNumber() && v.number() >= 1 && v.number() <= engine::kMaxSurf) surf = static_cast<int16_t>(v.number());
   });
   return surf;
@@ -143,7 +145,7 @@ std::shared_ptr<optics::WorkingCopy> ReadWithObjectIndex(AppState& state, MainFo
     if (form.ComboDesignNM.text().isEmpty()) {
       SkipFailedStep(state.skippedSteps, [&] {
         form.ComboDesignNM.setText(
-            app::DLookup(state, "NewDesignNM", "Program Defaults", "", QString()).toString());
+            app::DLookup(state, app::FieldName(app::DefaultsField::NewDesignNM), "Program Defaults", "", QString()).toString());
       });
     }
     SkipFailedStep(state.skippedSteps, [&] { optics::UpdateRxIndices(state); });
@@ -207,8 +209,8 @@ SectionResult WalkSection(AppState& state, MainForm& form, Canvas* plot, Printer
   if (res.n > 0 || res.end == WalkEnd::Rows) catalogue::SetCurrentSurface(form, curSurf);
   if (res.hasDia1) {
     WriteListing(form, writeBack, RxField::Dia1, res.dia1);
-    const bool mm = ListingValue(form, RxField::Units).toString() == QLatin1String("mm");
-    WriteListing(form, writeBack, RxField::RelD, mm ? res.dia1 : res.dia1 * 25.4);
+    const bool inches = optics::InInches(ListingValue(form, RxField::Units).toString());
+    WriteListing(form, writeBack, RxField::RelD, inches ? res.dia1 * 25.4 : res.dia1);
     // The traces take the pupil drawn: an edit's from here on, a stored prescription's from its row.
     if (writeBack == WriteBack::Show)
       ts.editedPupil = {state.catalogue.CurRxName, res.dia1, true};
@@ -292,9 +294,10 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   std::shared_ptr<optics::WorkingCopy> copy = ReadWithObjectIndex(state, form, objIndex);
   if (!copy) return;
 
-  // The paraxial and marginal rays fix the axis angles the section is drawn along.
+  // The paraxial and parabasal rays fix the axis angles the section is drawn along.
   const optics::TraceControls controls = optics::ReadTraceControls(state);
-  SkipFailedStep(state.skippedSteps, [&] { optics::TraceRxOn(state, *copy, controls, 0, 1); });
+  SkipFailedStep(state.skippedSteps,
+                 [&] { optics::TraceRxOn(state, *copy, controls, RayCode::Paraxial, RayCode::Parabasal); });
   if (ts.TraceStatus() == engine::kIndexMissing) return;
 
   // The current surface: the one asked for, else the one the surface grid highlights (surface 1
@@ -305,7 +308,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   // While a library prescription waits to be inserted, the surface it goes after is current.
   if (state.catalogue.LibInsertAfter > 0) curSurf = state.catalogue.LibInsertAfter;
 
-  const bool inch = form.TextUnits.text() == QLatin1String("in");
+  const bool inch = optics::InInches(form.TextUnits.text());
   ClearAndScale(state, form, plot, inch);
   const double span = ds.PlotSpan;
   const double aspect = state.app.PlotAspect;
@@ -361,7 +364,7 @@ void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page) {
   // focal-length trace, write-back or hint.
   if (state.catalogue.NewRxMode == -1) return;
   SkipFailedStep(state.skippedSteps, [&] {
-    optics::TraceRxOn(state, *copy, optics::ReadTraceControls(state), 6, 6);
+    optics::TraceRxOn(state, *copy, optics::ReadTraceControls(state), RayCode::FocalLength, RayCode::FocalLength);
   });
 
   // The focal length back into the listing, on a white plot; on the trace display only when the

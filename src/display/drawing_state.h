@@ -6,11 +6,17 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "app/made_from.h"
+#include "optics/engine/trace_engine.h"
 #include "optics/engine/trace_status.h"
 #include "platform/colors.h"
 #include "platform/value.h"
+
+namespace vm::plots {
+enum class YQuantity : uint8_t;  // the XY plot's Y quantities (plots/y_quantity.h)
+}
 
 namespace vm::display {
 
@@ -24,22 +30,39 @@ enum class PlotMode { LensView, TraceDisplay, WhiteTraceDisplay };
 // when none (the lens drawing or the trace display).
 enum class ScreenShows { Lens, SpotDiagram, EncircledEnergy, PlotHTanU, PlotHL, XYPlot };
 
+// An axis caption box (the Y caption or the X caption) as the routine that last wrote it left it:
+// the plot it was written for (Lens: emptied, or never written) and, for the XY plot, the
+// quantity it names.
+struct AxisCaption {
+  ScreenShows plot = ScreenShows::Lens;
+  // The XY plot's quantity on the Y axis (the Y caption only); none for the other plots.
+  std::optional<plots::YQuantity> quantity;
+  // The XY plot's swept parameter and its surface (the X caption only).
+  engine::Sweep sweep = engine::Sweep::None;
+  int16_t sweptSurface = 0;
+  // Written for `forPlot`, naming nothing yet.
+  void write(ScreenShows forPlot) {
+    *this = AxisCaption{};
+    plot = forPlot;
+  }
+  // Emptied.
+  void clear() { *this = AxisCaption{}; }
+};
+
 // What the main window's Plot shows, set by the routines that draw it and by those that empty
 // or hide the plot's axis boxes; the boxes and the Plot's colour only show it, and nothing is
 // decided by them. A plot leaves its boxes' texts behind when the lens is drawn again (which
 // hides the boxes): what it wrote still counts until a routine writes or empties them.
 struct ScreenState {
   PlotMode mode = PlotMode::LensView;
-  // The plot each axis box was last written for (Lens: emptied, or never written): the top
-  // Y box (a spot diagram's image plane there, the others' top limit), the Y caption and the
-  // X caption.
-  ScreenShows topY = ScreenShows::Lens, yCaption = ScreenShows::Lens, xCaption = ScreenShows::Lens;
+  // The plot the top Y box was last written for (Lens: emptied, or never written): a spot
+  // diagram's image plane there, the others' top limit.
+  ScreenShows topY = ScreenShows::Lens;
   // The image-plane label of the spot diagram (while topY is SpotDiagram): "Parax", "DLC",
   // "Midpoint" or "@ <z> <units>".
   QString spotPlane;
-  // The quantities the XY plot drew on its Y and X axes (while yCaption and xCaption are an
-  // XY plot's; empty otherwise).
-  QString yQuantity, xQuantity;
+  // The Y caption and the X caption, with the quantities the XY plot drew on its axes.
+  AxisCaption yCaption, xCaption;
   // Whether the plot's boxes are on show: the top Y box (every plot shows it) and the Y
   // caption (the encircled energy and the XY plots). A drawing of the lens hides them.
   bool topYShown = false, yCaptionShown = false;
@@ -60,8 +83,8 @@ struct ScreenState {
   ScreenShows shows() const {
     if (topY == ScreenShows::Lens) return ScreenShows::Lens;
     if (topY == ScreenShows::SpotDiagram) return ScreenShows::SpotDiagram;
-    if (yCaption == ScreenShows::EncircledEnergy) return ScreenShows::EncircledEnergy;
-    if (xCaption == ScreenShows::PlotHTanU || xCaption == ScreenShows::PlotHL) return xCaption;
+    if (yCaption.plot == ScreenShows::EncircledEnergy) return ScreenShows::EncircledEnergy;
+    if (xCaption.plot == ScreenShows::PlotHTanU || xCaption.plot == ScreenShows::PlotHL) return xCaption.plot;
     return ScreenShows::XYPlot;
   }
   // The top Y box written for `plot` (Lens: emptied), with the spot diagram's plane label.
@@ -71,16 +94,6 @@ struct ScreenState {
   }
   // The routine that drew the lens hid the boxes.
   void hideBoxes() { topYShown = yCaptionShown = false; }
-  // The Y caption emptied.
-  void clearYCaption() {
-    yCaption = ScreenShows::Lens;
-    yQuantity.clear();
-  }
-  // The X caption emptied.
-  void clearXCaption() {
-    xCaption = ScreenShows::Lens;
-    xQuantity.clear();
-  }
 };
 
 struct DrawingState {

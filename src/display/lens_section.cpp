@@ -28,10 +28,11 @@ double Num(const Value& v, double fallback = 0) {
   return d;
 }
 
-// The arc sine of the drawing: no ray code is being traced, so |x| >= 1 gives -101.
+// The arc sine of the drawing, which traces no ray: |x| >= 1 gives -101, as for every ray but
+// the stop-imaging and pupil-scan rays.
 double DrawingArcSin(double x) {
   int16_t status = 0;
-  return engine::ArcSin(x, 0, status);
+  return engine::ArcSin(x, RayCode::Paraxial, status);
 }
 
 }  // namespace

@@ -22,10 +22,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A row's surface number and ray columns (app::kRayColumns order) as the drawing uses them.
+// A row's surface number and ray columns as the drawing uses them.
 struct Row {
   int surf = 0;
-  std::array<std::optional<double>, optics::kRayColumnCount> v{};  // empty where no number
+  engine::RayColumnArray<std::optional<double>> v{};  // empty where no number
 };
 
 // What the rays read of the main window.
@@ -47,12 +47,11 @@ std::optional<double> NumberIn(const QString& text) {
 
 int Clamp(int s) { return s < 0 ? 0 : (s > engine::kMaxSurf ? engine::kMaxSurf : s); }
 
-// One ray of a family: its code, its column pair, its start slope and its rules.
+// One ray of a family: its code (which names its ray columns, its end point and whether it is
+// an oblique ray), its start slope and its rules.
 struct RaySpec {
-  int code;
-  int col;        // index of its X column in app::kRayColumns
+  RayCode code;
   double u0;      // start slope for a virtual object
-  bool oblique;   // of the oblique family
   bool bottom;    // ends where the ray before it ended when the image is real
   bool pullIn1;   // pull-in after the real-image branch (marginal top ray)
   bool storeA, storeB;
@@ -91,12 +90,12 @@ class RayPainter {
     return {vx[static_cast<size_t>(Clamp(s))] + std::cos(g) * z - std::sin(g) * y,
             vy[static_cast<size_t>(Clamp(s))] + std::sin(g) * z + std::cos(g) * y};
   }
-  // The image-side end point E(code) placed with the vertex of the last surface.
-  Point2 endPoint(int code, int L) const {
+  // The image-side end point E(code) placed with the vertex of the last surface: an oblique
+  // ray's in the frame leaving it, a pair's in the frame arriving there.
+  Point2 endPoint(RayCode code, int L) const {
     const auto& r = st_.trace.results();
-    const int frame = (code == 9 || code == 11) ? L : L - 1;
-    return place(L, frame, r.endLocalZ[static_cast<size_t>(code)],
-                 r.endLocalY[static_cast<size_t>(code)]);
+    const int frame = engine::IsOblique(code) ? L : L - 1;
+    return place(L, frame, r.endLocalZ[code], r.endLocalY[code]);
   }
 
   void drawRay(const std::vector<Row>& rows, const RaySpec& ray) {
@@ -106,22 +105,25 @@ class RayPainter {
     const int L = rows.back().surf;
     const auto& vx = st_.drawing.VertexX;
     const auto& vy = st_.drawing.VertexY;
+    const bool oblique = engine::IsOblique(ray.code);
+    const RayColumn xColumn = engine::ColumnOf(ray.code, engine::RayCoordinate::X);
+    const RayColumn yColumn = engine::ColumnOf(ray.code, engine::RayCoordinate::Y);
 
     // Start point.
     const Row& first = rows.front();
-    const std::optional<double> x1 = first.v[static_cast<size_t>(ray.col)];
-    const std::optional<double> y1 = first.v[static_cast<size_t>(ray.col + 1)];
+    const std::optional<double> x1 = first.v[xColumn];
+    const std::optional<double> y1 = first.v[yColumn];
     const bool atInfinity = form_.TextObjectDistance.text() == QLatin1String("-INF");
     const double objDist = r.objDistText.value;
     if (atInfinity) {
       if (y1) {
         pen.PenX = static_cast<float>(-a_ * S_);
-        pen.PenY = ray.oblique ? static_cast<float>(vy[1] + *y1 -
+        pen.PenY = oblique ? static_cast<float>(vy[1] + *y1 -
                                                     (vx[1] + a_ * S_) * std::tan(r.objAngle))
                                : static_cast<float>(vy[1] + *y1);
       }
     } else if (r.objDistText.isNumber()) {
-      if (ray.oblique) {
+      if (oblique) {
         pen.PenX = static_cast<float>(vx[1] + objDist);
         pen.PenY = static_cast<float>(vy[1] + r.objHeight);
       } else if (objDist <= 0) {
@@ -136,8 +138,8 @@ class RayPainter {
 
     // Through the surfaces, every row whatever its type.
     for (const Row& row : rows) {
-      const auto& z = row.v[static_cast<size_t>(ray.col)];
-      const auto& y = row.v[static_cast<size_t>(ray.col + 1)];
+      const auto& z = row.v[xColumn];
+      const auto& y = row.v[yColumn];
       if (!z || !y) continue;  // no point to go to: the pen stays
       const Point2 p = place(row.surf, row.surf - 1, *z, *y);
       line(pen.PenX, pen.PenY, p.x, p.y, colour, colour);
@@ -150,7 +152,7 @@ class RayPainter {
     const double gL = aa_[static_cast<size_t>(Clamp(L))];
     const double endU = r.endU[ray.code];
     const double T = gL + endU;
-    const double V = (ray.oblique ? gL : aa_[static_cast<size_t>(Clamp(L - 1))]) + endU;
+    const double V = (oblique ? gL : aa_[static_cast<size_t>(Clamp(L - 1))]) + endU;
     const double penX = pen.PenX, penY = pen.PenY;
     Point2 e;
     bool pullIn = false;
@@ -173,14 +175,14 @@ class RayPainter {
       } else {
         e.x = a_ * D * S_;
         e.y = penY + std::tan(V) * (e.x - penX);
-        if (ray.oblique && std::abs(gL) < 0.01 &&
+        if (oblique && std::abs(gL) < 0.01 &&
             st_.trace.readOuts.text(ReadOut::FocalLength).contains(QLatin1String("INF"))) {
           // An afocal system: the ray leaves at the field angle.
           const double d = Val(form_.TextObjectAngle.text());
           e.y = penY + std::tan(d * kPi / 180) * (e.x - penX);
         }
       }
-      pullIn = ray.oblique;
+      pullIn = oblique;
     }
     if (pullIn) {
       // Towards the plot's x origin along the exit line, at most 1000 times.
@@ -203,19 +205,32 @@ class RayPainter {
       return v && r.direction[static_cast<size_t>(Clamp(lastRow))] * *v > 0;
     };
     const int last = lastRow_;
-    switch (std::abs(ray.code)) {
-      case 2: return ahead(ReadOut::MarginalL, last);
-      case 3: return ahead(ReadOut::ZonalL, last);
-      case 4: return ahead(ReadOut::RedL, last) && !inf;
-      case 5: return ahead(ReadOut::BlueL, last) && !inf;
-      case 9:
-      case 11: return ahead(ReadOut::MarginalL, last);
-      case 10: {
+    switch (ray.code) {
+      case RayCode::Marginal:
+      case RayCode::MarginalBottom: return ahead(ReadOut::MarginalL, last);
+      case RayCode::Zonal:
+      case RayCode::ZonalBottom: return ahead(ReadOut::ZonalL, last);
+      case RayCode::Red:
+      case RayCode::RedBottom: return ahead(ReadOut::RedL, last) && !inf;
+      case RayCode::Blue:
+      case RayCode::BlueBottom: return ahead(ReadOut::BlueL, last) && !inf;
+      case RayCode::ObliqueTop:
+      case RayCode::Chief: return ahead(ReadOut::MarginalL, last);
+      case RayCode::ObliqueBottom: {
         const Value efl = st_.trace.EFL();
         return efl.isNumber() && efl.number() > 0 && !inf;
       }
-      default: return false;
+      // Rays the drawing does not draw.
+      case RayCode::Paraxial:
+      case RayCode::Parabasal:
+      case RayCode::ParabasalBottom:
+      case RayCode::FocalLength:
+      case RayCode::StopImaging:
+      case RayCode::PupilScan:
+      case RayCode::ChiefRed:
+      case RayCode::ChiefBlue: return false;
     }
+    return false;
   }
 
   void setLastRow(int L) { lastRow_ = L; }
@@ -244,8 +259,8 @@ std::vector<Row> RowsOf(const optics::WorkingCopy& copy) {
   for (const optics::WorkingRow& w : copy.rows) {
     Row row;
     row.surf = static_cast<int>(w.Surf.toDouble());
-    for (int k = 0; k < optics::kRayColumnCount; ++k)
-      if (const double d = w.ray[static_cast<size_t>(k)]; !std::isnan(d)) row.v[static_cast<size_t>(k)] = d;
+    for (const engine::RayColumnRow& c : engine::kRayColumns)
+      if (const double d = w.ray[c.column]; !std::isnan(d)) row.v[c.column] = d;
     rows.push_back(row);
   }
   return rows;
@@ -278,28 +293,30 @@ void DrawTracedRays(AppState& state, const RayDrawingView& form, RayPainter& pai
       if (ok && !v.isNull() && !v.isEmpty()) rs.RayColor = optics::WavelengthRGB(static_cast<float>(nm));
     });
   };
-  auto pair = [&](int col, int code, double u0) {
-    paint.drawRay(rows, {code, col, u0, false, false, code == 2, code == 2, false});
-    paint.drawRay(rows, {-code, col + 2, -u0, false, true, false, false, false});
+  // A pair: its top ray, then its bottom ray, which ends where the top one ended.
+  auto pair = [&](RayCode top, double u0) {
+    const bool marginal = top == RayCode::Marginal;
+    paint.drawRay(rows, {top, u0, false, marginal, marginal, false});
+    paint.drawRay(rows, {engine::PartnerOf(top), -u0, true, false, false, false});
   };
 
   if (form.MenuTraceDrawMarginal.checked() || r.objHeight != 0) {
     design();
-    pair(0, 2, r.margStartU);
+    pair(RayCode::Marginal, r.margStartU);
   }
   if (form.MenuTraceDrawZonal.checked()) {
     design();
-    pair(4, 3, r.zoneStartU);
+    pair(RayCode::Zonal, r.zoneStartU);
   }
   if (form.MenuTraceDrawChromatic.checked()) {
     // A colour traced through a missing index (n = -2) has no rays to show.
     if (!r.redIndexMissing) {
       gridColour(RxField::RedNm);
-      pair(8, 4, r.zoneStartU);
+      pair(RayCode::Red, r.zoneStartU);
     }
     if (!r.blueIndexMissing) {
       gridColour(RxField::BlueNm);
-      pair(12, 5, r.zoneStartU);
+      pair(RayCode::Blue, r.zoneStartU);
     }
   }
   const double angle = Val(form.TextObjectAngle.text());
@@ -307,9 +324,9 @@ void DrawTracedRays(AppState& state, const RayDrawingView& form, RayPainter& pai
   if (form.MenuTraceDrawOblique.checked() && state.trace.ChiefPct != 0 &&
       (angle != 0 || height != 0)) {
     design();
-    paint.drawRay(rows, {9, 16, 0, true, false, false, false, true});
-    paint.drawRay(rows, {10, 18, 0, true, true, false, false, false});
-    paint.drawRay(rows, {11, 20, 0, true, false, false, false, false});
+    paint.drawRay(rows, {RayCode::ObliqueTop, 0, false, false, false, true});
+    paint.drawRay(rows, {RayCode::ObliqueBottom, 0, true, false, false, false});
+    paint.drawRay(rows, {RayCode::Chief, 0, false, false, false, false});
   }
 }
 
@@ -372,7 +389,7 @@ void DrawRays(AppState& state, const optics::WorkingCopy& copy) {
   if (screen.topY == ScreenShows::SpotDiagram) return;
   // So does the encircled-energy curve: its spot trace traces every ray code first, and a
   // printed copy would get the lens's rays across its page, which nothing clears.
-  if (screen.yCaptionShown && screen.yCaption == ScreenShows::EncircledEnergy) return;
+  if (screen.yCaptionShown && screen.yCaption.plot == ScreenShows::EncircledEnergy) return;
 
   RayPainter paint(state, *form);
   if (Canvas* plot = paint.plot()) {

@@ -53,9 +53,22 @@ float ColumnX(SurfaceField column, float left, float width) {
 }
 
 QString DecimalText(SurfaceField column, const QString& value) {
-  if (column <= SurfaceField::Medium) return value;
-  if (column == SurfaceField::Ecc) return Fitted(value, kEcc);
-  if (column >= SurfaceField::BVal && column <= SurfaceField::DVal) return Format(Value(value), kCoefficient);
+  switch (column) {
+    case SurfaceField::RxName:
+    case SurfaceField::Surf:
+    case SurfaceField::Type:
+    case SurfaceField::Medium: return value;
+    case SurfaceField::Ecc: return Fitted(value, kEcc);
+    case SurfaceField::BVal:
+    case SurfaceField::CVal:
+    case SurfaceField::DVal: return Format(Value(value), kCoefficient);
+    case SurfaceField::Diameter:
+    case SurfaceField::RofC:
+    case SurfaceField::mAxis:
+    case SurfaceField::XDist:
+    case SurfaceField::YDist:
+    case SurfaceField::Components: return Fitted(value, kNumber);
+  }
   return Fitted(value, kNumber);
 }
 

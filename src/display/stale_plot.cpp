@@ -16,8 +16,8 @@ void BlankPlot(AppState& state, const app::PlotBoxes& form) {
   for (forms::TextBox* legend : {&form.LegendParaxial, &form.LegendDLC, &form.LegendMidPoint}) legend->setVisible(false);
   ScreenState& screen = state.drawing.Screen;
   screen.setTopY(ScreenShows::Lens);
-  screen.clearYCaption();
-  screen.clearXCaption();
+  screen.yCaption.clear();
+  screen.xCaption.clear();
   screen.hideBoxes();
   screen.xLimitsInArcsec = false;
   screen.plotMadeFrom = {};

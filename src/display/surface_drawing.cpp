@@ -5,10 +5,26 @@
 namespace vm::display {
 
 SurfaceStyle StyleFor(const QString& medium, SurfaceType type) {
-  if (optics::MediumIs(medium, SpecialMedium::Mirror)) return {2, 8, kGrey};
-  if (optics::MediumIs(medium, SpecialMedium::Tir)) return {1, 4, kTeal};
-  if (type == SurfaceType::Iris) return {2, 6, kDarkOrange};
-  return {1, 4, kTeal};
+  constexpr SurfaceStyle kOutline{1, 4, kTeal};
+  // The medium first: each special medium has its case, so that a new one is styled on purpose.
+  if (const std::optional<SpecialMedium> special = optics::SpecialMediumOf(medium)) {
+    switch (*special) {
+      case SpecialMedium::Mirror: return {2, 8, kGrey};
+      case SpecialMedium::Tir: return {1, 4, kTeal};
+      case SpecialMedium::Air: break;  // by the type
+    }
+  }
+  switch (type) {
+    case SurfaceType::Iris: return {2, 6, kDarkOrange};
+    case SurfaceType::Sphere:
+    case SurfaceType::Flat:
+    case SurfaceType::Ellipse:
+    case SurfaceType::Parabola:
+    case SurfaceType::Hyperbola:
+    case SurfaceType::General:
+    case SurfaceType::New: return kOutline;
+  }
+  return kOutline;
 }
 
 namespace {

@@ -97,7 +97,7 @@ void MainForm::MenuEditInsertSurface_Click() {
     DataDetail.refresh();
     const int inserted = s.editing.InsertedSurf;
     DataDetail.findFirst([inserted](const db::Recordset& rs) {
-      return rs.value(QStringLiteral("Surf")).isNumber() && rs.value(QStringLiteral("Surf")).number() == inserted;
+      return rs.value(SurfaceField::Surf).isNumber() && rs.value(SurfaceField::Surf).number() == inserted;
     });
     catalogue::TabIntoNewRow(*this);
   });

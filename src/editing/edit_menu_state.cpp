@@ -112,7 +112,7 @@ void MainForm::MenuEditFlip_Click() {
     if (!rs || !DataDetail.hasCurrentRecord()) return;
     const int next = DataDetail.bookmark() + 1;
     if (next >= rs->recordCount()) return;
-    if (optics::MediumIs(rs->valueAt(next, rs->fieldIndex(QStringLiteral("Medium"))).toString(), SpecialMedium::Tir))
+    if (optics::MediumIs(rs->valueAt(next, rs->fieldIndex(SurfaceField::Medium)).toString(), SpecialMedium::Tir))
       MenuEditFlipElement.setEnabled(false);
   });
 }

@@ -102,7 +102,7 @@ void MainForm::MenuEditMoveElement_Click() {
     if (!rs || rs->eof()) return;
     const int next = rs->absolutePosition() + 1;
     asTrain = next >= rs->recordCount() ||
-              optics::MediumIs(rs->valueAt(next, rs->fieldIndex(QStringLiteral("Medium"))).toString(),
+              optics::MediumIs(rs->valueAt(next, rs->fieldIndex(SurfaceField::Medium)).toString(),
                                SpecialMedium::Tir);
   });
   if (asTrain) {

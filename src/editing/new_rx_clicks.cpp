@@ -14,6 +14,7 @@
 #include "editing/move_math.h"
 #include "editing/plot_click.h"
 #include "optics/refractive_indices.h"
+#include "optics/units_text.h"
 #include "optics/working_copy_rows.h"
 #include "platform/canvas.h"
 #include "platform/db/recordset.h"
@@ -39,7 +40,7 @@ bool OnlySurfaceOne(MainForm& f) { return f.DataDetail.recordCount() == 1 && !f.
 void SizeViewFromSurfaceOne(AppState& s, MainForm& f, float X, float Y) {
   const double dia = app::NzNum(CurrentDetail(f, SurfaceField::Diameter));
   SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, RxField::Dia1, dia); });
-  const NewRxView view = NewRxViewFor(dia, f.TextUnits.text() == QLatin1String("in"));
+  const NewRxView view = NewRxViewFor(dia, optics::InInches(f.TextUnits.text()));
   SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, RxField::SFactor, view.sFactor); });
   s.drawing.PlotSpan = static_cast<float>(view.plotSpan);
   SkipFailedStep(s.skippedSteps, [&] { f.DataDetail.refresh(); });

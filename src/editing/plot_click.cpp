@@ -171,7 +171,7 @@ void ElementToSurfaceMove(AppState& s, MainForm& f) {
   SkipFailedStep(s.skippedSteps, [&] {
     const db::Recordset* rs = f.DataDetail.recordset();
     if (!rs || rs->eof()) return;
-    const Value next = rs->valueAt(rs->absolutePosition() + 1, rs->fieldIndex(QStringLiteral("Medium")));
+    const Value next = rs->valueAt(rs->absolutePosition() + 1, rs->fieldIndex(SurfaceField::Medium));
     if (!optics::MediumIs(next.toString(), SpecialMedium::Mirror)) return;
     e.MoveSurfNo = e.MoveElementSurf;
     e.MoveElementSurf = 0;

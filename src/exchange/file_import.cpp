@@ -30,6 +30,7 @@
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
+#include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/listing_commands.h"
 #include "catalogue/listing_view.h"
@@ -62,7 +63,7 @@ struct ImportRun {
 bool IsProgramFile(AppState& s, const QString& chosen) {
   const QString& dataPath = s.app.DataPath;
   const Value link =
-      app::DLookup(s, QStringLiteral("LinkFilePath"), QStringLiteral("Program Defaults"), QString(), QString());
+      app::DLookup(s, app::FieldName(app::DefaultsField::LinkFilePath), QStringLiteral("Program Defaults"), QString(), QString());
   return exchange::IsOneOfFiles(chosen, {dataPath + QStringLiteral("/") + app::kDataFileName,
                                          dataPath + QStringLiteral("/") + app::kProgramDbName,
                                          app::ResolveLinkPath(dataPath, link.toString())});
@@ -148,6 +149,8 @@ struct ImportPlan {
     bool over;
   };
   std::vector<Entry> entries;
+  // Why the lens file could not even be read for the questions (damaged, busy): nothing written.
+  QString failure;
 };
 
 // The questions of the import, asked before anything is written, so that no box waits for the
@@ -170,7 +173,14 @@ ImportPlan PlanImport(AppState& s, ImportRun& run, const std::vector<exchange::I
     }
     const QString name = rows[i].record[exchange::Slot(RxField::RxName)]->toString();
     const QString key = NoCaseKey(name);
-    if (!written.contains(key) && !exchange::StoredRxRow(*s.app.ProgramDb, name)) {
+    std::optional<int64_t> stored;
+    try {
+      stored = exchange::StoredRxRow(*s.app.ProgramDb, name);
+    } catch (const RuntimeError& e) {
+      plan.failure = QStringLiteral("'%1' could not be written: %2.").arg(name, e.plainReason());
+      break;
+    }
+    if (!written.contains(key) && !stored) {
       plan.entries.push_back({i, false});
       written.insert(key);
       continue;
@@ -366,6 +376,11 @@ void MainForm::MenuFileImport_Click() {
 
   // The questions are asked before the transaction begins: none waits inside it.
   const ImportPlan plan = PlanImport(s, run, rows);
+  if (!plan.failure.isEmpty()) {
+    app::SetMousePointer(s, app::vbArrow);
+    s.dialogs->msgBox(kImportError + kCrLf + kCrLf + plan.failure);
+    return;
+  }
 
   // The prescriptions, the load and drawing of the first one (which derive its focal length,
   // diameters and default lines) and the closing write: one commit for each file they change,

@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "app/program_db.h"
+#include "app/table_columns.h"
 #include "platform/services.h"
 
 namespace vm::exchange {
@@ -19,7 +20,7 @@ void RequestCompaction(AppState& state) {
   if (state.dialogs->msgBox(prompt, vbOKCancel) != vbOK) return;
   // The request names the linked data file by its full path; the start-up compacts that file
   // even when another is linked by then, but only a Velmora lens & glass data file.
-  Value link = app::DLookup(state, QStringLiteral("LinkFilePath"), QStringLiteral("Program Defaults"), QString(),
+  Value link = app::DLookup(state, app::FieldName(app::DefaultsField::LinkFilePath), QStringLiteral("Program Defaults"), QString(),
                             QString());
   QFile request(GetTempDir() + QStringLiteral("compact.tmp"));
   if (!request.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;

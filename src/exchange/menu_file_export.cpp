@@ -11,6 +11,7 @@
 #include "app/object_boxes.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
+#include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "exchange/exchange_state.h"
 #include "exchange/export_names.h"
@@ -73,7 +74,7 @@ void ExportCurrentRx(AppState& s, const app::MainGrids& grids, const app::Object
   }
   const QString linked = app::ResolveLinkPath(
       s.app.DataPath,
-      app::DLookup(s, QStringLiteral("LinkFilePath"), QStringLiteral("Program Defaults"), QString(), QString())
+      app::DLookup(s, app::FieldName(app::DefaultsField::LinkFilePath), QStringLiteral("Program Defaults"), QString(), QString())
           .toString());
   // The prescription of the list's current row; the window's caption names it only once the
   // list's row has changed since the start.

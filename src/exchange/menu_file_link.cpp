@@ -11,6 +11,7 @@
 #include "app/program_control.h"
 #include "app/program_db.h"
 #include "app/settings_state.h"
+#include "app/table_columns.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/rx_listing.h"
 #include "exchange/maintenance.h"
@@ -33,7 +34,7 @@ void MainForm::MenuFileLink_Click() {
   if (!catalogue::OfferToSaveEdits(*this)) return;
   const QString current = app::ResolveLinkPath(
       s.app.DataPath,
-      app::DLookup(s, QStringLiteral("LinkFilePath"), QStringLiteral("Program Defaults"), QString(), QString())
+      app::DLookup(s, app::FieldName(app::DefaultsField::LinkFilePath), QStringLiteral("Program Defaults"), QString(), QString())
           .toString());
   if (dialogs.msgBox(QStringLiteral("This Application is currently linked to the following Velmora Lens & Glass Data "
                                     "File: ") +

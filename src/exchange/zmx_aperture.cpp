@@ -6,6 +6,7 @@
 #include "exchange/zmx_number.h"
 #include "optics/engine/special_medium.h"
 #include "optics/engine/trace_engine.h"
+#include "optics/engine/units.h"
 
 namespace vm::exchange {
 
@@ -144,7 +145,7 @@ void Apertures::run() {
   for (size_t k = 0; k < rows_.size(); ++k)
     if (!rows_[k].diameterGiven && !(k == 0 && rx.dia1 > 0)) fillRow(k);
   if (rx.dia1 == 0) rx.dia1 = first.diameter;  // surface 1 took its neighbour's
-  const bool inch = rx.units == "in";
+  const bool inch = engine::InInches(rx.units);
   rx.sFactor = inch ? rx.dia1 * 2 : rx.dia1 * 2 / 25.4;
   rx.relD = inch ? rx.dia1 * 25.4 : rx.dia1;
 }

@@ -201,9 +201,8 @@ void ShowAxisBoxes(const SpotPlotView& form, display::DrawingState& ds, const QS
   display::ScreenState& screen = ds.Screen;
   screen.setTopY(display::ScreenShows::EncircledEnergy);
   screen.plotMadeFrom = app::MadeFromTrace(form.state, nullptr);
-  screen.yCaption = screen.xCaption = display::ScreenShows::EncircledEnergy;
-  screen.yQuantity.clear();
-  screen.xQuantity.clear();
+  screen.yCaption.write(display::ScreenShows::EncircledEnergy);
+  screen.xCaption.write(display::ScreenShows::EncircledEnergy);
   screen.topYShown = screen.yCaptionShown = true;
   screen.xLimitsInArcsec = false;
 }

@@ -11,6 +11,7 @@
 #include "app/main_window_form.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
+#include "app/table_columns.h"
 #include "imaging/imaging_state.h"
 #include "imaging/object_map_grid.h"
 #include "imaging/object_map_options.h"
@@ -197,7 +198,7 @@ void FrmObjectMap::buildMenus() { forms::BuildMenus<FrmObjectMap>(*this, kMenus)
 void FrmObjectMap::Form_Load() {
   // Each step carries on after a failure.
   SkipFailedStep(st_.skippedSteps, [&] {
-    const double rays = app::NzNum(ProgramDefault(st_, QStringLiteral("ExtendedRays")));
+    const double rays = app::NzNum(ProgramDefault(st_, app::FieldName(app::DefaultsField::ExtendedRays)));
     forms::MenuItem& item = rays == 80   ? mViewOptionsNumberOfRays80
                             : rays == 30 ? mViewOptionsNumberOfRays30
                             : rays == 15 ? mViewOptionsNumberOfRays15
@@ -205,14 +206,14 @@ void FrmObjectMap::Form_Load() {
     item.setChecked(true);
   });
   SkipFailedStep(st_.skippedSteps, [&] {
-    const bool seven = app::NzNum(ProgramDefault(st_, QStringLiteral("GrayScaleLevels"))) == 7;
+    const bool seven = app::NzNum(ProgramDefault(st_, app::FieldName(app::DefaultsField::GrayScaleLevels))) == 7;
     mViewOptionsGrayscale7.setChecked(seven);
     mViewOptionsGrayscale2.setChecked(!seven);
   });
   Toggle(QStringLiteral("Object"));
 
   QString formSize;
-  SkipFailedStep(st_.skippedSteps, [&] { formSize = ProgramDefault(st_, QStringLiteral("FormSize")).toString(); });
+  SkipFailedStep(st_.skippedSteps, [&] { formSize = ProgramDefault(st_, app::FieldName(app::DefaultsField::FormSize)).toString(); });
   float cell = kCellTwips;
   float side = kMapSide;
   if (formSize.compare(QStringLiteral("Auto"), Qt::CaseInsensitive) == 0 ||

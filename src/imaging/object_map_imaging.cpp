@@ -11,6 +11,7 @@
 #include "app/app_state.h"
 #include "app/program_control.h"
 #include "app/program_db.h"
+#include "app/table_columns.h"
 #include "imaging/frm_object_map.h"
 #include "imaging/imaging_state.h"
 #include "imaging/map_file.h"
@@ -18,6 +19,7 @@
 #include "imaging/spot_plot_view.h"
 #include "imaging/xspot.h"
 #include "optics/trace_state.h"
+#include "optics/units_text.h"
 #include "optics/working_copy.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
@@ -40,7 +42,7 @@ void ReadMainWindow(AppState& st, XSpotInputs& in) {
   in.objectAngleDeg = numberIn(main->TextObjectAngle.text()).value_or(0);
   in.objectHeight = numberIn(main->TextObjectHeight.text()).value_or(0);
   in.objectDistance = numberIn(main->TextObjectDistance.text()).value_or(0);
-  in.unitsMm = main->TextUnits.text().trimmed().compare(QStringLiteral("mm"), Qt::CaseInsensitive) == 0;
+  in.unitsMm = !optics::InInches(main->TextUnits.text());
   SkipFailedStep(st.skippedSteps, [&] { in.designNm = Val(main->ComboDesignNM.text()); });
   in.plane = main->MenuTraceSpotDLC.checked()        ? ImagePlane::DLC
              : main->MenuTraceSpotMidpoint.checked() ? ImagePlane::Midpoint
@@ -109,7 +111,7 @@ void FrmObjectMap::runImaging() {
   in.autoscale = mViewOptionsAutoscale.checked();
   in.typedScale = numberIn(scaleLabel(ScaleLabel::Top).text());
   SkipFailedStep(st_.skippedSteps, [&] {
-    in.blackThreshold = static_cast<int>(app::NzNum(ProgramDefault(st_, QStringLiteral("BlackThreshhold"))));
+    in.blackThreshold = static_cast<int>(app::NzNum(ProgramDefault(st_, app::FieldName(app::DefaultsField::BlackThreshhold))));
   });
   in.width = canvas_->image().width();
   in.height = canvas_->image().height();

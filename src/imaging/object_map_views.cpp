@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/object_boxes.h"
+#include "app/table_columns.h"
 #include "optics/trace_state.h"
 #include "app/program_control.h"
 #include "app/shell_open.h"
@@ -151,7 +152,7 @@ void FrmObjectMap::mViewOptionsBlack_Click() {
   // The stored value is proposed when it is one the question accepts.
   QString proposed;
   SkipFailedStep(st_.skippedSteps, [&] {
-    const QString stored = ProgramDefault(st_, QStringLiteral("BlackThreshhold")).toString();
+    const QString stored = ProgramDefault(st_, app::FieldName(app::DefaultsField::BlackThreshhold)).toString();
     if (ParseBlackThreshold(stored).kind == ThresholdAnswer::Kind::Store) proposed = stored;
   });
   for (;;) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "optics/units_text.h"
 #include "platform/format.h"
 #include "platform/value.h"
 #include "platform/vb.h"
@@ -54,7 +55,7 @@ float EncircledRadiusEnd(float maxRadius) {
 
 double AiryDiskRadius(double nm, double fNumber, const QString& units) {
   const double mm = std::fabs(fNumber * (1.22 * nm * 1e-6));
-  return units.compare(QLatin1String("mm"), Qt::CaseInsensitive) == 0 ? mm : mm / 25.4;
+  return optics::InInches(units) ? mm / 25.4 : mm;
 }
 
 std::optional<QString> ArcsecText(float end, double focusZ) {

@@ -17,6 +17,7 @@
 #include "optics/trace_rx.h"
 #include "display/drawing_state.h"
 #include "optics/trace_state.h"
+#include "optics/units_text.h"
 #include "optics/wavelength_color.h"
 #include "platform/canvas.h"
 #include "platform/format.h"
@@ -123,12 +124,12 @@ void TraceSpotSteps(AppState& state, const SpotPlotView& form, const QString& mo
   ImagingState& st = state.imaging;
 
   // Every ray code once: the paraxial plane, the pupil and the read-outs the planes come from.
-  optics::TraceRx(state, 0, 13);
+  optics::TraceRx(state, RayCode::Paraxial, RayCode::ChiefBlue);
   st.ResolutionTest = false;
   form.MenuFilePrint.setEnabled(true);
   for (auto* box : {&form.HiYAxisLabel, &form.HiXAxisLabel, &form.LoXAxisLabel}) box->setForeColor(kYellow);
   form.YAxisLabel.setText(QString());
-  state.drawing.Screen.clearYCaption();
+  state.drawing.Screen.yCaption.clear();
 
   // The pupil grid, and room for its hits reserved once for all passes.
   SpotWork work;
@@ -232,7 +233,7 @@ int SpotGridHalfSize(const SpotPlotView& form) {
 QString ResolutionLimitText(double nm, double pupilDia, const QString& units) {
   if (!(pupilDia > 0)) return {};
   float v = static_cast<float>(nm * 0.206264 / pupilDia);
-  if (units.compare(QLatin1String("in"), Qt::CaseInsensitive) == 0) v = static_cast<float>(v / 25.4);
+  if (optics::InInches(units)) v = static_cast<float>(v / 25.4);
   return Format(v, QStringLiteral("0.##"));
 }
 

@@ -44,7 +44,7 @@ struct XSpotInputs {
   double objectAngleDeg = 0;  // A, the half field of an object at infinity
   double objectDistance = 0;  // d, from the vertex of surface 1 (negative in front of it)
   double objectHeight = 0;    // H, the half field of an object at a finite distance
-  bool unitsMm = true;        // TextUnits is "mm" (any case); otherwise inches
+  bool unitsMm = true;        // TextUnits is not "in" (optics::InInches)
   double designNm = 587.6;    // the leading number of ComboDesignNM
 
   // The last full trace; nullopt where a read-out is empty or holds no number.

@@ -78,7 +78,8 @@ class ReadOuts {
 // alone: equal values make equal read-outs.
 struct ReadOutValues {
   bool designIndexMissing = false;
-  std::array<double, 5> imageDistances{};  // paraxial, marginal, zonal, red, blue: codes 0, 2..5
+  // The image distances of the paraxial (or parabasal), marginal, zonal, red and blue rays.
+  double paraxialL = 0, marginalL = 0, zonalL = 0, redL = 0, blueL = 0;
   Value efl;                               // a number, or "INF"
   float marginalSpherical = 0, zonalSpherical = 0, sineOffense = 0, longitudinalColor = 0,
         tangentialComa = 0, distortionPct = 0, fieldCurvature = 0;
@@ -87,8 +88,8 @@ struct ReadOutValues {
         secondarySpectrum = 0, lateralColor = 0, effectiveDiameter = 0, fNumber = 0;
   int16_t redBlueMsgShown = 0;
   bool tracedOblique = false, redIndexMissing = false, blueIndexMissing = false;
-  bool parabasal = false;  // the paraxial read-out is the parabasal image distance (code 1)
-  // Bit c set: ray code c (0 to 13) should have been traced for these read-outs but gave no
+  bool parabasal = false;  // the paraxial read-out is the parabasal image distance
+  // engine::CodeBit(c) set: ray c should have been traced for these read-outs but gave no
   // result (it was lost, or not reached after a lost one).
   uint32_t lostCodes = 0;
   bool operator==(const ReadOutValues&) const = default;

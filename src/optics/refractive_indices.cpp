@@ -14,7 +14,7 @@ namespace vm::optics {
 
 int CheckedItem(const forms::ControlArray<forms::MenuItem>& items) {
   int checked = -1;
-  for (int k = 0; k <= 12; ++k)
+  for (int k = items.lbound(); k <= items.ubound(); ++k)
     if (items[k].checked()) checked = k;
   return checked;
 }

@@ -19,18 +19,17 @@ namespace vm::optics {
 
 namespace {
 
-static_assert(kRayColumnCount == std::tuple_size_v<decltype(engine::RowRayColumns::value)>);
-
 // Whether the snapshot's row holds the values the trace left for family f (a NaN as Null, as
 // the table stores it).
 bool Holds(const WorkingRow& w, const engine::RowRayColumns& row, int f) {
   // The same bits are the same values (the usual case: this trace computed them before).
-  const size_t first = static_cast<size_t>(kFamilyFirst[f]);
-  if (std::memcmp(&w.ray[first], &row.value[first], static_cast<size_t>(kFamilyWidth[f]) * sizeof(double)) == 0)
+  const engine::FamilyColumns& of = engine::kFamilyColumns[static_cast<size_t>(f)];
+  const size_t first = static_cast<size_t>(of.first);
+  if (std::memcmp(&w.ray.v[first], &row.value.v[first], static_cast<size_t>(of.count) * sizeof(double)) == 0)
     return true;
-  for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k) {
-    const double held = w.ray[static_cast<size_t>(k)];
-    const double d = row.value[static_cast<size_t>(k)];
+  for (size_t k = first; k < first + static_cast<size_t>(of.count); ++k) {
+    const double held = w.ray.v[k];
+    const double d = row.value.v[k];
     if (!(std::isnan(d) ? std::isnan(held) : held == d)) return false;
   }
   return true;
@@ -85,9 +84,9 @@ void WriteRayColumns(AppState& state, WorkingCopy& copy) {
       const engine::RowRayColumns& row = r.columns[static_cast<size_t>(wr.surf)];
       HeldRayColumns::Row& h = held.rows[static_cast<size_t>(wr.surf)];
       h.families |= wr.mask;
-      ForEachColumnOf(wr.mask, [&](size_t k) { h.value[k] = row.value[k]; });
+      ForEachColumnOf(wr.mask, [&](engine::RayColumn c) { h.value[c] = row.value[c]; });
       if (WorkingRow* w = rowOf[static_cast<size_t>(wr.surf)])
-        ForEachColumnOf(wr.mask, [&](size_t k) { w->ray[k] = row.value[k]; });
+        ForEachColumnOf(wr.mask, [&](engine::RayColumn c) { w->ray[c] = row.value[c]; });
     }
   }
   ts.tracer.clearColumnWrites();
@@ -100,7 +99,11 @@ ReadOutValues ReadOutValuesOf(const TraceState& ts) {
   const engine::TraceResults& r = ts.results();
   ReadOutValues v;
   v.designIndexMissing = r.designIndexMissing;
-  v.imageDistances = {r.rayResult(0, 0), r.rayResult(2, 0), r.rayResult(3, 0), r.rayResult(4, 0), r.rayResult(5, 0)};
+  v.paraxialL = r.rayResult(RayCode::Paraxial, 0);
+  v.marginalL = r.rayResult(RayCode::Marginal, 0);
+  v.zonalL = r.rayResult(RayCode::Zonal, 0);
+  v.redL = r.rayResult(RayCode::Red, 0);
+  v.blueL = r.rayResult(RayCode::Blue, 0);
   v.efl = ts.EFL();
   v.marginalSpherical = r.marginalSpherical[0];
   v.zonalSpherical = r.zonalSpherical[0];
@@ -123,8 +126,11 @@ ReadOutValues ReadOutValuesOf(const TraceState& ts) {
   v.redIndexMissing = r.redIndexMissing;
   v.blueIndexMissing = r.blueIndexMissing;
   v.parabasal = r.parabasalLabel;
-  // The codes a plain trace runs for the read-outs: 0 to 7, and 9 to 13 with the oblique rays.
-  const uint32_t wanted = 0xFFu | (r.tracedOblique ? 0x3E00u : 0u);
+  // The rays a plain trace runs for the read-outs: the axial ones, and the oblique ones with them.
+  using enum RayCode;
+  constexpr uint32_t kAxial = engine::CodeBits({Paraxial, Parabasal, Marginal, Zonal, Red, Blue, FocalLength, StopImaging});
+  constexpr uint32_t kOblique = engine::CodeBits({ObliqueTop, ObliqueBottom, Chief, ChiefRed, ChiefBlue});
+  const uint32_t wanted = kAxial | (r.tracedOblique ? kOblique : 0u);
   v.lostCodes = wanted & ~r.tracedCodes;
   return v;
 }
@@ -140,11 +146,11 @@ ReadOuts ReadOutsOf(const ReadOutValues& r) {
   const auto show = [&out](ReadOut k, auto v, const QString& format) { out.setText(k, Format(v, format)); };
   static const QString f6 = QStringLiteral("0.#####0"), f4 = QStringLiteral("0.###0"),
                        f3 = QStringLiteral("0.###"), f2 = QStringLiteral("0.##");
-  show(ReadOut::ParaxialL, r.imageDistances[0], f6);
-  show(ReadOut::MarginalL, r.imageDistances[1], f6);
-  show(ReadOut::ZonalL, r.imageDistances[2], f6);
-  show(ReadOut::RedL, r.imageDistances[3], f6);
-  show(ReadOut::BlueL, r.imageDistances[4], f6);
+  show(ReadOut::ParaxialL, r.paraxialL, f6);
+  show(ReadOut::MarginalL, r.marginalL, f6);
+  show(ReadOut::ZonalL, r.zonalL, f6);
+  show(ReadOut::RedL, r.redL, f6);
+  show(ReadOut::BlueL, r.blueL, f6);
   show(ReadOut::FocalLength, r.efl, f3);
   show(ReadOut::MarginalSpherical, r.marginalSpherical, f6);
   show(ReadOut::ZonalSpherical, r.zonalSpherical, f6);
@@ -179,8 +185,8 @@ ReadOuts ReadOutsOf(const ReadOutValues& r) {
   judge(ReadOut::Chromatic, colourBeyond);
   if (colourBeyond) out.setText(ReadOut::SecondarySpectrum, QString());
 
-  // The oblique quantities come from the codes 9 to 13. A trace that did not trace them (codes
-  // 0 to 7) would show what the zeroed arrays give, or values of an earlier trace; their boxes
+  // The oblique quantities come from the oblique rays. A trace that did not trace them (the axial
+  // rays alone) would show what the zeroed arrays give, or values of an earlier trace; their boxes
   // stay empty and neutral instead.
   if (r.tracedOblique) {
     judge(ReadOut::TangentialComa, std::abs(r.tangentialComa) > r.comaTolerance);
@@ -201,42 +207,41 @@ ReadOuts ReadOutsOf(const ReadOutValues& r) {
       out.setText(k, QString());
 
   // A read-out that needs a ray which was lost is no result: empty and neutral (the trace has
-  // told the user why). The codes: 0 paraxial, 1 parabasal, 2 marginal, 3 zonal, 4 red, 5 blue,
-  // 6 focal-length, 7 stop-imaging, 9 and 10 the oblique pair, 11 chief, 12 and 13 the chief
-  // ray in red and blue light.
+  // told the user why).
   if (r.lostCodes != 0) {
-    const int paraxial = r.parabasal ? 1 : 0;
+    using enum RayCode;
+    const RayCode paraxial = r.parabasal ? Parabasal : Paraxial;
     struct Need {
       ReadOut readOut;
-      std::initializer_list<int> codes;
+      std::initializer_list<RayCode> codes;
     };
     const Need needs[] = {
         {ReadOut::ParaxialL, {paraxial}},
-        {ReadOut::MarginalL, {2}},
-        {ReadOut::ZonalL, {3}},
-        {ReadOut::RedL, {4}},
-        {ReadOut::BlueL, {5}},
-        {ReadOut::FocalLength, {6, paraxial}},
-        {ReadOut::MarginalSpherical, {paraxial, 2}},
-        {ReadOut::ZonalSpherical, {paraxial, 3}},
-        {ReadOut::Osc, {0, paraxial, 2, 7}},
-        {ReadOut::Chromatic, {4, 5}},
-        {ReadOut::TangentialComa, {2, 9, 10, 11}},
-        {ReadOut::Distortion, {0, paraxial, 6, 11}},
-        {ReadOut::MarginalSphericalTolerance, {2}},
-        {ReadOut::ZonalSphericalTolerance, {2}},
-        {ReadOut::ChromaticTolerance, {3}},
-        {ReadOut::ComaTolerance, {2}},
-        {ReadOut::SecondarySpectrum, {3, 4, 5}},
-        {ReadOut::FieldCurvature, {2, 9, 10}},
-        {ReadOut::LateralColor, {paraxial, 12, 13}},
-        {ReadOut::ImageHeight, {paraxial, 11}},
-        {ReadOut::EffectiveDiameter, {2}},
-        {ReadOut::FNumber, {2, 6, paraxial}},
+        {ReadOut::MarginalL, {Marginal}},
+        {ReadOut::ZonalL, {Zonal}},
+        {ReadOut::RedL, {Red}},
+        {ReadOut::BlueL, {Blue}},
+        {ReadOut::FocalLength, {FocalLength, paraxial}},
+        {ReadOut::MarginalSpherical, {paraxial, Marginal}},
+        {ReadOut::ZonalSpherical, {paraxial, Zonal}},
+        {ReadOut::Osc, {Paraxial, paraxial, Marginal, StopImaging}},
+        {ReadOut::Chromatic, {Red, Blue}},
+        {ReadOut::TangentialComa, {Marginal, ObliqueTop, ObliqueBottom, Chief}},
+        {ReadOut::Distortion, {Paraxial, paraxial, FocalLength, Chief}},
+        {ReadOut::MarginalSphericalTolerance, {Marginal}},
+        {ReadOut::ZonalSphericalTolerance, {Marginal}},
+        {ReadOut::ChromaticTolerance, {Zonal}},
+        {ReadOut::ComaTolerance, {Marginal}},
+        {ReadOut::SecondarySpectrum, {Zonal, Red, Blue}},
+        {ReadOut::FieldCurvature, {Marginal, ObliqueTop, ObliqueBottom}},
+        {ReadOut::LateralColor, {paraxial, ChiefRed, ChiefBlue}},
+        {ReadOut::ImageHeight, {paraxial, Chief}},
+        {ReadOut::EffectiveDiameter, {Marginal}},
+        {ReadOut::FNumber, {Marginal, FocalLength, paraxial}},
     };
     for (const Need& n : needs)
-      for (int code : n.codes)
-        if ((r.lostCodes >> code) & 1u) {
+      for (RayCode code : n.codes)
+        if (r.lostCodes & engine::CodeBit(code)) {
           out.setText(n.readOut, QString());
           out.setColour(n.readOut, vbButtonFace);
           break;
@@ -296,8 +301,8 @@ void PublishTracePass(AppState& state, const engine::TraceCall& call, WorkingCop
   if (MainForm* form = state.app.mainForm; form && r.labelSet)
     app::ReadOutBoxes(*form).readOutCaption(ReadOut::ParaxialL).setCaption(r.parabasalLabel ? QStringLiteral("Parabasal l'")
                                                 : QStringLiteral("Paraxial l'"));
-  if (call.pointIdx == 0 && call.firstRay == 0 && (call.lastRay == 13 || call.lastRay == 7) &&
-      state.trace.FanMode == 0)
+  if (call.pointIdx == 0 && call.firstRay == RayCode::Paraxial &&
+      (call.lastRay == RayCode::ChiefBlue || call.lastRay == RayCode::StopImaging) && state.trace.FanMode == 0)
     WriteReadOuts(state, &copy);
   if (call.pointIdx == 0 && r.partialTrace == 0 && state.trace.drawRays) state.trace.drawRays(state, copy);
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/table_columns.h"
+#include "optics/engine/units.h"
 #include "optics/trace_publish.h"
 #include "optics/trace_state.h"
 #include "platform/db/statement.h"
@@ -96,7 +97,7 @@ void ReadRxRecord(db::Database& db, const WorkingCopy& copy, engine::TraceInputs
   in.dia1 = dia1;
   in.designNm = static_cast<float>(rx.column(kDesignNm).toDouble());
   const db::Statement::Cell units = rx.cell(kUnits);
-  in.unitsInch = units.kind == Value::Kind::Text && units.text == "in";
+  in.unitsInch = units.kind == Value::Kind::Text && engine::InInches(units.text);
 }
 
 // The record for a trace over copy: read with the rows, then kept while the connection changes
@@ -196,8 +197,8 @@ engine::TraceInputs TraceInputsFor(AppState& state, const WorkingCopy& copy,
 namespace {
 
 // One call of the trace over copy.
-void RunTrace(AppState& state, WorkingCopy& copy, const TraceControls& controls, int16_t FirstRay,
-              int16_t LastRay, engine::Sweep XParam, float XRangeFrac, float XMin, float XMax,
+void RunTrace(AppState& state, WorkingCopy& copy, const TraceControls& controls, engine::RayCode FirstRay,
+              engine::RayCode LastRay, engine::Sweep XParam, float XRangeFrac, float XMin, float XMax,
               int16_t& PointIdx, int16_t SubIdx) {
   TraceState& ts = state.trace;
   const engine::TraceInputs in = TraceInputsFor(state, copy, controls);
@@ -238,8 +239,8 @@ void RunTrace(AppState& state, WorkingCopy& copy, const TraceControls& controls,
         {PlotColumn::MarginalSpherical, r.marginalSpherical[p]},
         {PlotColumn::ZonalSpherical, r.zonalSpherical[p]},
         {PlotColumn::Osc, r.sineOffense[p]},
-        {PlotColumn::MarginalL, static_cast<float>(r.rayResult(2, p))},
-        {PlotColumn::ZonalL, static_cast<float>(r.rayResult(3, p))},
+        {PlotColumn::MarginalL, static_cast<float>(r.rayResult(RayCode::Marginal, p))},
+        {PlotColumn::ZonalL, static_cast<float>(r.rayResult(RayCode::Zonal, p))},
         {PlotColumn::Chromatic, r.longitudinalColor[p]},
         {PlotColumn::TangentialComa, r.tangentialComa[p]},
         {PlotColumn::Distortion, r.distortionPct[p]},
@@ -250,8 +251,8 @@ void RunTrace(AppState& state, WorkingCopy& copy, const TraceControls& controls,
 
 }  // namespace
 
-void TraceRxWith(AppState& state, const TraceControls& controls, int16_t FirstRay,
-                 int16_t LastRay, engine::Sweep XParam, float XRangeFrac, float XMin, float XMax,
+void TraceRxWith(AppState& state, const TraceControls& controls, engine::RayCode FirstRay,
+                 engine::RayCode LastRay, engine::Sweep XParam, float XRangeFrac, float XMin, float XMax,
                  int16_t& PointIdx, int16_t SubIdx) {
   if (!state.app.ProgramDb) return;
   // The working copy as it stands: read again only after a change.
@@ -261,7 +262,7 @@ void TraceRxWith(AppState& state, const TraceControls& controls, int16_t FirstRa
 }
 
 void TraceRxOn(AppState& state, WorkingCopy& copy, const TraceControls& controls,
-               int16_t FirstRay, int16_t LastRay) {
+               engine::RayCode FirstRay, engine::RayCode LastRay) {
   if (!state.app.ProgramDb) return;
   int16_t point = 0;
   RunTrace(state, copy, controls, FirstRay, LastRay, engine::Sweep::None, 0, 0, 0,

@@ -33,10 +33,10 @@ struct TraceControls {
 // workingCopy.Generation was bumped; otherwise the trace reuses the snapshot (optics/
 // working_copy.h). A series of 101 points, and the plain traces of an unchanged prescription,
 // therefore read the database once. The ray columns written back do not count as a change.
-void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay, engine::Sweep XParam,
+void TraceRx(AppState& state, engine::RayCode FirstRay, engine::RayCode LastRay, engine::Sweep XParam,
              float XRangeFrac, float XMin, float XMax, int16_t& PointIdx, int16_t SubIdx);
 // A plain trace: Sweep::None, every other argument 0.
-void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay);
+void TraceRx(AppState& state, engine::RayCode FirstRay, engine::RayCode LastRay);
 
 // The boxes of the active main window.
 TraceControls ReadTraceControls(const AppState& state);
@@ -50,14 +50,14 @@ engine::TraceInputs TraceInputsFor(AppState& state, const WorkingCopy& copy,
                                    const TraceControls& controls);
 
 // TraceRx with the box texts given.
-void TraceRxWith(AppState& state, const TraceControls& controls, int16_t FirstRay,
-                 int16_t LastRay, engine::Sweep XParam, float XRangeFrac, float XMin, float XMax,
+void TraceRxWith(AppState& state, const TraceControls& controls, engine::RayCode FirstRay,
+                 engine::RayCode LastRay, engine::Sweep XParam, float XRangeFrac, float XMin, float XMax,
                  int16_t& PointIdx, int16_t SubIdx);
 
 // A plain trace over a snapshot the caller holds: the redraw (DrawRx) reads the working copy
 // once and traces it twice.
 void TraceRxOn(AppState& state, WorkingCopy& copy, const TraceControls& controls,
-               int16_t FirstRay, int16_t LastRay);
+               engine::RayCode FirstRay, engine::RayCode LastRay);
 
 // The end of each reduced pass of a trace over copy: read-outs, ray columns of the working copy
 // and the ray drawing. Defined by the publication code.

@@ -12,13 +12,13 @@ TraceControls ReadTraceControls(const AppState& state) {
           form.TextObjectHeight.text(), form.TextZone.text(), state.catalogue.CurSurf.value_or(0)};
 }
 
-void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay, engine::Sweep XParam,
+void TraceRx(AppState& state, engine::RayCode FirstRay, engine::RayCode LastRay, engine::Sweep XParam,
              float XRangeFrac, float XMin, float XMax, int16_t& PointIdx, int16_t SubIdx) {
   TraceRxWith(state, ReadTraceControls(state), FirstRay, LastRay, XParam, XRangeFrac, XMin,
               XMax, PointIdx, SubIdx);
 }
 
-void TraceRx(AppState& state, int16_t FirstRay, int16_t LastRay) {
+void TraceRx(AppState& state, engine::RayCode FirstRay, engine::RayCode LastRay) {
   int16_t point = 0;
   TraceRx(state, FirstRay, LastRay, engine::Sweep::None, 0, 0, 0, point, 0);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/made_from.h"
+#include "optics/code_point_table.h"
 #include "optics/engine/trace_engine.h"
 #include "optics/plot_table.h"
 #include "optics/read_outs.h"
@@ -18,39 +19,6 @@
 #include "platform/value.h"
 
 namespace vm::optics {
-
-// A matrix with VB-style bounds (lo To hi in each dimension); empty until dimensioned.
-template <typename T>
-class BoundedMatrix {
- public:
-  void redim(int rowLo, int rowHi, int colLo, int colHi) {
-    rowLo_ = rowLo;
-    rowHi_ = rowHi;
-    colLo_ = colLo;
-    colHi_ = colHi;
-    v_.assign(static_cast<size_t>((rowHi - rowLo + 1) * (colHi - colLo + 1)), T{});
-  }
-  void erase() { v_.clear(); }
-  bool has(int r, int c) const {
-    return !v_.empty() && r >= rowLo_ && r <= rowHi_ && c >= colLo_ && c <= colHi_;
-  }
-  // The element, which must exist (has()).
-  T& at(int r, int c) { return v_[index(r, c)]; }
-  T at(int r, int c) const { return v_[index(r, c)]; }
-  // A store outside the bounds does nothing, as the program's carry-on rule has it.
-  void store(int r, int c, T value) {
-    if (has(r, c)) at(r, c) = value;
-  }
-  T get(int r, int c) const { return has(r, c) ? at(r, c) : T{}; }
-  bool empty() const { return v_.empty(); }
-
- private:
-  size_t index(int r, int c) const {
-    return static_cast<size_t>((r - rowLo_) * (colHi_ - colLo_ + 1) + (c - colLo_));
-  }
-  int rowLo_ = 0, rowHi_ = -1, colLo_ = 0, colHi_ = -1;
-  std::vector<T> v_;
-};
 
 struct TraceState {
   // ---- Trace options (Trace menu), read by every trace ----
@@ -86,7 +54,7 @@ struct TraceState {
 
   // ---- Tables the sweeping callers dimension; the trace stores into them ----
   PlotTable PlotData;               // for sweeps and scans
-  BoundedMatrix<double> HTanUData;  // (-5 To 13, 0 To 101)
+  CodePointTable HTanUData;         // by ray code and point
   std::vector<double> PupilScanL;   // (0 To 101)
   // The surface snapshot of the XY Plot and Spot Diagram menus (optics/surface_snapshot.h).
   SurfaceSnapshot surfaces;

@@ -25,10 +25,10 @@ QString WavelengthValueText(const QString& caption) {
   return ok ? Value(nm).toString() : QString();
 }
 
-void CheckLineItem(forms::ControlArray<forms::MenuItem>& items, int firstLine, int count, const QString& value) {
-  for (int i = 0; i < count; ++i) items[i].setChecked(false);
-  for (int i = 0; i < count; ++i) {
-    if (LineNumberText(firstLine + i) == value) {
+void CheckLineItem(forms::ControlArray<forms::MenuItem>& items, int firstLine, const QString& value) {
+  for (int i = items.lbound(); i <= items.ubound(); ++i) items[i].setChecked(false);
+  for (int i = items.lbound(); i <= items.ubound(); ++i) {
+    if (LineNumberText(firstLine + i - items.lbound()) == value) {
       items[i].setChecked(true);
       return;
     }
@@ -55,13 +55,13 @@ void MainForm::ComboDesignNM_Click() {
   SkipFailedStep(state.skippedSteps, [&] { MenuTraceSpotAutoscale.setChecked(true); });
   state.trace.ForgetTraceStatus();
   const display::ScreenState& screen = state.drawing.Screen;
-  if (const display::ScreenShows plot = screen.xCaption;
+  if (const display::ScreenShows plot = screen.xCaption.plot;
       plot == display::ScreenShows::PlotHTanU || plot == display::ScreenShows::PlotHL) {
     // A pupil plot's reference (the paraxial image distance of the read-outs) and its chief ray
     // come from the Axial & Oblique trace: that is traced at the new wavelength first, so that
     // the read-outs, the reference and the curve are of one wavelength. The trace's refresh
     // finds no pupil plot shown and does not come back here.
-    state.drawing.Screen.clearXCaption();
+    state.drawing.Screen.xCaption.clear();
     SkipFailedStep(state.skippedSteps, [&] { MenuTraceAxialOblique_Click(); });
     SkipFailedStep(state.skippedSteps, [&] {
       if (plot == display::ScreenShows::PlotHTanU)
@@ -130,7 +130,7 @@ void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int
   // The tick shows what the prescription holds: the chosen line once it is stored, the old one
   // when the data file refused it (held by another program, say).
   SkipFailedStep(form.state.skippedSteps,
-                 [&] { optics::CheckLineItem(items, firstLine, 13, form.listing(own).text()); });
+                 [&] { optics::CheckLineItem(items, firstLine, form.listing(own).text()); });
   // The cell was written through to the [Rx] row; the grid only needs to show it.
   SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.refresh(); });
   // The line is stored alone, in its own field: edits not saved (surfaces, a typed object value)

@@ -11,10 +11,10 @@ namespace vm::optics {
 // "486.1", " 365.0 Cesium i" gives "365". Empty when the caption starts with no number.
 QString WavelengthValueText(const QString& caption);
 
-// The red and blue wavelength menus show the stored Red nm and Blue nm: items 0 to count - 1
-// stand for the spectral lines firstLine, firstLine + 1, ...; the item of the line whose number
-// (engine::LineNumberText) is value is checked, the others unchecked. The items' captions
-// decide nothing.
-void CheckLineItem(forms::ControlArray<forms::MenuItem>& items, int firstLine, int count, const QString& value);
+// The red and blue wavelength menus show the stored Red nm and Blue nm: the items, from the
+// first, stand for the spectral lines firstLine, firstLine + 1, ...; the item of the line whose
+// number (engine::LineNumberText) is value is checked, the others unchecked. The items'
+// captions decide nothing.
+void CheckLineItem(forms::ControlArray<forms::MenuItem>& items, int firstLine, const QString& value);
 
 }  // namespace vm::optics

@@ -40,7 +40,7 @@ namespace {
 
 const QString kHeldKey = QStringLiteral("ray columns of [Rx Detail Temp]");
 
-// The fields of a WorkingRow after RxName..Nblue: the ray columns, in app::kRayColumns order.
+// The fields of a WorkingRow after RxName..Nblue: the ray columns, in engine::RayColumn order.
 constexpr int kRowFields = 17;
 constexpr Value WorkingRow::*kRowMembers[kRowFields] = {
     &WorkingRow::RxName, &WorkingRow::Surf,  &WorkingRow::Type,   &WorkingRow::Medium,
@@ -51,19 +51,11 @@ constexpr Value WorkingRow::*kRowMembers[kRowFields] = {
 constexpr const char* kRowFieldNames[kRowFields] = {
     "RxName", "Surf", "Type", "Medium", "Diameter", "R_of_C", "Ecc", "BVal", "CVal",
     "DVal",   "mAxis", "XDist", "YDist", "N", "No", "Nred", "Nblue"};
-constexpr int kFieldCount = kRowFields + kRayColumnCount;
+constexpr int kFieldCount = kRowFields + engine::kRayColumnCount;
 
 QString FieldName(int f) {
   return f < kRowFields ? QString::fromLatin1(kRowFieldNames[f]) : app::kRayColumns[f - kRowFields];
 }
-
-// The engine::RayFamily of each ray column.
-constexpr std::array<int, kRayColumnCount> kFamilyOfColumn = [] {
-  std::array<int, kRayColumnCount> out{};
-  for (int f = 0; f < engine::kFamilyCount; ++f)
-    for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k) out[static_cast<size_t>(k)] = f;
-  return out;
-}();
 
 // The texts of one field down the rows: a prescription's name on every row, a few surface
 // types and media. Each text that differs from the row before is made once.
@@ -118,7 +110,7 @@ unsigned SetHeldColumns(const HeldWrites& held, WorkingRow& row) {
       row.ray = r.value;
       return kAllFamilies;
     }
-    ForEachColumnOf(families, [&](size_t k) { row.ray[k] = r.value[k]; });
+    ForEachColumnOf(families, [&](engine::RayColumn c) { row.ray[c] = r.value[c]; });
     set |= families;
   }
   return set;
@@ -139,9 +131,10 @@ void ReadRows(db::Statement& st, const std::array<int, kFieldCount>& column, con
     for (size_t f = 0; f < kRowFields; ++f) row.*kRowMembers[f] = FieldValue(cells[f], texts[f]);
     const unsigned families = held.empty() ? 0 : SetHeldColumns(held, row);
     if (families == kAllFamilies) continue;
-    st.cells(std::span(column.data() + kRowFields, kRayColumnCount), cells.data() + kRowFields);
-    for (size_t k = 0; k < kRayColumnCount; ++k)
-      if (!(families & (1u << kFamilyOfColumn[k]))) row.ray[k] = RayNumber(cells[kRowFields + k]);
+    st.cells(std::span(column.data() + kRowFields, engine::kRayColumnCount), cells.data() + kRowFields);
+    for (const engine::RayColumnRow& c : engine::kRayColumns)
+      if (!(families & (1u << engine::FamilyOf(c.column))))
+        row.ray[c.column] = RayNumber(cells[kRowFields + engine::ColumnIndex(c.column)]);
   }
   copy.rows.resize(n);
 }
@@ -200,7 +193,7 @@ const QString& RowUpdateSql(unsigned mask) {
   QString& sql = texts[mask];
   if (sql.isEmpty()) {
     QStringList sets;
-    ForEachColumnOf(mask, [&](size_t k) { sets << QStringLiteral("[%1] = ?").arg(app::kRayColumns[k]); });
+    ForEachColumnOf(mask, [&](engine::RayColumn c) { sets << QStringLiteral("[%1] = ?").arg(app::FieldName(c)); });
     sql = QStringLiteral("UPDATE [Rx Detail Temp] SET %1 WHERE [Surf] = ?").arg(sets.join(QStringLiteral(", ")));
   }
   return sql;
@@ -238,7 +231,7 @@ void HeldRayColumns::write(db::Database& db) {
     if (!row.families) continue;
     db::Statement st = db.prepare(RowUpdateSql(row.families), db::Reuse::Yes);
     int position = 0;
-    ForEachColumnOf(row.families, [&](size_t k) { st.bindDouble(++position, row.value[k]); });
+    ForEachColumnOf(row.families, [&](engine::RayColumn c) { st.bindDouble(++position, row.value[c]); });
     st.bindInteger(++position, s);
     st.run();
   }

@@ -16,8 +16,6 @@
 
 namespace vm::optics {
 
-inline constexpr int kRayColumnCount = 22;  // XmTop..YoChief, in app::kRayColumns order
-
 // A ray column that holds Null: SQLite stores a NaN as Null, and the table's type check admits
 // nothing but numbers and Null there.
 inline constexpr double kNullRay = std::numeric_limits<double>::quiet_NaN();
@@ -28,9 +26,9 @@ struct WorkingRow {
   Value RxName, Surf, Type, Medium, Diameter, R_of_C, Ecc, BVal, CVal, DVal, mAxis, XDist, YDist;
   Value N, No, Nred, Nblue;
   // Where the last trace met the surface, kNullRay where the table holds Null.
-  std::array<double, kRayColumnCount> ray = [] {
-    std::array<double, kRayColumnCount> none;
-    none.fill(kNullRay);
+  engine::RayColumnArray<double> ray = [] {
+    engine::RayColumnArray<double> none;
+    none.v.fill(kNullRay);
     return none;
   }();
 };
@@ -52,7 +50,7 @@ class HeldRayColumns : public db::DeferredWrite {
  public:
   struct Row {
     unsigned families = 0;  // bit per engine::RayFamily
-    std::array<double, kRayColumnCount> value{};
+    engine::RayColumnArray<double> value{};
   };
   // The ones db holds at its present transaction level, held from now on when there were none.
   static HeldRayColumns& heldBy(db::Database& db);
@@ -64,16 +62,14 @@ class HeldRayColumns : public db::DeferredWrite {
 // The surface number of a row, or 0 when it is none a trace can have written columns of.
 int SurfaceNumberOf(const WorkingRow& w);
 
-// First column and column count of each engine::RayFamily in the ray columns.
-inline constexpr int kFamilyFirst[engine::kFamilyCount] = {0, 4, 8, 12, 16, 18, 20};
-inline constexpr int kFamilyWidth[engine::kFamilyCount] = {4, 4, 4, 4, 2, 2, 2};
-
-// Calls column(k) for each ray column k of the families whose bits are set, in column order.
+// Calls column(c) for each ray column c of the families whose bits are set, in column order.
 template <class Column>
 void ForEachColumnOf(unsigned families, Column&& column) {
-  for (int f = 0; f < engine::kFamilyCount; ++f)
-    if (families & (1u << f))
-      for (int k = kFamilyFirst[f]; k < kFamilyFirst[f] + kFamilyWidth[f]; ++k) column(static_cast<size_t>(k));
+  for (size_t f = 0; f < engine::kFamilyCount; ++f)
+    if (families & (1u << f)) {
+      const engine::FamilyColumns& of = engine::kFamilyColumns[f];
+      for (int k = of.first; k < of.first + of.count; ++k) column(engine::kRayColumns[static_cast<size_t>(k)].column);
+    }
 }
 
 // Reads every row in one statement (kept for reuse: it runs on every trace), with the ray

@@ -3,7 +3,7 @@
 // shown once more.
 #include "plots/next_y.h"
 
-#include <QSet>
+#include <bitset>
 
 #include "app/app_state.h"
 #include "app/object_boxes.h"
@@ -12,56 +12,46 @@
 #include "optics/trace_state.h"
 #include "plots/plot_state.h"
 #include "plots/xy_plot.h"
+#include "plots/y_quantities.h"
 #include "platform/value.h"
 
 namespace vm::plots {
 
-QString NextYName(const QString& current, const NextYContext& c) {
-  const bool z = c.zoneSweep;
-  const QString afterFieldGroup = c.lGroup ? QStringLiteral("L'") : QStringLiteral("LA'");
-  if (current == QLatin1String("LA'")) return QStringLiteral("LZA'");
-  if (current == QLatin1String("LZA'")) return z ? QStringLiteral("Chr'") : QStringLiteral("OSC");
-  if (current == QLatin1String("OSC")) return QStringLiteral("Chr'");
-  if (current == QLatin1String("Chr'")) {
-    if (z) return QStringLiteral("Lz'");
-    return c.onAxis ? afterFieldGroup : QStringLiteral("Coma");
+YQuantity NextYQuantity(std::optional<YQuantity> current, const NextYContext& c) {
+  if (!current) return YQuantity::MarginalSpherical;
+  const YQuantityRow& row = RowOf(*current);
+  const NextStep next = c.zoneSweep ? row.nextInZone : row.next;
+  const YQuantity afterFieldGroup = c.lGroup ? YQuantity::MarginalL : YQuantity::MarginalSpherical;
+  switch (next.rule) {
+    case NextRule::Always: return next.to;
+    case NextRule::IfLGroup: return c.lGroup ? next.to : YQuantity::MarginalSpherical;
+    case NextRule::IfOffAxis: return c.onAxis ? afterFieldGroup : next.to;
   }
-  if (current == QLatin1String("Coma")) return QStringLiteral("Dst %");
-  if (current == QLatin1String("Dst %")) return QStringLiteral("FldCurv");
-  if (current == QLatin1String("FldCurv")) return afterFieldGroup;
-  if (current == QLatin1String("L'")) return QStringLiteral("Lz'");
-  if (current == QLatin1String("Lz'")) return z ? QStringLiteral("LZA'") : QStringLiteral("LA'");
-  return QStringLiteral("LA'");
+  return next.to;
 }
 
 namespace {
 
-// The quantity becomes the one shown: its column and its value in the current design (a
-// read-out without a number leaves YCurrent, unless it is read through NzNum).
-void Select(AppState& s, const QString& name) {
+// The quantity becomes the one shown, with its value in the current design (a read-out without
+// a number leaves YCurrent, unless it is read through NzNum).
+void Select(AppState& s, YQuantity q) {
   PlotState& p = s.plots;
-  p.PlotYName = name;
-  // NextYName names only quantities of the sweep.
-  const YQuantity q = QuantityOf(name).value();
-  p.YIndex = q.column;
+  p.PlotYName = q;
   if (auto v = CurrentValueOf(s, q)) p.YCurrent = *v;
 }
 
-bool GroupTicked(const app::PlotMenuItems& menu, optics::PlotColumn column) {
-  using optics::PlotColumn;
-  switch (column) {
-    case PlotColumn::TangentialComa:
-    case PlotColumn::Distortion:
-    case PlotColumn::FieldCurvature: return menu.MenuPlotYDst.checked();
-    case PlotColumn::MarginalL:
-    case PlotColumn::ZonalL: return menu.MenuPlotYL.checked();
-    default: return true;
+bool GroupTicked(const app::PlotMenuItems& menu, YQuantity q) {
+  switch (RowOf(q).group) {
+    case YGroup::ComaDistortion: return menu.MenuPlotYDst.checked();
+    case YGroup::ImageDistances: return menu.MenuPlotYL.checked();
+    case YGroup::Aberrations:
+    case YGroup::NotInCycle: break;
   }
+  return true;
 }
 
-void Draw(AppState& s, MainForm& f) {
-  const PlotState& p = s.plots;
-  DrawXYPlot(s, f, SweepXAxis(s), p.YIndex, p.PlotYName, s.trace.XCurrent, p.YCurrent);
+void Draw(AppState& s, MainForm& f, YQuantity q) {
+  DrawXYPlot(s, f, SweepXAxis(s), q, s.trace.XCurrent, s.plots.YCurrent);
 }
 
 }  // namespace
@@ -80,21 +70,22 @@ void DrawNextY(AppState& s, MainForm& form) {
   c.lGroup = menu.MenuPlotYL.checked();
   // One full cycle at most: every quantity the cycle reaches is tried once, and of those without
   // a valid point only the first is reported.
-  QSet<QString> tried;
+  std::bitset<kYQuantityCount> tried;
   bool reported = false;
-  QString name = s.plots.PlotYName;
+  std::optional<YQuantity> q = s.plots.PlotYName;
   for (;;) {
-    name = NextYName(name, c);
-    if (tried.contains(name)) return;
-    tried.insert(name);
-    Select(s, name);
-    if (!GroupTicked(menu, s.plots.YIndex)) continue;
-    if (!ExtremesOf(s, s.plots.YIndex).anyNonzero) {
+    q = NextYQuantity(q, c);
+    const auto k = static_cast<size_t>(*q);
+    if (tried[k]) return;
+    tried[k] = true;
+    Select(s, *q);
+    if (!GroupTicked(menu, *q)) continue;
+    if (!ExtremesOf(s, ColumnOf(*q)).anyNonzero) {
       if (reported) continue;
       reported = true;
     }
     s.plots.NoValidPoint = false;
-    Draw(s, form);
+    Draw(s, form, *q);
     if (!s.plots.NoValidPoint) return;
   }
 }

@@ -4,12 +4,10 @@
 // limits and PlotColor in display::DrawingState.
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "optics/engine/trace_engine.h"
-
-namespace vm::optics {
-enum class PlotColumn : uint8_t;  // the columns of PlotData (optics/plot_table.h)
-}
+#include "plots/y_quantity.h"
 
 namespace vm::plots {
 
@@ -18,8 +16,9 @@ struct PlotState {
   // The parameter that caption names, chosen with it. A cancelled range question clears the
   // trace's PlotXParam and leaves these two.
   engine::Sweep PlotXCaptionParam = engine::Sweep::None;
-  QString PlotYName;     // the Y quantity shown: "LA'", "LZA'", "OSC", "Chr'", ...
-  optics::PlotColumn YIndex{};  // its column of PlotData, chosen with PlotYName
+  // The Y quantity shown (its column of PlotData, YIndex, is its row's); none before the first
+  // Plot.
+  std::optional<YQuantity> PlotYName;
   float YCurrent = 0;    // its value in the current design (the marker's Y)
   // Set by the last drawing of the plot when its Y quantity had no valid point in the sweep (the
   // message said so and nothing was drawn): Next Y then draws the next one in the cycle.

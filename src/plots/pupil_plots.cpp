@@ -20,8 +20,6 @@ namespace {
 
 using optics::PlotColumn;
 
-constexpr int16_t kScanCode = 8;
-
 void ClearPlot(MainForm& form) {
   if (Canvas* c = form.Plot.canvas()) c->Cls();
 }
@@ -36,7 +34,7 @@ void PupilPlot(AppState& s, MainForm& f, bool againstL) {
   const optics::TraceState::MadeReadOuts& made = s.trace.madeReadOuts;
   if (s.trace.indicesNm && made.valid &&
       (made.from.nm != s.trace.indicesNm || !app::StillCurrent(s, made.from))) {
-    s.drawing.Screen.clearXCaption();
+    s.drawing.Screen.xCaption.clear();
     step([&] { f.MenuTraceAxialOblique_Click(); });
   }
   s.trace.PlotXParam = engine::Sweep::HTanU;
@@ -55,8 +53,7 @@ void PupilPlot(AppState& s, MainForm& f, bool againstL) {
                                    QStringLiteral("L")}
                            : XAxis{display::ScreenShows::PlotHTanU, engine::Sweep::HTanU,
                                    PlotColumn::PupilMinusTanU, QStringLiteral("TAN U'")};
-  DrawXYPlot(s, f, x, PlotColumn::PupilH, QStringLiteral("H'"), data.get(c, x.column),
-             data.get(c, PlotColumn::PupilH));
+  DrawXYPlot(s, f, x, YQuantity::PupilH, data.get(c, x.column), data.get(c, PlotColumn::PupilH));
   step([&] {
     f.MenuPlotResetX.setEnabled(false);
     f.MenuPlotNextY.setEnabled(false);
@@ -79,9 +76,9 @@ PupilRow PupilRowOf(double finalSlope, float imageDistance, std::optional<double
 
 bool ScanPupil(AppState& state, MainForm& form, bool withL) {
   optics::TraceState& ts = state.trace;
-  ts.HTanUData.redim(-5, 13, 0, 101);
+  ts.HTanUData.redim();
   ts.PlotData.redim();
-  ts.PupilScanL.assign(102, 0.0);
+  ts.PupilScanL.assign(engine::kMaxPoint + 1, 0.0);
   // The paraxial image distance of the design; none when its read-out holds no number (an image
   // at infinity), which leaves every H' at 0.
   std::optional<double> paraxial;
@@ -90,14 +87,14 @@ bool ScanPupil(AppState& state, MainForm& form, bool withL) {
   for (int16_t i = 1; i <= 101; ++i) {
     SkipFailedStep(state.skippedSteps, [&] {
       int16_t point = 0;
-      optics::TraceRx(state, kScanCode, kScanCode, engine::Sweep::HTanU, 0, 0, 0, point, i);
+      optics::TraceRx(state, RayCode::PupilScan, RayCode::PupilScan, engine::Sweep::HTanU, 0, 0, 0, point, i);
     });
     // A missing index: the engine has said so; nothing it found is a ray.
     if (ts.results().designIndexMissing || ts.TraceStatus() == engine::kIndexMissing) {
       SkipFailedStep(state.skippedSteps, [&] { ClearPlot(form); });
       return false;
     }
-    const PupilRow row = PupilRowOf(ts.HTanUData.get(kScanCode, i), ts.PlotData.get(i, PlotColumn::MarginalL),
+    const PupilRow row = PupilRowOf(ts.HTanUData.get(RayCode::PupilScan, i), ts.PlotData.get(i, PlotColumn::MarginalL),
                                     paraxial, ts.PupilScanL[static_cast<size_t>(i)]);
     ts.PlotData.store(i, PlotColumn::PupilMinusTanU, row.minusTan);
     ts.PlotData.store(i, PlotColumn::PupilH, row.h);

@@ -63,7 +63,7 @@ void WritePick(AppState& s, Sweep param, int surf, double x, std::optional<Surfa
   if (surf < count) {
     if (ts.HoldElementCurvature == -1) {
       // The element keeps its curvature: the second radius follows the first.
-      const double dir = surf >= 0 && surf < 100 ? ts.results().direction[static_cast<size_t>(surf)] : 1;
+      const double dir = surf >= 0 && surf <= engine::kMaxSurf ? ts.results().direction[static_cast<size_t>(surf)] : 1;
       const float t = 1.0f / static_cast<float>(x) - ts.HeldCurvature / static_cast<float>(dir);
       const float r2 = t == 0 ? 999999.0f : 1.0f / t;
       if (!IsStorableNumber(r2)) throw VbError(6, QStringLiteral("Overflow"));  // all of the pick undone
@@ -163,7 +163,7 @@ void PickMedium(AppState& s, MainForm& f, float pointerX) {
     return;
   // The picker writes into the surface grid's current row: the swept surface's.
   const int surf = PickedSurface(s);
-  f.DataDetail.findFirst([&](const db::Recordset& rs) { return rs.value(QStringLiteral("Surf")).toDouble() == surf; });
+  f.DataDetail.findFirst([&](const db::Recordset& rs) { return rs.value(SurfaceField::Surf).toDouble() == surf; });
   catalogue::ShowGlassCatalog(s, true);
 }
 
@@ -198,11 +198,13 @@ QString PickText(float x, engine::Sweep param) {
 }
 
 bool SweepPlotShown(const AppState& state) {
-  const Sweep param = state.trace.PlotXParam;
+  const optics::TraceState& ts = state.trace;
   const display::ScreenState& screen = state.drawing.Screen;
-  if (param == Sweep::None || param == Sweep::HTanU || !screen.yCaptionShown) return false;
-  return !state.plots.PlotYName.isEmpty() && screen.yQuantity == state.plots.PlotYName &&
-         screen.xQuantity == state.plots.PlotXCaption;
+  if (ts.PlotXParam == Sweep::None || ts.PlotXParam == Sweep::HTanU || !screen.yCaptionShown) return false;
+  // The plot on the screen drew the quantity shown of the sweep the pick writes into: its
+  // parameter at its surface (a Plot that stopped short may have moved PlotSurf).
+  return state.plots.PlotYName && screen.yCaption.quantity == state.plots.PlotYName &&
+         screen.xCaption.sweep == ts.PlotXParam && screen.xCaption.sweptSurface == ts.PlotSurf;
 }
 
 int PickedSurface(const AppState& state) {

@@ -19,8 +19,9 @@ std::optional<SurfaceType> EccentricityType(double ecc);
 QString PickText(float x, engine::Sweep param);
 
 // The plot of the last sweep is on the screen: the XY plot whose boxes are shown drew the
-// sweep's quantities (not a pupil plot, a spot diagram or an encircled-energy plot that share
-// the picture box).
+// quantity shown against the swept parameter of the surface a pick writes into (not a pupil
+// plot, a spot diagram or an encircled-energy plot that share the picture box, nor the plot of
+// an earlier surface).
 bool SweepPlotShown(const AppState& state);
 
 // The surface whose parameter the last sweep varied (for a distance sweep the surface behind

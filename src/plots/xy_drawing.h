@@ -11,11 +11,10 @@ namespace vm::plots {
 
 struct XYDrawing {
   XAxis x;
-  optics::PlotColumn yCol = optics::PlotColumn::MarginalSpherical;
-  QString yName;
+  YQuantity y = YQuantity::MarginalSpherical;
   float xCur = 0, yCur = 0;
   float dx = 0, dy = 0;  // |PlotXHi - PlotXLo|, |PlotYHi - PlotYLo|, both nonzero
-  ColumnExtremes y;      // of the nonzero Y values
+  ColumnExtremes yExtremes;  // of the nonzero Y values
   QString yHiText, yLoText, xHiText, xLoText;  // the limit texts
 };
 

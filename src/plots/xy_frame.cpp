@@ -13,6 +13,7 @@
 #include "imaging/spot_plot_common.h"
 #include "optics/trace_state.h"
 #include "plots/xy_drawing.h"
+#include "plots/y_quantities.h"
 #include "platform/canvas.h"
 #include "platform/plot_frame.h"
 #include "platform/vb.h"
@@ -43,7 +44,8 @@ void PrintedCaptions(Printer& page, MainForm& form, const display::DrawingState&
   page.setForeColor(kBlack);
   PrintAt(page, LeftOfFrame(page, lim.PlotXLo, dx, d.yHiText), lim.PlotYHi, d.yHiText);
   PrintAt(page, LeftOfFrame(page, lim.PlotXLo, dx, d.yLoText), lim.PlotYLo + 0.02 * dy, d.yLoText);
-  PrintAt(page, LeftOfFrame(page, lim.PlotXLo, dx, d.yName), lim.PlotYLo + 0.5 * dy + 0.015 * dy, d.yName);
+  const QString yName = CaptionOf(d.y);
+  PrintAt(page, LeftOfFrame(page, lim.PlotXLo, dx, yName), lim.PlotYLo + 0.5 * dy + 0.015 * dy, yName);
   PrintAt(page, lim.PlotXLo, lim.PlotYLo, QString());
   page.setCurrentX(lim.PlotXLo);
   page.Print(d.xLoText, false);
@@ -62,17 +64,15 @@ void PrintedCaptions(Printer& page, MainForm& form, const display::DrawingState&
   PrintLines(page, lim.PlotXLo, {imaging::PlotCredit(QDate::currentDate())});
 }
 
-// The tolerance of a quantity from its read-out (0 when the read-out holds no number).
-float ToleranceOf(MainForm& form, const QString& yName) {
-  auto readout = [&](ReadOut k) {
-    return static_cast<float>(app::NzNum(Value(form.state.trace.readOuts.text(k))));
-  };
-  if (yName == QLatin1String("LA'")) return readout(ReadOut::MarginalSphericalTolerance);
-  if (yName == QLatin1String("LZA'")) return readout(ReadOut::ZonalSphericalTolerance);
-  if (yName == QLatin1String("OSC")) return 0.0025f;
-  if (yName == QLatin1String("Chr'")) return readout(ReadOut::ChromaticTolerance);
-  if (yName == QLatin1String("Dst %")) return readout(ReadOut::DistortionTolerance);
-  if (yName == QLatin1String("Coma")) return readout(ReadOut::ComaTolerance);
+// The tolerance of a quantity by its rule (0 from a read-out that holds no number).
+float ToleranceOf(MainForm& form, YQuantity y) {
+  const ToleranceRule& rule = RowOf(y).tolerance;
+  switch (rule.kind) {
+    case ToleranceRule::Kind::FromReadOut:
+      return static_cast<float>(app::NzNum(Value(form.state.trace.readOuts.text(rule.readout))));
+    case ToleranceRule::Kind::Fixed: return rule.value;
+    case ToleranceRule::Kind::None: break;
+  }
   return 0;
 }
 
@@ -82,7 +82,8 @@ Curve CurveOf(AppState& state, const display::DrawingState& lim, const XYDrawing
               bool& endedAtLastRow) {
   const auto& data = state.trace.PlotData;
   auto X = [&](int r) { return data.get(r, d.x.column); };
-  auto Y = [&](int r) { return data.get(r, d.yCol); };
+  const optics::PlotColumn yColumn = ColumnOf(d.y);
+  auto Y = [&](int r) { return data.get(r, yColumn); };
   Curve curve;
   auto step = [&](CurveStep::Kind kind, float x, float y) { curve.push_back({kind, x, y}); };
   int first = 1;
@@ -92,7 +93,8 @@ Curve CurveOf(AppState& state, const display::DrawingState& lim, const XYDrawing
     endedAtLastRow = true;
     return curve;
   }
-  const float yRange = d.y.max - d.y.min;
+  const ColumnExtremes& e = d.yExtremes;
+  const float yRange = e.max - e.min;
   bool penUp = false;
   for (int r = first + 1; r <= 101; ++r) {
     const float x = X(r);
@@ -103,7 +105,7 @@ Curve CurveOf(AppState& state, const display::DrawingState& lim, const XYDrawing
     float y = Y(r);
     if (r != first + 1 && yRange > 0.0001f) {
       const float prev = Y(r - 1);
-      if ((y == d.y.min && prev == d.y.max) || (y == d.y.max && prev == d.y.min)) penUp = true;
+      if ((y == e.min && prev == e.max) || (y == e.max && prev == e.min)) penUp = true;
     }
     y = std::clamp(y, -1000000.0f, 1000000.0f);
     if (penUp) {
@@ -143,8 +145,8 @@ void DrawFrameAndCurve(AppState& state, MainForm& form, const XYDrawing& d) {
 
   step([&] {
     if (!form.MenuPlotShowTol.checked()) return;
-    const float tol = ToleranceOf(form, d.yName);
-    if (!((tol != 0 && d.x.param != engine::Sweep::Z) || d.yName == QLatin1String("Chr'"))) return;
+    const float tol = ToleranceOf(form, d.y);
+    if (!((tol != 0 && d.x.param != engine::Sweep::Z) || RowOf(d.y).bandAlways)) return;
     // Each line only where it lies strictly inside the Y limits.
     const bool lower = -tol > lim.PlotYLo && -tol < lim.PlotYHi;
     const bool upper = tol < lim.PlotYHi && tol > lim.PlotYLo;
@@ -185,7 +187,7 @@ void DrawFrameAndCurve(AppState& state, MainForm& form, const XYDrawing& d) {
       s.Line(d.xCur, d.yCur + look.markerHalf * dy, d.xCur, d.yCur - look.markerHalf * dy, lim.PlotColor);
     });
     if (!out.page) return;
-    const display::ScreenShows x = state.drawing.Screen.xCaption;
+    const display::ScreenShows x = state.drawing.Screen.xCaption.plot;
     if (x != display::ScreenShows::PlotHTanU && x != display::ScreenShows::PlotHL)
       out.page->Print(d.x.caption + " = " + CStr(d.xCur));
   });

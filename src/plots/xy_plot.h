@@ -14,6 +14,7 @@
 #include "optics/engine/trace_engine.h"
 #include "optics/plot_table.h"
 #include "optics/read_outs.h"
+#include "plots/y_quantity.h"
 
 namespace vm::app {
 struct ObjectBoxes;
@@ -53,21 +54,22 @@ void SweepPlotData(AppState& state, const app::ObjectBoxes& boxes);
 
 // The X axis of a drawing: the plot it belongs to (the XY plot, or H' against tan U' or L), the
 // parameter an XY plot swept (a zone's and an index's fixed window, no tolerance band for a zone),
-// its column of PlotData, and the caption, which shows them and decides nothing.
+// its column of PlotData, the caption, which shows them and decides nothing, and the surface
+// whose parameter was swept (the trace's PlotSurf).
 struct XAxis {
   display::ScreenShows plot = display::ScreenShows::XYPlot;
   engine::Sweep param = engine::Sweep::None;
   optics::PlotColumn column = optics::PlotColumn::X;
   QString caption;
+  int16_t surface = 0;
 };
 // The X axis of the last sweep's plot.
 XAxis SweepXAxis(const AppState& state);
 
-// Draws column yCol of PlotData against the X axis's column: limits, axis boxes, frame,
-// tolerance band, zero axes, curve and a marker at (xCur, yCur) (none when yCur is 0 or xCur is
-// NaN); on the printer page as well while state.trace.Printing is set.
-void DrawXYPlot(AppState& state, MainForm& form, const XAxis& x, optics::PlotColumn yCol,
-                const QString& yName, float xCur, float yCur);
+// Draws the quantity y (its column of PlotData) against the X axis's column: limits, axis boxes,
+// frame, tolerance band, zero axes, curve and a marker at (xCur, yCur) (none when yCur is 0 or
+// xCur is NaN); on the printer page as well while state.trace.Printing is set.
+void DrawXYPlot(AppState& state, MainForm& form, const XAxis& x, YQuantity y, float xCur, float yCur);
 
 // The printed copy of the XY plot on the screen: the quantity shown (PlotYName) drawn once more
 // with Printing set by the print command, without moving on to the next quantity.
@@ -88,16 +90,8 @@ struct ColumnExtremes {
 };
 ColumnExtremes ExtremesOf(AppState& state, optics::PlotColumn col);
 
-// The column and the current-design value of a Y quantity by name.
-struct YQuantity {
-  optics::PlotColumn column = optics::PlotColumn::MarginalSpherical;
-  ReadOut readout = ReadOut::MarginalSpherical;  // its value in the current design
-  bool viaNzNum = false;  // a read-out that is no number counts as 0 (else it leaves YCurrent)
-};
-// None for a name that is no quantity of the sweep.
-std::optional<YQuantity> QuantityOf(const QString& yName);
 // The value of the quantity in the current design, or none when its read-out holds no number
-// (and the quantity is not read through NzNum).
-std::optional<float> CurrentValueOf(AppState& state, const YQuantity& q);
+// (and the quantity is not read through NzNum) or it has no read-out (H').
+std::optional<float> CurrentValueOf(AppState& state, YQuantity q);
 
 }  // namespace vm::plots

@@ -13,6 +13,7 @@
 #include "plots/plot_state.h"
 #include "plots/pointer_on_exit.h"
 #include "plots/xy_drawing.h"
+#include "plots/y_quantities.h"
 #include "platform/canvas.h"
 #include "platform/format.h"
 #include "platform/stored_number.h"
@@ -34,8 +35,8 @@ void Autoscale(const ColumnExtremes& e, float& lo, float& hi) {
   if (auto v = imaging::RoundUpOneDigit(e.max)) hi = *v;
 }
 
-QString NoValidDataMessage(const QString& yName) {
-  return "There are no valid data points for the " + yName + " plot.\r\n\r\n" +
+QString NoValidDataMessage(YQuantity y) {
+  return "There are no valid data points for the " + CaptionOf(y) + " plot.\r\n\r\n" +
          "Possible reasons include . . . \r\n\r\n" + "- Missing index data\r\n" +
          "- Oblique angles too large\r\n" + "- No real or virtual image formed\r\n" +
          "- Physically inadmissible distances or curvatures\r\n" +
@@ -128,9 +129,9 @@ void ChooseWindow(AppState& state, MainForm& form, XYDrawing& d) {
       Autoscale(ExtremesOf(state, d.x.column), lim.PlotXLo, lim.PlotXHi);
     }
   });
-  d.y = ExtremesOf(state, d.yCol);
+  d.yExtremes = ExtremesOf(state, ColumnOf(d.y));
   step([&] {
-    if (yAuto || lim.PlotYHi == lim.PlotYLo) Autoscale(d.y, lim.PlotYLo, lim.PlotYHi);
+    if (yAuto || lim.PlotYHi == lim.PlotYLo) Autoscale(d.yExtremes, lim.PlotYLo, lim.PlotYHi);
   });
   if (d.x.param == engine::Sweep::Z) {
     lim.PlotXLo = 0;
@@ -146,22 +147,21 @@ void ChooseWindow(AppState& state, MainForm& form, XYDrawing& d) {
 void ShowAxisBoxes(AppState& state, MainForm& form, const XYDrawing& d) {
   auto step = [&](auto&& f) { SkipFailedStep(state.skippedSteps, f); };
   display::ScreenState& screen = state.drawing.Screen;
-  const QString& xName = d.x.caption;
-  const QString& yName = d.yName;
   const display::ScreenShows plot = d.x.plot;
   step([&] {
-    form.XAxisLabel.setText(xName);
-    screen.xCaption = plot;
-    screen.xQuantity = xName;
+    form.XAxisLabel.setText(d.x.caption);
+    screen.xCaption.write(plot);
+    screen.xCaption.sweep = d.x.param;
+    screen.xCaption.sweptSurface = d.x.surface;
     form.LoXAxisLabel.setText(Format(app::NzNum(Value(d.xLoText)), QStringLiteral("0.######")));
     form.HiXAxisLabel.setText(Format(app::NzNum(Value(d.xHiText)), QStringLiteral("0.######")));
     screen.xLimitsInArcsec = false;
     for (forms::TextBox* box : {&form.XAxisLabel, &form.LoXAxisLabel, &form.HiXAxisLabel}) box->setVisible(true);
   });
   step([&] {
-    form.YAxisLabel.setText(yName);
-    screen.yCaption = plot;
-    screen.yQuantity = yName;
+    form.YAxisLabel.setText(CaptionOf(d.y));
+    screen.yCaption.write(plot);
+    screen.yCaption.quantity = d.y;
     form.LoYAxisLabel.setText(d.yLoText);
     form.HiYAxisLabel.setText(d.yHiText);
     screen.setTopY(plot);
@@ -173,8 +173,7 @@ void ShowAxisBoxes(AppState& state, MainForm& form, const XYDrawing& d) {
 
 }  // namespace
 
-void DrawXYPlot(AppState& state, MainForm& form, const XAxis& x, optics::PlotColumn yCol,
-                const QString& yName, float xCur, float yCur) {
+void DrawXYPlot(AppState& state, MainForm& form, const XAxis& x, YQuantity y, float xCur, float yCur) {
   display::DrawingState& lim = state.drawing;
   // The pointer is the arrow again however the drawing ends.
   PointerOnExit pointer(state, app::vbArrow);
@@ -183,20 +182,19 @@ void DrawXYPlot(AppState& state, MainForm& form, const XAxis& x, optics::PlotCol
 
   XYDrawing d;
   d.x = x;
-  d.yCol = yCol;
-  d.yName = yName;
+  d.y = y;
   d.xCur = xCur;
   d.yCur = yCur;
   ChooseWindow(state, form, d);
 
   display::ScreenState& screen = lim.Screen;
-  if (!d.y.anyNonzero) {
+  if (!d.yExtremes.anyNonzero) {
     for (forms::TextBox* box : {&form.HiYAxisLabel, &form.LoYAxisLabel, &form.XAxisLabel, &form.YAxisLabel})
       box->setText(QString());
     screen.setTopY(display::ScreenShows::Lens);
-    screen.clearYCaption();
-    screen.clearXCaption();
-    state.dialogs->msgBox(NoValidDataMessage(yName), vbOKOnly);
+    screen.yCaption.clear();
+    screen.xCaption.clear();
+    state.dialogs->msgBox(NoValidDataMessage(y), vbOKOnly);
     state.plots.NoValidPoint = true;
     return;
   }
@@ -214,8 +212,8 @@ void DrawXYPlot(AppState& state, MainForm& form, const XAxis& x, optics::PlotCol
                                 &form.HiXAxisLabel, &form.LoXAxisLabel})
       box->setText(QString());
     screen.setTopY(display::ScreenShows::Lens);
-    screen.clearYCaption();
-    screen.clearXCaption();
+    screen.yCaption.clear();
+    screen.xCaption.clear();
     screen.xLimitsInArcsec = false;
     state.dialogs->msgBox(QStringLiteral("The requested process could not be completed."), vbOKOnly);
     return;

@@ -19,6 +19,7 @@
 #include "plots/snapshot_access.h"
 #include "plots/sweep_parameter.h"
 #include "plots/xy_plot.h"
+#include "plots/y_quantities.h"
 #include "platform/vb.h"
 
 namespace vm::plots {
@@ -238,15 +239,15 @@ void AskXRange(AppState& state, const app::PlotBoxes& boxes, float current, Swee
 
 void SweepPlotData(AppState& state, const app::ObjectBoxes& boxes) {
   optics::TraceState& ts = state.trace;
-  ts.HTanUData.redim(-5, 13, 0, 101);
+  ts.HTanUData.redim();
   ts.PlotData.redim();
-  ts.PupilScanL.assign(102, 0.0);
-  // Off the axis the oblique codes are traced too (not 8, the pupil scan).
-  const int16_t last = ObjectOnAxis(boxes) ? 7 : 13;
+  ts.PupilScanL.assign(engine::kMaxPoint + 1, 0.0);
+  // Off the axis the oblique rays are traced too (not the pupil scan).
+  const RayCode last = ObjectOnAxis(boxes) ? RayCode::StopImaging : RayCode::ChiefBlue;
   for (int16_t p = 1; p <= 101; ++p) {
     int16_t point = p;
     SkipFailedStep(state.skippedSteps, [&] {
-      optics::TraceRx(state, 0, last, ts.PlotXParam, ts.XRangeFrac, ts.XMin, ts.XMax, point, 0);
+      optics::TraceRx(state, RayCode::Paraxial, last, ts.PlotXParam, ts.XRangeFrac, ts.XMin, ts.XMax, point, 0);
     });
   }
 }
@@ -266,7 +267,7 @@ void PlotSweep(AppState& s, MainForm& form) {
     app::SetMousePointer(s, app::vbHourglass);
   });
   step([&] {
-    const display::ScreenShows x = s.drawing.Screen.xCaption;
+    const display::ScreenShows x = s.drawing.Screen.xCaption.plot;
     if (x == display::ScreenShows::PlotHTanU || x == display::ScreenShows::PlotHL) {
       menu.MenuPlotXScale.setChecked(true);
       menu.MenuPlotYScale.setChecked(true);
@@ -286,16 +287,14 @@ void PlotSweep(AppState& s, MainForm& form) {
   if (!ChooseRange(s, menu, boxes)) return;
 
   SweepPlotData(s, object);
-  const bool zone = ts.PlotXParam == engine::Sweep::Z;
-  s.plots.PlotYName = zone ? QStringLiteral("LZA'") : QStringLiteral("LA'");
-  s.plots.YIndex = zone ? optics::PlotColumn::ZonalSpherical : optics::PlotColumn::MarginalSpherical;
+  const YQuantity first =
+      ts.PlotXParam == engine::Sweep::Z ? YQuantity::ZonalSpherical : YQuantity::MarginalSpherical;
+  s.plots.PlotYName = first;
   float current = 0;
-  step([&] {
-    current = static_cast<float>(
-        app::NzNum(Value(ts.readOuts.text(zone ? ReadOut::ZonalSpherical : ReadOut::MarginalSpherical))));
-  });
+  // The first quantity's read-out counts as 0 when it is no number, whichever it is.
+  step([&] { current = static_cast<float>(app::NzNum(Value(ts.readOuts.text(*RowOf(first).value)))); });
   s.plots.YCurrent = current;
-  DrawXYPlot(s, form, SweepXAxis(s), s.plots.YIndex, s.plots.PlotYName, ts.XCurrent, current);
+  DrawXYPlot(s, form, SweepXAxis(s), first, ts.XCurrent, current);
   step([&] {
     for (forms::MenuItem* item :
          {&view.MenuViewRefresh, &view.MenuViewMove, &view.MenuViewZoomIn, &view.MenuViewZoomOut})

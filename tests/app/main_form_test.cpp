@@ -5,6 +5,7 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "app/app_state.h"
 #include "app/main_form.h"
@@ -244,6 +245,16 @@ TEST_P(EveryLayout, DataControlsAreBoundAndWritableInEveryLayout) {
     EXPECT_EQ(c->dataSource(), &form.DataListing) << field;
     EXPECT_EQ(c->dataField(), field);
   }
+}
+
+// The window's data controls know their tables' fields from the program's lists, before any
+// records are read and whatever a file's table holds: a field of another table is a fault of
+// the program.
+TEST_P(EveryLayout, DataControlsKnowTheFieldsOfTheirTables) {
+  EXPECT_TRUE(form.DataListing.field(app::RxField::BlueNm).isNull());
+  EXPECT_THROW(form.DataListing.field(app::SurfaceField::Surf), std::logic_error);
+  EXPECT_TRUE(form.DataDetail.field(app::SurfaceField::Components).isNull());
+  EXPECT_THROW(form.DataDetail.field(app::RxField::Units), std::logic_error);
 }
 
 // Code reaches the grids' cells by field name (MainForm::listing, MainForm::detail): every field

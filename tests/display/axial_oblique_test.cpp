@@ -21,10 +21,10 @@ using display::ObliquePointsFrom;
 constexpr double kPi = 3.14159265358979323846;
 
 // HTanUData with a non-zero slope at the passing points.
-optics::BoundedMatrix<double> ScanWith(const std::set<int>& passing) {
-  optics::BoundedMatrix<double> m;
-  m.redim(-5, 13, 0, 101);
-  for (int p : passing) m.at(8, p) = p < 51 ? -0.01 : 0.02;
+optics::CodePointTable ScanWith(const std::set<int>& passing) {
+  optics::CodePointTable m;
+  m.redim();
+  for (int p : passing) m.store(RayCode::PupilScan, p, p < 51 ? -0.01 : 0.02);
   return m;
 }
 
@@ -130,7 +130,7 @@ TEST_F(AxialObliqueTest, TheIrisSetsTheObliquePoints) {
     dialogs_.clear();
     const display::AxialObliqueRun run = AxialObliqueTrace(s_, f_);
     EXPECT_EQ(run.scanPoints, 101);
-    EXPECT_EQ(run.lastRay, 13);
+    EXPECT_EQ(run.lastRay, RayCode::ChiefBlue);
     EXPECT_EQ(s_.trace.ObliqueTopPct, c.top);
     EXPECT_EQ(s_.trace.ObliqueBotPct, c.bot);
     EXPECT_EQ(s_.trace.ChiefPct, c.chief);
@@ -164,7 +164,7 @@ TEST_F(AxialObliqueTest, AnObjectOnTheAxis) {
   EXPECT_EQ(s_.trace.ObliqueTopPct, 1);
   EXPECT_EQ(s_.trace.ObliqueBotPct, 101);
   EXPECT_EQ(s_.trace.ChiefPct, 51);
-  EXPECT_EQ(s_.trace.HTanUData.get(8, 51), 0);
+  EXPECT_EQ(s_.trace.HTanUData.get(RayCode::PupilScan, 51), 0);
   EXPECT_FALSE(f_.MenuPlotHL.enabled());
   EXPECT_TRUE(f_.MenuPlotHTanU.enabled());
   EXPECT_TRUE(f_.MenuPlot.enabled());
@@ -178,7 +178,7 @@ TEST_F(AxialObliqueTest, TheCookeTripletIsTracedWhole) {
   f_.MenuPlotNextY.setEnabled(true);
   f_.LegendDLC.setVisible(true);
   const display::AxialObliqueRun run = AxialObliqueTrace(s_, f_);
-  EXPECT_EQ(run.lastRay, 13);
+  EXPECT_EQ(run.lastRay, RayCode::ChiefBlue);
   // f = 50 mm (Sasian, Introduction to Lens Design, 2019, the design's source).
   EXPECT_NEAR(Val(f_.TextD(5).text()), 50.0, 0.01);
   for (int i : {0, 1, 2, 3, 4, 6, 10, 11, 19, 20, 21, 22, 23}) {
@@ -230,7 +230,7 @@ TEST_F(AxialObliqueTest, AnAfocalSystemOnTheAxisTracesTheAxialCodesOnly) {
   for (int run = 0; run < 2; ++run) {  // the second run reads "INF" in the focal-length box
     SCOPED_TRACE(run);
     const display::AxialObliqueRun r = AxialObliqueTrace(s_, f_);
-    EXPECT_EQ(r.lastRay, 7);
+    EXPECT_EQ(r.lastRay, RayCode::StopImaging);
     EXPECT_EQ(s_.trace.ChiefPct, 0);
     EXPECT_FALSE(s_.trace.results().tracedOblique);
     EXPECT_EQ(f_.TextD(5).text(), QStringLiteral("INF"));
@@ -258,7 +258,7 @@ TEST_F(AxialObliqueTest, NoObliqueRayLeavesNoObliqueReadOuts) {
 
   f_.TextObjectAngle.setText(QStringLiteral("3"));
   const display::AxialObliqueRun r = AxialObliqueTrace(s_, f_);
-  EXPECT_EQ(r.lastRay, 7);
+  EXPECT_EQ(r.lastRay, RayCode::StopImaging);
   EXPECT_EQ(s_.trace.ObliqueTopPct, 0);
   EXPECT_EQ(s_.trace.ChiefPct, 0);
   EXPECT_EQ(MessagesButHint6(), QStringList{display::kMsgNoObliqueRays});
@@ -292,7 +292,7 @@ TEST_F(AxialObliqueTest, AMissingIndexStopsTheScanAtItsFirstPoint) {
 
   const display::AxialObliqueRun r = AxialObliqueTrace(s_, f_);
   EXPECT_EQ(r.scanPoints, 1);
-  EXPECT_EQ(r.lastRay, 0);
+  EXPECT_EQ(r.lastRay, RayCode::Paraxial);
   ASSERT_EQ(dialogs_.messages().size(), 1);
   EXPECT_TRUE(dialogs_.messages()[0].startsWith("Glass Catalog index data for 'UNOBTAINIUM'"));
   EXPECT_EQ(s_.trace.ObliqueTopPct, 11);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "display/lens_outline.h"
+#include "optics/surface_type_text.h"
 
 namespace vm::display {
 namespace {
@@ -17,7 +18,7 @@ double ConicSagDirect(double r, double ecc, double y) {
 }
 
 // A type by its stored text.
-SurfaceType Type(const char* text) { return engine::SurfaceTypeFromText(text).value(); }
+SurfaceType Type(const char* text) { return optics::SurfaceTypeOf(QString::fromLatin1(text)).value(); }
 
 struct SagCase {
   const char* type;

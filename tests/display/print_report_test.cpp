@@ -268,23 +268,23 @@ class PrintReportTest : public testing::Test {
     int16_t surf = 0;
     display::DrawRx(state_, w_.form, surf);
     auto& ts = state_.trace;
-    ts.HTanUData.redim(-5, 13, 0, 101);
+    ts.HTanUData.redim();
     ts.PlotData.redim();
     ts.PupilScanL.assign(102, 0.0);
     for (int16_t p = 1; p <= 101; ++p) {
       int16_t point = 0;
-      optics::TraceRx(state_, 8, 8, engine::Sweep::HTanU, 0, 0, 0, point, p);
+      optics::TraceRx(state_, RayCode::PupilScan, RayCode::PupilScan, engine::Sweep::HTanU, 0, 0, 0, point, p);
     }
     int16_t top = 0, bottom = 0;
     for (int16_t p = 1; p <= 101 && !top; ++p)
-      if (ts.HTanUData.get(8, p) != 0) top = p;
+      if (ts.HTanUData.get(RayCode::PupilScan, p) != 0) top = p;
     for (int16_t p = 101; p >= 1 && !bottom; --p)
-      if (ts.HTanUData.get(8, p) != 0) bottom = p;
+      if (ts.HTanUData.get(RayCode::PupilScan, p) != 0) bottom = p;
     ts.ObliqueTopPct = top;
     ts.ObliqueBotPct = bottom;
     ts.ChiefPct = static_cast<int16_t>((top + bottom) / 2);
     if (ts.ChiefPct) ts.ChiefPct = static_cast<int16_t>(ts.ChiefPct - Sgn(Val(form_.TextObjectAngle.text())));
-    optics::TraceRx(state_, 0, ts.ChiefPct ? 13 : 7);
+    optics::TraceRx(state_, RayCode::Paraxial, ts.ChiefPct ? RayCode::ChiefBlue : RayCode::StopImaging);
   }
 
   void TraceDisplay() {

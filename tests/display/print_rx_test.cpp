@@ -61,8 +61,8 @@ TEST(PrintRxScreen, WhatTheAxisBoxesWereWrittenFor) {
     SCOPED_TRACE(static_cast<int>(&c - cases));
     display::ScreenState screen;
     screen.setTopY(c.topY, "Parax");
-    screen.yCaption = c.y;
-    screen.xCaption = c.x;
+    screen.yCaption.write(c.y);
+    screen.xCaption.write(c.x);
     EXPECT_EQ(screen.shows(), c.shows);
     EXPECT_EQ(screen.spotPlane, c.topY == S::SpotDiagram ? "Parax" : "");
   }
@@ -226,8 +226,8 @@ TEST_F(PrintRxTest, EachCopyOfAPlotRunsItsRoutineAndIsADocument) {
     // As the plot's drawing leaves the screen.
     display::ScreenState& screen = state_.drawing.Screen;
     screen.setTopY(s.plot, s.plane);
-    screen.yCaption = s.plot == S::SpotDiagram ? S::Lens : s.plot;
-    screen.xCaption = s.plot == S::SpotDiagram ? S::Lens : s.plot;
+    screen.yCaption.write(s.plot == S::SpotDiagram ? S::Lens : s.plot);
+    screen.xCaption.write(s.plot == S::SpotDiagram ? S::Lens : s.plot);
     QStringList ran;
     auto draw = [&](const QString& name) {
       EXPECT_EQ(state_.trace.Printing, -1);
@@ -262,7 +262,8 @@ TEST_F(PrintRxTest, EachCopyOfAPlotRunsItsRoutineAndIsADocument) {
 // A step that fails inside a copy is skipped; the copies still end their documents.
 TEST_F(PrintRxTest, AFailingPlotRoutineDoesNotStopTheCopies) {
   state_.drawing.Screen.setTopY(ScreenShows::XYPlot);
-  state_.drawing.Screen.yCaption = state_.drawing.Screen.xCaption = ScreenShows::XYPlot;
+  state_.drawing.Screen.yCaption.write(ScreenShows::XYPlot);
+  state_.drawing.Screen.xCaption.write(ScreenShows::XYPlot);
   display::PlotRedraws r;
   int runs = 0;
   r.xyPlot = [&] {

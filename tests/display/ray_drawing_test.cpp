@@ -64,7 +64,7 @@ class RayDrawingTest : public testing::Test {
 };
 
 TEST_F(RayDrawingTest, MarginalPairMeetsInItsImagePoint) {
-  optics::TraceRx(state_, 0, 13);  // draws at the end of the pass
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);  // draws at the end of the pass
   const OleColor d = WavelengthRGB(587.6f);
   const auto lines = items(canvas_, DrawnItem::Kind::Line, d);
   ASSERT_EQ(lines.size(), 6u);  // two rays: object side, through the glass, to the image
@@ -116,7 +116,7 @@ TEST_F(RayDrawingTest, ReferenceLensToPng) {
 
   form_.MenuTraceDrawZonal.setChecked(true);
   form_.MenuTraceDrawParaxial.setChecked(true);
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
 
   // The paraxial mark: 17 points across the axis at l' = 96.666667 behind the flat.
   const auto marks = items(canvas_, DrawnItem::Kind::Point, RGB(255, 0, 255));
@@ -131,7 +131,7 @@ TEST_F(RayDrawingTest, ReferenceLensToPng) {
 }
 
 TEST_F(RayDrawingTest, SpotDiagramOnShowDrawsNothing) {
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   display::ScreenState& screen = state_.drawing.Screen;
   for (const char* plane : {"@ 95.5 mm", "Parax", "DLC", "Midpoint"}) {
     SCOPED_TRACE(plane);
@@ -151,7 +151,7 @@ TEST_F(RayDrawingTest, SpotDiagramOnShowDrawsNothing) {
 }
 
 TEST_F(RayDrawingTest, ReadOutWithoutANumberIsNoRealImage) {
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   for (const char* text : {"", "INF"}) {
     SCOPED_TRACE(text);
     test::ShowReadOut(state_, ReadOut::MarginalL, text);
@@ -173,7 +173,7 @@ TEST_F(RayDrawingTest, PrintedCopyIsMirroredInY) {
   Printer& printer = *state_.app.printer;
   printer.setOutputFile(tmp.file("rays.pdf"));
   state_.trace.Printing = -1;
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   const OleColor d = WavelengthRGB(587.6f);
   const auto screen = items(canvas_, DrawnItem::Kind::Line, d);
   const auto paper = items(printer, DrawnItem::Kind::Line, d);
@@ -193,7 +193,7 @@ TEST_F(RayDrawingTest, FiniteObjectWithHeightDrawsTheObjectPinButNoImagePinWitho
   form_.MenuTraceDrawMarginal.setChecked(false);  // an object height draws the pair anyway
   form_.TextObjectDistance.setText("-150");
   form_.TextObjectHeight.setText("5");
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   ASSERT_NE(state_.trace.results().objHeight, 0);
   const auto rays = items(canvas_, DrawnItem::Kind::Line, WavelengthRGB(587.6f));
   ASSERT_EQ(rays.size(), 6u);

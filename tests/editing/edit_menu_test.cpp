@@ -60,7 +60,7 @@ class EditMenu : public ::testing::Test {
   }
   // The paraxial image distance behind the last surface, from a trace of the paraxial ray.
   double backFocus() {
-    optics::TraceRx(state_, 0, 7);
+    optics::TraceRx(state_, RayCode::Paraxial, RayCode::StopImaging);
     return state_.trace.ParaxImageZ();
   }
 

@@ -612,7 +612,7 @@ TEST_P(ImportedVendorLens, TracesToTheDatasheetFocalLengths) {
   ASSERT_EQ(state_.catalogue.CurRxName, ds.name);
   form_.TextObjectDistance.setText("-INF");
   optics::UpdateRxIndices(state_);
-  optics::TraceRx(state_, 0, 7);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::StopImaging);
   // The datasheets give the focal lengths to 0.1 mm.
   EXPECT_NEAR(state_.trace.EFL().number(), ds.efl, 0.1);
   EXPECT_NEAR(state_.trace.ParaxImageZ(), ds.bfl, 0.1);

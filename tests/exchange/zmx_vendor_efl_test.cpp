@@ -5,6 +5,7 @@
 #include "exchange/zmx_find_media.h"
 #include "optics/engine/conrady.h"
 #include "optics/engine/trace_engine.h"
+#include "optics/surface_type_text.h"
 #include "zmx_fixtures.h"
 
 namespace vm::test {
@@ -23,7 +24,7 @@ std::vector<engine::SurfaceRow> EngineRows(const exchange::ZmxImport& imp) {
   for (const exchange::ZmxRow& z : imp.rows) {
     engine::SurfaceRow r;
     r.surf = static_cast<engine::Integer>(z.surf);
-    r.type = engine::SurfaceTypeFromText(z.type).value();
+    r.type = optics::SurfaceTypeOf(QString::fromStdString(z.type)).value();
     r.diameter = z.diameter;
     r.radius = z.radius;
     r.ecc = z.ecc;
@@ -59,8 +60,8 @@ TEST_P(VendorLens, FocalLengthsMatchTheDatasheet) {
   in.objectDistance = engine::ObjectDistance::infinite();
   in.sweepSurf = 1;
   engine::TraceCall call;
-  call.firstRay = 0;
-  call.lastRay = 7;
+  call.firstRay = RayCode::Paraxial;
+  call.lastRay = RayCode::StopImaging;
   engine::Tracer tracer;
   NoMessages sink;
   tracer.trace(EngineRows(imp), in, call, sink);

@@ -50,7 +50,7 @@ class ObjectMapRealWindow : public ::testing::Test {
  protected:
   ObjectMapRealWindow() {
     w.showStored("Cooke Triplet f/4 50mm");
-    optics::TraceRx(w.state, 0, 13);
+    optics::TraceRx(w.state, RayCode::Paraxial, RayCode::ChiefBlue);
     app::RunSQL(w.state, "UPDATE [Program Defaults] SET GrayScaleLevels = 2, ExtendedRays = 15, FormSize = 'Large'");
     map.show();
     const QSize extent = window.controlsExtent();

@@ -689,7 +689,7 @@ class ObjectMapImaging : public ObjectMapWindow {
   // The library's Cooke triplet after a full trace, as the imaging needs it.
   void traceTriplet() {
     w.showStored("Cooke Triplet f/4 50mm");
-    optics::TraceRx(w.state, 0, 13);
+    optics::TraceRx(w.state, RayCode::Paraxial, RayCode::ChiefBlue);
     ASSERT_FALSE(w.form.TextD[22].text().isEmpty());
   }
   FrmObjectMap& openFile(const QString& path) {

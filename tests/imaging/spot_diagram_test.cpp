@@ -96,7 +96,7 @@ TEST_F(SpotDiagramTest, AutoscaledWindowAxisAndLabel) {
 TEST_F(SpotDiagramTest, ImagePlaneLabelAndDistance) {
   // The reference lens: f = 100, 5 thick, n = 1.5, so the paraxial image lies
   // 100 - 5 / 1.5 = 96.666667 behind the flat.
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   const double parax = 96.6666667;
   ASSERT_NEAR(state_.trace.ParaxImageZ(), parax, 1e-5);
   test::ShowReadOut(state_, ReadOut::MarginalL, "95.5");

@@ -40,7 +40,7 @@ class SpotPicturesTest : public SpotPlotTest {
 
   // The plain trace the spot trace starts with: the paraxial plane, the pupil, the read-outs.
   void TraceAll() {
-    optics::TraceRx(state_, 0, 13);
+    optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
     ASSERT_FALSE(app::ReadOutBoxes(w_.form).TextD(23).text().isEmpty());
     ASSERT_FALSE(app::ReadOutBoxes(w_.form).TextD(1).text().isEmpty());
   }

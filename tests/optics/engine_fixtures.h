@@ -7,6 +7,7 @@
 
 namespace vm::test {
 
+using engine::RayCode;
 using engine::SurfaceRow;
 using engine::SurfaceType;
 
@@ -54,10 +55,10 @@ inline engine::TraceInputs InfiniteAxial(double dia1 = 20) {
   return in;
 }
 
-inline engine::TraceCall Plain(int first, int last) {
+inline engine::TraceCall Plain(engine::RayCode first, engine::RayCode last) {
   engine::TraceCall c;
-  c.firstRay = static_cast<engine::Integer>(first);
-  c.lastRay = static_cast<engine::Integer>(last);
+  c.firstRay = first;
+  c.lastRay = last;
   return c;
 }
 

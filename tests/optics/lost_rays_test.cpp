@@ -48,7 +48,7 @@ class LostRays : public testing::Test {
     ts.ObliqueTopPct = 1;
     ts.ObliqueBotPct = 101;
     ts.ChiefPct = 51;
-    optics::TraceRx(w_.state, 0, 13);
+    optics::TraceRx(w_.state, RayCode::Paraxial, RayCode::ChiefBlue);
   }
   QString shown(ReadOut r) const { return w_.state.trace.readOuts.text(r); }
   QString box(ReadOut r) const { return app::ReadOutBoxes(w_.form).readOutBox(r).text(); }

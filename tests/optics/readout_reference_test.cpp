@@ -253,11 +253,11 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"paraxial l'", 0, &ReadOuts::lParax, [](auto& r, auto&) { return r.rayResult(0, 0); }, 6},
-    {"marginal L'", 1, &ReadOuts::lMarg, [](auto& r, auto&) { return r.rayResult(2, 0); }, 6},
-    {"zonal Lz'", 2, &ReadOuts::lZone, [](auto& r, auto&) { return r.rayResult(3, 0); }, 6},
-    {"L' red", 3, &ReadOuts::lRed, [](auto& r, auto&) { return r.rayResult(4, 0); }, 6},
-    {"L' blue", 4, &ReadOuts::lBlue, [](auto& r, auto&) { return r.rayResult(5, 0); }, 6},
+    {"paraxial l'", 0, &ReadOuts::lParax, [](auto& r, auto&) { return r.rayResult(RayCode::Paraxial, 0); }, 6},
+    {"marginal L'", 1, &ReadOuts::lMarg, [](auto& r, auto&) { return r.rayResult(RayCode::Marginal, 0); }, 6},
+    {"zonal Lz'", 2, &ReadOuts::lZone, [](auto& r, auto&) { return r.rayResult(RayCode::Zonal, 0); }, 6},
+    {"L' red", 3, &ReadOuts::lRed, [](auto& r, auto&) { return r.rayResult(RayCode::Red, 0); }, 6},
+    {"L' blue", 4, &ReadOuts::lBlue, [](auto& r, auto&) { return r.rayResult(RayCode::Blue, 0); }, 6},
     {"focal length", 5, &ReadOuts::efl, [](auto&, auto& ts) { return ts.EFL().number(); }, 3},
     {"LA'", 6, &ReadOuts::la, [](auto& r, auto&) { return double(r.marginalSpherical[0]); }, 6},
     {"LZA'", 7, &ReadOuts::lza, [](auto& r, auto&) { return double(r.zonalSpherical[0]); }, 6},
@@ -302,7 +302,7 @@ TEST_P(ReadOutReference, EveryReadOutMatchesTheIndependentTrace) {
   state_.trace.ObliqueTopPct = 1;
   state_.trace.ObliqueBotPct = 101;
   state_.trace.ChiefPct = 51;
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   ASSERT_EQ(state_.trace.TraceStatus(), 0);
   ASSERT_TRUE(dialogs_.messages().isEmpty()) << dialogs_.messages().join("\n").toStdString();
   const engine::TraceResults& r = state_.trace.results();

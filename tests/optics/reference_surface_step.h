@@ -29,7 +29,7 @@ struct RealHit {
   HitStatus status = HitStatus::Ok;
 };
 
-inline bool Refract(double u, double i, Media md, int16_t curRay, int16_t& traceStatus,
+inline bool Refract(double u, double i, Media md, RayCode curRay, int16_t& traceStatus,
                     RealHit& hit) {
   const double ir = ArcSin(md.n * std::sin(i) / md.nOut, curRay, traceStatus);
   hit.refr = ir;
@@ -41,7 +41,7 @@ inline bool Refract(double u, double i, Media md, int16_t curRay, int16_t& trace
   return true;
 }
 
-inline void TracePlane(double u, double p, double tilt, Media md, int16_t curRay,
+inline void TracePlane(double u, double p, double tilt, Media md, RayCode curRay,
                        int16_t& traceStatus, RealHit& hit) {
   const double i = u + tilt;
   const double cosUT = std::cos(u + tilt);
@@ -57,11 +57,11 @@ inline void TracePlane(double u, double p, double tilt, Media md, int16_t curRay
   hit.status = HitStatus::Ok;
 }
 
-inline void TraceSphere(double u, double p, double r, double tilt, Media md, int16_t curRay,
+inline void TraceSphere(double u, double p, double r, double tilt, Media md, RayCode curRay,
                         int16_t& traceStatus, RealHit& hit) {
   const double arg = p / r + std::sin(u + tilt);
   if (1 - arg * arg <= 0) {
-    if (curRay == 8) traceStatus = 1;
+    if (curRay == RayCode::PupilScan) traceStatus = 1;
     hit.status = HitStatus::Missed;
     return;
   }
@@ -78,7 +78,7 @@ inline void TraceSphere(double u, double p, double r, double tilt, Media md, int
 }
 
 inline void TraceConic(double u, double p, double r, double ecc, double b, double c, double d,
-                       double tolerance, double tilt, Media md, int16_t curRay,
+                       double tolerance, double tilt, Media md, RayCode curRay,
                        int16_t& traceStatus, RealHit& hit) {
   const double cu = std::cos(u + tilt), su = std::sin(u + tilt);
   double h = p;
@@ -86,7 +86,7 @@ inline void TraceConic(double u, double p, double r, double ecc, double b, doubl
   for (int pass = 0; pass < 50; ++pass) {
     ss = ConicSagSlope(h, r, ecc, b, c, d);
     if (!ss.ok) {
-      if (curRay == 8) traceStatus = 1;
+      if (curRay == RayCode::PupilScan) traceStatus = 1;
       hit.status = HitStatus::Missed;
       return;
     }

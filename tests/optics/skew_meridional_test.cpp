@@ -76,7 +76,7 @@ const engine::TraceResults& Meridional(engine::Tracer& tracer, const std::vector
   in.obliqueTopPct = 15;
   in.obliqueBotPct = 85;
   in.chiefPct = 51;
-  engine::TraceCall call = Plain(0, 13);
+  engine::TraceCall call = Plain(RayCode::Paraxial, RayCode::ChiefBlue);
   tracer.trace(rows, in, call, sink);
   return tracer.results();
 }
@@ -98,10 +98,11 @@ TEST(SkewAgainstMeridional, MeridionalRaysMeetEverySurfaceAtTheSamePointInTheSam
     ASSERT_EQ(r.marginalRetries, 0);
     // The skew trace turns its frames as the meridional trace turned the axis.
     const SkewSystem sys = Prepared(c.rows, SkewPass::Design, r.axisTurn);
-    for (int code : {2, -2, 3, -3, 9, 10, 11}) {
-      SCOPED_TRACE(testing::Message() << "ray code " << code);
+    using enum RayCode;
+    for (RayCode code : {Marginal, MarginalBottom, Zonal, ZonalBottom, ObliqueTop, ObliqueBottom, Chief}) {
+      SCOPED_TRACE(testing::Message() << "ray " << engine::RowOf(code).name);
       // The meridional ray's line through its point on surface 1, started 10 in front.
-      const double u0 = code >= 9 ? c.angleDeg * kDeg : 0;
+      const double u0 = engine::IsOblique(code) ? c.angleDeg * kDeg : 0;
       const double back = (r.x(code, 1) + 10) / std::cos(u0);
       SkewRay ray{r.y(code, 1) - back * std::sin(u0), 0, -10, std::sin(u0), 0, std::cos(u0)};
       engine::SkewPath path;

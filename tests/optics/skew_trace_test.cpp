@@ -244,16 +244,17 @@ TEST(SkewTrace, MeridionalRaysEqualTheMeridionalTrace) {
     in.obliqueTopPct = 10;
     in.obliqueBotPct = 85;
     in.chiefPct = 51;
-    engine::TraceCall call = Plain(0, 13);
+    engine::TraceCall call = Plain(RayCode::Paraxial, RayCode::ChiefBlue);
     tracer.trace(c.rows, in, call, sink);
     const engine::TraceResults& r = tracer.results();
     const SkewSystem sys = Prepared(c.rows, SkewPass::Design,
                                     c.meridionalTurns ? std::span<const double>(r.axisTurn)
                                                       : std::span<const double>());
     const int last = static_cast<int>(c.rows.size());
-    for (int code : {2, -2, 3, -3, 9, 10, 11}) {
-      SCOPED_TRACE(code);
-      const double u0 = code >= 9 ? c.angleDeg * kDeg : 0;
+    using enum RayCode;
+    for (RayCode code : {Marginal, MarginalBottom, Zonal, ZonalBottom, ObliqueTop, ObliqueBottom, Chief}) {
+      SCOPED_TRACE(engine::RowOf(code).name);
+      const double u0 = engine::IsOblique(code) ? c.angleDeg * kDeg : 0;
       // From the meridional ray's point on surface 1 (in its plane, y = 0).
       SkewRay ray{r.y(code, 1), 0, r.x(code, 1), std::sin(u0), 0, std::cos(u0)};
       engine::SkewPath path;
@@ -288,7 +289,7 @@ TEST(SkewSystem, AxisTurnsFollowTheAxialRay) {
   EXPECT_NEAR(sys.surfaces[1].dist, 10 / std::cos(std::asin(std::sin(t) / 1.5)), 1e-13);
   engine::Tracer tracer;
   RecordingSink sink;
-  engine::TraceCall call = Plain(0, 7);
+  engine::TraceCall call = Plain(RayCode::Paraxial, RayCode::StopImaging);
   tracer.trace(rows, InfiniteAxial(20), call, sink);
   for (int s = 1; s <= 2; ++s) {
     const engine::SkewSurface& sf = sys.surfaces[static_cast<std::size_t>(s - 1)];

@@ -17,20 +17,21 @@ TEST(ArcSin, InsideTheDomainIsTheArcSine) {
   int16_t status = 0;
   for (double x : {-0.9, -0.5, 0.0, 0.3, 0.99}) {
     SCOPED_TRACE(x);
-    EXPECT_NEAR(ArcSin(x, 2, status), std::asin(x), 1e-14);
+    EXPECT_NEAR(ArcSin(x, RayCode::Marginal, status), std::asin(x), 1e-14);
   }
   EXPECT_EQ(status, 0);
 }
 
 TEST(ArcSin, FailureBranchDependsOnTheRayCode) {
-  struct Case { double x; int16_t ray; double expected; int16_t status; };
+  struct Case { double x; RayCode ray; double expected; int16_t status; };
+  using enum RayCode;
   const Case cases[] = {
-      {1.0, 2, -101, 0}, {-1.0, 3, -101, 0}, {1.2, 0, -101, 0},
-      {1.0, 7, kQuarterPi, 0}, {-1.0, 7, -kQuarterPi, 0},
-      {1.0, 8, 0, 1}, {-1.5, 8, 0, 1},
+      {1.0, Marginal, -101, 0}, {-1.0, Zonal, -101, 0}, {1.2, Paraxial, -101, 0},
+      {1.0, StopImaging, kQuarterPi, 0}, {-1.0, StopImaging, -kQuarterPi, 0},
+      {1.0, PupilScan, 0, 1}, {-1.5, PupilScan, 0, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "x=" << c.x << " ray=" << c.ray);
+    SCOPED_TRACE(testing::Message() << "x=" << c.x << " ray=" << RowOf(c.ray).name);
     int16_t status = 0;
     EXPECT_EQ(ArcSin(c.x, c.ray, status), c.expected);
     EXPECT_EQ(status, c.status);
@@ -41,7 +42,7 @@ TEST(PlaneStep, UntiltedPlaneFollowsSnell) {
   int16_t status = 0;
   RealHit hit;
   const double u = 0.2, p = 3.0;
-  TracePlane(U(u), p, Tilt{}, {1.0, 1.5}, 2, status, hit);
+  TracePlane(U(u), p, Tilt{}, {1.0, 1.5}, RayCode::Marginal, status, hit);
   ASSERT_EQ(hit.status, HitStatus::Ok);
   EXPECT_DOUBLE_EQ(hit.x, 0);
   EXPECT_NEAR(hit.y, p / std::cos(u), 1e-14);
@@ -55,7 +56,7 @@ TEST(PlaneStep, TiltedPlaneIntersectsOnItsOwnLine) {
     int16_t status = 0;
     RealHit hit;
     const double t = deg * kDeg;
-    TracePlane(U(0.05), 2.0, Tilt::Of(t), {1.0, 1.6}, 3, status, hit);
+    TracePlane(U(0.05), 2.0, Tilt::Of(t), {1.0, 1.6}, RayCode::Zonal, status, hit);
     ASSERT_EQ(hit.status, HitStatus::Ok);
     EXPECT_NEAR(hit.x, hit.y * std::tan(t), 1e-13);
     EXPECT_NEAR(hit.uOut.angle(), hit.refr.angle() - t, 1e-14);  // U' = I' - T
@@ -66,7 +67,7 @@ TEST(PlaneStep, TiltedPlaneIntersectsOnItsOwnLine) {
 TEST(PlaneStep, PlaneMirrorTurnsTheSlope) {
   int16_t status = 0;
   RealHit hit;
-  TracePlane(U(0.1), 1.0, Tilt{}, {1.0, -1.0}, 2, status, hit);
+  TracePlane(U(0.1), 1.0, Tilt{}, {1.0, -1.0}, RayCode::Marginal, status, hit);
   EXPECT_NEAR(hit.uOut.angle(), -0.1, 1e-15);
   EXPECT_NEAR(ParaxialRefract(1.0, 0.1, 0, false, {1.0, -1.0}), -0.1, 1e-15);
   // A curved mirror: u' = -u - 2y / R.
@@ -76,14 +77,14 @@ TEST(PlaneStep, PlaneMirrorTurnsTheSlope) {
 TEST(PlaneStep, RayAlongThePlaneMisses) {
   int16_t status = 0;
   RealHit hit;
-  TracePlane(U(2 * kQuarterPi - 0.3), 1.0, Tilt::Of(0.3), {1.0, 1.5}, 3, status, hit);
+  TracePlane(U(2 * kQuarterPi - 0.3), 1.0, Tilt::Of(0.3), {1.0, 1.5}, RayCode::Zonal, status, hit);
   EXPECT_EQ(hit.status, HitStatus::Missed);
 }
 
 TEST(SphereStep, AxialRayPassesStraight) {
   int16_t status = 0;
   RealHit hit;
-  TraceSphere(U(0), 0, 1 / 50.0, Tilt{}, {1.0, 1.5}, 2, status, hit);
+  TraceSphere(U(0), 0, 1 / 50.0, Tilt{}, {1.0, 1.5}, RayCode::Marginal, status, hit);
   EXPECT_EQ(hit.status, HitStatus::Ok);
   EXPECT_DOUBLE_EQ(hit.uOut.angle(), 0);
   EXPECT_DOUBLE_EQ(hit.x, 0);
@@ -94,7 +95,7 @@ TEST(SphereStep, AxialRayPassesStraight) {
 TEST(SphereStep, ParallelRayMeetsTheSphereAtItsSag) {
   int16_t status = 0;
   RealHit hit;
-  TraceSphere(U(0), 10, 1 / 50.0, Tilt{}, {1.0, 1.5}, 2, status, hit);
+  TraceSphere(U(0), 10, 1 / 50.0, Tilt{}, {1.0, 1.5}, RayCode::Marginal, status, hit);
   EXPECT_NEAR(hit.y, 10, 1e-12);
   EXPECT_NEAR(hit.x, 50 - std::sqrt(2400.0), 1e-12);
 }
@@ -102,10 +103,10 @@ TEST(SphereStep, ParallelRayMeetsTheSphereAtItsSag) {
 TEST(SphereStep, LineOutsideTheSphereMisses) {
   int16_t status = 0;
   RealHit hit;
-  TraceSphere(U(0), 12, 1 / 10.0, Tilt{}, {1.0, 1.5}, 2, status, hit);
+  TraceSphere(U(0), 12, 1 / 10.0, Tilt{}, {1.0, 1.5}, RayCode::Marginal, status, hit);
   EXPECT_EQ(hit.status, HitStatus::Missed);
   EXPECT_EQ(status, 0);
-  TraceSphere(U(0), 12, 1 / 10.0, Tilt{}, {1.0, 1.5}, 8, status, hit);
+  TraceSphere(U(0), 12, 1 / 10.0, Tilt{}, {1.0, 1.5}, RayCode::PupilScan, status, hit);
   EXPECT_EQ(status, 1);  // the pupil-scan ray reports it
 }
 
@@ -118,8 +119,8 @@ TEST(ConicStep, EccentricityZeroIsTheSphere) {
       SCOPED_TRACE(testing::Message() << "tilt " << deg << " R " << r);
       int16_t s1 = 0, s2 = 0;
       RealHit a, b;
-      TraceSphere(U(0.08), 6.0, 1 / r, Tilt::Of(deg * kDeg), {1.0, 1.62}, 2, s1, a);
-      TraceConic(U(0.08), 6.0, r, 0, 0, 0, 0, kTol40, Tilt::Of(deg * kDeg), {1.0, 1.62}, 2, s2, b);
+      TraceSphere(U(0.08), 6.0, 1 / r, Tilt::Of(deg * kDeg), {1.0, 1.62}, RayCode::Marginal, s1, a);
+      TraceConic(U(0.08), 6.0, r, 0, 0, 0, 0, kTol40, Tilt::Of(deg * kDeg), {1.0, 1.62}, RayCode::Marginal, s2, b);
       ASSERT_EQ(a.status, HitStatus::Ok);
       ASSERT_EQ(b.status, HitStatus::Ok);
       // Newton's method converges to the closed form's point, to a double's precision.
@@ -153,7 +154,7 @@ TEST(ConicStep, AsphericPlateActsThroughItsNormalOnly) {
   int16_t status = 0;
   RealHit hit;
   const double b = 1e-4, h = 5;
-  TraceConic(U(0), h, 0, 1, b, 0, 0, kTol40, Tilt{}, {1.0, 1.5}, 2, status, hit);
+  TraceConic(U(0), h, 0, 1, b, 0, 0, kTol40, Tilt{}, {1.0, 1.5}, RayCode::Marginal, status, hit);
   ASSERT_EQ(hit.status, HitStatus::Ok);
   EXPECT_DOUBLE_EQ(hit.x, 0);  // on the vertex plane
   EXPECT_DOUBLE_EQ(hit.y, h);
@@ -165,14 +166,14 @@ TEST(ConicStep, AsphericPlateActsThroughItsNormalOnly) {
 TEST(ConicStep, HeightBeyondAnEllipseMisses) {
   int16_t status = 0;
   RealHit hit;
-  TraceConic(U(0), 30, 20, 0.5, 0, 0, 0, kTol40, Tilt{}, {1.0, 1.5}, 3, status, hit);
+  TraceConic(U(0), 30, 20, 0.5, 0, 0, 0, kTol40, Tilt{}, {1.0, 1.5}, RayCode::Zonal, status, hit);
   EXPECT_EQ(hit.status, HitStatus::Missed);
 }
 
 TEST(ConicStep, TotalInternalReflectionIsReported) {
   int16_t status = 0;
   RealHit hit;
-  TraceConic(U(0), 10, -12, 0, 0, 0, 0, kTol40, Tilt{}, {1.5, 1.0}, 2, status, hit);
+  TraceConic(U(0), 10, -12, 0, 0, 0, 0, kTol40, Tilt{}, {1.5, 1.0}, RayCode::Marginal, status, hit);
   EXPECT_EQ(hit.status, HitStatus::Tir);
 }
 

@@ -22,7 +22,7 @@ enum class Kind { Plane, Sphere, Conic };
 struct Case {
   Kind kind;
   double u, p, r, ecc, b, c, d, tilt, n, nOut;
-  int16_t ray;
+  RayCode ray;
 };
 
 struct Counts {
@@ -115,7 +115,8 @@ class SurfaceStepAgainstReference : public testing::TestWithParam<Kind> {};
 TEST_P(SurfaceStepAgainstReference, RandomRaysAgree) {
   std::mt19937_64 gen(20240517u + static_cast<unsigned>(GetParam()));
   auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(gen); };
-  const int16_t rays[] = {2, -2, 3, -4, 9, 11, 13, 8};
+  using enum RayCode;
+  const RayCode rays[] = {Marginal, MarginalBottom, Zonal, RedBottom, ObliqueTop, Chief, ChiefBlue, PupilScan};
   Counts total;
   for (int i = 0; i < 20000; ++i) {
     Case k{};
@@ -139,7 +140,7 @@ TEST_P(SurfaceStepAgainstReference, RandomRaysAgree) {
     }
     SCOPED_TRACE(testing::Message() << "case " << i << " u " << k.u << " p " << k.p << " r "
                                     << k.r << " tilt " << k.tilt << " n " << k.n << " n' "
-                                    << k.nOut << " ray " << k.ray << " e " << k.ecc
+                                    << k.nOut << " ray " << RowOf(k.ray).name << " e " << k.ecc
                                     << " b " << k.b << " c " << k.c << " d " << k.d);
     if (k.kind == Kind::Conic && !NewtonConverges(k)) {
       ++total.unconverged;

@@ -27,7 +27,6 @@ TEST(SurfaceTypes, EachTypeIsOneRowWithItsTextAndLetter) {
     EXPECT_EQ(row.text, expected[k].text);
     EXPECT_EQ(row.letter, expected[k].letter);
     EXPECT_EQ(engine::IsPlane(row.type), expected[k].plane);
-    EXPECT_EQ(engine::SurfaceTypeFromText(expected[k].text), expected[k].type);
     EXPECT_EQ(optics::SurfaceTypeOf(QString(expected[k].text)), expected[k].type);
     EXPECT_EQ(optics::TypeText(expected[k].type), QString(expected[k].text));
     EXPECT_TRUE(optics::TypeIs(QString(expected[k].text), expected[k].type));

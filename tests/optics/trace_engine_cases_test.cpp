@@ -38,10 +38,11 @@ TEST(TraceSetUp, PercentPositionsRunAcrossTheFullDiameter) {
   in.obliqueBotPct = 91;
   in.chiefPct = 51;
   Traced run;
-  run.go(FlatFirst(), in, Plain(0, 13));
-  EXPECT_DOUBLE_EQ(run.r().y(9, 1), 8);
-  EXPECT_DOUBLE_EQ(run.r().y(10, 1), -8);
-  for (int code : {11, 12, 13}) EXPECT_DOUBLE_EQ(run.r().y(code, 1), 0) << code;
+  run.go(FlatFirst(), in, Plain(RayCode::Paraxial, RayCode::ChiefBlue));
+  EXPECT_DOUBLE_EQ(run.r().y(RayCode::ObliqueTop, 1), 8);
+  EXPECT_DOUBLE_EQ(run.r().y(RayCode::ObliqueBottom, 1), -8);
+  for (RayCode code : {RayCode::Chief, RayCode::ChiefRed, RayCode::ChiefBlue})
+    EXPECT_DOUBLE_EQ(run.r().y(code, 1), 0) << engine::RowOf(code).name;
   EXPECT_TRUE(run.r().tracedOblique);
 }
 
@@ -49,17 +50,17 @@ TEST(TraceSetUp, FiniteObjectStartSlopes) {
   TraceInputs in = InfiniteAxial();
   in.objectDistance = ObjectDistance::number(-100);
   Traced run;
-  run.go(FlatFirst(), in, Plain(0, 7));
+  run.go(FlatFirst(), in, Plain(RayCode::Paraxial, RayCode::StopImaging));
   EXPECT_NEAR(run.r().margStartU, std::atan(0.1), 1e-15);
   // A flat start surface takes the start height as the ray's distance from the vertex.
-  EXPECT_NEAR(run.r().y(2, 1), 10 / std::cos(std::atan(0.1)), 1e-12);
+  EXPECT_NEAR(run.r().y(RayCode::Marginal, 1), 10 / std::cos(std::atan(0.1)), 1e-12);
 }
 
 TEST(TraceSetUp, ObjectDistanceZeroIsTheObjectOnTheFirstSurface) {
   TraceInputs in = InfiniteAxial();
   in.objectDistance = ObjectDistance::number(0);
   Traced run;
-  run.go(PlanoConvex(), in, Plain(0, 7));
+  run.go(PlanoConvex(), in, Plain(RayCode::Paraxial, RayCode::StopImaging));
   EXPECT_EQ(run.r().objDistText.value, -0.001);
   EXPECT_NE(run.r().margStartU, 0);  // a real slope, not the 0 a failed division leaves
   EXPECT_NEAR(run.r().margStartU, std::atan(-10 / (-0.001 - (50 - std::sqrt(2400.0)))), 1e-12);
@@ -70,18 +71,18 @@ TEST(TraceSetUp, PupilScanStartsAcrossThePupil) {
   for (Case c : {Case{1, 10}, Case{51, 0}, Case{101, -10}}) {
     SCOPED_TRACE(c.k);
     Traced run;
-    TraceCall call = Plain(8, 8);
+    TraceCall call = Plain(RayCode::PupilScan, RayCode::PupilScan);
     call.xParam = Sweep::HTanU;
     call.subIdx = static_cast<engine::Integer>(c.k);
     run.go(PlanoConvex(), InfiniteAxial(), call);
     EXPECT_EQ(run.call.pointIdx, c.k);
-    EXPECT_NEAR(run.r().y(8, 1), c.height, 1e-12);
+    EXPECT_NEAR(run.r().y(RayCode::PupilScan, 1), c.height, 1e-12);
     EXPECT_EQ(run.r().end, TraceEnd::PupilScan);
     EXPECT_EQ(run.r().traceStatus, 0);
     EXPECT_EQ(run.sink.passes, 0);
     // At the rim the scan ray is the marginal ray of the reference lens (L' = 95.495765); on the
     // axis it crosses nowhere and its image distance stays 0.
-    EXPECT_NEAR(run.r().rayResult(8, c.k), c.k == 51 ? 0 : 95.495765, 5e-7);
+    EXPECT_NEAR(run.r().rayResult(RayCode::PupilScan, c.k), c.k == 51 ? 0 : 95.495765, 5e-7);
   }
 }
 
@@ -89,7 +90,7 @@ TEST(TraceSetUp, BlockedScanRayStoresZeroAndClearsTheStatus) {
   auto rows = PlanoConvex();
   rows[1].diameter = 10;
   Traced run;
-  TraceCall call = Plain(8, 8);
+  TraceCall call = Plain(RayCode::PupilScan, RayCode::PupilScan);
   call.xParam = Sweep::HTanU;
   call.subIdx = 1;  // start height 10, blocked at surface 2
   run.go(rows, InfiniteAxial(), call);
@@ -106,9 +107,9 @@ TEST(TraceSetUp, FanZonesArePassesOfDecreasingZone) {
     in.fanMode = -1;
     in.fanZones = static_cast<engine::Integer>(c.zones < 0 ? -c.zones : c.zones);
     Traced run;
-    run.go(PlanoConvex(), in, Plain(0, 7));
+    run.go(PlanoConvex(), in, Plain(RayCode::Paraxial, RayCode::StopImaging));
     EXPECT_EQ(run.sink.passes, c.passes);
-    EXPECT_NEAR(run.r().y(3, 1), c.lastZoneHeight, 1e-6);
+    EXPECT_NEAR(run.r().y(RayCode::Zonal, 1), c.lastZoneHeight, 1e-6);
   }
 }
 
@@ -118,7 +119,7 @@ TEST(TraceSetUp, MultipleUoScalesTheFieldAnglePerPass) {
   in.multipleUoRays = 3;
   in.objectAngleDeg = 8;
   Traced run;
-  run.go(PlanoConvex(), in, Plain(0, 13));
+  run.go(PlanoConvex(), in, Plain(RayCode::Paraxial, RayCode::ChiefBlue));
   EXPECT_EQ(run.sink.passes, 4);
   EXPECT_NEAR(run.r().objAngle, 8 * kQuarterPi / 45, 1e-15);  // the last pass: full angle
 }
@@ -128,17 +129,17 @@ TEST(TraceSetUp, TiltLimitIsTestedOnCodeZeroOnly) {
   rows.push_back(Row(3, SurfaceType::Flat, 0, 25, 10, 1.0));
   rows[2].tiltDeg = 89;
   Traced ok;
-  ok.go(rows, InfiniteAxial(), Plain(0, 1));
+  ok.go(rows, InfiniteAxial(), Plain(RayCode::Paraxial, RayCode::Parabasal));
   EXPECT_TRUE(ok.sink.messages.empty());
   rows[2].tiltDeg = 89.5;
   Traced limit;
-  limit.go(rows, InfiniteAxial(), Plain(0, 13));
+  limit.go(rows, InfiniteAxial(), Plain(RayCode::Paraxial, RayCode::ChiefBlue));
   ASSERT_EQ(limit.sink.messages.size(), 1u);
   EXPECT_EQ(limit.sink.messages[0].text, "Tilt Angle Cannot Exceed +/-89 Degrees.");
   EXPECT_EQ(limit.r().end, TraceEnd::TiltLimit);
   EXPECT_EQ(limit.sink.passes, 0);
   Traced focal;
-  focal.go(rows, InfiniteAxial(), Plain(6, 6));
+  focal.go(rows, InfiniteAxial(), Plain(RayCode::FocalLength, RayCode::FocalLength));
   EXPECT_TRUE(focal.sink.messages.empty());
 }
 
@@ -148,7 +149,7 @@ TEST(TraceSetUp, MissingDesignIndexOncePerPrescription) {
   rows[0].medium = "UNOBTAINIUM";
   Tracer t;
   RecordingSink sink;
-  TraceCall call = Plain(0, 13);
+  TraceCall call = Plain(RayCode::Paraxial, RayCode::ChiefBlue);
   t.trace(rows, InfiniteAxial(), call, sink);
   ASSERT_EQ(sink.messages.size(), 1u);
   EXPECT_EQ(sink.messages[0].text,
@@ -158,14 +159,14 @@ TEST(TraceSetUp, MissingDesignIndexOncePerPrescription) {
   EXPECT_EQ(t.results().traceStatus, -4);
   EXPECT_EQ(t.results().end, TraceEnd::MissingIndex);
   EXPECT_EQ(t.results().hintShown, -1);
-  call = Plain(0, 13);
+  call = Plain(RayCode::Paraxial, RayCode::ChiefBlue);
   t.trace(rows, InfiniteAxial(), call, sink);
   EXPECT_EQ(sink.messages.size(), 1u);
   EXPECT_EQ(t.results().end, TraceEnd::Reduced);
   EXPECT_TRUE(t.results().designIndexMissing);
   // An empty index shows the message on every trace.
   rows[0].n = engine::kNullIndex;
-  call = Plain(0, 13);
+  call = Plain(RayCode::Paraxial, RayCode::ChiefBlue);
   t.trace(rows, InfiniteAxial(), call, sink);
   EXPECT_EQ(sink.messages.size(), 2u);
   EXPECT_EQ(t.results().traceStatus, -4);
@@ -180,7 +181,7 @@ TEST(TraceSetUp, AVeryLongGlassNameIsQuotedShortInTheMissingIndexMessage) {
   rows[0].medium = std::string(10000, 'G');
   Tracer t;
   RecordingSink sink;
-  TraceCall call = Plain(0, 13);
+  TraceCall call = Plain(RayCode::Paraxial, RayCode::ChiefBlue);
   t.trace(rows, InfiniteAxial(), call, sink);
   ASSERT_EQ(sink.messages.size(), 1u);
   EXPECT_EQ(sink.messages[0].text, "Glass Catalog index data for '" + std::string(60, 'G') +
@@ -201,7 +202,7 @@ TEST(TraceSetUp, MissingRedIndexIsToldOncePerPassBlueSilently) {
     auto rows = PlanoConvex();
     rows[0].nblue = -2;
     Traced run;
-    run.go(rows, InfiniteAxial(), Plain(0, 13));
+    run.go(rows, InfiniteAxial(), Plain(RayCode::Paraxial, RayCode::ChiefBlue));
     EXPECT_TRUE(run.sink.messages.empty());
     EXPECT_EQ(run.r().redBlueMsgShown, -1);
     EXPECT_TRUE(run.r().blueIndexMissing);
@@ -213,7 +214,7 @@ TEST(TraceSetUp, MissingRedIndexIsToldOncePerPassBlueSilently) {
   in.multipleUoMode = -1;
   in.multipleUoRays = 1;  // two passes
   Traced run;
-  run.go(rows, in, Plain(0, 13));
+  run.go(rows, in, Plain(RayCode::Paraxial, RayCode::ChiefBlue));
   ASSERT_EQ(run.sink.messages.size(), 2u);
   EXPECT_EQ(run.sink.messages[0].text,
             "Index data are missing for one or more media in 'Red' or 'Blue' light.");
@@ -227,13 +228,13 @@ TEST(TraceSetUp, ShorterPrescriptionLeavesNoOldSurfaces) {
   auto rows = PlanoConvex();
   rows.push_back(Row(3, SurfaceType::Flat, 0, 25, 5, 1.5));
   rows.push_back(Row(4, SurfaceType::Flat, 0, 25, 5, 1.0));
-  TraceCall call = Plain(0, 13);
+  TraceCall call = Plain(RayCode::Paraxial, RayCode::ChiefBlue);
   t.trace(rows, InfiniteAxial(), call, sink);
-  ASSERT_NE(t.results().y(2, 4), 0);
-  call = Plain(0, 13);
+  ASSERT_NE(t.results().y(RayCode::Marginal, 4), 0);
+  call = Plain(RayCode::Paraxial, RayCode::ChiefBlue);
   t.trace(PlanoConvex(), InfiniteAxial(), call, sink);
-  EXPECT_EQ(t.results().y(2, 4), 0);
-  EXPECT_EQ(t.results().x(2, 3), 0);
+  EXPECT_EQ(t.results().y(RayCode::Marginal, 4), 0);
+  EXPECT_EQ(t.results().x(RayCode::Marginal, 3), 0);
   EXPECT_FALSE(t.results().designIndexMissing);
 }
 
@@ -241,7 +242,7 @@ TEST(TraceSetUp, NewRowEndsTheTraceSilently) {
   auto rows = PlanoConvex();
   rows[1].type = SurfaceType::New;
   Traced run;
-  run.go(rows, InfiniteAxial(), Plain(0, 13));
+  run.go(rows, InfiniteAxial(), Plain(RayCode::Paraxial, RayCode::ChiefBlue));
   EXPECT_EQ(run.r().end, TraceEnd::NewRow);
   EXPECT_EQ(run.sink.passes, 0);
   EXPECT_TRUE(run.sink.messages.empty());
@@ -249,32 +250,32 @@ TEST(TraceSetUp, NewRowEndsTheTraceSilently) {
   rows[1].type = SurfaceType::Flat;
   rows[1].readFailed = true;
   Traced bad;
-  bad.go(rows, InfiniteAxial(), Plain(0, 13));
+  bad.go(rows, InfiniteAxial(), Plain(RayCode::Paraxial, RayCode::ChiefBlue));
   EXPECT_EQ(bad.r().end, TraceEnd::NewRow);
 }
 
 TEST(TraceSetUp, MissingRecordKeepsThePreviousPupil) {
   Tracer t;
   RecordingSink sink;
-  TraceCall call = Plain(0, 7);
+  TraceCall call = Plain(RayCode::Paraxial, RayCode::StopImaging);
   t.trace(PlanoConvex(), InfiniteAxial(20), call, sink);
   TraceInputs in = InfiniteAxial(4);
   in.rxFound = false;
-  call = Plain(0, 7);
+  call = Plain(RayCode::Paraxial, RayCode::StopImaging);
   t.trace(PlanoConvex(), in, call, sink);
-  EXPECT_DOUBLE_EQ(t.results().y(2, 1), 10);
+  EXPECT_DOUBLE_EQ(t.results().y(RayCode::Marginal, 1), 10);
   EXPECT_FLOAT_EQ(t.results().designNm, 587.6f);
 }
 
 TEST(TraceReduction, DrawingDriverTracesGiveTheFocalLengthOnly) {
   Tracer t;
   RecordingSink sink;
-  TraceCall call = Plain(0, 1);
+  TraceCall call = Plain(RayCode::Paraxial, RayCode::Parabasal);
   t.trace(PlanoConvex(), InfiniteAxial(), call, sink);
   EXPECT_TRUE(t.results().eflInfinite);
   EXPECT_EQ(t.results().end, TraceEnd::FocalOnly);
   EXPECT_FALSE(t.results().labelSet);
-  call = Plain(6, 6);
+  call = Plain(RayCode::FocalLength, RayCode::FocalLength);
   t.trace(PlanoConvex(), InfiniteAxial(), call, sink);
   EXPECT_FALSE(t.results().eflInfinite);
   EXPECT_NEAR(t.results().efl, 100, 1e-9);
@@ -283,15 +284,15 @@ TEST(TraceReduction, DrawingDriverTracesGiveTheFocalLengthOnly) {
 
 TEST(TraceReduction, TolerancesInMillimetresAndInches) {
   Traced mm;
-  mm.go(PlanoConvex(), InfiniteAxial(), Plain(0, 13));
-  const double sinV = std::sin(mm.r().finalU[-2] - mm.r().imageAxisTurn);
+  mm.go(PlanoConvex(), InfiniteAxial(), Plain(RayCode::Paraxial, RayCode::ChiefBlue));
+  const double sinV = std::sin(mm.r().finalU[RayCode::MarginalBottom] - mm.r().imageAxisTurn);
   EXPECT_NEAR(mm.r().marginalTolerance, 587.6e-6 * 4 / (sinV * sinV), 1e-6);
   EXPECT_NEAR(mm.r().marginalTolerance, 0.2288, 5e-5);
   EXPECT_FLOAT_EQ(mm.r().zonalTolerance, 1.5f * mm.r().marginalTolerance);
   TraceInputs in = InfiniteAxial();
   in.unitsInch = true;
   Traced inch;
-  inch.go(PlanoConvex(), in, Plain(0, 13));
+  inch.go(PlanoConvex(), in, Plain(RayCode::Paraxial, RayCode::ChiefBlue));
   EXPECT_NEAR(inch.r().marginalTolerance, mm.r().marginalTolerance / 25.4, 1e-7);
   EXPECT_NEAR(inch.r().comaTolerance, mm.r().comaTolerance / 25.4, 1e-8);
   EXPECT_NEAR(inch.r().colorTolerance, mm.r().colorTolerance / 25.4, 1e-7);
@@ -301,11 +302,11 @@ TEST(TraceReduction, TiltedRefractorUsesTheParabasalRay) {
   TraceInputs in = InfiniteAxial();
   in.tiltedRefractor = -1;
   Traced run;
-  run.go(PlanoConvex(), in, Plain(0, 7));
+  run.go(PlanoConvex(), in, Plain(RayCode::Paraxial, RayCode::StopImaging));
   EXPECT_TRUE(run.r().parabasalLabel);
   EXPECT_TRUE(run.r().labelSet);
   EXPECT_NEAR(run.r().paraxImageZ, 96.666667, 5e-7);
-  EXPECT_NEAR(run.r().rayResult(0, 0), run.r().rayResult(1, 0), 0);
+  EXPECT_NEAR(run.r().rayResult(RayCode::Paraxial, 0), run.r().rayResult(RayCode::Parabasal, 0), 0);
   EXPECT_NEAR(run.r().efl, 100, 1e-4);
 }
 
@@ -316,7 +317,7 @@ TEST(TraceReduction, FieldAngleGivesTheIdealImageHeight) {
   in.obliqueTopPct = 1;
   in.obliqueBotPct = 101;
   Traced run;
-  run.go(PlanoConvex(), in, Plain(0, 13));
+  run.go(PlanoConvex(), in, Plain(RayCode::Paraxial, RayCode::ChiefBlue));
   EXPECT_NEAR(run.r().idealImageHeight, std::tan(10 * kQuarterPi / 45) * 100, 1e-4);
   EXPECT_NE(run.r().distortionPct[0], 0);
   EXPECT_NE(run.r().tangentialFocusZ, 0);
@@ -336,7 +337,7 @@ TEST(TraceMended, ExitPupilIsTheParaxialImageOfTheStop) {
       Row(6, SurfaceType::Sphere, 79.68360, 20, 6.75041, n1),
       Row(7, SurfaceType::Sphere, -18.39533, 20, 2.95208, 1.0)};
   Traced run;
-  run.go(rows, InfiniteAxial(10), Plain(0, 7));
+  run.go(rows, InfiniteAxial(10), Plain(RayCode::Paraxial, RayCode::StopImaging));
   // Independent: image the stop (at the vertex of surface 4, so its image there is itself)
   // surface by surface with n'/l' = n/l + (n' - n)/R.
   struct S { double r, nBefore, nAfter, gapAfter; };
@@ -359,12 +360,12 @@ TEST(TraceMended, FocalLengthThroughAnIntermediateImage) {
   rows.push_back(Row(4, SurfaceType::Flat, 0, 25, 5, 1.0));
   Tracer t;
   RecordingSink sink;
-  TraceCall call = Plain(6, 6);
+  TraceCall call = Plain(RayCode::FocalLength, RayCode::FocalLength);
   t.trace(rows, InfiniteAxial(), call, sink);
   const double drawn = t.results().efl;
-  call = Plain(0, 13);
+  call = Plain(RayCode::Paraxial, RayCode::ChiefBlue);
   t.trace(rows, InfiniteAxial(), call, sink);
-  EXPECT_LT(t.results().y(2, 3), 0);  // the marginal ray crossed the axis
+  EXPECT_LT(t.results().y(RayCode::Marginal, 3), 0);  // the marginal ray crossed the axis
   EXPECT_NEAR(t.results().efl, 10000 / (200 - (128 + 10 / 3.0)), 1e-9);
   EXPECT_NEAR(t.results().efl, 145.631, 5e-4);
   EXPECT_DOUBLE_EQ(t.results().efl, drawn);
@@ -373,7 +374,7 @@ TEST(TraceMended, FocalLengthThroughAnIntermediateImage) {
 // Sweeps.
 
 TraceCall SweepPoint(Sweep code, int k, float frac, float lo, float hi) {
-  TraceCall c = Plain(0, 7);
+  TraceCall c = Plain(RayCode::Paraxial, RayCode::StopImaging);
   c.xParam = code;
   c.pointIdx = static_cast<engine::Integer>(k);
   c.xRangeFrac = frac;
@@ -391,7 +392,7 @@ TEST(TraceSweep, AbsoluteAndRelativeRanges) {
     TraceInputs in = InfiniteAxial();
     in.xCurrent = 50;
     Traced run;
-    run.go(PlanoConvex(), in, Plain(0, 1));  // a sweep point uses the pupil saved by it
+    run.go(PlanoConvex(), in, Plain(RayCode::Paraxial, RayCode::Parabasal));  // a sweep point uses the pupil saved by it
     run.go(PlanoConvex(), in, SweepPoint(Sweep::R, c.k, c.frac, 30, 40));
     EXPECT_TRUE(run.r().plotXWritten);
     EXPECT_FLOAT_EQ(run.call.plotX, c.expected);
@@ -405,11 +406,11 @@ TEST(TraceSweep, SweptZoneReachesTheZonalStartHeights) {
   for (int k : {1, 34, 101}) {
     SCOPED_TRACE(k);
     Traced run;
-    run.go(PlanoConvex(), InfiniteAxial(), Plain(0, 1));
+    run.go(PlanoConvex(), InfiniteAxial(), Plain(RayCode::Paraxial, RayCode::Parabasal));
     run.go(PlanoConvex(), InfiniteAxial(), SweepPoint(Sweep::Z, k, 0, 0.1f, 1.0f));
     const float zone = 0.1f + static_cast<float>(k - 1) * (1.0f - 0.1f) / 100.0f;
-    EXPECT_NEAR(run.r().y(3, 1), zone * 10.0, 1e-6);
-    EXPECT_NEAR(run.r().y(-4, 1), -zone * 10.0, 1e-6);
+    EXPECT_NEAR(run.r().y(RayCode::Zonal, 1), zone * 10.0, 1e-6);
+    EXPECT_NEAR(run.r().y(RayCode::RedBottom, 1), -zone * 10.0, 1e-6);
   }
 }
 
@@ -424,13 +425,13 @@ TEST(TraceSweep, ElementCurvatureHoldKeepsThePower) {
     in.holdElementCurvature = -1;
     in.heldCurvature = 0.01f;
     Traced swept;
-    swept.go(lens, in, Plain(0, 1));
+    swept.go(lens, in, Plain(RayCode::Paraxial, RayCode::Parabasal));
     swept.go(lens, in, SweepPoint(Sweep::R, 1, 0, c.swept, c.swept));
     lens[0].radius = c.swept;
     lens[1].radius = c.heldR2;
     Traced plain;
-    plain.go(lens, InfiniteAxial(), Plain(0, 7));
-    EXPECT_NEAR(swept.r().rayResult(0, 1), plain.r().rayResult(0, 0), 1e-9);
+    plain.go(lens, InfiniteAxial(), Plain(RayCode::Paraxial, RayCode::StopImaging));
+    EXPECT_NEAR(swept.r().rayResult(RayCode::Paraxial, 1), plain.r().rayResult(RayCode::Paraxial, 0), 1e-9);
   }
 }
 
@@ -438,14 +439,14 @@ TEST(TraceSweep, ParabolaIsAConicOfItsOwnEccentricityAtSweepPoints) {
   SurfaceRow m = Mirror(1, SurfaceType::Parabola, -200, 60, 0);
   m.ecc = 0;
   Traced run;
-  run.go({m}, InfiniteAxial(50), Plain(0, 7));
+  run.go({m}, InfiniteAxial(50), Plain(RayCode::Paraxial, RayCode::StopImaging));
   EXPECT_LT(std::abs(run.r().marginalSpherical[0]), 1e-7);  // e = 1 on a plain trace
   TraceInputs in = InfiniteAxial(50);
   in.sweepSurf = 5;  // no such row: the point changes nothing but the eccentricity rule
   run.go({m}, in, SweepPoint(Sweep::R, 1, 0, 1, 1));
   // e = 0 at the sweep point: the sphere's marginal focus, 100 - 100 / cos(theta) from R 200.
   const double cosT = std::sqrt(1 - 25.0 * 25.0 / 4e4);
-  EXPECT_NEAR(run.r().rayResult(2, 1), -(200 - 200 / (2 * cosT)), 1e-9);
+  EXPECT_NEAR(run.r().rayResult(RayCode::Marginal, 1), -(200 - 200 / (2 * cosT)), 1e-9);
 }
 
 TEST(TraceSweep, SweptObjectDistanceReachesTheStartRays) {
@@ -453,14 +454,14 @@ TEST(TraceSweep, SweptObjectDistanceReachesTheStartRays) {
   in.objectDistance = ObjectDistance::number(-1000);
   in.sweepSurf = 2;  // the current surface is not the first one
   Traced run;
-  run.go(PlanoConvex(), in, Plain(0, 1));
+  run.go(PlanoConvex(), in, Plain(RayCode::Paraxial, RayCode::Parabasal));
   for (float o : {-200.0f, -400.0f}) {
     SCOPED_TRACE(o);
     run.go(PlanoConvex(), in, SweepPoint(Sweep::O, 1, 0, o, o));
     // Paraxial: 1/l' = 1/100 + 1/l from the lens's first principal plane (its curved vertex),
     // l' then measured from the flat side, 3.3333 nearer.
     const double l = 1 / (0.01 + 1 / static_cast<double>(o)) - 5 / 1.5;
-    EXPECT_NEAR(run.r().rayResult(0, 1), l, 1e-6);
+    EXPECT_NEAR(run.r().rayResult(RayCode::Paraxial, 1), l, 1e-6);
   }
 }
 
@@ -494,13 +495,13 @@ TEST(TraceSweep, CouplingHoldsActOnTheFollowingRows) {
     (c.hold == 0 ? in.holdEqualRadii : c.hold == 1 ? in.holdOppositeDist : in.holdEqualSurfaces) =
         -1;
     Traced swept;
-    swept.go(base, in, Plain(0, 1));
+    swept.go(base, in, Plain(RayCode::Paraxial, RayCode::Parabasal));
     swept.go(base, in, SweepPoint(c.code, 1, 0, c.value, c.value));
     auto rows = base;
     c.expected(rows, c.value);
     Traced plain;
-    plain.go(rows, InfiniteAxial(), Plain(0, 7));
-    EXPECT_NEAR(swept.r().rayResult(0, 1), plain.r().rayResult(0, 0), 1e-9);
+    plain.go(rows, InfiniteAxial(), Plain(RayCode::Paraxial, RayCode::StopImaging));
+    EXPECT_NEAR(swept.r().rayResult(RayCode::Paraxial, 1), plain.r().rayResult(RayCode::Paraxial, 0), 1e-9);
     EXPECT_NEAR(swept.r().efl, plain.r().efl, 1e-9);
   }
 }
@@ -510,7 +511,7 @@ TEST(TraceSweep, SweepPointsShowNoMessagesAndKeepTheSavedPupil) {
   rows[1].diameter = 15;
   Tracer t;
   RecordingSink sink;
-  TraceCall call = Plain(0, 7);
+  TraceCall call = Plain(RayCode::Paraxial, RayCode::StopImaging);
   t.trace(rows, InfiniteAxial(), call, sink);
   const double saved = t.results().savedPupilDia;
   ASSERT_LT(saved, 20);
@@ -518,7 +519,7 @@ TEST(TraceSweep, SweepPointsShowNoMessagesAndKeepTheSavedPupil) {
   call = SweepPoint(Sweep::T, 1, 0, 5, 5);
   t.trace(rows, InfiniteAxial(), call, sink);
   EXPECT_TRUE(sink.messages.empty());
-  EXPECT_DOUBLE_EQ(t.results().y(2, 1), saved / 2);
+  EXPECT_DOUBLE_EQ(t.results().y(RayCode::Marginal, 1), saved / 2);
   // The point's own reduced pupil is not kept: the next pupil scan starts from the saved one.
   EXPECT_EQ(t.results().savedPupilDia, saved);
   EXPECT_EQ(t.results().pupilDia, saved);

@@ -52,7 +52,7 @@ class TracePublishTest : public testing::Test {
 };
 
 TEST_F(TracePublishTest, ReadOutsOfThePlanoConvexLens) {
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   ASSERT_EQ(state_.trace.TraceStatus(), 0);
   EXPECT_EQ(box(0), "96.666667");
   EXPECT_EQ(box(1), "95.495765");
@@ -86,7 +86,7 @@ TEST_F(TracePublishTest, ReadOutsOfThePlanoConvexLens) {
 // The read-outs are reached by name (optics::ReadOut): what the trace published is what each box
 // shows, under its caption; clearing the texts keeps the colours and the other way round.
 TEST_F(TracePublishTest, TheBoxesShowThePublishedReadOutsUnderTheirCaptions) {
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   const optics::ReadOuts& shown = state_.trace.readOuts;
   for (int i = 0; i < optics::kReadOutCount; ++i) {
     SCOPED_TRACE(i);
@@ -114,7 +114,7 @@ TEST_F(TracePublishTest, TheBoxesShowThePublishedReadOutsUnderTheirCaptions) {
   EXPECT_EQ(shown.text(ReadOut::MarginalL), "");
   EXPECT_EQ(colour(6), kLightRed);
   EXPECT_EQ(shown.colour(ReadOut::MarginalSpherical), kLightRed);
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   optics::ClearReadOutColours(state_);
   EXPECT_EQ(colour(6), vbButtonFace);
   EXPECT_EQ(shown.colour(ReadOut::MarginalSpherical), vbButtonFace);
@@ -123,14 +123,14 @@ TEST_F(TracePublishTest, TheBoxesShowThePublishedReadOutsUnderTheirCaptions) {
 }
 
 TEST_F(TracePublishTest, EveryNumberCarriesTheDecimalsOfItsPattern) {
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   const auto& r = state_.trace.results();
   struct Case {
     int box;
     double value;
     int decimals;
   };
-  const Case cases[] = {{2, r.rayResult(3, 0), 6},       {3, r.rayResult(4, 0), 6},
+  const Case cases[] = {{2, r.rayResult(RayCode::Zonal, 0), 6},       {3, r.rayResult(RayCode::Red, 0), 6},
                         {13, r.zonalTolerance, 4},        {15, r.colorTolerance, 4},
                         {16, r.comaTolerance, 4},         {18, r.secondarySpectrum, 4},
                         {21, r.chiefImageHeight[0], 4}};
@@ -141,10 +141,10 @@ TEST_F(TracePublishTest, EveryNumberCarriesTheDecimalsOfItsPattern) {
 }
 
 TEST_F(TracePublishTest, InchPrescriptionDividesTheTolerancesBy254) {
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   const auto mm = state_.trace.results();
   setUnits("in");
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   const auto& in = state_.trace.results();
   EXPECT_NEAR(in.marginalTolerance, mm.marginalTolerance / 25.4, 1e-7);
   EXPECT_NEAR(in.comaTolerance, mm.comaTolerance / 25.4, 1e-8);
@@ -156,9 +156,9 @@ TEST_F(TracePublishTest, InchPrescriptionDividesTheTolerancesBy254) {
 TEST_F(TracePublishTest, ZeroToSevenTraceLeavesTheObliqueBoxesEmpty) {
   form_.TextObjectAngle.setText("2");
   state_.trace.ChiefPct = 51;
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   ASSERT_FALSE(box(21).isEmpty());
-  optics::TraceRx(state_, 0, 7);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::StopImaging);
   EXPECT_EQ(box(0), "96.666667");
   for (int i : {10, 11, 19, 20, 21}) {
     SCOPED_TRACE(i);
@@ -169,12 +169,12 @@ TEST_F(TracePublishTest, ZeroToSevenTraceLeavesTheObliqueBoxesEmpty) {
 }
 
 TEST_F(TracePublishTest, MissingDesignIndexAfterItsMessageLeavesTheReadOutsEmpty) {
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET N = -2 WHERE Surf = 1");
-  optics::TraceRx(state_, 0, 13);  // the message, and the trace ends
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);  // the message, and the trace ends
   ASSERT_EQ(dialogs_.messages().size(), 1);
   EXPECT_EQ(box(0), "96.666667");   // untouched by the ended trace
-  optics::TraceRx(state_, 0, 13);  // no second message: traced with n = -2
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);  // no second message: traced with n = -2
   EXPECT_EQ(dialogs_.messages().size(), 1);
   for (int i = 0; i <= 23; ++i) {
     SCOPED_TRACE(i);
@@ -211,7 +211,7 @@ TEST_F(TracePublishTest, AColourWithoutAnIndexShowsNoImageDistanceAndNoRays) {
     state_.trace.MultipleUoRays = static_cast<int16_t>(c.passes - 1);
     dialogs_.clear();
     w_.plot.Cls();
-    optics::TraceRx(state_, 0, 13);
+    optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
     const bool missing = c.redMissing || c.blueMissing;
     EXPECT_EQ(dialogs_.messages(),
               missing ? QStringList{"Index data are missing for one or more media in 'Red' or 'Blue' light."}
@@ -235,7 +235,7 @@ TEST_F(TracePublishTest, AColourWithoutAnIndexShowsNoImageDistanceAndNoRays) {
 
 TEST_F(TracePublishTest, InfiniteFocalLengthEmptiesTheBoxesItMakesMeaningless) {
   app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET Type = 'Flat', R_of_C = 0 WHERE Surf = 1");
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   EXPECT_EQ(box(5), "INF");
   for (int i : {8, 9, 10, 11}) {
     SCOPED_TRACE(i);
@@ -244,16 +244,16 @@ TEST_F(TracePublishTest, InfiniteFocalLengthEmptiesTheBoxesItMakesMeaningless) {
 }
 
 TEST_F(TracePublishTest, TracesThatPublishNoReadOuts) {
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   form_.LabelD(0).setCaption("marker");
   app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET R_of_C = 40 WHERE Surf = 1");
-  optics::TraceRx(state_, 0, 1);
-  optics::TraceRx(state_, 6, 6);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::Parabasal);
+  optics::TraceRx(state_, RayCode::FocalLength, RayCode::FocalLength);
   EXPECT_EQ(box(0), "96.666667");
   EXPECT_EQ(form_.LabelD(0).caption(), "marker");
   state_.trace.FanMode = -1;
   state_.trace.FanZones = 3;
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   EXPECT_EQ(box(0), "96.666667");
   EXPECT_EQ(form_.LabelD(0).caption(), "Paraxial l'");  // set by every reduced trace
 }
@@ -265,19 +265,20 @@ TEST_F(TracePublishTest, EachTraceShowsTheReadOutsOfItsOwnResults) {
   struct Step {
     const char* what;
     std::function<void()> change;
-    int16_t last;
+    RayCode last;
     bool changesABox;
   };
+  constexpr RayCode kAll = RayCode::ChiefBlue, kAxial = RayCode::StopImaging;
   const Step steps[] = {
-      {"the first trace", [] {}, 13, true},
-      {"the same trace again", [] {}, 13, false},
-      {"another zone", [&] { form_.TextZone.setText("0.5"); }, 13, true},
-      {"an object angle", [&] { form_.TextObjectAngle.setText("2"); }, 13, true},
-      {"codes 0 to 7 only", [] {}, 7, true},
-      {"a thicker back", [&] { app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET XDist = 6 WHERE Surf = 2"); }, 13,
+      {"the first trace", [] {}, kAll, true},
+      {"the same trace again", [] {}, kAll, false},
+      {"another zone", [&] { form_.TextZone.setText("0.5"); }, kAll, true},
+      {"an object angle", [&] { form_.TextObjectAngle.setText("2"); }, kAll, true},
+      {"the axial rays only", [] {}, kAxial, true},
+      {"a thicker back", [&] { app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET XDist = 6 WHERE Surf = 2"); }, kAll,
        true},
       {"a flat front", [&] { app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET Type = 'Flat', R_of_C = 0 WHERE Surf = 1"); },
-       13, true},
+       kAll, true},
       {"the lens as it was",
        [&] {
          app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET Type = 'Sphere', R_of_C = 50 WHERE Surf = 1");
@@ -285,13 +286,13 @@ TEST_F(TracePublishTest, EachTraceShowsTheReadOutsOfItsOwnResults) {
          form_.TextZone.setText("0.707");
          form_.TextObjectAngle.setText("0");
        },
-       13, true},
+       kAll, true},
   };
   QStringList before;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     step.change();
-    optics::TraceRx(state_, 0, step.last);
+    optics::TraceRx(state_, RayCode::Paraxial, step.last);
     ASSERT_EQ(state_.trace.TraceStatus(), 0);
     const optics::ReadOuts shown = state_.trace.readOuts;
     state_.trace.madeReadOuts.valid = false;  // made afresh from the same results
@@ -312,7 +313,7 @@ TEST_F(TracePublishTest, EachTraceShowsTheReadOutsOfItsOwnResults) {
 }
 
 TEST_F(TracePublishTest, RayColumnsAfterAFullTrace) {
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   const double sag = 50 - std::sqrt(50.0 * 50 - 10.0 * 10);  // at the pupil's edge, h = 10
   EXPECT_NEAR(column("YmTop", 1), 10, 1e-9);
   EXPECT_NEAR(column("YmBot", 1), -10, 1e-9);
@@ -323,7 +324,8 @@ TEST_F(TracePublishTest, RayColumnsAfterAFullTrace) {
   const auto& r = state_.trace.results();
   const char* names[] = {"XmTop", "YmTop", "XmBot", "YmBot", "XrTop", "YrTop", "XbBot",
                          "YbBot", "XoChief", "YoChief"};
-  const int codes[] = {2, 2, -2, -2, 4, 4, -5, -5, 11, 11};
+  using enum RayCode;
+  const RayCode codes[] = {Marginal, Marginal, MarginalBottom, MarginalBottom, Red, Red, BlueBottom, BlueBottom, Chief, Chief};
   for (int k = 0; k < 10; ++k) {
     SCOPED_TRACE(names[k]);
     const bool isX = names[k][0] == 'X';
@@ -333,18 +335,18 @@ TEST_F(TracePublishTest, RayColumnsAfterAFullTrace) {
   app::RunSQL(state_, "UPDATE [Rx Detail Temp] SET YmTop = 123 WHERE Surf = 1");
   state_.trace.PlotData.redim();
   int16_t point = 10;
-  optics::TraceRx(state_, 0, 7, engine::Sweep::R, 0, 40, 60, point, 0);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::StopImaging, engine::Sweep::R, 0, 40, 60, point, 0);
   EXPECT_EQ(column("YmTop", 1), 123);
 }
 
 TEST_F(TracePublishTest, PlotDataHoldsTheSweptValueOfEveryPoint) {
   state_.trace.PlotData.redim();
-  optics::TraceRx(state_, 0, 13);
+  optics::TraceRx(state_, RayCode::Paraxial, RayCode::ChiefBlue);
   const QString before = box(6);
   // A Min-to-Max sweep of R on surface 1 from 40 to 60.
   for (int16_t k : {1, 2, 51, 101}) {
     int16_t point = k;
-    optics::TraceRx(state_, 0, 7, engine::Sweep::R, 0, 40, 60, point, 0);
+    optics::TraceRx(state_, RayCode::Paraxial, RayCode::StopImaging, engine::Sweep::R, 0, 40, 60, point, 0);
   }
   EXPECT_FLOAT_EQ(state_.trace.PlotData.at(1, optics::PlotColumn::X), 40);
   EXPECT_FLOAT_EQ(state_.trace.PlotData.at(2, optics::PlotColumn::X), 40.2f);
@@ -354,7 +356,7 @@ TEST_F(TracePublishTest, PlotDataHoldsTheSweptValueOfEveryPoint) {
   state_.trace.XCurrent = 50;
   for (int16_t k : {1, 51, 101}) {
     int16_t point = k;
-    optics::TraceRx(state_, 0, 7, engine::Sweep::R, 0.1f, 0, 0, point, 0);
+    optics::TraceRx(state_, RayCode::Paraxial, RayCode::StopImaging, engine::Sweep::R, 0.1f, 0, 0, point, 0);
   }
   EXPECT_NEAR(state_.trace.PlotData.at(1, optics::PlotColumn::X), 45, 1e-4);
   EXPECT_NEAR(state_.trace.PlotData.at(51, optics::PlotColumn::X), 50, 1e-4);

@@ -104,23 +104,24 @@ struct Case {
   const char* name;
   std::vector<SurfaceRow> (*rows)();
   TraceInputs in;
-  int first, last;
+  RayCode first, last;
 };
 
 // Every result a trace leaves for its callers, compared to the bit; the first difference is
 // named.
 std::string FirstDifference(const TraceResults& a, const TraceResults& b, int lastSurf) {
   auto differs = [](double x, double y) { return !SameBits(x, y); };
-  for (int code = engine::kMinCode; code <= engine::kMaxCode; ++code) {
-    const std::string c = " code " + std::to_string(code);
+  for (const engine::RayCodeRow& ray : engine::kRayCodes) {
+    const RayCode code = ray.code;
+    const std::string c = " ray " + std::string(ray.name);
     for (int s = 0; s <= lastSurf; ++s) {
       const std::string at = c + " surf " + std::to_string(s);
       if (differs(a.x(code, s), b.x(code, s))) return "RayX" + at;
       if (differs(a.y(code, s), b.y(code, s))) return "RayY" + at;
-      if (code <= 10) {
-        const size_t i = static_cast<size_t>(code - engine::kMinCode), k = static_cast<size_t>(s);
-        if (differs(a.rayLocalZ[i][k], b.rayLocalZ[i][k])) return "RayLocalZ" + at;
-        if (differs(a.rayLocalY[i][k], b.rayLocalY[i][k])) return "RayLocalY" + at;
+      if (a.rayLocalZ.holds(code)) {
+        const size_t k = static_cast<size_t>(s);
+        if (differs(a.rayLocalZ[code][k], b.rayLocalZ[code][k])) return "RayLocalZ" + at;
+        if (differs(a.rayLocalY[code][k], b.rayLocalY[code][k])) return "RayLocalY" + at;
       }
     }
     for (int p = 0; p <= engine::kMaxPoint; ++p)
@@ -136,11 +137,12 @@ std::string FirstDifference(const TraceResults& a, const TraceResults& b, int la
     if (differs(a.axisTurn[k], b.axisTurn[k])) return "AxisTurn" + at;
     if (differs(a.axisAngle[k], b.axisAngle[k])) return "AxisAngle" + at;
     if (a.columns[k].writtenMask != b.columns[k].writtenMask) return "column families" + at;
-    for (size_t v = 0; v < a.columns[k].value.size(); ++v)
-      if (differs(a.columns[k].value[v], b.columns[k].value[v])) return "ray column" + at;
+    for (const engine::RayColumnRow& column : engine::kRayColumns)
+      if (differs(a.columns[k].value[column.column], b.columns[k].value[column.column]))
+        return "ray column " + std::string(column.name) + at;
   }
-  for (size_t k = 0; k < a.endLocalZ.size(); ++k)
-    if (differs(a.endLocalZ[k], b.endLocalZ[k]) || differs(a.endLocalY[k], b.endLocalY[k]))
+  for (const engine::RayCodeRow& ray : engine::kRayCodes)
+    if (differs(a.endLocalZ[ray.code], b.endLocalZ[ray.code]) || differs(a.endLocalY[ray.code], b.endLocalY[ray.code]))
       return "EndLocalZ/Y";
   auto scalars = [](const TraceResults& t) {
     return std::array<double, 29>{
@@ -164,17 +166,19 @@ std::string FirstDifference(const TraceResults& a, const TraceResults& b, int la
 }
 
 TEST(TraceShortWay, GivesTheGeneralWaysResultsToTheBit) {
+  // A full trace: from the paraxial ray to the last chief ray.
+  constexpr RayCode kFirst = RayCode::Paraxial, kLast = RayCode::ChiefBlue;
   const Case cases[] = {
-      {"triplet on the axis, codes 0..13", Triplet, Field(10, 0), 0, 13},
-      {"triplet at 20 degrees, codes 0..13", Triplet, Field(10, 20), 0, 13},
-      {"dispersive triplet at 14 degrees", DispersiveTriplet, Field(10, 14), 0, 13},
-      {"triplet, finite object off the axis", Triplet, Finite(10, -300, 40), 0, 13},
-      {"triplet, fan of three zones", DispersiveTriplet, Fan(10, 10), 0, 13},
-      {"triplet, codes 9..13 alone", DispersiveTriplet, Field(10, 18), 9, 13},
-      {"tilted plate between two lenses", TiltedPlate, Field(12, 3), 0, 13},
-      {"Newtonian folded at 45 degrees", Newtonian, Field(150, 0.4), 0, 13},
-      {"marginal ray clipped by a narrow stop", Vignetted, Field(20, 5), 0, 13},
-      {"spherical mirror", SphericalMirror, Field(100, 0.5), 0, 13},
+      {"triplet on the axis, every ray", Triplet, Field(10, 0), kFirst, kLast},
+      {"triplet at 20 degrees, every ray", Triplet, Field(10, 20), kFirst, kLast},
+      {"dispersive triplet at 14 degrees", DispersiveTriplet, Field(10, 14), kFirst, kLast},
+      {"triplet, finite object off the axis", Triplet, Finite(10, -300, 40), kFirst, kLast},
+      {"triplet, fan of three zones", DispersiveTriplet, Fan(10, 10), kFirst, kLast},
+      {"triplet, the oblique rays alone", DispersiveTriplet, Field(10, 18), RayCode::ObliqueTop, kLast},
+      {"tilted plate between two lenses", TiltedPlate, Field(12, 3), kFirst, kLast},
+      {"Newtonian folded at 45 degrees", Newtonian, Field(150, 0.4), kFirst, kLast},
+      {"marginal ray clipped by a narrow stop", Vignetted, Field(20, 5), kFirst, kLast},
+      {"spherical mirror", SphericalMirror, Field(100, 0.5), kFirst, kLast},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,7 +201,9 @@ TEST(TraceShortWay, GivesTheGeneralWaysResultsToTheBit) {
       EXPECT_EQ(sinkShort.messages[k].text, sinkGeneral.messages[k].text);
     EXPECT_EQ(sinkShort.passes, sinkGeneral.passes);
     // The case traces something: a marginal (or the top oblique) ray reaches the last surface.
-    EXPECT_NE(shortWay.results().y(c.first == 9 ? 9 : 2, rows.back().surf), 0);
+    EXPECT_NE(shortWay.results().y(c.first == RayCode::ObliqueTop ? RayCode::ObliqueTop : RayCode::Marginal,
+                                   rows.back().surf),
+              0);
   }
 }
 

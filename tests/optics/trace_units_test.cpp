@@ -65,11 +65,11 @@ struct Figure {
 const std::vector<Figure>& Figures() {
   using R = const engine::TraceResults&;
   static const std::vector<Figure> figures = {
-      {"paraxial l'", [](R r) { return r.rayResult(0, 0); }, true, false},
-      {"marginal l'", [](R r) { return r.rayResult(2, 0); }, true, false},
-      {"zonal l'", [](R r) { return r.rayResult(3, 0); }, true, false},
-      {"red l'", [](R r) { return r.rayResult(4, 0); }, true, false},
-      {"blue l'", [](R r) { return r.rayResult(5, 0); }, true, false},
+      {"paraxial l'", [](R r) { return r.rayResult(RayCode::Paraxial, 0); }, true, false},
+      {"marginal l'", [](R r) { return r.rayResult(RayCode::Marginal, 0); }, true, false},
+      {"zonal l'", [](R r) { return r.rayResult(RayCode::Zonal, 0); }, true, false},
+      {"red l'", [](R r) { return r.rayResult(RayCode::Red, 0); }, true, false},
+      {"blue l'", [](R r) { return r.rayResult(RayCode::Blue, 0); }, true, false},
       {"EFL", [](R r) { return r.efl; }, true, false},
       {"paraxial image", [](R r) { return r.paraxImageZ; }, true, false},
       {"chief image height", [](R r) { return r.chiefImageHeight[0]; }, true, false},
@@ -136,7 +136,7 @@ Traced Trace(MainWindow& w) {
   w.state.trace.ObliqueTopPct = 15;
   w.state.trace.ObliqueBotPct = 85;
   w.state.trace.ChiefPct = 51;
-  optics::TraceRx(w.state, 0, 13);
+  optics::TraceRx(w.state, RayCode::Paraxial, RayCode::ChiefBlue);
   EXPECT_TRUE(w.state.skippedSteps.empty());
   EXPECT_TRUE(w.dialogs.calls().empty()) << w.dialogs.messages().join("|").toStdString();
   Traced t;

@@ -222,13 +222,13 @@ TEST_F(WavelengthControls, ClickOnThePupilPlotsOrTheTraceDisplayLeavesTheListAlo
   // The pupil plots, as their drawing leaves the screen's state.
   for (const display::ScreenShows plot : {display::ScreenShows::PlotHL, display::ScreenShows::PlotHTanU}) {
     SCOPED_TRACE(static_cast<int>(plot));
-    form->state.drawing.Screen.xCaption = plot;
+    form->state.drawing.Screen.xCaption.write(plot);
     form->ComboDesignNM.setListIndex(9);
     EXPECT_DOUBLE_EQ(Cell("N", 2).number(), Synthetic(656.3f));  // indices still updated
     EXPECT_EQ(RxField("Design nm").number(), 587.6);
     db().execute("UPDATE [Rx Detail Temp] SET N = NULL");
   }
-  form->state.drawing.Screen.clearXCaption();
+  form->state.drawing.Screen.xCaption.clear();
   display::SetPlotMode(*form, display::PlotMode::TraceDisplay);
   form->ComboDesignNM.setListIndex(9);
   EXPECT_DOUBLE_EQ(Cell("N", 2).number(), Synthetic(656.3f));

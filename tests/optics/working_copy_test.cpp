@@ -38,12 +38,12 @@ TEST(ReadWorkingCopy, EveryFieldInSurfaceOrderAsTheTableHoldsIt) {
     SCOPED_TRACE(k);
     EXPECT_EQ(*read[k], expected[k]);
   }
-  EXPECT_EQ(r.ray[0], 0.125);                               // XmTop
-  EXPECT_EQ(r.ray[optics::kRayColumnCount - 1], 3.0);       // YoChief
-  EXPECT_TRUE(std::isnan(r.ray[1]));                        // YmTop never written: Null
+  EXPECT_EQ(r.ray[RayColumn::XmTop], 0.125);
+  EXPECT_EQ(r.ray[RayColumn::YoChief], 3.0);
+  EXPECT_TRUE(std::isnan(r.ray[RayColumn::YmTop]));  // never written: Null
   EXPECT_EQ(copy.rows[1].Surf, Value(2));
-  EXPECT_TRUE(std::isnan(copy.rows[1].ray[0]));
-  EXPECT_EQ(copy.rows[1].ray[optics::kRayColumnCount - 1], -0.5);
+  EXPECT_TRUE(std::isnan(copy.rows[1].ray[RayColumn::XmTop]));
+  EXPECT_EQ(copy.rows[1].ray[RayColumn::YoChief], -0.5);
 }
 
 TEST(ReadWorkingCopy, AFieldTheTableLacksReadsAsNull) {
@@ -57,8 +57,8 @@ TEST(ReadWorkingCopy, AFieldTheTableLacksReadsAsNull) {
   EXPECT_EQ(copy.rows[0].Diameter, Value(10));
   EXPECT_TRUE(copy.rows[0].R_of_C.isNull());
   EXPECT_TRUE(copy.rows[0].N.isNull());
-  EXPECT_TRUE(std::isnan(copy.rows[0].ray[0]));
-  EXPECT_EQ(copy.rows[0].ray[optics::kRayColumnCount - 1], 7.0);
+  EXPECT_TRUE(std::isnan(copy.rows[0].ray[RayColumn::XmTop]));
+  EXPECT_EQ(copy.rows[0].ray[RayColumn::YoChief], 7.0);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Order and count of the events the form models raise, as the handlers expect them.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/db/database.h"
 #include "platform/forms/forms.h"
+#include "platform/runtime_error.h"
 #include "support/temp_folder.h"
 
 using namespace vm;
@@ -252,6 +255,51 @@ struct GridFixture : ::testing::Test {
     f.Data1.refresh();
   }
 };
+
+// Fields of a test table named by an enum, as the program names its tables' fields.
+enum class TestField { Type, Medium, Misspelt };
+QString FieldName(TestField f) {
+  switch (f) {
+    case TestField::Type: return QStringLiteral("Type");
+    case TestField::Medium: return QStringLiteral("Medium");
+    case TestField::Misspelt: return QStringLiteral("Tpye");
+  }
+  return {};
+}
+
+// A name the program does not know for the records is the program's fault, whatever the file
+// holds: a std::logic_error, which a step that skips run-time errors passes on. A field the
+// program knows but the file's table lacks is the file's fault: Null to read, a run-time error
+// to write.
+TEST_F(GridFixture, FieldsByANameTheProgramDoesNotKnowThrowAProgramError) {
+  EXPECT_EQ(f.Data1.field(TestField::Type).toString(), "Flat");
+  EXPECT_EQ(f.Data1.field("type").toString(), "Flat");  // names ignore letter case, as the table's
+  // Without a list of its names, the data control knows the fields of its records.
+  EXPECT_THROW(f.Data1.field(TestField::Medium), std::logic_error);
+  EXPECT_THROW(f.Data1.writeField(TestField::Medium, Value("BK7")), std::logic_error);
+  f.Data1.setFieldNames({"RxName", "Surf", "Type", "Medium", "Diameter"});
+  for (const QString& unknown : {QStringLiteral("Tpye"), QStringLiteral("Rx Name"), QString()}) {
+    EXPECT_THROW(f.Data1.field(unknown), std::logic_error) << unknown.toStdString();
+    EXPECT_THROW(f.Data1.writeField(unknown, Value("Sphere")), std::logic_error) << unknown.toStdString();
+    EXPECT_THROW(f.Data1.holdField(unknown, Value("Sphere")), std::logic_error) << unknown.toStdString();
+    EXPECT_THROW(f.Data1.showField(unknown, Value("Sphere")), std::logic_error) << unknown.toStdString();
+  }
+  EXPECT_THROW(f.Data1.field(TestField::Misspelt), std::logic_error);
+  EXPECT_THROW(f.Data1.writeField(TestField::Misspelt, Value("Sphere")), std::logic_error);
+  SkippedSteps skipped;
+  EXPECT_THROW(SkipFailedStep(skipped, [&] { f.Data1.field(TestField::Misspelt); }), std::logic_error);
+  EXPECT_TRUE(skipped.empty());
+  // Medium is known; the file's table lacks it.
+  EXPECT_TRUE(f.Data1.field(TestField::Medium).isNull());
+  EXPECT_FALSE(SkipFailedStep(skipped, [&] { f.Data1.writeField(TestField::Medium, Value("BK7")); }));
+  EXPECT_EQ(skipped.count(), 1u);
+  // Nothing was written by any of them; a known field is written as before.
+  EXPECT_EQ(db->scalar("SELECT group_concat(Type, ',') FROM (SELECT Type FROM [Rx Detail Temp] ORDER BY Surf)").toString(),
+            "Flat,Iris,Sphere");
+  f.Data1.writeField(TestField::Type, Value("Plane"));
+  EXPECT_EQ(db->scalar("SELECT Type FROM [Rx Detail Temp] WHERE Surf = 1").toString(), "Plane");
+  EXPECT_EQ(f.TextName.text(), "Plane");
+}
 
 TEST_F(GridFixture, RowsFollowTheRecordSourceOrder) {
   EXPECT_EQ(f.Grid1.rowCount(), 3);

@@ -10,11 +10,13 @@
 #include "plots/plot_fixture.h"
 #include "plots/plot_state.h"
 #include "plots/xy_plot.h"
+#include "plots/y_quantities.h"
 
 namespace vm::test {
 namespace {
 
 using optics::PlotColumn;
+using plots::YQuantity;
 
 const QString kCooke = QStringLiteral("Cooke Triplet f/4 50mm");
 
@@ -53,8 +55,7 @@ TEST(NextY, TheCycleOfTheQuantitiesWithEveryGroupOnAndTheObjectOffTheAxis) {
   EXPECT_TRUE(w.dialogs.messages().isEmpty());
   // Each quantity is its column of the sweep, and the marker its read-out of the design.
   w.press(4);
-  EXPECT_EQ(w.state.plots.PlotYName, "Coma");
-  EXPECT_EQ(w.state.plots.YIndex, PlotColumn::TangentialComa);
+  EXPECT_EQ(w.state.plots.PlotYName, YQuantity::TangentialComa);
   EXPECT_FLOAT_EQ(w.state.plots.YCurrent, static_cast<float>(Val(w.form.TextD(10).text())));
   // The Y limits enclose the Coma column's extremes.
   float lo = 1e30f, hi = -1e30f;
@@ -87,21 +88,24 @@ TEST(NextY, AZoneSweepNeverShowsTheQuantitiesOfTheFullAperture) {
 }
 
 TEST(NextY, TheTableOfSuccessors) {
+  using Q = YQuantity;
   struct Case {
-    const char* current;
+    std::optional<Q> current;
     bool zone, onAxis, lGroup;
-    const char* next;
+    Q next;
   };
   const Case cases[] = {
-      {"Chr'", false, true, true, "L'"},   {"Chr'", false, true, false, "LA'"},
-      {"Chr'", false, false, false, "Coma"}, {"Chr'", true, false, false, "Lz'"},
-      {"LZA'", true, false, false, "Chr'"},  {"LZA'", false, false, false, "OSC"},
-      {"Lz'", true, false, false, "LZA'"},   {"Lz'", false, false, false, "LA'"},
-      {"FldCurv", false, false, true, "L'"}, {"FldCurv", true, false, false, "LA'"},
-      {"OSC", true, false, false, "Chr'"},   {"", false, false, false, "LA'"},
+      {Q::Chromatic, false, true, true, Q::MarginalL},   {Q::Chromatic, false, true, false, Q::MarginalSpherical},
+      {Q::Chromatic, false, false, false, Q::TangentialComa}, {Q::Chromatic, true, false, false, Q::ZonalL},
+      {Q::ZonalSpherical, true, false, false, Q::Chromatic},  {Q::ZonalSpherical, false, false, false, Q::Osc},
+      {Q::ZonalL, true, false, false, Q::ZonalSpherical},   {Q::ZonalL, false, false, false, Q::MarginalSpherical},
+      {Q::FieldCurvature, false, false, true, Q::MarginalL}, {Q::FieldCurvature, true, false, false, Q::MarginalSpherical},
+      {Q::Osc, true, false, false, Q::Chromatic},   {std::nullopt, false, false, false, Q::MarginalSpherical},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(plots::NextYName(c.current, {c.zone, c.onAxis, c.lGroup}), c.next) << c.current;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current ? plots::CaptionOf(*c.current).toStdString() : std::string("none"));
+    EXPECT_EQ(plots::NextYQuantity(c.current, {c.zone, c.onAxis, c.lGroup}), c.next);
+  }
 }
 
 TEST(NextY, AQuantityWithoutValidPointsIsReportedOnceAndSkipped) {
@@ -125,12 +129,12 @@ TEST(NextY, AQuantityWithoutValidPointsIsReportedOnceAndSkipped) {
 TEST(NextY, AfterAPlotWithoutValidPointTheNextQuantityIsDrawnAndKept) {
   NextYWindow w;
   for (int p = 1; p <= 101; ++p) w.state.trace.PlotData.at(p, PlotColumn::MarginalSpherical) = 0;
-  plots::DrawXYPlot(w.state, w.form, plots::SweepXAxis(w.state), PlotColumn::MarginalSpherical, "LA'",
+  plots::DrawXYPlot(w.state, w.form, plots::SweepXAxis(w.state), YQuantity::MarginalSpherical,
                     w.state.trace.XCurrent, w.state.plots.YCurrent);
   ASSERT_EQ(w.dialogs.messages().size(), 1);
   ASSERT_TRUE(w.dialogs.messages()[0].startsWith("There are no valid data points for the LA' plot."));
   EXPECT_EQ(w.press(1), QStringList{"LZA'"});
-  EXPECT_EQ(w.state.plots.PlotYName, "LZA'");
+  EXPECT_EQ(w.state.plots.PlotYName, YQuantity::ZonalSpherical);
   EXPECT_EQ(w.dialogs.messages().size(), 1);
 }
 
@@ -150,7 +154,7 @@ TEST(NextY, WithNoValidPointAnywhereItStopsAfterOneCycleWithOneMessage) {
   w.dialogs.clear();
   w.state.trace.PlotData.at(60, PlotColumn::MarginalSpherical) = 0.5f;
   w.state.trace.PlotData.at(61, PlotColumn::MarginalSpherical) = 0.6f;
-  w.state.plots.PlotYName = "LA'";
+  w.state.plots.PlotYName = YQuantity::MarginalSpherical;
   w.form.MenuPlotNextY_Click();
   EXPECT_EQ(w.dialogs.messages().size(), 1);
   EXPECT_EQ(w.form.YAxisLabel.text(), "LA'");
@@ -164,7 +168,7 @@ TEST(NextY, APrintedCopyDrawsTheQuantityShownWithoutAdvancing) {
   w.form.MenuPlotNextY_Click();
   w.state.trace.Printing = 0;
   EXPECT_EQ(w.form.YAxisLabel.text(), "OSC");
-  EXPECT_EQ(w.state.plots.PlotYName, "OSC");
+  EXPECT_EQ(w.state.plots.PlotYName, YQuantity::Osc);
   bool printedName = false;
   for (const DrawnItem& d : w.state.app.printer->drawn()) printedName |= d.text == "OSC";
   EXPECT_TRUE(printedName);

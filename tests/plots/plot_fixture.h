@@ -8,6 +8,7 @@
 #include "app/program_control.h"
 #include "optics/trace_state.h"
 #include "plots/xy_plot.h"
+#include "plots/y_quantities.h"
 #include "platform/canvas.h"
 #include "support/main_window.h"
 
@@ -36,9 +37,10 @@ struct PlotWindow : MainWindow {
             optics::PlotColumn col = optics::PlotColumn::MarginalSpherical) {
     for (int p = 1; p <= 101; ++p) row(p, x(p), y(p), col);
   }
-  void draw(const plots::XAxis& x = kRadiusAxis, const QString& yName = QStringLiteral("LA'"), float xCur = 0,
-            float yCur = 0, optics::PlotColumn yCol = optics::PlotColumn::MarginalSpherical) {
-    plots::DrawXYPlot(state, form, x, yCol, yName, xCur, yCur);
+  // The quantity y, whose column the rows were written into.
+  void draw(const plots::XAxis& x = kRadiusAxis, plots::YQuantity y = plots::YQuantity::MarginalSpherical,
+            float xCur = 0, float yCur = 0) {
+    plots::DrawXYPlot(state, form, x, y, xCur, yCur);
   }
   // What the plot drew in one colour, of one kind.
   std::vector<DrawnItem> drawnIn(OleColor colour, DrawnItem::Kind kind, const Surface* s = nullptr) const {

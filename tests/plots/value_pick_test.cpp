@@ -243,8 +243,8 @@ TEST(ValuePick, OnlyALeftClickWithinTheXRangeOfTheSweepPlotShownPicks) {
   EXPECT_EQ(w.form.LabelXVal.caption(), "X-Val");
   // The encircled-energy plot on the same picture: the click gives up the insertion only.
   display::ScreenState& screen = w.state.drawing.Screen;
-  screen.clearYCaption();  // its Y caption, as its drawing writes it
-  screen.yCaption = display::ScreenShows::EncircledEnergy;
+  screen.yCaption.clear();  // its Y caption, as its drawing writes it
+  screen.yCaption.write(display::ScreenShows::EncircledEnergy);
   w.click(52.5f);
   EXPECT_TRUE(w.dialogs.messages().isEmpty());
   EXPECT_EQ(w.state.catalogue.LibInsertAfter, 0);
@@ -253,6 +253,42 @@ TEST(ValuePick, OnlyALeftClickWithinTheXRangeOfTheSweepPlotShownPicks) {
   w.click((w.state.drawing.PlotXLo + w.state.drawing.PlotXHi) / 2);
   EXPECT_TRUE(w.dialogs.messages().isEmpty());
   EXPECT_DOUBLE_EQ(w.field(1, "R_of_C"), 50);
+}
+
+// A Plot that stops before its sweep (no X item ticked on the new current surface) has already
+// taken that surface as the one to sweep; the plot still shown belongs to the earlier surface,
+// and a click on it writes nothing into either.
+TEST(ValuePick, ThePlotOfAnEarlierSurfaceTakesNoPickAfterAPlotThatStoppedShort) {
+  PrescriptionBuilder rx(QStringLiteral("Plano"));
+  SurfaceSpec front = Spherical(QStringLiteral("N-BK7"), 25, 50, 0);
+  front.indices = RowIndices{kN, kN, kN};
+  SurfaceSpec back = Plane(QStringLiteral("Flat"), QStringLiteral("AIR"), 25, kT);
+  back.indices = RowIndices{1, 1, 1};
+  rx.dia1(20).objectAtInfinity(2).surface(front).surface(back);
+  PickWindow w(rx);
+  w.plot("1", &MainForm::MenuPlotXR_Click, {vbNo});
+  ASSERT_EQ(w.form.XAxisLabel.text(), "Radius R(1)");
+  // Surface 2 is flat: its R item is unticked, and no other X item is ticked.
+  catalogue::SetCurrentSurface(w.form, 2);
+  w.form.MenuPlot_Click();
+  ASSERT_FALSE(w.form.MenuPlotXR.checked());
+  w.form.MenuPlotPlot_Click();
+  ASSERT_EQ(w.dialogs.messages(), QStringList{"You Must Select an X-Axis Parameter to Plot!"});
+  ASSERT_EQ(w.form.XAxisLabel.text(), "Radius R(1)");
+  w.dialogs.clear();
+  w.dialogs.queueMsgBox(vbYes);
+  w.click(52.5f);
+  EXPECT_TRUE(w.dialogs.messages().isEmpty());
+  EXPECT_DOUBLE_EQ(w.field(1, "R_of_C"), 50);
+  EXPECT_DOUBLE_EQ(w.field(2, "R_of_C"), 0);
+  // A new Plot of the surface shown takes picks again.
+  w.dialogs.clear();
+  w.plot("1", &MainForm::MenuPlotXR_Click, {vbNo});
+  w.dialogs.queueMsgBox(vbYes);
+  w.dialogs.queueMsgBox(vbNo);
+  w.click(52.5f);
+  EXPECT_EQ(w.dialogs.messages().value(0), "Reset Radius R(1) = 52.500 ?");
+  EXPECT_DOUBLE_EQ(w.field(1, "R_of_C"), 52.5);
 }
 
 TEST(ValuePick, AnObjectDistancePickSetsTheObjectBoxAndTracesAgain) {

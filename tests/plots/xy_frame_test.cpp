@@ -18,6 +18,7 @@ namespace {
 
 const OleColor kBlack = QBColor(0), kRed = QBColor(12), kYellow = QBColor(14), kGreen = QBColor(2), kGrey = QBColor(8);
 using Kind = DrawnItem::Kind;
+using plots::YQuantity;
 
 // A rising curve Y = p / 100 over X = p, rows 1..101.
 void Rising(PlotWindow& w) {
@@ -128,7 +129,7 @@ TEST(XYCurve, HugeValuesClampedPointsOutsideSkippedOrReachedUnseen) {
 TEST(XYCurve, OnlyTheLastRowValidGivesOnePointAndNothingElse) {
   PlotWindow w;
   w.row(101, 4, 2);
-  w.draw(kRadiusAxis, "LA'", 4, 2);
+  w.draw(kRadiusAxis, YQuantity::MarginalSpherical, 4, 2);
   EXPECT_EQ(w.drawnIn(kRed, Kind::Point).size(), 1u);
   EXPECT_TRUE(w.drawnIn(kRed, Kind::Line).empty());  // no marker
   EXPECT_TRUE(w.dialogs.calls().empty());
@@ -141,7 +142,7 @@ TEST(XYCurve, NoPointWithinTheXLimitsWarnsUnderAutoscale) {
   w.form.MenuPlotXScale.setChecked(false);
   w.form.LoXAxisLabel.setText("500");
   w.form.HiXAxisLabel.setText("600");
-  w.draw(kRadiusAxis, "LA'", 550, 0.5f);
+  w.draw(kRadiusAxis, YQuantity::MarginalSpherical, 550, 0.5f);
   // (View > Refresh then redraws the lens view, which has its own say without a prescription.)
   ASSERT_FALSE(w.dialogs.calls().empty());
   EXPECT_EQ(w.dialogs.calls()[0].prompt, "No data points are located within the X- and Y-axis scale ranges.");
@@ -159,7 +160,7 @@ TEST(XYCurve, NoPointWithinTheXLimitsWarnsUnderAutoscale) {
     t.form.LoYAxisLabel.setText("0");
     t.form.HiYAxisLabel.setText("1");
     t.form.MenuPlotNextY.setEnabled(nextY);
-    t.draw(kRadiusAxis, "LA'", 550, 0.5f);
+    t.draw(kRadiusAxis, YQuantity::MarginalSpherical, 550, 0.5f);
     EXPECT_TRUE(t.dialogs.calls().empty());
     EXPECT_EQ(t.drawnIn(kRed, Kind::Line).size(), nextY ? 0u : 1u);
   }
@@ -175,7 +176,7 @@ TEST(XYMarker, AShortLineAtTheCurrentDesignWithinTheXLimits) {
     SCOPED_TRACE(c.xCur);
     PlotWindow w;
     Rising(w);
-    w.draw(kRadiusAxis, "LA'", c.xCur, c.yCur);
+    w.draw(kRadiusAxis, YQuantity::MarginalSpherical, c.xCur, c.yCur);
     const auto lines = w.drawnIn(kRed, Kind::Line);
     ASSERT_EQ(lines.size(), c.drawn ? 101u : 100u);
     if (!c.drawn) continue;
@@ -188,30 +189,35 @@ TEST(XYMarker, AShortLineAtTheCurrentDesignWithinTheXLimits) {
 
 TEST(XYBandAndAxes, ToleranceLinesAndZeroAxesStrictlyInside) {
   struct Case {
-    const char* yName;
+    YQuantity y;
     plots::XAxis x;
     const char* tolText;  // the read-out of its tolerance
     std::optional<ReadOut> readout;
     float yLo, yHi;        // the data's Y range
     std::vector<double> lines;  // green lines expected at
   } cases[] = {
-      {"OSC", kRadiusAxis, "", {}, -0.01f, 0.01f, {-0.0025, 0.0025}},
-      {"LA'", kRadiusAxis, "0.05", ReadOut::MarginalSphericalTolerance, -0.2f, 0.2f, {-0.05, 0.05}},
-      {"LA'", kRadiusAxis, "0.05", ReadOut::MarginalSphericalTolerance, 0.1f, 0.2f, {}},  // both outside
-      {"Coma", kRadiusAxis, "0.3", ReadOut::ComaTolerance, -0.2f, 0.4f, {0.3}},  // -0.3 lies below
+      {YQuantity::Osc, kRadiusAxis, "", {}, -0.01f, 0.01f, {-0.0025, 0.0025}},
+      {YQuantity::MarginalSpherical, kRadiusAxis, "0.05", ReadOut::MarginalSphericalTolerance, -0.2f, 0.2f,
+       {-0.05, 0.05}},
+      {YQuantity::MarginalSpherical, kRadiusAxis, "0.05", ReadOut::MarginalSphericalTolerance, 0.1f, 0.2f,
+       {}},  // both outside
+      {YQuantity::TangentialComa, kRadiusAxis, "0.3", ReadOut::ComaTolerance, -0.2f, 0.4f, {0.3}},  // -0.3 lies below
       // No band on a zone sweep, but for Chr', even at 0.
-      {"LZA'", SweptAxis(engine::Sweep::Z, "Zone"), "0.05", ReadOut::ZonalSphericalTolerance, -0.2f, 0.2f, {}},
-      {"Chr'", SweptAxis(engine::Sweep::Z, "Zone"), "0", ReadOut::ChromaticTolerance, -0.2f, 0.2f, {0, 0}},
-      {"FldCurv", kRadiusAxis, "", {}, -0.2f, 0.2f, {}},
-      {"Dst %", kRadiusAxis, "INF", ReadOut::DistortionTolerance, -0.2f, 0.2f, {}},  // no number: 0
+      {YQuantity::ZonalSpherical, SweptAxis(engine::Sweep::Z, "Zone"), "0.05", ReadOut::ZonalSphericalTolerance,
+       -0.2f, 0.2f, {}},
+      {YQuantity::Chromatic, SweptAxis(engine::Sweep::Z, "Zone"), "0", ReadOut::ChromaticTolerance, -0.2f, 0.2f,
+       {0, 0}},
+      {YQuantity::FieldCurvature, kRadiusAxis, "", {}, -0.2f, 0.2f, {}},
+      {YQuantity::Distortion, kRadiusAxis, "INF", ReadOut::DistortionTolerance, -0.2f, 0.2f, {}},  // no number: 0
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.yName) + " " + c.x.caption.toStdString());
+    SCOPED_TRACE(plots::CaptionOf(c.y).toStdString() + " " + c.x.caption.toStdString());
     PlotWindow w;
     w.form.MenuPlotShowTol.setChecked(true);
     if (c.readout) test::ShowReadOut(w.state, *c.readout, c.tolText);
-    w.rows([](int p) { return p - 51.5f; }, [&](int p) { return c.yLo + (c.yHi - c.yLo) * (p - 1) / 100.0f; });
-    w.draw(c.x, c.yName);
+    w.rows([](int p) { return p - 51.5f; }, [&](int p) { return c.yLo + (c.yHi - c.yLo) * (p - 1) / 100.0f; },
+           plots::ColumnOf(c.y));
+    w.draw(c.x, c.y);
     std::vector<double> at;
     for (const DrawnItem& l : w.drawnIn(kGreen, Kind::Line)) at.push_back(l.y1);
     std::sort(at.begin(), at.end());
@@ -224,8 +230,9 @@ TEST(XYBandAndAxes, ToleranceLinesAndZeroAxesStrictlyInside) {
   }
   PlotWindow off;
   off.form.MenuPlotShowTol.setChecked(false);
-  off.rows([](int p) { return p - 51.5f; }, [](int p) { return p / 1000.0f - 0.05f; });
-  off.draw(kRadiusAxis, "OSC");
+  off.rows([](int p) { return p - 51.5f; }, [](int p) { return p / 1000.0f - 0.05f; },
+           optics::PlotColumn::Osc);
+  off.draw(kRadiusAxis, YQuantity::Osc);
   EXPECT_TRUE(off.drawnIn(kGreen, Kind::Line).empty());
 }
 
@@ -240,7 +247,7 @@ TEST(XYPrintedCopy, FrameAndCaptionBlockOnThePage) {
   QDir().mkpath(QFileInfo(pdf).path());
   Printer& page = *w.state.app.printer;
   page.setOutputFile(pdf);
-  w.draw(kRadiusAxis, "LA'", 50, 0.5f);
+  w.draw(kRadiusAxis, YQuantity::MarginalSpherical, 50, 0.5f);
   const double dx = 199, dy = 2;
   EXPECT_NEAR(page.ScaleLeft(), 1 - 0.15 * dx, 1e-4);
   EXPECT_NEAR(page.ScaleTop(), 2 + 0.3 * dy, 1e-6);
@@ -268,20 +275,21 @@ TEST(XYPrintedCopy, FrameAndCaptionBlockOnThePage) {
 // The texts left of the printed frame (the Y limits and the quantity's name) end before its left
 // side and start on the page, in the printer's font of the program defaults and in a larger one.
 TEST(XYPrintedCopy, TheYTextsKeepClearOfTheFrame) {
-  const char* const names[] = {"LA'", "LZA'", "OSC", "Chr'", "Coma", "Dst %", "FldCurv", "L'", "Lz'", "H'"};
   for (const double size : {0.0, 12.0}) {
-    for (const char* name : names) {
-      SCOPED_TRACE(std::string(name) + " at " + std::to_string(size));
+    for (int k = 0; k < plots::kYQuantityCount; ++k) {
+      const auto y = static_cast<YQuantity>(k);
+      SCOPED_TRACE(plots::CaptionOf(y).toStdString() + " at " + std::to_string(size));
       PlotWindow w;
       w.showStored("Cooke Triplet f/4 50mm");
       Printer& page = *w.state.app.printer;
       page.setFontName(installedFontFamily(app::DLookup(w.state, "FontName", "Program Defaults", "", "").toString()));
       page.setFontSize(size > 0 ? size : app::NzNum(app::DLookup(w.state, "FontSize", "Program Defaults", "", 0)));
       // Y from -0.0123 to 0.0456: limit texts of several digits.
-      w.rows([](int p) { return 1.0f * p; }, [](int p) { return -0.0123f + 0.0579f * (p - 1) / 100.0f; });
+      w.rows([](int p) { return 1.0f * p; }, [](int p) { return -0.0123f + 0.0579f * (p - 1) / 100.0f; },
+             plots::ColumnOf(y));
       w.state.trace.Printing = -1;
       page.setOutputFile(QDir::temp().filePath("velmora-xy-y-texts.pdf"));
-      w.draw(kRadiusAxis, name, 50, 0.01f);
+      w.draw(kRadiusAxis, y, 50, 0.01f);
       const double frameLeft = w.lim().PlotXLo;
       int texts = 0;
       for (const DrawnItem& d : page.drawn()) {
@@ -305,7 +313,9 @@ TEST(XYPrintedCopy, AFiniteObjectPrintsItsHeightAndAPupilPlotNoValueLine) {
   w.state.trace.Printing = -1;
   w.state.app.printer->setOutputFile(QDir::temp().filePath("velmora-xy-near.pdf"));
   w.form.XAxisLabel.setText("L");
-  w.draw({display::ScreenShows::PlotHL, engine::Sweep::HTanU, optics::PlotColumn::X, "L"}, "H'", 50, 0.5f);
+  w.rows([](int p) { return 1.0f * p; }, [](int p) { return p / 100.0f; }, optics::PlotColumn::PupilH);
+  w.draw({display::ScreenShows::PlotHL, engine::Sweep::HTanU, optics::PlotColumn::X, "L"}, YQuantity::PupilH, 50,
+         0.5f);
   QStringList texts;
   for (const DrawnItem& d : w.state.app.printer->drawn())
     if (d.kind == Kind::Text) texts << d.text;

@@ -159,7 +159,7 @@ TEST(XYAxis, TheParameterAndThePlotDecideNotTheCaption) {
     EXPECT_FLOAT_EQ(w.lim().PlotXLo, c.lo == kAuto ? 0.2f : c.lo);
     EXPECT_FLOAT_EQ(w.lim().PlotXHi, c.hi == kAuto ? 3 : c.hi);
     EXPECT_EQ(w.drawnIn(kGreen, DrawnItem::Kind::Line).size(), c.band ? 2u : 0u);
-    EXPECT_EQ(w.state.drawing.Screen.xCaption, c.shown);
+    EXPECT_EQ(w.state.drawing.Screen.xCaption.plot, c.shown);
     EXPECT_EQ(w.form.XAxisLabel.text(), c.x.caption);
     EXPECT_EQ(w.dialogs.messages(), QStringList{});
   }

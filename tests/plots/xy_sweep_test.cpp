@@ -64,8 +64,8 @@ struct SweepWindow : MainWindow {
                            .toDouble());
       app::RunSQL(state, "UPDATE [Rx Detail Temp] SET [" + field + "] = ? WHERE Surf = ?", {value, surf});
     }
-    optics::TraceRx(state, 0, 7);
-    const double l = state.trace.results().rayResult(2, 0);
+    optics::TraceRx(state, RayCode::Paraxial, RayCode::StopImaging);
+    const double l = state.trace.results().rayResult(RayCode::Marginal, 0);
     for (const auto& [surf, field, value] : old)
       app::RunSQL(state, "UPDATE [Rx Detail Temp] SET [" + field + "] = ? WHERE Surf = ?", {value, surf});
     return l;
@@ -321,8 +321,8 @@ TEST(XYSweep, ObjectDistanceSweepAppliesFromAnyCurrentSurface) {
     if (k == 1) {
       // Point 26 (X = -850) is the lens with its object at -850.
       w.form.TextObjectDistance.setText("-850");
-      optics::TraceRx(w.state, 0, 7);
-      EXPECT_NEAR(lp[1][1], w.state.trace.results().rayResult(2, 0), 1e-4);
+      optics::TraceRx(w.state, RayCode::Paraxial, RayCode::StopImaging);
+      EXPECT_NEAR(lp[1][1], w.state.trace.results().rayResult(RayCode::Marginal, 0), 1e-4);
     }
     ++k;
   }

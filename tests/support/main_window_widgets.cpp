@@ -42,7 +42,9 @@ std::unique_ptr<MainForm> LoadMainForm(AppState& state, Canvas& plot, app::Layou
   return form;
 }
 
-MainWindowWidgets::MainWindowWidgets() {
+MainWindowWidgets::MainWindowWidgets() : MainWindowWidgets(std::make_shared<DataFolder>()) {}
+
+MainWindowWidgets::MainWindowWidgets(std::shared_ptr<DataFolder> on) : folderHeld_(std::move(on)), folder(*folderHeld_) {
   // As the program does: after each user event what no longer matches its inputs is blanked or
   // ended.
   barrier.setAfterOutermost([this] { app::EndWhatIsStale(state); });

@@ -30,6 +30,9 @@ std::unique_ptr<MainForm> LoadMainForm(AppState& state, Canvas& plot,
 class MainWindowWidgets {
  public:
   MainWindowWidgets();
+  // A window on the data folder an earlier window had (a start after that one ended): the folder
+  // lives as long as the last window that shares it.
+  explicit MainWindowWidgets(std::shared_ptr<DataFolder> on);
   ~MainWindowWidgets();
   MainWindowWidgets(const MainWindowWidgets&) = delete;
   MainWindowWidgets& operator=(const MainWindowWidgets&) = delete;
@@ -73,7 +76,14 @@ class MainWindowWidgets {
   // has given it back); fails the test when the control has no line editor.
   void typeIntoBox(forms::Control& c, const QString& text);
 
-  DataFolder folder;
+  // The data folder, shared with the windows started on it after this one (sharedFolder()).
+  std::shared_ptr<DataFolder> sharedFolder() const { return folderHeld_; }
+
+ private:
+  std::shared_ptr<DataFolder> folderHeld_;
+
+ public:
+  DataFolder& folder;
   ShownDialogs dialogs;  // scripted; showBoxes(true) shows real modal boxes too
   AppState state{dialogs};
   gui::ErrorBarrier barrier{dialogs};

@@ -11,6 +11,8 @@
 namespace vm::test {
 
 int ShownDialogs::msgBox(const QString& prompt, int flags, const QString& title) {
+  if (answerBox && (flags & 7) != vbOKOnly)
+    if (const std::optional<int> a = answerBox(prompt, flags, title)) queueMsgBox(*a);
   const int answer = ScriptedDialogs::msgBox(prompt, flags, title);
   if (!show_) return answer;
   ++up_;
@@ -25,6 +27,12 @@ int ShownDialogs::msgBox(const QString& prompt, int flags, const QString& title)
   real_.msgBox(prompt, flags, title);
   --up_;
   return answer;
+}
+
+QString ShownDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+  if (answerInput)
+    if (const std::optional<QString> a = answerInput(prompt, title, defaultText)) queueInputBox(*a);
+  return ScriptedDialogs::inputBox(prompt, title, defaultText);
 }
 
 }  // namespace vm::test

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "optics/engine/ray_code.h"
 #include "optics/engine/trace_status.h"
 
 namespace vm::engine {
@@ -29,13 +30,13 @@ inline constexpr double kQuarterPi = 0.78539816339744830962;  // atan(1)
 inline constexpr double kArcSinFailed = -101.0;               // the sign of TIR
 
 // The program's arc sine, atan(x / sqrt(1 - x^2)). For |x| >= 1 (exactly 1 included) it
-// answers +/- atan(1) while the stop-imaging ray (code 7) is traced, 0 with traceStatus = kRayBlocked
-// for the pupil-scan ray (code 8), and -101 otherwise.
-inline double ArcSin(double x, int16_t curRay, int16_t& traceStatus) {
+// answers +/- atan(1) while the stop-imaging ray is traced, 0 with traceStatus = kRayBlocked
+// for the pupil-scan ray, and -101 otherwise.
+inline double ArcSin(double x, RayCode curRay, int16_t& traceStatus) {
   const double q = 1.0 - x * x;
   if (q > 0) return std::atan(x / std::sqrt(q));
-  if (curRay == 7) return x >= 0 ? kQuarterPi : -kQuarterPi;
-  if (curRay == 8) {
+  if (curRay == RayCode::StopImaging) return x >= 0 ? kQuarterPi : -kQuarterPi;
+  if (curRay == RayCode::PupilScan) {
     traceStatus = kRayBlocked;
     return 0.0;
   }
@@ -134,20 +135,20 @@ struct Media {
 
 // The program's arc sine of x = sin I', as a sine and cosine: for |x| < 1 the angle is
 // atan(x / sqrt(1 - x^2)), so its sine is x and its cosine sqrt(1 - x^2). For |x| >= 1 the
-// rules of ArcSin hold: +/- pi/4 for code 7, 0 with traceStatus = kRayBlocked for code 8, and false
-// (total internal reflection, -101) for every other ray.
-inline bool ArcSinSC(double x, int16_t curRay, int16_t& traceStatus, SinCos& out) {
+// rules of ArcSin hold: +/- pi/4 for the stop-imaging ray, 0 with traceStatus = kRayBlocked for the
+// pupil-scan ray, and false (total internal reflection, -101) for every other ray.
+inline bool ArcSinSC(double x, RayCode curRay, int16_t& traceStatus, SinCos& out) {
   const double q = 1.0 - x * x;
   if (q > 0) {
     out = {x, std::sqrt(q)};
     return true;
   }
-  if (curRay == 7) {
+  if (curRay == RayCode::StopImaging) {
     const double h = 0.70710678118654752440;  // sin(pi/4)
     out = {x >= 0 ? h : -h, h};
     return true;
   }
-  if (curRay == 8) {
+  if (curRay == RayCode::PupilScan) {
     traceStatus = kRayBlocked;
     out = {0, 1};
     return true;
@@ -157,7 +158,7 @@ inline bool ArcSinSC(double x, int16_t curRay, int16_t& traceStatus, SinCos& out
 
 // Snell's law, shared by every surface type: I' from sin I' = n sin I / n'. The caller turns
 // U' = U + I' - I into the cheapest form its I allows.
-inline bool Refract(double sinI, Media md, int16_t curRay, int16_t& traceStatus, RealHit& hit) {
+inline bool Refract(double sinI, Media md, RayCode curRay, int16_t& traceStatus, RealHit& hit) {
   if (!ArcSinSC(md.ratio() * sinI, curRay, traceStatus, hit.refr)) {
     hit.status = HitStatus::Tir;
     return false;
@@ -172,7 +173,7 @@ inline bool Refract(double sinI, Media md, int16_t curRay, int16_t& traceStatus,
 // A plane through the vertex ("Flat", "Iris"): I = U + T, Y = p cos T / cos(U + T),
 // X = Y tan T.
 template <bool kTilted>
-inline void TracePlaneT(SinCos u, double p, const Tilt& t, Media md, int16_t curRay,
+inline void TracePlaneT(SinCos u, double p, const Tilt& t, Media md, RayCode curRay,
                         int16_t& traceStatus, RealHit& hit) {
   const SinCos i = kTilted ? Plus(u, t.sc) : u;
   if (std::abs(i.c) < 1e-12) {  // the ray runs along the plane
@@ -195,11 +196,11 @@ inline void TracePlaneT(SinCos u, double p, const Tilt& t, Media md, int16_t cur
 // Kingslake & Johnson, Lens Design Fundamentals, ch. 2).
 template <bool kTilted>
 inline void TraceSphereT(SinCos u, double p, double invR, const Tilt& t, Media md,
-                         int16_t curRay, int16_t& traceStatus, RealHit& hit) {
+                         RayCode curRay, int16_t& traceStatus, RealHit& hit) {
   const double arg = p * invR + (kTilted ? Plus(u, t.sc).s : u.s);
   const double q = 1 - arg * arg;
   if (q <= 0) {  // the line passes outside the sphere (or grazes it)
-    if (curRay == 8) traceStatus = kRayBlocked;
+    if (curRay == RayCode::PupilScan) traceStatus = kRayBlocked;
     hit.status = HitStatus::Missed;
     return;
   }
@@ -225,7 +226,7 @@ inline void TraceSphereT(SinCos u, double p, double invR, const Tilt& t, Media m
 inline constexpr int kNewtonPasses = 50;
 template <bool kTilted>
 inline void TraceConicT(SinCos u, double p, double r, double ecc, double b, double c, double d,
-                        double tolerance, const Tilt& t, Media md, int16_t curRay,
+                        double tolerance, const Tilt& t, Media md, RayCode curRay,
                         int16_t& traceStatus, RealHit& hit) {
   const SinCos ut = kTilted ? Plus(u, t.sc) : u;
   double h = p;
@@ -233,7 +234,7 @@ inline void TraceConicT(SinCos u, double p, double r, double ecc, double b, doub
   for (int pass = 0; pass < kNewtonPasses; ++pass) {
     ss = ConicSagSlope(h, r, ecc, b, c, d);
     if (!ss.ok) {
-      if (curRay == 8) traceStatus = kRayBlocked;
+      if (curRay == RayCode::PupilScan) traceStatus = kRayBlocked;
       hit.status = HitStatus::Missed;
       return;
     }
@@ -256,7 +257,7 @@ inline void TraceConicT(SinCos u, double p, double r, double ecc, double b, doub
   hit.status = HitStatus::Ok;
 }
 
-inline void TracePlane(SinCos u, double p, const Tilt& t, Media md, int16_t curRay,
+inline void TracePlane(SinCos u, double p, const Tilt& t, Media md, RayCode curRay,
                        int16_t& traceStatus, RealHit& hit) {
   if (t.angle == 0)
     TracePlaneT<false>(u, p, t, md, curRay, traceStatus, hit);
@@ -264,14 +265,14 @@ inline void TracePlane(SinCos u, double p, const Tilt& t, Media md, int16_t curR
     TracePlaneT<true>(u, p, t, md, curRay, traceStatus, hit);
 }
 inline void TraceSphere(SinCos u, double p, double invR, const Tilt& t, Media md,
-                        int16_t curRay, int16_t& traceStatus, RealHit& hit) {
+                        RayCode curRay, int16_t& traceStatus, RealHit& hit) {
   if (t.angle == 0)
     TraceSphereT<false>(u, p, invR, t, md, curRay, traceStatus, hit);
   else
     TraceSphereT<true>(u, p, invR, t, md, curRay, traceStatus, hit);
 }
 inline void TraceConic(SinCos u, double p, double r, double ecc, double b, double c, double d,
-                       double tolerance, const Tilt& t, Media md, int16_t curRay,
+                       double tolerance, const Tilt& t, Media md, RayCode curRay,
                        int16_t& traceStatus, RealHit& hit) {
   if (t.angle == 0)
     TraceConicT<false>(u, p, r, ecc, b, c, d, tolerance, t, md, curRay, traceStatus, hit);

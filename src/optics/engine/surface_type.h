@@ -1,9 +1,10 @@
 #pragma once
 // The surface types: the one list of what a row's Type holds. Each type is one row of
 // kSurfaceTypes, with the text the Type column stores and the letter that enters it in the
-// surface grid's Type cell. Every reader turns the stored text into a SurfaceType once (here, or
-// through optics/surface_type_text.h for Qt's strings) and compares the enumerator: a text that
-// names no type is no type, refused where rows enter the working copy and never traced as one.
+// surface grid's Type cell. Every reader turns the stored text into a SurfaceType once, through
+// optics/surface_type_text.h where the rows are read, and compares the enumerator (the traces
+// take the rows typed): a text that names no type is no type, refused where rows enter the
+// working copy and never traced as one.
 //
 // What a type is besides its row (its geometry) is written where it is used, in switches over
 // SurfaceType: the meridional trace (trace_engine.cpp), the skew trace (skew_system.cpp), the
@@ -11,7 +12,6 @@
 // (catalogue/surface_checks.cpp).
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace vm::engine {
@@ -57,13 +57,6 @@ static_assert([] {
 
 // The stored text of a type.
 constexpr std::string_view SurfaceTypeText(SurfaceType type) { return RowOf(type).text; }
-
-// The type a stored text names, compared exactly; nothing for any other text.
-constexpr std::optional<SurfaceType> SurfaceTypeFromText(std::string_view text) {
-  for (const SurfaceTypeRow& row : kSurfaceTypes)
-    if (row.text == text) return row.type;
-  return std::nullopt;
-}
 
 // A plane through the vertex (Flat, Iris): its radius is 0.
 constexpr bool IsPlane(SurfaceType type) { return RowOf(type).plane; }

@@ -6,7 +6,7 @@
 //  - A ray that misses a surface (no real intersection) is blocked there: the marginal ray
 //    takes its retry path, the pupil-scan ray sets TraceStatus 1, any other ray ends the trace
 //    as total internal reflection does (silently: it is no reflection).
-//  - The stop-imaging ray (code 7) is a paraxial ray from the centre of the stop (the Iris, or
+//  - The stop-imaging ray is a paraxial ray from the centre of the stop (the Iris, or
 //    surface 1 without one), refracted by the stop surface and every surface after it, so
 //    that its image distance is the paraxial image of the stop: the exit pupil. It leaves the
 //    pupil diameter alone.
@@ -47,17 +47,13 @@ inline void Set(double& target, double v) {
 
 inline bool IsCurved(SurfaceType t) { return !IsPlane(t) && t != SurfaceType::New; }
 
-inline int Sgn(int v) { return (v > 0) - (v < 0); }
-
 // A number taken as the object distance: exactly 0 becomes -0.001 (see above).
 inline ObjectDistance ObjectAt(double v) { return ObjectDistance::number(v == 0 ? -0.001 : v); }
 
-// The index column a ray code reads: 0 design (N), 1 red (Nred), 2 blue (Nblue).
-inline int Colour(int code) {
-  if (code == 4 || code == 12) return 1;
-  if (code == 5 || code == 13) return 2;
-  return 0;
-}
+// The index column a ray reads, by its light: 0 design (N), 1 red (Nred), 2 blue (Nblue).
+static_assert(static_cast<int>(RayLight::Design) == 0 && static_cast<int>(RayLight::Red) == 1 &&
+              static_cast<int>(RayLight::Blue) == 2);
+inline int Colour(RayCode code) { return static_cast<int>(LightOf(code)); }
 
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -160,12 +156,11 @@ void Tracer::startCall(const TraceInputs& in) {
 
 void Tracer::storeScanAngle() {
   TraceResults& r = r_;
-  const int code = r.curRay;
   if (r.traceStatus == kRayBlocked) {
     r.scanAngle = 0;
     r.traceStatus = kTraceOk;
   } else {
-    r.scanAngle = r.finalU[std::clamp(code, kMinCode, kMaxCode)] - r.lastAxisTurn;
+    r.scanAngle = r.finalU[r.curRay] - r.lastAxisTurn;
   }
 }
 
@@ -192,19 +187,20 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
   for (;;) {
     startPass(rows, in, call);
     Flow flow = Flow::Next;
-    for (ray_ = call.firstRay; ray_ <= call.lastRay; ++ray_) {
-      if (call.firstRay == 8 && call.lastRay == 8) call.pointIdx = call.subIdx;
-      if (call.lastRay == 13 && ray_ == 8) ray_ = 9;  // a full trace skips the pupil scan
-      if (ray_ <= 7) {
+    for (ray_ = call.firstRay; ray_ <= call.lastRay; ray_ = NextCode(ray_)) {
+      if (call.firstRay == RayCode::PupilScan && call.lastRay == RayCode::PupilScan) call.pointIdx = call.subIdx;
+      // A full trace skips the pupil scan.
+      if (call.lastRay == RayCode::ChiefBlue && ray_ == RayCode::PupilScan) ray_ = RayCode::ObliqueTop;
+      if (FromAxis(ray_)) {
         r.objHeight = 0;
         rayU_ = 0;
       } else if (in.objectHeightValid) {
         r.objHeight = in.objectHeight;
       }
-      if (ray_ >= 9) r.tracedOblique = true;
+      if (IsOblique(ray_)) r.tracedOblique = true;
       const int point = std::clamp<int>(call.pointIdx, 0, kMaxPoint + 1);
       bool again;
-      do {  // an attempt of the code; a marginal retry or the restart of 0..2 comes back here
+      do {  // an attempt of the code; a marginal retry or the restart from the paraxial ray comes back here
         again = false;
         objIndex_ = objectSpaceIndex_;
         if (call.pointIdx == 0 && in.rxFound) {
@@ -221,11 +217,10 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
         imageDefined_ = false;
         imageLost_ = false;
         int lastRowSurf = 0;
-        const bool paraxial = ray_ == 0 || ray_ == 6 || ray_ == 7;
-        flow = paraxial ? paraxialAttempt(rows, in, call, sink, lastRowSurf)
-                        : realAttempt(rows, in, call, sink, lastRowSurf);
+        flow = IsParaxial(ray_) ? paraxialAttempt(rows, in, call, sink, lastRowSurf)
+                                : realAttempt(rows, in, call, sink, lastRowSurf);
         endImageDistance(point);
-        if (flow == Flow::Next && !imageLost_ && ray_ >= 0 && ray_ <= kMaxCode) r.tracedCodes |= 1u << ray_;
+        if (flow == Flow::Next && !imageLost_) r.tracedCodes |= CodeBit(ray_);
         if (flow == Flow::Return) return;
         if (flow == Flow::RetryMarginal) {
           again = true;
@@ -233,7 +228,7 @@ void Tracer::trace(const std::vector<SurfaceRow>& rows, const TraceInputs& in, T
         }
         if (flow == Flow::EndLoop) break;
         if (endOfCode(lastRowSurf, in)) {
-          ray_ = 0;  // codes 0, 1 and 2 again with the reduced pupil
+          ray_ = RayCode::Paraxial;  // the paraxial, parabasal and marginal rays again with the reduced pupil
           again = true;
         }
       } while (again);
@@ -363,7 +358,11 @@ void Tracer::startPass(const std::vector<SurfaceRow>& rows, const TraceInputs& i
       break;
     }
   }
-  r.partialTrace = (call.lastRay == 7 || call.firstRay + call.lastRay == 13) ? 0 : -1;
+  // A trace of the axial rays to the stop-imaging ray, or of every ray, is whole; any other is
+  // partial (its rays are not drawn).
+  const bool whole = call.lastRay == RayCode::StopImaging ||
+                     (call.firstRay == RayCode::Paraxial && call.lastRay == RayCode::ChiefBlue);
+  r.partialTrace = whole ? 0 : -1;
   r.traceStatus = kTraceOk;
   r.tracedOblique = false;
   r.designIndexMissing = false;
@@ -418,9 +417,10 @@ Tracer::Flow Tracer::readRow(const SurfaceRow& row, const PreparedRow& pr, const
   apertureHalf_ = pr.apertureHalf;
 
   double index;
-  if (ray_ == 4 || ray_ == 12) {
+  const RayLight light = LightOf(ray_);
+  if (light == RayLight::Red) {
     index = row.nred;
-  } else if (ray_ == 5 || ray_ == 13) {
+  } else if (light == RayLight::Blue) {
     index = row.nblue;
   } else {
     index = row.n;
@@ -435,16 +435,16 @@ Tracer::Flow Tracer::readRow(const SurfaceRow& row, const PreparedRow& pr, const
   }
   surfN_ = index;
   if (index == -2) {
-    if (ray_ == 4 && r.redBlueMsgShown == 0) sink.message(RedBlueMissingMessage());
-    if (ray_ == 4 || ray_ == 5 || ray_ == 12 || ray_ == 13) r.redBlueMsgShown = -1;
-    if (ray_ == 4 || ray_ == 12) r.redIndexMissing = true;
-    if (ray_ == 5 || ray_ == 13) r.blueIndexMissing = true;
+    if (ray_ == RayCode::Red && r.redBlueMsgShown == 0) sink.message(RedBlueMissingMessage());
+    if (light != RayLight::Design) r.redBlueMsgShown = -1;
+    if (light == RayLight::Red) r.redIndexMissing = true;
+    if (light == RayLight::Blue) r.blueIndexMissing = true;
   } else {
     passDirection(s, index == -1);
   }
   if (row.reflecting) surfN_ = -objIndex_;
 
-  if (ray_ == 0 && std::abs(row.tiltDeg) > kMaxTiltDeg) {
+  if (ray_ == RayCode::Paraxial && std::abs(row.tiltDeg) > kMaxTiltDeg) {
     // A stored tilt the trace cannot take is told once: every redraw and view switch traces
     // again and would repeat it.
     if (r.tiltLimitShown == 0) sink.message(TiltLimitMessage());
@@ -543,15 +543,16 @@ SinCos Tracer::objAngleSinCos() {
 
 void Tracer::startRay(const SurfaceRow& row, const TraceInputs& in, TraceCall& call) {
   TraceResults& r = r_;
-  const int cur = r.curRay;
+  const RayCode cur = r.curRay;
+  const RayCodeRow& ray = RowOf(cur);
   const int s = row.surf;
   // A swept zone or object distance reaches every start ray.
-  if ((call.xParam == Sweep::Z || call.xParam == Sweep::O) && cur != 7) applySweepValue(call);
+  if ((call.xParam == Sweep::Z || call.xParam == Sweep::O) && ray.start != RayStart::Stop) applySweepValue(call);
 
-  if (cur == 7) {  // from the centre of the stop
+  if (ray.start == RayStart::Stop) {  // from the centre of the stop
     rayX0_ = 0;
     startSag_ = 0;
-    r.rayY[cur - kMinCode][s] = 0;
+    r.rayY[cur][static_cast<size_t>(s)] = 0;
     rayU_ = kStopRaySlope;
     return;
   }
@@ -559,28 +560,28 @@ void Tracer::startRay(const SurfaceRow& row, const TraceInputs& in, TraceCall& c
       call.pointIdx == 0)
     surfEcc_ = 1;
 
-  const int a = std::abs(cur);
-  double startFrac;
-  if (cur == 0 || cur == 6)
-    startFrac = 1;
-  else if (a == 1)
-    startFrac = cur * 0.0001;
-  else if (a >= 3 && a <= 5)
-    startFrac = Sgn(cur) * static_cast<double>(zoneFrac_);
-  else
-    startFrac = Sgn(cur);
-
+  // The start height: a fraction of the pupil's radius on the ray's side, or the pupil position
+  // the scan found for an oblique ray.
   auto pct = [&](Integer p) { return in.dia1 * ((1 - p) / 100.0 + 0.5); };
-  if (call.xParam == Sweep::HTanU)
+  auto ofPupil = [&](double fraction) { rayX0_ = r.pupilDia * 0.5 * fraction; };
+  if (call.xParam == Sweep::HTanU) {
     rayX0_ = r.pupilDia * ((1 - call.subIdx) / 100.0 + 0.5);
-  else if (cur == 9) {
-    if (in.rxFound) rayX0_ = pct(in.obliqueTopPct);
-  } else if (cur == 10) {
-    if (in.rxFound) rayX0_ = pct(in.obliqueBotPct);
-  } else if (cur >= 11 && cur <= 13) {
-    if (in.rxFound) rayX0_ = pct(in.chiefPct);
   } else {
-    rayX0_ = r.pupilDia * 0.5 * startFrac;
+    switch (ray.start) {
+      case RayStart::Rim: ofPupil(ray.side); break;
+      case RayStart::Parabasal: ofPupil(ray.side * 0.0001); break;
+      case RayStart::Zone: ofPupil(ray.side * static_cast<double>(zoneFrac_)); break;
+      case RayStart::Stop: break;  // started above
+      case RayStart::ObliqueTopPct:
+        if (in.rxFound) rayX0_ = pct(in.obliqueTopPct);
+        break;
+      case RayStart::ObliqueBotPct:
+        if (in.rxFound) rayX0_ = pct(in.obliqueBotPct);
+        break;
+      case RayStart::ChiefPct:
+        if (in.rxFound) rayX0_ = pct(in.chiefPct);
+        break;
+    }
   }
 
   if (surfR_ == 0)
@@ -589,19 +590,19 @@ void Tracer::startRay(const SurfaceRow& row, const TraceInputs& in, TraceCall& c
     StartSag(rayX0_, surfR_, surfEcc_, surfB_, surfC_, surfD_, startSag_, r.sagRoot);
 
   const ObjectDistance& od = r.objDistText;
-  if (cur == 0 || cur == 6) {
-    r.rayY[cur - kMinCode][s] = rayX0_;
-    if (cur == 6) r.objDistText = ObjectDistance::infinite();
+  if (ray.paraxial) {
+    r.rayY[cur][static_cast<size_t>(s)] = rayX0_;
+    if (cur == RayCode::FocalLength) r.objDistText = ObjectDistance::infinite();
     if (od.isInfinite())
       rayU_ = 0;
     else if (od.isNumber() && od.value == -0.001)
       rayU_ = 2 * kQuarterPi;
     else if (od.isNumber() && Finite(-rayX0_ / od.value))
       rayU_ = -rayX0_ / od.value;
-    if (cur == 0) paraxialStartU_ = rayU_;
+    if (cur == RayCode::Paraxial) paraxialStartU_ = rayU_;
   } else {
     if (od.isInfinite()) {
-      if (ray_ > 5)
+      if (!FromAxis(ray_))
         rayU_.set(r.objAngle, objAngleSinCos());
       else
         rayU_ = 0;
@@ -610,8 +611,8 @@ void Tracer::startRay(const SurfaceRow& row, const TraceInputs& in, TraceCall& c
       const double t = (r.objHeight - rayX0_) / (od.value - startSag_);
       if (!std::isnan(t)) rayU_.setSinCos(FromTangent(t));
     }
-    if (cur == 2) r.margStartU = rayU_;
-    if (cur == 3) r.zoneStartU = rayU_;
+    if (cur == RayCode::Marginal) r.margStartU = rayU_;
+    if (cur == RayCode::Zonal) r.zoneStartU = rayU_;
     const SinCos u = rayU_.sinCos();
     if (surfR_ == 0)
       rayH_ = rayX0_;
@@ -638,8 +639,9 @@ void Tracer::startRay(const SurfaceRow& row, const TraceInputs& in, TraceCall& c
 // The short way of a paraxial code through the plain rows from row k on (not its start row):
 // y from the transfer, u' from the paraxial refraction, the run's state in locals. Returns the
 // first row not taken: the end of the rows, or a row for the general way (a row that is not
-// plain, the start row, a row before the stop for code 7, a step whose arithmetic fails).
-size_t Tracer::paraxialRun(const std::vector<SurfaceRow>& rows, size_t k, int code,
+// plain, the start row, a row before the stop for the stop-imaging ray, a step whose arithmetic
+// fails).
+size_t Tracer::paraxialRun(const std::vector<SurfaceRow>& rows, size_t k, RayCode code,
                            int startSurf, int& lastRowSurf) {
   TraceResults& r = r_;
   const int colour = Colour(code);
@@ -647,13 +649,14 @@ size_t Tracer::paraxialRun(const std::vector<SurfaceRow>& rows, size_t k, int co
   const PreparedRow* const prepData = prepared_.data();
   const size_t rowCount = rows.size();
   const int lastSurf = r.lastSurf;
+  const bool fromStop = RowOf(code).start == RayStart::Stop;
   auto takes = [&](size_t at) {
     return at < rowCount && prepData[at].plain[colour] && rowData[at].surf != startSurf &&
-           !(code == 7 && rowData[at].surf < stopSurf_);
+           !(fromStop && rowData[at].surf < stopSurf_);
   };
   if (!takes(k)) return k;
   const size_t first = k;
-  double* const y = r.rayY[code - kMinCode].data();
+  double* const y = r.rayY[code].data();
   RowChain c = chain();
   double u = r.finalU[code], lastU = 0;
   int lastS = 0;
@@ -675,7 +678,7 @@ size_t Tracer::paraxialRun(const std::vector<SurfaceRow>& rows, size_t k, int co
     lastS = s;
   }
   if (k == first) return k;
-  r.curRay = static_cast<Integer>(code);
+  r.curRay = code;
   rayU_ = lastU;
   r.finalU[code] = u;
   setChain(c);
@@ -683,15 +686,16 @@ size_t Tracer::paraxialRun(const std::vector<SurfaceRow>& rows, size_t k, int co
   return k;
 }
 
-// One attempt of a paraxial code (0, 6, 7) through the rows: y from the transfer, u' from
-// the paraxial refraction. The stop-imaging ray (7) starts at the stop. A plain row takes the
+// One attempt of a paraxial ray (paraxial, focal-length, stop-imaging) through the rows: y from
+// the transfer, u' from the paraxial refraction. The stop-imaging ray starts at the stop. A plain row takes the
 // short way (paraxialRun); any other row, and a step whose arithmetic fails, takes readRow.
 Tracer::Flow Tracer::paraxialAttempt(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
                                      TraceCall& call, TraceSink& sink, int& lastRowSurf) {
   TraceResults& r = r_;
-  const int cur = ray_;
-  const int startSurf = cur == 7 ? stopSurf_ : 1;
-  auto& y = r.rayY[cur - kMinCode];
+  const RayCode cur = ray_;
+  const bool fromStop = RowOf(cur).start == RayStart::Stop;
+  const int startSurf = fromStop ? stopSurf_ : 1;
+  auto& y = r.rayY[cur];
   for (size_t k = 0; k < rows.size(); ++k) {
     if (shortWay_) {
       k = paraxialRun(rows, k, cur, startSurf, lastRowSurf);
@@ -699,12 +703,12 @@ Tracer::Flow Tracer::paraxialAttempt(const std::vector<SurfaceRow>& rows, const 
     }
     const SurfaceRow& row = rows[k];
     const PreparedRow& pr = prepared_[k];
-    if (cur == 7 && !row.readFailed && row.type != SurfaceType::New && row.surf < stopSurf_)
+    if (fromStop && !row.readFailed && row.type != SurfaceType::New && row.surf < stopSurf_)
       continue;  // the stop-imaging ray starts at the stop
     const int s = row.surf;
     const Flow flow = readRow(row, pr, in, call, sink);
     if (flow != Flow::Next) return flow;
-    r.curRay = static_cast<Integer>(cur);
+    r.curRay = cur;
     if (s == startSurf) {
       startRay(row, in, call);
     } else {
@@ -725,14 +729,13 @@ Tracer::Flow Tracer::paraxialAttempt(const std::vector<SurfaceRow>& rows, const 
   return Flow::Next;
 }
 
-// The step of a real ray (not 7 or 8) at a plane or sphere row into h, true when it passes
-// cleanly: a real intersection, no total internal reflection, every result finite, inside
+// The step of a real ray (not the stop-imaging or pupil-scan ray) at a plane or sphere row into
+// h, true when it passes cleanly: a real intersection, no total internal reflection, every result finite, inside
 // the clear aperture where that is tested. Changes nothing else.
 [[gnu::always_inline]] inline bool Tracer::cleanStep(const SurfaceRow& row, const PreparedRow& pr, SinCos u, double p,
-                              Media md, int cur, bool testAperture, RealHit& h) {
+                              Media md, RayCode c, bool testAperture, RealHit& h) {
   h.x = h.y = h.pOut = kNaN;  // a result the step does not reach stays NaN
-  int16_t status = 0;         // codes other than 7 and 8 never change it
-  const Integer c = static_cast<Integer>(cur);
+  int16_t status = 0;         // rays other than the stop-imaging and pupil-scan rays never change it
   const bool tilted = pr.tilt.angle != 0;
   if (row.type != SurfaceType::Sphere || pr.invR == 0) {
     if (tilted)
@@ -761,8 +764,11 @@ template <int sides>
 size_t Tracer::fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunSpec& spec,
                        int& lastRowSurf) {
   TraceResults& r = r_;
-  const int code = spec.code, colour = spec.colour;
-  const int cur[2] = {code, -code};
+  const RayCode code = spec.code;
+  const int colour = spec.colour;
+  // The rays of the run in their order: a pair's top and bottom ray, or the one ray twice.
+  const RayCode top = code, last = sides == 2 ? PartnerOf(code) : code;
+  const RayCode cur[2] = {top, last};
   // The rows and their prepared values, held apart from the members the run writes.
   const SurfaceRow* const rowData = rows.data();
   const PreparedRow* const prepData = prepared_.data();
@@ -784,10 +790,10 @@ size_t Tracer::fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunS
   double lastH = 0;
   int lastS = 0;
   const int lastSurf = r.lastSurf;
-  auto* rayX0 = r.rayX[cur[0] - kMinCode].data();
-  auto* rayY0 = r.rayY[cur[0] - kMinCode].data();
-  auto* rayX1 = r.rayX[cur[sides - 1] - kMinCode].data();
-  auto* rayY1 = r.rayY[cur[sides - 1] - kMinCode].data();
+  auto* rayX0 = r.rayX[top].data();
+  auto* rayY0 = r.rayY[top].data();
+  auto* rayX1 = r.rayX[last].data();
+  auto* rayY1 = r.rayY[last].data();
 
   for (; takes(k); ++k) {
     const SurfaceRow& row = rowData[k];
@@ -798,7 +804,7 @@ size_t Tracer::fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunS
     const Media md{chainState.objIndex, n};
     const SinCos turn = axisTurnSC_[s - 1];
     // One side's transfer and step into h; false when the row must take the general way.
-    auto step = [&](SinCos uPrev, double pPrev, int c, SinCos& ua, double& pa, RealHit& h) {
+    auto step = [&](SinCos uPrev, double pPrev, RayCode c, SinCos& ua, double& pa, RealHit& h) {
       ua = Turned(uPrev, turn);
       pa = dist * ua.s + pPrev;
       return Finite(pa) && cleanStep(row, pr, ua, pa, md, c, spec.testAperture, h);
@@ -806,8 +812,8 @@ size_t Tracer::fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunS
     RealHit hit0, hit1;
     SinCos ua0, ua1;
     double pa0 = 0, pa1 = 0;
-    bool clean = step(u[0], p[0], cur[0], ua0, pa0, hit0);
-    if (sides == 2) clean = step(u[sides - 1], p[sides - 1], cur[1], ua1, pa1, hit1) && clean;
+    bool clean = step(u[0], p[0], top, ua0, pa0, hit0);
+    if (sides == 2) clean = step(u[sides - 1], p[sides - 1], last, ua1, pa1, hit1) && clean;
     if (!clean) break;
 
     passDirection(s, pr.flip[colour]);
@@ -826,8 +832,8 @@ size_t Tracer::fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunS
     lastU = sides == 2 ? ua1 : ua0;
     lastH = sides == 2 ? pa1 : pa0;
     lastRefr = sides == 2 ? hit1.refr : hit0.refr;
-    if (spec.columns) writeColumns(s, cur[sides - 1]);
-    if (code == 1) axisTurn(s, u[0], u[sides - 1]);
+    if (spec.columns) writeColumns(s, last);
+    if (code == RayCode::Parabasal) axisTurn(s, u[0], u[sides - 1]);
     imageDistance(s, spec.point, pr.tilt.angle != 0, u[0], u[sides - 1], p[0], p[sides - 1]);
     chainState.pass(n, pr.tilt);
     lastS = s;
@@ -841,14 +847,14 @@ size_t Tracer::fastRun(const std::vector<SurfaceRow>& rows, size_t k, const RunS
   rayU_.setSinCos(lastU);
   rayH_ = lastH;
   r.refrAngle.setSinCos(lastRefr);
-  r.curRay = static_cast<Integer>(cur[sides - 1]);
+  r.curRay = last;
   setChain(chainState);
   lastRowSurf = lastS;
   return k;
 }
 
-// One attempt of a real code through the rows: the pairs 1 to 5 (top ray, then bottom ray at
-// every surface) and the single rays 8 to 13.
+// One attempt of a real code through the rows: the pairs (top ray, then bottom ray at every
+// surface) and the single rays.
 //
 // A plain plane or sphere row after the first takes the short way: both rays of a pair are
 // stepped into local values, and only when each passes cleanly (a real intersection, no total
@@ -862,17 +868,18 @@ template <int sides>
 Tracer::Flow Tracer::realAttemptOf(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
                                    TraceCall& call, TraceSink& sink, int& lastRowSurf) {
   TraceResults& r = r_;
-  const int code = ray_;
+  const RayCode code = ray_;
   const bool pair = sides == 2;
   const int colour = Colour(code);
   const int point = std::clamp<int>(call.pointIdx, 0, kMaxPoint + 1);
-  // The ray columns of this code: the pairs 2 to 5 after their bottom ray, 9 to 11 alone.
-  const bool columns =
-      call.pointIdx == 0 && ((code >= 2 && code <= 5) || (code >= 9 && code <= 11));
-  // The pupil scan (code 8) reports its failures through TraceStatus: always the general way.
-  const bool fast = shortWay_ && code != 8 && call.xParam != Sweep::HTanU;
-  const bool testAperture = code == 2;
-  const int cur[2] = {code, -code};
+  // The ray columns of this code, a pair's after its bottom ray: a plain trace writes them.
+  const bool columns = call.pointIdx == 0 && FamilyOf(code) != kNoFamily;
+  // The pupil scan reports its failures through TraceStatus: always the general way.
+  const bool fast = shortWay_ && code != RayCode::PupilScan && call.xParam != Sweep::HTanU;
+  const bool testAperture = code == RayCode::Marginal;
+  // The rays of the run in their order: a pair's top and bottom ray, or the one ray twice.
+  const RayCode top = code, last = sides == 2 ? PartnerOf(code) : code;
+  const RayCode cur[2] = {top, last};
 
   const RunSpec spec{code, colour, point, columns, testAperture};
 
@@ -887,7 +894,7 @@ Tracer::Flow Tracer::realAttemptOf(const std::vector<SurfaceRow>& rows, const Tr
     Flow flow = readRow(row, pr, in, call, sink);
     if (flow != Flow::Next) return flow;
     for (int i = 0; i < sides; ++i) {
-      r.curRay = static_cast<Integer>(cur[i]);
+      r.curRay = cur[i];
       SinCos ui;
       if (s == 1) {
         startRay(row, in, call);
@@ -896,9 +903,8 @@ Tracer::Flow Tracer::realAttemptOf(const std::vector<SurfaceRow>& rows, const Tr
         if (fast && pr.fastReal[colour] &&
             cleanStep(row, pr, ui, rayH_, {objIndex_, surfN_}, cur[i], testAperture, h)) {
           // What realRayStep does with a clean step.
-          const int ci = cur[i] - kMinCode;
-          r.rayX[ci][s] = h.x;
-          r.rayY[ci][s] = h.y;
+          r.rayX[cur[i]][static_cast<size_t>(s)] = h.x;
+          r.rayY[cur[i]][static_cast<size_t>(s)] = h.y;
           r.traceRayWork[cur[i]] = h.pOut;
           r.refrAngle.setSinCos(h.refr);
           r.finalU[cur[i]].setSinCos(h.uOut);
@@ -920,10 +926,10 @@ Tracer::Flow Tracer::realAttemptOf(const std::vector<SurfaceRow>& rows, const Tr
       if (columns && i == sides - 1) writeColumns(s, r.curRay);
     }
     const SinCos ut = r.finalU[code].sinCos();
-    const SinCos ub = pair ? r.finalU[-code].sinCos() : SinCos{};
-    if (code == 1) axisTurn(s, ut, ub);
+    const SinCos ub = pair ? r.finalU[last].sinCos() : SinCos{};
+    if (code == RayCode::Parabasal) axisTurn(s, ut, ub);
     imageDistance(s, point, surfTilt_ != 0, ut, ub, r.traceRayWork[code],
-                  pair ? r.traceRayWork[-code] : 0.0);
+                  pair ? r.traceRayWork[last] : 0.0);
     endSurface();
     lastRowSurf = s;
   }
@@ -932,7 +938,7 @@ Tracer::Flow Tracer::realAttemptOf(const std::vector<SurfaceRow>& rows, const Tr
 
 Tracer::Flow Tracer::realAttempt(const std::vector<SurfaceRow>& rows, const TraceInputs& in,
                                  TraceCall& call, TraceSink& sink, int& lastRowSurf) {
-  if (ray_ >= 1 && ray_ <= 5) return realAttemptOf<2>(rows, in, call, sink, lastRowSurf);
+  if (IsPairTop(ray_)) return realAttemptOf<2>(rows, in, call, sink, lastRowSurf);
   return realAttemptOf<1>(rows, in, call, sink, lastRowSurf);
 }
 
@@ -961,11 +967,11 @@ void Tracer::axisTurn(int s, SinCos t, SinCos b) {
 inline Tracer::Flow Tracer::realRayStep(int s, SinCos u, const TraceInputs& in,
                                         const TraceCall& call, TraceSink& sink) {
   TraceResults& r = r_;
-  const int cur = r.curRay;
-  const int ci = cur - kMinCode;
+  const RayCode cur = r.curRay;
+  const size_t at = static_cast<size_t>(s);
   RealHit hit;
-  hit.x = r.rayX[ci][s];
-  hit.y = r.rayY[ci][s];
+  hit.x = r.rayX[cur][at];
+  hit.y = r.rayY[cur][at];
   hit.uOut = r.finalU[cur].sinCos();
   hit.pOut = r.traceRayWork[cur];
   const Media md{objIndex_, surfN_};
@@ -1007,13 +1013,13 @@ inline Tracer::Flow Tracer::realRayStep(int s, SinCos u, const TraceInputs& in,
   if (hit.status == HitStatus::Ok && !Finite(hit.x + hit.y + hit.pOut + hit.uOut.s + hit.uOut.c))
     hit.status = HitStatus::Missed;
   if (hit.status == HitStatus::Missed) return missed(s, in, call, sink);
-  Set(r.rayX[ci][s], hit.x);
-  Set(r.rayY[ci][s], hit.y);
+  Set(r.rayX[cur][at], hit.x);
+  Set(r.rayY[cur][at], hit.y);
   Set(r.traceRayWork[cur], hit.pOut);
   if (hit.status == HitStatus::Tir) {
     r.refrAngle = kArcSinFailed;
     if (r.marginalRetries == 0 && call.pointIdx == 0) sink.message(TirMessage(s));
-    if (std::abs(cur) != 2) return Flow::EndLoop;
+    if (TopOf(cur) != RayCode::Marginal) return Flow::EndLoop;
     r.traceStatus = kIndexMissing;
   } else {
     r.refrAngle.setSinCos(hit.refr);
@@ -1021,10 +1027,11 @@ inline Tracer::Flow Tracer::realRayStep(int s, SinCos u, const TraceInputs& in,
     if (r.traceStatus == kRayBlocked) return Flow::EndLoop;
   }
   // The clear aperture: the pupil scan tests every ray, a plain trace the marginal rays.
-  if (call.xParam == Sweep::HTanU || std::abs(cur) == 2) {
-    const bool isBlocked = apertureHalf_ < std::abs(r.rayY[ci][s]) || r.traceStatus == kIndexMissing;
+  const bool marginal = TopOf(cur) == RayCode::Marginal;
+  if (call.xParam == Sweep::HTanU || marginal) {
+    const bool isBlocked = apertureHalf_ < std::abs(r.rayY[cur][at]) || r.traceStatus == kIndexMissing;
     if (isBlocked) {
-      if (std::abs(cur) == 2) return blocked(s, in, call, sink);
+      if (marginal) return blocked(s, in, call, sink);
       r.traceStatus = kRayBlocked;
       return Flow::EndLoop;
     }
@@ -1035,10 +1042,10 @@ inline Tracer::Flow Tracer::realRayStep(int s, SinCos u, const TraceInputs& in,
 Tracer::Flow Tracer::missed(int surf, const TraceInputs& in, const TraceCall& call,
                             TraceSink& sink) {
   TraceResults& r = r_;
-  const int cur = r.curRay;
+  const RayCode cur = r.curRay;
   r.refrAngle = 0;
-  if (std::abs(cur) == 2) return blocked(surf, in, call, sink);
-  if (cur == 8) r.traceStatus = kRayBlocked;
+  if (TopOf(cur) == RayCode::Marginal) return blocked(surf, in, call, sink);
+  if (cur == RayCode::PupilScan) r.traceStatus = kRayBlocked;
   return lost(surf);
 }
 
@@ -1058,16 +1065,17 @@ Tracer::Flow Tracer::blocked(int surf, const TraceInputs& in, const TraceCall& c
   return Flow::EndLoop;
 }
 
-// The image distance after surface s (RayResults of the code): codes 1 to 5 at every surface,
-// for the crossing point of the pair that RayLocalZ and RayLocalY keep per surface; every
-// other code only notes the surface's numerator and denominator, and endImageDistance divides
+// The image distance after surface s (RayResults of the code): a pair's at every surface, for
+// the crossing point of the pair that RayLocalZ and RayLocalY keep per surface; every other
+// code only notes the surface's numerator and denominator, and endImageDistance divides
 // once for the last surface that defined it (the value that would have stood at the end).
 inline void Tracer::imageDistance(int s, int point, bool tilted, SinCos ut, SinCos ub,
                                   double pt, double pb) {
   TraceResults& r = r_;
-  const int code = ray_;
-  if (code < 1) return;
-  const bool pair = code <= 5;
+  const RayCode code = ray_;
+  if (code == RayCode::Paraxial) return;
+  const bool pair = IsPairTop(code);
+  const size_t at = static_cast<size_t>(s);
   if (!tilted) {
     if (!pair) {
       if (ut.s != 0) noteImageDistance(pt, ut.s);  // -p' / sin U'
@@ -1080,8 +1088,8 @@ inline void Tracer::imageDistance(int s, int point, bool tilted, SinCos ut, SinC
         rr = v;
       else if (s == r.lastSurf)
         imageLost_ = true;
-      r.rayLocalZ[code - kMinCode][s] = rr;
-      r.rayLocalY[code - kMinCode][s] = 0;
+      r.rayLocalZ[code][at] = rr;
+      r.rayLocalY[code][at] = 0;
     } else if (s == r.lastSurf && std::abs(rr) > 1e10) {
       rr = 0;
     }
@@ -1093,15 +1101,15 @@ inline void Tracer::imageDistance(int s, int point, bool tilted, SinCos ut, SinC
     return;
   }
   double& rr = rayResult(code, point);
-  const int t = code - kMinCode, b = -code - kMinCode;
-  double& lz = r.rayLocalZ[t][s];
-  double& ly = r.rayLocalY[t][s];
+  const RayCode t = code, b = PartnerOf(code);
+  double& lz = r.rayLocalZ[t][at];
+  double& ly = r.rayLocalY[t][at];
   const double tt = ut.tan();
   if (!(ub == ut)) {
     const double tb = ub.tan();
-    Set(lz, (tb * r.rayX[b][s] - tt * r.rayX[t][s] - r.rayY[b][s] + r.rayY[t][s]) / (tb - tt));
+    Set(lz, (tb * r.rayX[b][at] - tt * r.rayX[t][at] - r.rayY[b][at] + r.rayY[t][at]) / (tb - tt));
   }
-  Set(ly, (lz - r.rayX[t][s]) * tt + r.rayY[t][s]);
+  Set(ly, (lz - r.rayX[t][at]) * tt + r.rayY[t][at]);
   Set(rr, r.direction[s] * std::sqrt(lz * lz + ly * ly));
   if (s == r.lastSurf) {
     if (Minus(ub, lastAxisTurnSC_).s != 0) {
@@ -1125,43 +1133,41 @@ void Tracer::endImageDistance(int point) {
     imageLost_ = true;
 }
 
-inline void Tracer::writeColumns(int s, int cur) {
+// The ray columns of surface s after the ray cur, the last one traced of its family (a pair's
+// bottom ray): every column of the family from the points of its rays.
+inline void Tracer::writeColumns(int s, RayCode cur) {
   TraceResults& r = r_;
-  RowRayColumns& row = r.columns[s];
-  auto put = [&](int base, int code) {
-    row.value[base] = r.rayX[code - kMinCode][s];
-    row.value[base + 1] = r.rayY[code - kMinCode][s];
-  };
-  if (cur <= -2 && cur >= -5) {
-    const int c = -cur;
-    const int fam = c - 2;
-    put(fam * 4, c);
-    put(fam * 4 + 2, -c);
-    row.writtenMask |= static_cast<uint8_t>(1u << fam);
-  } else if (cur >= 9 && cur <= 11) {
-    const int fam = kObliqueTop + (cur - 9);
-    put(16 + (cur - 9) * 2, cur);
-    row.writtenMask |= static_cast<uint8_t>(1u << fam);
+  RowRayColumns& row = r.columns[static_cast<size_t>(s)];
+  const RayFamily family = FamilyOf(cur);
+  if (family != kNoFamily && !IsPairTop(cur)) {
+    const FamilyColumns& f = kFamilyColumns[family];
+    for (int k = f.first; k < f.first + f.count; ++k) {
+      const RayColumnRow& column = kRayColumns[static_cast<size_t>(k)];
+      const auto& points = column.coordinate == RayCoordinate::X ? r.rayX : r.rayY;
+      row.value[column.column] = points[column.code][static_cast<size_t>(s)];
+    }
+    row.writtenMask |= static_cast<uint8_t>(1u << family);
   }
   if (row.writtenMask) r.columnSurfaces[s >> 6] |= uint64_t{1} << (s & 63);
 }
 
 bool Tracer::endOfCode(int lastRowSurf, const TraceInputs& in) {
   TraceResults& r = r_;
-  if (ray_ < 6) r.curRay = static_cast<Integer>(-r.curRay);
-  if (ray_ == 1) {
+  if (IsPairTop(ray_)) r.curRay = PartnerOf(r.curRay);  // a pair ends on its top ray
+  if (ray_ == RayCode::Parabasal) {
     r.lastSurf = static_cast<Integer>(lastRowSurf);
     const int last = std::clamp(lastRowSurf, 0, kMaxSurf);
     r.imageAxisTurn = r.axisTurn[last];
     imageAxisTurnSC_ = axisTurnSC_[last];
   }
-  if (ray_ == 2 && r.marginalRetries != 0 && retraceDone_ == 0) {
+  if (ray_ == RayCode::Marginal && r.marginalRetries != 0 && retraceDone_ == 0) {
     retraceDone_ = -1;
     return true;
   }
-  if (ray_ >= 2 && ray_ <= 5 && lastRowSurf == r.lastSurf && lastRowSurf > 0) {
-    r.endLocalZ[ray_] = r.rayLocalZ[ray_ - kMinCode][lastRowSurf];
-    r.endLocalY[ray_] = r.rayLocalY[ray_ - kMinCode][lastRowSurf];
+  // Where the drawn pairs meet behind the last surface.
+  if (IsPairTop(ray_) && FamilyOf(ray_) != kNoFamily && lastRowSurf == r.lastSurf && lastRowSurf > 0) {
+    r.endLocalZ[ray_] = r.rayLocalZ[ray_][static_cast<size_t>(lastRowSurf)];
+    r.endLocalY[ray_] = r.rayLocalY[ray_][static_cast<size_t>(lastRowSurf)];
   }
   // The object values for the drawing, read again after every code.
   r.objDistText = in.objectDistance;

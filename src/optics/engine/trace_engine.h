@@ -1,5 +1,5 @@
 #pragma once
-// The real-ray trace of a prescription: the ray codes -5..13 traced surface by surface
+// The real-ray trace of a prescription: the rays -5..13 (optics/engine/ray_code.h) traced surface by surface
 // through a snapshot of the working copy, and reduced to image distances, focal length and
 // aberrations. Plain computation: no Qt, no database, no controls; every buffer is a fixed
 // array sized for the program's limits (99 surfaces, points 0..101), so nothing is allocated
@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "optics/engine/ray_code.h"
 #include "optics/engine/surface_math.h"
 #include "optics/engine/surface_type.h"
 #include "optics/engine/trace_status.h"
@@ -23,12 +24,7 @@ namespace vm::engine {
 using Integer = int16_t;
 using Single = float;
 
-inline constexpr int kMinCode = -5;
-inline constexpr int kMaxCode = 13;
-inline constexpr int kCodeCount = kMaxCode - kMinCode + 1;
 inline constexpr int kMaxPoint = 101;   // point 0 = plain trace, 1..101 sweep/scan points
-inline constexpr int kLocalCodes = 16;  // RayLocalZ/Y: codes -5..10
-
 
 // A missing index value (Null in the working copy).
 inline constexpr double kNullIndex = -1e300;
@@ -114,7 +110,7 @@ struct TraceInputs {
 
 // The arguments of one call of TraceRx.
 struct TraceCall {
-  Integer firstRay = 0, lastRay = 0;
+  RayCode firstRay = RayCode::Paraxial, lastRay = RayCode::Paraxial;
   Sweep xParam = Sweep::None;
   Single xRangeFrac = 0, xMin = 0, xMax = 0;
   Integer pointIdx = 0;  // in/out: a pupil scan sets it to subIdx
@@ -127,7 +123,7 @@ struct TraceCall {
 // How a call ended.
 enum class TraceEnd : uint8_t {
   Reduced,       // the passes ran to their end with the reduction
-  FocalOnly,     // a trace of codes 6 or 8 first, or ending at 1: EFL only
+  FocalOnly,     // a trace from the focal-length or pupil-scan ray, or ending at the parabasal: EFL only
   PupilScan,     // Sweep::HTanU: no reduction
   NoAxialRay,    // TraceStatus -3
   NewRow,        // a row of Type "New" (or an unreadable row): nothing reduced
@@ -152,25 +148,10 @@ class TraceSink {
   virtual void endOfPass(const Tracer&, const TraceCall&) {}
 };
 
-// Ray-column families written to the working copy by a plain trace.
-enum RayFamily : uint8_t { kMarginalPair, kZonalPair, kRedPair, kBluePair, kObliqueTop,
-                           kObliqueBot, kChief, kFamilyCount };
-
-// The values of the 20 ray columns of one row, and which families this call wrote.
+// The values of the ray columns of one row, and which families this call wrote.
 struct RowRayColumns {
-  // XmTop, YmTop, XmBot, YmBot, XzTop, YzTop, XzBot, YzBot, XrTop, YrTop, XrBot, YrBot,
-  // XbTop, YbTop, XbBot, YbBot, XoTop, YoTop, XoBot, YoBot, XoChief, YoChief
-  std::array<double, 22> value{};
+  RayColumnArray<double> value{};
   uint8_t writtenMask = 0;  // bit per RayFamily
-};
-
-// Per-code arrays indexed -5..13.
-template <typename T>
-struct CodeArray {
-  std::array<T, kCodeCount> v{};
-  T& operator[](int code) { return v[code - kMinCode]; }
-  const T& operator[](int code) const { return v[code - kMinCode]; }
-  void clear() { v.fill(T{}); }
 };
 
 // An angle the trace carries as its sine and cosine and turns into radians only when it is
@@ -237,20 +218,21 @@ struct TraceResults {
   std::array<Integer, kMaxSurf + 1> direction{};
   CodeArray<double> traceRayWork;
   CodeArray<LazyAngle> endU;
-  std::array<double, 13> endLocalZ{}, endLocalY{};
+  CodeArray<double> endLocalZ, endLocalY;
   ObjectDistance objDistText;  // object values for the drawing
   double objAngle = 0, objHeight = 0;
   LazyAngle margStartU, zoneStartU;
   double sagRoot = 1, isectH = 0;
   LazyAngle refrAngle;
-  Integer curRay = 0;
+  RayCode curRay = RayCode::Paraxial;
   bool parabasalLabel = false;  // the paraxial read-out's caption: "Parabasal l'" (true) or "Paraxial l'"
   bool labelSet = false;        // the caption was set by this call
   // Created anew (zero) at the start of every pass.
   CodeArray<LazyAngle> finalU;
-  std::array<std::array<double, kMaxPoint + 2>, kCodeCount> rayResults{};  // [code+5][point]
-  std::array<std::array<double, kMaxSurf + 1>, kCodeCount> rayX{}, rayY{};
-  std::array<std::array<double, kMaxSurf + 1>, kLocalCodes> rayLocalZ{}, rayLocalY{};
+  CodeArray<std::array<double, kMaxPoint + 2>> rayResults;  // by code and point
+  CodeArray<std::array<double, kMaxSurf + 1>> rayX, rayY;   // by code and Surf
+  // Where the rays of a pair cross behind each surface, by the pair's top ray and Surf.
+  CodeArray<std::array<double, kMaxSurf + 1>, RayCode::Blue> rayLocalZ, rayLocalY;
   std::array<Single, kMaxPoint + 2> marginalSpherical{}, zonalSpherical{}, sineOffense{},
       longitudinalColor{}, tangentialComa{}, distortionPct{}, fieldCurvature{};
   std::array<double, kMaxPoint + 2> chiefImageHeight{};
@@ -267,8 +249,8 @@ struct TraceResults {
   Integer partialTrace = 0;
   Integer passCount = 0;       // passes still to run, the current one included
   Integer marginalRetries = 0;
-  bool tracedOblique = false;  // codes 9 to 13 were traced in this pass
-  // Bit c (codes 0 to 13) set: code c went through every row of this pass and its image
+  bool tracedOblique = false;  // the oblique rays were traced in this pass
+  // CodeBit(c) set: code c went through every row of this pass and its image
   // distance is a number. A code that was lost (it missed a surface, met total internal
   // reflection, or its arithmetic gave no finite number) or not reached leaves its bit clear,
   // and nothing reduced from it is a result.
@@ -293,9 +275,9 @@ struct TraceResults {
   std::array<uint64_t, 2> columnSurfaces{};
   bool columnsWritten(int s) const { return (columnSurfaces[s >> 6] >> (s & 63)) & 1u; }
 
-  double rayResult(int code, int point) const { return rayResults[code - kMinCode][point]; }
-  double x(int code, int surf) const { return rayX[code - kMinCode][surf]; }
-  double y(int code, int surf) const { return rayY[code - kMinCode][surf]; }
+  double rayResult(RayCode code, int point) const { return rayResults[code][static_cast<size_t>(point)]; }
+  double x(RayCode code, int surf) const { return rayX[code][static_cast<size_t>(surf)]; }
+  double y(RayCode code, int surf) const { return rayY[code][static_cast<size_t>(surf)]; }
 };
 
 // The trace. One instance keeps the state the program keeps between calls.
@@ -372,11 +354,12 @@ class Tracer {
   };
   RowChain chain() const { return {surfN_, objIndex_, prevN_, prevTilt_, prevSinTilt_}; }
   void setChain(const RowChain& c);
-  size_t paraxialRun(const std::vector<SurfaceRow>& rows, size_t k, int code, int startSurf,
+  size_t paraxialRun(const std::vector<SurfaceRow>& rows, size_t k, RayCode code, int startSurf,
                      int& lastRowSurf);
   // What a real code's attempt hands the short way (see fastRun).
   struct RunSpec {
-    int code, colour, point;
+    RayCode code;
+    int colour, point;
     bool columns, testAperture;
   };
   template <int sides>
@@ -385,7 +368,7 @@ class Tracer {
   Flow realRayStep(int surf, SinCos u, const TraceInputs& in, const TraceCall& call,
                    TraceSink& sink);
   bool cleanStep(const SurfaceRow& row, const PreparedRow& pr, SinCos u, double p, Media md,
-                 int cur, bool testAperture, RealHit& h);
+                 RayCode cur, bool testAperture, RealHit& h);
   void axisTurn(int surf, SinCos top, SinCos bottom);
   void endSurface() { endSurface(surfN_, tilt_); }
   // The direction of travel after surface s: the one before it, turned by a mirror's index.
@@ -404,9 +387,9 @@ class Tracer {
   // The ray ends at surface s without a result; the first such surface of the pass is kept,
   // unless the ray was traced through a missing index, which its own message has told.
   Flow lost(int surf) {
-    const bool indexMissing = r_.designIndexMissing ||
-                              ((ray_ == 4 || ray_ == 12) && r_.redIndexMissing) ||
-                              ((ray_ == 5 || ray_ == 13) && r_.blueIndexMissing);
+    const RayLight light = LightOf(ray_);
+    const bool indexMissing = r_.designIndexMissing || (light == RayLight::Red && r_.redIndexMissing) ||
+                              (light == RayLight::Blue && r_.blueIndexMissing);
     if (r_.lostSurf == 0 && !indexMissing) r_.lostSurf = static_cast<Integer>(surf);
     return Flow::EndLoop;
   }
@@ -424,11 +407,11 @@ class Tracer {
   void reduceImageHeights(const ImageSpace& x);
   void reduceSecondarySpectrum(const ImageSpace& x);
   void reduceAperture(const ImageSpace& x, const TraceInputs& in);
-  void writeColumns(int surf, int cur);
+  void writeColumns(int surf, RayCode cur);
   SinCos objAngleSinCos();
-  double& rayResult(int code, int point) {
+  double& rayResult(RayCode code, int point) {
     dirtyPoints_[point >> 6] |= uint64_t{1} << (point & 63);
-    return r_.rayResults[code - kMinCode][point];
+    return r_.rayResults[code][static_cast<size_t>(point)];
   }
 
   TraceResults r_;
@@ -458,7 +441,7 @@ class Tracer {
   // The image distance of the code being traced gave no finite number after the last surface.
   bool imageLost_ = false;
   // Locals of one call.
-  Integer ray_ = 0;
+  RayCode ray_ = RayCode::Paraxial;  // the code of the attempt (a pair's top ray)
   Integer retraceDone_ = 0;
   Single zoneFrac_ = 0;
   double objectSpaceIndex_ = 0;

@@ -6,9 +6,9 @@
 // Every step is guarded on its own: a step whose arithmetic fails (a division by zero, an
 // overflow, a value too large for single precision) leaves its target as it was.
 //
-// The focal length is -y6 D / u6' of the focal-length ray, with no further sign: the sign of
-// the marginal heights (an intermediate image) says nothing about the focal length, and the
-// drawing driver's trace of code 6 alone must give the same number as a full trace.
+// The focal length is -y D / u' of the focal-length ray, with no further sign: the sign of the
+// marginal heights (an intermediate image) says nothing about the focal length, and the
+// drawing driver's trace of the focal-length ray alone must give the same number as a full trace.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -46,9 +46,9 @@ struct Tracer::ImageSpace {
   const CodeArray<LazyAngle>& U;
   const CodeArray<double>& P;
   bool unitsInch;
-  SinCos V(int c) const { return Minus(U[c].sinCos(), T); }
+  SinCos V(RayCode c) const { return Minus(U[c].sinCos(), T); }
   // The height of ray c where it crosses the plane at z.
-  bool H(int c, double z, double& out) const {
+  bool H(RayCode c, double z, double& out) const {
     const SinCos v = V(c);
     return SetD(out, (z * v.s + P[c]) / v.c);
   }
@@ -61,7 +61,7 @@ struct Tracer::ImageSpace {
 void Tracer::reduce(TraceCall& call, const TraceInputs& in) {
   TraceResults& r = r_;
   const int p = std::clamp<int>(call.pointIdx, 0, kMaxPoint + 1);
-  auto R = [&](int c) -> double& { return rayResult(c, p); };
+  auto R = [&](RayCode c) -> double& { return rayResult(c, p); };
   const auto& U = r.finalU;
 
   if (r.traceStatus == kNoAxialRay) {
@@ -76,20 +76,22 @@ void Tracer::reduce(TraceCall& call, const TraceInputs& in) {
   }
 
   const double D = r.direction[std::clamp<int>(r.lastSurf, 0, kMaxSurf)];
-  // Focal length (U(6) is the paraxial slope u', a plain number).
-  if (U[6] == 0) {
+  // Focal length (the focal-length ray's U is its paraxial slope u', a plain number).
+  const double uFocal = U[RayCode::FocalLength];
+  if (uFocal == 0) {
     r.eflInfinite = true;
-  } else if (SetD(r.efl, -r.rayY[6 - kMinCode][1] * D / U[6])) {
+  } else if (SetD(r.efl, -r.y(RayCode::FocalLength, 1) * D / uFocal)) {
     r.eflInfinite = false;
   }
-  if (call.firstRay == 6 || call.firstRay == 8 || call.lastRay == 1) {
+  if (call.firstRay == RayCode::FocalLength || call.firstRay == RayCode::PupilScan ||
+      call.lastRay == RayCode::Parabasal) {
     r.end = TraceEnd::FocalOnly;
     return;
   }
 
-  r.exitPupilZ = r.lastSurf == 1 ? 0 : R(7);
-  r.paraxImageZ = R(0);
-  if (in.tiltedRefractor == -1) R(0) = R(1);
+  r.exitPupilZ = r.lastSurf == 1 ? 0 : R(RayCode::StopImaging);
+  r.paraxImageZ = R(RayCode::Paraxial);
+  if (in.tiltedRefractor == -1) R(RayCode::Paraxial) = R(RayCode::Parabasal);
 
   const ImageSpace x{p, D, imageAxisTurnSC_, std::abs(surfN_), r.designNm, U, r.traceRayWork, r.unitsInch};
   reduceLongitudinal(x);
@@ -103,28 +105,29 @@ void Tracer::reduce(TraceCall& call, const TraceInputs& in) {
 // against the sine condition, longitudinal colour.
 void Tracer::reduceLongitudinal(const ImageSpace& x) {
   TraceResults& r = r_;
+  using enum RayCode;
   const int p = x.p;
   const double D = x.D, nP = x.nP, lambda = x.lambda, u0 = paraxialStartU_;
-  auto R = [&](int c) -> double& { return rayResult(c, p); };
+  auto R = [&](RayCode c) -> double& { return rayResult(c, p); };
   const auto& U = x.U;
-  const SinCos v2 = x.V(2), vm2 = x.V(-2), v3 = x.V(3);
+  const SinCos vMarginal = x.V(Marginal), vMarginalBottom = x.V(MarginalBottom), vZonal = x.V(Zonal);
 
-  SetS(r.marginalSpherical[p], (R(2) - R(0)) * D);
-  if (vm2.s != 0 &&
-      SetS(r.marginalTolerance, std::abs(lambda * 4e-6 / (nP * vm2.s * vm2.s))))
+  SetS(r.marginalSpherical[p], (R(Marginal) - R(Paraxial)) * D);
+  if (vMarginalBottom.s != 0 &&
+      SetS(r.marginalTolerance, std::abs(lambda * 4e-6 / (nP * vMarginalBottom.s * vMarginalBottom.s))))
     x.toUnits(r.marginalTolerance);
-  SetS(r.zonalSpherical[p], (R(3) - R(0)) * D);
+  SetS(r.zonalSpherical[p], (R(Zonal) - R(Paraxial)) * D);
   SetS(r.zonalTolerance, 1.5 * r.marginalTolerance);
   if (r.objDistText.isInfinite())
     r.sineRatio = 1;
   else if (u0 != 0)
     SetD(r.sineRatio, r.margStartU.sinCos().s / u0);
-  if (v2.s != 0 && r.paraxImageZ != 0)
-    SetS(r.sineOffense[p], 1 - (U[0] / v2.s) * r.sineRatio *
-                                   (R(0) - r.exitPupilZ) / (R(2) - r.exitPupilZ));
-  SetS(r.longitudinalColor[p], (R(5) - R(4)) * D);
-  if (v3.s != 0 &&
-      SetS(r.colorTolerance, std::abs(lambda * 5e-7 / (nP * v3.s * v3.s))))
+  if (vMarginal.s != 0 && r.paraxImageZ != 0)
+    SetS(r.sineOffense[p], 1 - (U[Paraxial] / vMarginal.s) * r.sineRatio *
+                                   (R(Paraxial) - r.exitPupilZ) / (R(Marginal) - r.exitPupilZ));
+  SetS(r.longitudinalColor[p], (R(Blue) - R(Red)) * D);
+  if (vZonal.s != 0 &&
+      SetS(r.colorTolerance, std::abs(lambda * 5e-7 / (nP * vZonal.s * vZonal.s))))
     x.toUnits(r.colorTolerance);
 }
 
@@ -132,24 +135,25 @@ void Tracer::reduceLongitudinal(const ImageSpace& x) {
 // its tolerance.
 void Tracer::reduceTangential(const ImageSpace& x) {
   TraceResults& r = r_;
+  using enum RayCode;
   const int p = x.p;
   const double nP = x.nP, lambda = x.lambda;
-  auto R = [&](int c) -> double& { return rayResult(c, p); };
+  auto R = [&](RayCode c) -> double& { return rayResult(c, p); };
   const auto& U = x.U;
-  const SinCos v2 = x.V(2);
+  const SinCos vMarginal = x.V(Marginal);
 
-  const double t10 = x.V(10).tan();
-  if (!(U[9].sinCos() == U[10].sinCos())) {
-    const double t9 = x.V(9).tan();
-    if (SetD(r.tangentialFocusZ, (t9 * R(9) - t10 * R(10)) / (t9 - t10)))
-      r.endLocalZ[9] = r.endLocalZ[10] = r.endLocalZ[11] = r.tangentialFocusZ;
+  const double tBottom = x.V(ObliqueBottom).tan();
+  if (!(U[ObliqueTop].sinCos() == U[ObliqueBottom].sinCos())) {
+    const double tTop = x.V(ObliqueTop).tan();
+    if (SetD(r.tangentialFocusZ, (tTop * R(ObliqueTop) - tBottom * R(ObliqueBottom)) / (tTop - tBottom)))
+      r.endLocalZ[ObliqueTop] = r.endLocalZ[ObliqueBottom] = r.endLocalZ[Chief] = r.tangentialFocusZ;
   }
-  if (SetD(r.tangentialHeight, (r.tangentialFocusZ - R(10)) * t10))
-    r.endLocalY[9] = r.endLocalY[10] = r.tangentialHeight;
-  double h11 = 0;
-  if (x.H(11, r.tangentialFocusZ, h11)) r.endLocalY[11] = h11;
-  SetS(r.tangentialComa[p], r.tangentialHeight - h11);
-  if (v2.s != 0 && SetS(r.comaTolerance, std::abs(lambda * 5e-7 / (nP * v2.s))))
+  if (SetD(r.tangentialHeight, (r.tangentialFocusZ - R(ObliqueBottom)) * tBottom))
+    r.endLocalY[ObliqueTop] = r.endLocalY[ObliqueBottom] = r.tangentialHeight;
+  double hChief = 0;
+  if (x.H(Chief, r.tangentialFocusZ, hChief)) r.endLocalY[Chief] = hChief;
+  SetS(r.tangentialComa[p], r.tangentialHeight - hChief);
+  if (vMarginal.s != 0 && SetS(r.comaTolerance, std::abs(lambda * 5e-7 / (nP * vMarginal.s))))
     x.toUnits(r.comaTolerance);
 }
 
@@ -157,33 +161,35 @@ void Tracer::reduceTangential(const ImageSpace& x) {
 // the ideal image height, distortion; field curvature; lateral colour.
 void Tracer::reduceImageHeights(const ImageSpace& x) {
   TraceResults& r = r_;
+  using enum RayCode;
   const int p = x.p;
   const double D = x.D, nP = x.nP, No = objectSpaceIndex_, u0 = paraxialStartU_;
-  auto R = [&](int c) -> double& { return rayResult(c, p); };
+  auto R = [&](RayCode c) -> double& { return rayResult(c, p); };
   const auto& U = x.U;
 
   double hr = 0, hb = 0;
-  x.H(11, R(0), r.chiefImageHeight[p]);
-  x.H(12, R(0), hr);
-  x.H(13, R(0), hb);
+  x.H(Chief, R(Paraxial), r.chiefImageHeight[p]);
+  x.H(ChiefRed, R(Paraxial), hr);
+  x.H(ChiefBlue, R(Paraxial), hb);
   if (r.objDistText.isInfinite() && !r.eflInfinite)
     SetS(r.idealImageHeight, objAngleSinCos().tan() * r.efl * No / nP);
-  else if (U[0] != r.imageAxisTurn)
-    SetS(r.idealImageHeight, D * r.objHeight * u0 * No / (nP * U[0]));
+  else if (U[Paraxial] != r.imageAxisTurn)
+    SetS(r.idealImageHeight, D * r.objHeight * u0 * No / (nP * U[Paraxial]));
   if (r.idealImageHeight != 0)
     SetS(r.distortionPct[p],
          (r.chiefImageHeight[p] - r.idealImageHeight) * 100 / r.idealImageHeight);
-  if (r.tangentialFocusZ != 0) SetS(r.fieldCurvature[p], (R(2) - r.tangentialFocusZ) * D);
+  if (r.tangentialFocusZ != 0) SetS(r.fieldCurvature[p], (R(Marginal) - r.tangentialFocusZ) * D);
   SetS(r.lateralColor, hb - hr);
 }
 
 // Secondary spectrum: the colour focus farther from the zonal focus, blue on a tie.
 void Tracer::reduceSecondarySpectrum(const ImageSpace& x) {
   TraceResults& r = r_;
+  using enum RayCode;
   const double D = x.D;
-  auto R = [&](int c) -> double& { return rayResult(c, x.p); };
+  auto R = [&](RayCode c) -> double& { return rayResult(c, x.p); };
 
-  const double lz = R(3), lr = R(4), lb = R(5);
+  const double lz = R(Zonal), lr = R(Red), lb = R(Blue);
   if (std::abs(lz - lb) >= std::abs(lz - lr))
     SetS(r.secondarySpectrum, (lz - lb) * D);
   else
@@ -193,11 +199,12 @@ void Tracer::reduceSecondarySpectrum(const ImageSpace& x) {
 // The effective diameter, the parabasal focal length of a tilted refractor, and the f/number.
 void Tracer::reduceAperture(const ImageSpace& x, const TraceInputs& in) {
   TraceResults& r = r_;
+  using enum RayCode;
   const double D = x.D;
 
-  SetS(r.effectiveDiameter, 2 * std::abs(r.rayY[-2 - kMinCode][1]));
+  SetS(r.effectiveDiameter, 2 * std::abs(r.y(MarginalBottom, 1)));
   if (in.tiltedRefractor == -1) {
-    if (SetD(r.efl, -0.0001 * D * r.effectiveDiameter / 2 / x.V(1).tan())) r.eflInfinite = false;
+    if (SetD(r.efl, -0.0001 * D * r.effectiveDiameter / 2 / x.V(Parabasal).tan())) r.eflInfinite = false;
     r.parabasalLabel = true;
   } else {
     r.parabasalLabel = false;

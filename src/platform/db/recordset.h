@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "platform/db/named_field.h"
 #include "platform/value.h"
 
 namespace vm::db {
@@ -25,6 +26,8 @@ class Recordset {
   int fieldCount() const { return fields_.size(); }
   const QStringList& fieldNames() const { return fields_; }
   int fieldIndex(const QString& name) const;  // -1 when absent; case-insensitive
+  template <NamedField F>
+  int fieldIndex(F field) const { return fieldIndex(NameOf(field)); }
   int recordCount() const { return static_cast<int>(rows_.size()); }
 
   bool eof() const { return pos_ >= recordCount() || recordCount() == 0; }
@@ -41,6 +44,8 @@ class Recordset {
   // The current row's field; throws DbError when there is no current row or no such field.
   Value value(int index) const;
   Value value(const QString& field) const;
+  template <NamedField F>
+  Value value(F field) const { return value(NameOf(field)); }
   Value operator[](const QString& field) const { return value(field); }
   const Row& row() const;
   // A field of any row, without moving the current row: Null outside the rows or fields.
@@ -56,6 +61,8 @@ class Recordset {
   void addNew();
   void setValue(const QString& field, const Value& v);
   void setValue(int index, const Value& v);
+  template <NamedField F>
+  void setValue(F field, const Value& v) { setValue(NameOf(field), v); }
   void update();  // writes the edited or new row; throws DbError and keeps the edit on failure
   // The current row's field holds v from now on, and the table gets it later, as a write held
   // back by the connection (Database::defer): for derived values a crash may lose. Reads of the

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/colors.h"
+#include "platform/db/named_field.h"
 #include "platform/forms/appearance.h"
 #include "platform/forms/event.h"
 #include "platform/value.h"
@@ -71,6 +72,8 @@ class Control : public Appearance {
 
   // Data binding (text boxes and combo boxes bound to a field of a data control's record).
   void bindTo(DataControl* source, const QString& field);
+  template <db::NamedField F>
+  void bindTo(DataControl* source, F field) { bindTo(source, db::NameOf(field)); }
   DataControl* dataSource() const { return dataSource_; }
   const QString& dataField() const { return dataField_; }
   // True when the shown value was changed since the data control last loaded it.

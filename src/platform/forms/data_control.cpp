@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <stdexcept>
 
 namespace vm::forms {
 
@@ -163,7 +164,15 @@ bool DataControl::updateRecord() {
   }
 }
 
+void DataControl::requireKnownField(const QString& field) const {
+  const bool known = fieldNames_.isEmpty() ? !recordset_ || recordset_->fieldIndex(field) >= 0
+                                           : fieldNames_.contains(field, Qt::CaseInsensitive);
+  if (!known)
+    throw std::logic_error("the records of " + name().toStdString() + " have no field " + field.toStdString());
+}
+
 void DataControl::writeField(const QString& field, const Value& v) {
+  requireKnownField(field);
   if (!recordset_) throw db::DbError(0, QStringLiteral("No current record"));
   const int i = recordset_->fieldIndex(field);
   if (i < 0) throw db::DbError(0, QStringLiteral("Item not found in this collection: ") + field);
@@ -192,6 +201,7 @@ void DataControl::holdField(const QString& field, const Value& v) { putField(fie
 void DataControl::showField(const QString& field, const Value& v) { putField(field, v, &db::Recordset::showValue); }
 
 void DataControl::putField(const QString& field, const Value& v, void (db::Recordset::*put)(int, const Value&)) {
+  requireKnownField(field);
   if (!hasCurrentRecord()) throw db::DbError(0, QStringLiteral("No current record"));
   if (readOnly_) throw db::DbError(3027, QStringLiteral("Cannot update. Database or object is read-only."));
   const int index = recordset_->fieldIndex(field);
@@ -244,6 +254,11 @@ void DataControl::moveBeyondEnd() {
 }
 
 Value DataControl::field(const QString& name) const {
+  requireKnownField(name);
+  return fieldIfPresent(name);
+}
+
+Value DataControl::fieldIfPresent(const QString& name) const {
   if (!hasCurrentRecord() || recordset_->fieldIndex(name) < 0) return Value::null();
   return recordset_->value(name);
 }

@@ -4,6 +4,7 @@
 // the data control notify them; a bound control's changed value is written into the current
 // record before the record is left (as VB's data control does on a move).
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -80,10 +81,19 @@ class DataControl : public Control {
   // Writes the changed values of the bound controls into the current record (VB's
   // UpdateRecord). Errors are reported through Error; returns false on failure.
   bool updateRecord();
+  // The fields of the table the records come from, as the program names them in its own list
+  // of that table (never a file's): field, writeField, holdField and showField take only these
+  // names, and any other is a fault of the program (std::logic_error, which no handler catches
+  // as a run-time error). A file whose table lacks one of them is a fault of the file: the
+  // field reads as Null and refuses a write with a db::DbError. Without the list the names
+  // known are the fields of the open records.
+  void setFieldNames(QStringList names) { fieldNames_ = std::move(names); }
   // Writes one field of the current record straight through (grid cell edits, code).
   // Throws db::DbError when the recordset cannot be written or there is no current record.
   void writeField(const QString& field, const Value& v);
   void writeField(int index, const Value& v);
+  template <db::NamedField F>
+  void writeField(F field, const Value& v) { writeField(db::NameOf(field), v); }
   // The same for a derived value a crash may lose (a drawing's scale, a computed focal length):
   // the current record shows it now, the table gets it with the connection's next change of
   // the file (db::Recordset::holdValue). Throws db::DbError.
@@ -102,9 +112,15 @@ class DataControl : public Control {
   // Leaves the records without a current one (past the last record), as a search that found
   // nothing leaves them; the followers are told.
   void moveBeyondEnd();
-  // The current record's field, Null without a current record.
+  // The current record's field, Null without a current record or when the file's table lacks
+  // it; a name outside the fields known throws std::logic_error (setFieldNames).
   Value field(const QString& name) const;
   Value field(int index) const;
+  template <db::NamedField F>
+  Value field(F field) const { return this->field(db::NameOf(field)); }
+  // The same without the check of the name: for the grid's columns and the bound controls,
+  // which show whatever field they were given.
+  Value fieldIfPresent(const QString& name) const;
 
   // Bound controls register themselves through Control::bindTo.
   void addBound(Control* c);
@@ -126,6 +142,8 @@ class DataControl : public Control {
  private:
   // holdField and showField: the current record's field through the recordset's put.
   void putField(const QString& field, const Value& v, void (db::Recordset::*put)(int, const Value&));
+  // Throws std::logic_error for a name outside the fields known.
+  void requireKnownField(const QString& field) const;
   void afterMove(int lastBookmark, bool reread);
   bool leaveRecord();
   db::Database* database_ = nullptr;
@@ -133,6 +151,7 @@ class DataControl : public Control {
   QString connect_;
   QString recordSource_;
   QString keyColumn_;
+  QStringList fieldNames_;
   db::Params recordSourceParams_;
   QString caption_;
   int16_t recordsetType_ = 1;

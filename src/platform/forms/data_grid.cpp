@@ -56,7 +56,7 @@ Value GridColumn::value() const {
   if (grid_->editing_ && grid_->col_ == index_) return Value(grid_->editText_);
   if (grid_->onNewRow_) return Value::null();
   const DataControl* dc = grid_->source_;
-  return dc ? dc->field(dataField()) : Value::null();
+  return dc ? dc->fieldIfPresent(dataField()) : Value::null();
 }
 
 namespace {
@@ -292,7 +292,7 @@ bool DataGrid::commitEdit() {
   int16_t cancel = 0;
   committing_ = true;
   try {
-    BeforeColUpdate.raise(col, onNewRow_ ? Value::null() : source_->field(field), cancel);
+    BeforeColUpdate.raise(col, onNewRow_ ? Value::null() : source_->fieldIfPresent(field), cancel);
   } catch (...) {
     committing_ = false;
     throw;
