@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue_state.h"
 #include "catalogue/listing_view.h"
 
 #include "brief_run.h"
@@ -146,7 +147,7 @@ void BM_Encircled(benchmark::State& state) {
 void BM_XYPlot(benchmark::State& state) {
   Window& w = TheWindow();
   w.axialOblique();
-  w.form->TextSurf.setText(QStringLiteral("1"));
+  catalogue::SetCurrentSurface(*w.form, 1);
   w.form->MenuPlot_Click();  // the menu opened: R of surface 1, 1 %
   w.form->MenuPlotXR_Click();
   w.form->MenuPlotRange1_Click();

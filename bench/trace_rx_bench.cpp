@@ -71,7 +71,7 @@ struct Triplet {
   QTemporaryDir dir{ScratchRoot() + "/velmora-bench-XXXXXX"};
   ScriptedDialogs dialogs;
   AppState state{dialogs};
-  optics::TraceControls controls{"-INF", "20", "0", "0.707", "1"};
+  optics::TraceControls controls{"-INF", "20", "0", "0.707", 1};
 
   Triplet() {
     app::CreateDataFolder(dir.path(), QStringLiteral(VELMORA_DATA_DIR));

@@ -60,7 +60,7 @@ struct Window : bench::LoadedWindow {
     clickListRow(rowOf(QStringLiteral("Cooke Triplet f/4 50mm")));
     QApplication::processEvents();
     display::AxialObliqueTrace(state, *form);
-    form->TextSurf.setText(QStringLiteral("1"));
+    catalogue::SetCurrentSurface(*form, 1);
     form->MenuPlot_Click();
     form->MenuPlotXR_Click();
     form->MenuPlotRange1_Click();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/app_state_fwd.h"
@@ -26,7 +27,9 @@ struct CatalogueState {
   int16_t RxModifiedBeforeKey = 0;
   int16_t NewRxMode = 0;     // -1 from File > New Rx until the first save
   QString SortOrder;         // the list's sort, empty for the listing's own order
-  QString CurSurfText;       // the current surface number as text
+  // The current surface: the surface the commands act on, set by SetCurrentSurface where it
+  // changes. TextSurf only shows it and is never read back. None before any surface was current.
+  std::optional<int> CurSurf;
   // The surface grid shows its rows; the expand button's "+"/"-" only shows it (SetGridExpanded).
   bool GridExpanded = false;
 
@@ -120,6 +123,13 @@ struct CatalogueState {
 // Records whether the surface grid shows its rows and shows it on the expand button
 // (catalogue/file_exit_expand.cpp).
 void SetGridExpanded(MainForm& form, bool expanded);
+
+// Makes `surf` the current surface and shows it in TextSurf (catalogue/current_surface.cpp).
+void SetCurrentSurface(MainForm& form, std::optional<int> surf);
+// The current surface as TextSurf shows it: its number, "" for none.
+QString CurrentSurfaceText(const CatalogueState& c);
+// The surface number a Surf field holds; none for an empty field or one without a whole number.
+std::optional<int> SurfaceInField(const Value& surf);
 
 // LoadingDesignNm while it lives.
 struct LoadingRxDetailGuard : ScopedFlag {

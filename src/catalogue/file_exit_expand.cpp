@@ -78,9 +78,9 @@ void MainForm::CommandExpand_Click() {
   if (!state.catalogue.GridExpanded) {
     catalogue::SetGridExpanded(*this, true);
     SkipFailedStep(s.skippedSteps, [&] {
-      const QString surf = s.catalogue.CurSurfText;
+      const std::optional<int> surf = s.catalogue.CurSurf;
       DataDetail.findFirst([&surf](const db::Recordset& rs) {
-        return rs.value(SurfaceField::Surf).toString() == surf;
+        return catalogue::SurfaceInField(rs.value(SurfaceField::Surf)) == surf;
       });
     });
     int rows = 0;

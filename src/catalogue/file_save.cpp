@@ -282,7 +282,6 @@ std::optional<RuntimeError> SaveShownRx(MainForm& f) {
   // The save and the redraw after it: one commit for each file they change. What the save tells
   // is shown once the transaction has ended, with the lens file free again.
   app::CommandTransaction command(s);
-  c.CurSurfText = f.TextSurf.text();
   bool saved = false;
   std::optional<RuntimeError> failure;  // why the save failed
   try {

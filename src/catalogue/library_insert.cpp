@@ -59,10 +59,9 @@ QString InsertRefusal(MainForm& f, const QString& picked, int& surf, int& rows) 
   AppState& s = f.state;
   catalogue::CatalogueState& c = s.catalogue;
   db::Database& db = *s.app.ProgramDb;
-  bool surfOk = false;
-  surf = f.TextSurf.text().trimmed().toInt(&surfOk);
-  if (!surfOk || surf < 0 || surf > engine::kMaxSurf || c.LibInsertAfter > engine::kMaxSurf) {
-    return QStringLiteral("No surfaces can be inserted after Surface # ") + f.TextSurf.text().trimmed() +
+  surf = c.CurSurf.value_or(0);
+  if (!c.CurSurf || surf < 0 || surf > engine::kMaxSurf || c.LibInsertAfter > engine::kMaxSurf) {
+    return QStringLiteral("No surfaces can be inserted after Surface # ") + catalogue::CurrentSurfaceText(c) +
            QStringLiteral(": a prescription holds at most 99 surfaces.");
   }
   rows =

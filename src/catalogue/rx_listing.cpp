@@ -489,9 +489,9 @@ void LoadRxDetail(AppState& state) {
     }
     if (f->DataDetail.hasCurrentRecord()) {
       f->DataDetail.moveFirst();
-      f->TextSurf.setText(f->DataDetail.field(SurfaceField::Surf).toString());
+      catalogue::SetCurrentSurface(*f, catalogue::SurfaceInField(f->DataDetail.field(SurfaceField::Surf)));
     } else {
-      f->TextSurf.setText(QStringLiteral("1"));
+      catalogue::SetCurrentSurface(*f, 1);
     }
   });
 

@@ -143,13 +143,12 @@ void MainForm::GridDetail_RowColChange(int LastRow, int LastCol) {
 
   const auto showCurrentSurface = [&] {
     SkipFailedStep(s.skippedSteps, [&] {
-      TextSurf.setText(detail(SurfaceField::Surf).text());
-      if (TextSurf.text().isEmpty()) TextSurf.setText(QStringLiteral("1"));
+      catalogue::SetCurrentSurface(*this, catalogue::SurfaceInField(detail(SurfaceField::Surf).value()).value_or(1));
     });
   };
   const auto redraw = [&] {
     catalogue::RefreshStaleIndices(*this);
-    SkipFailedStep(s.skippedSteps, [&] { DrawRx(static_cast<int16_t>(Val(TextSurf.text()))); });
+    SkipFailedStep(s.skippedSteps, [&] { DrawRx(static_cast<int16_t>(s.catalogue.CurSurf.value_or(0))); });
   };
   if (MenuTrace.enabled()) {
     showCurrentSurface();

@@ -1,6 +1,7 @@
 #include "display/axial_oblique.h"
 
 #include "app/main_form.h"
+#include "catalogue/catalogue_state.h"
 #include "app/program_control.h"
 #include "display/drawing_state.h"
 #include "optics/engine/trace_engine.h"
@@ -171,7 +172,7 @@ void ShowFinishedTrace(AppState& s, MainForm& f) {
   auto angle = [&f] { return ObjectAngle(f); };
   auto height = [&f] { return ObjectHeight(f); };
 
-  step([&] { f.TextSurf.setText(f.detail(SurfaceField::Surf).text()); });
+  step([&] { catalogue::SetCurrentSurface(f, catalogue::SurfaceInField(f.detail(SurfaceField::Surf).value())); });
 
   step([&] {
     f.MenuTraceSpotMidpoint.setEnabled(true);

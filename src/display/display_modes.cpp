@@ -197,8 +197,8 @@ void MainForm::MenuTrace_Click() {
   step([&] {
     if (MenuTraceDrawFan.checked()) MenuTraceDrawZonal.setChecked(false);
   });
-  // The current surface is kept to come back to.
-  s.catalogue.CurSurfText = TextSurf.text();
+  // The current surface is kept to come back to: the redraw below may make another one current.
+  const std::optional<int> back = s.catalogue.CurSurf;
   step([&] { GridDetail.setVisible(true); });
   if (s.drawing.Screen.blackTraceDisplay()) {
     // Already the trace display or a plot: a modified prescription is drawn again.
@@ -240,13 +240,12 @@ void MainForm::MenuTrace_Click() {
   }
   // The surface table back on the current surface: the program's move, no cell left by the user.
   step([&] {
-    const std::optional<double> surf = display::NumberInBox(s.catalogue.CurSurfText);
-    if (!surf) return;
-    const catalogue::ProgramCursorMove back(s.catalogue);
+    if (!back) return;
+    const catalogue::ProgramCursorMove programMove(s.catalogue);
     DataDetail.findFirst([&](const db::Recordset& rs) {
       bool ok = false;
       const double v = rs.value(SurfaceField::Surf).toDouble(&ok);
-      return ok && v == *surf;
+      return ok && v == *back;
     });
   });
 }
@@ -283,8 +282,7 @@ void MainForm::MenuViewRefresh_Click() {
       ComboDesignNM_Click();
       return;
     }
-    const std::optional<double> surf = display::NumberInBox(TextSurf.text());
-    if (surf) DrawRx(CInt(*surf));
+    if (const std::optional<int> surf = s.catalogue.CurSurf) DrawRx(static_cast<int16_t>(*surf));
   });
   step([&] {
     const int16_t status = s.trace.TraceStatus();

@@ -246,7 +246,7 @@ SectionResult WalkSection(AppState& state, MainForm& form, Canvas* plot, Printer
   });
   const SectionResult res = walked.value_or(SectionResult{});
   ts.TiltedRefractor = res.tiltedRefractor;
-  if (res.n > 0 || res.end == WalkEnd::Rows) form.TextSurf.setText(QString::number(curSurf));
+  if (res.n > 0 || res.end == WalkEnd::Rows) catalogue::SetCurrentSurface(form, curSurf);
   if (res.hasDia1) ShowPupil(state, form, in, res.dia1);
   return res;
 }

@@ -26,7 +26,7 @@ QString RestoreTiltHint(int p, int q, const QString& angle);
 // curSurf: the surface to mark as current; 0 becomes the surface grid's current surface (1
 // when the grid has no current row), and while an Edit > Insert > Rx waits
 // for its pick (LibInsertAfter > 0) the surface the insert goes after takes its place. The
-// adjusted value is written back and shown in TextSurf. While state.trace.Printing is -1 the drawing goes to `page` as well,
+// adjusted value is written back and made the current surface. While state.trace.Printing is -1 the drawing goes to `page` as well,
 // by default the program's printer (AppState::app.printer), as the ray drawing's does.
 void DrawRx(AppState& state, MainForm& form, int16_t& curSurf, Printer* page = nullptr);
 

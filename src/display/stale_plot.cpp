@@ -30,8 +30,7 @@ void BlankPlot(AppState& state, const app::PlotBoxes& form) {
 void DropStaleRays(AppState& state, MainForm& form) {
   state.drawing.Screen.raysMadeFrom = {};
   SkipFailedStep(state.skippedSteps, [&] {
-    const std::optional<double> surf = NumberInBox(form.TextSurf.text());
-    form.DrawRx(surf ? CInt(*surf) : int16_t{0});
+    form.DrawRx(static_cast<int16_t>(state.catalogue.CurSurf.value_or(0)));
   });
 }
 

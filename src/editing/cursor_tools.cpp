@@ -1,6 +1,7 @@
 // The pointer read-outs under the drawing and the right-click tools: the centring armed by
 // Edit > Move > Rx from Cursor Position to Center, and the two-point measurement.
 #include <cmath>
+#include <optional>
 
 #include "app/made_from.h"
 #include "app/main_form.h"
@@ -35,10 +36,9 @@ void MainForm::Plot_MouseMove(int16_t, int16_t, float X, float Y) {
   // The picture box shows the cross-hair itself (the gui gives it that pointer); the screen's
   // pointer is left alone.
   if (RelativeReadOuts(s)) {
-    bool ok = false;
-    const int surf = TextSurf.text().trimmed().toInt(&ok);
-    if (!ok || surf < 0 || surf > engine::kMaxSurf) return;
-    const auto at = static_cast<size_t>(surf);
+    const std::optional<int> surf = s.catalogue.CurSurf;
+    if (!surf || *surf < 0 || *surf > engine::kMaxSurf) return;
+    const auto at = static_cast<size_t>(*surf);
     TextThisX.setText(Format(X - s.drawing.VertexX[at], kReadOutFormat));
     TextThisY.setText(Format(Y - s.drawing.VertexY[at], kReadOutFormat));
   } else {

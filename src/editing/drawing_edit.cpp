@@ -11,12 +11,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 Value CurrentDetail(const app::MainGrids& form, SurfaceField field) { return CurrentCell(form, field).value_or(Value::null()); }
 
-int SurfaceNumber(const QString& text) {
-  bool ok = false;
-  const int n = text.trimmed().toInt(&ok);
-  return ok ? n : 0;
-}
-
 Value ListingField(const app::MainGrids& form, RxField field) { return form.listing(field).value(); }
 
 void SetListingField(const app::MainGrids& form, RxField field, const Value& v) { form.listing(field).setValue(v); }

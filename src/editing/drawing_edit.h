@@ -18,8 +18,6 @@ extern const QString kCrLf;
 // A field of the surface grid's current row; Null without a current row.
 // (CurrentCell of edit_commands.h, for the places that read a missing row as Null.)
 Value CurrentDetail(const app::MainGrids& form, SurfaceField field);
-// The number a text shows, 0 when it holds none.
-int SurfaceNumber(const QString& text);
 
 // A field of the list's current record, and a write to it.
 Value ListingField(const app::MainGrids& form, RxField field);

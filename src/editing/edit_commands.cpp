@@ -54,18 +54,13 @@ std::optional<Value> CurrentCell(const app::MainGrids& form, SurfaceField field)
 
 int CopyCurrentSurface(MainForm& form) {
   const app::MainGrids grids(form);
-  const app::ObjectBoxes boxes(form);
   SkipFailedStep(grids.state.skippedSteps, [&] {
     if (const std::optional<Value> surf = CurrentCell(grids, SurfaceField::Surf))
-      boxes.TextSurf.setText(surf->toString());
+      catalogue::SetCurrentSurface(form, catalogue::SurfaceInField(*surf));
   });
-  return ShownSurface(boxes);
+  return CurrentSurface(grids.state);
 }
 
-int ShownSurface(const app::ObjectBoxes& form) {
-  bool ok = false;
-  const int n = form.TextSurf.text().trimmed().toInt(&ok);
-  return ok ? n : 0;
-}
+int CurrentSurface(const AppState& state) { return state.catalogue.CurSurf.value_or(0); }
 
 }  // namespace vm::editing

@@ -8,7 +8,6 @@
 
 #include "app/app_state_fwd.h"
 #include "app/main_grids.h"
-#include "app/object_boxes.h"
 #include "app/table_columns.h"
 #include "platform/db/database.h"
 #include "platform/runtime_error.h"
@@ -37,9 +36,9 @@ int16_t RxModifiedBeforeCommand(AppState& state);
 
 // A field of the surface grid's current row; nothing without a current row.
 std::optional<Value> CurrentCell(const app::MainGrids& form, SurfaceField field);
-// The surface grid's current Surf copied into TextSurf; returns the number (0 when none).
+// The surface grid's current row made the current surface; returns its number (0 when none).
 int CopyCurrentSurface(MainForm& form);
-// The number TextSurf shows (0 when none).
-int ShownSurface(const app::ObjectBoxes& form);
+// The current surface's number (0 when none).
+int CurrentSurface(const AppState& state);
 
 }  // namespace vm::editing

@@ -102,7 +102,7 @@ void MainForm::MenuEditFlipSurface_Click() {
     s.catalogue.RxModified = before;
     return;
   }
-  const int n = editing::ShownSurface(*this);
+  const int n = editing::CurrentSurface(state);
   if (!saveFirst(*this, before)) return;
   if (!ask(s, QStringLiteral("Flip Surface # ") + QString::number(n) + QStringLiteral(" ?"))) return;
   if (!editing::MakeEdit(s, [n](db::Database& db) { optics::FlipSurface(db, n); })) return;
@@ -116,7 +116,7 @@ void MainForm::MenuEditFlipElement_Click() {
     s.catalogue.RxModified = before;
     return;
   }
-  const int n = editing::ShownSurface(*this);
+  const int n = editing::CurrentSurface(state);
   if (!ask(s, QStringLiteral("Flip Element Defined by Surface # ") + QString::number(n) + QStringLiteral(" ?"))) {
     s.catalogue.RxModified = before;
     return;

@@ -120,7 +120,7 @@ void MainForm::MenuEditDeleteElement_Click() {
   AppState& s = state;
   const int16_t before = editing::RxModifiedBeforeCommand(s);
   SkipFailedStep(s.skippedSteps, [&] { GridDetail.commitEdit(); });
-  const int n = editing::ShownSurface(*this);
+  const int n = editing::CurrentSurface(state);
   // A mirror is an element of one surface.
   if (optics::MediumIs(mediumOfCurrentRow(*this), SpecialMedium::Mirror)) {
     deleteSurface(*this, n, before);
@@ -138,7 +138,7 @@ void MainForm::MenuEditDeleteElement_Click() {
 void MainForm::MenuEditDeleteTrain_Click() {
   AppState& s = state;
   const int16_t before = editing::RxModifiedBeforeCommand(s);
-  const int n = editing::ShownSurface(*this);
+  const int n = editing::CurrentSurface(state);
   if (n == 1) {
     s.dialogs->msgBox(QStringLiteral("Cannot Delete Train When Surf #1 is the Current Surface."));
     s.catalogue.RxModified = before;
@@ -159,7 +159,7 @@ void MainForm::MenuEditInsertLibrary_Click() {
   const int16_t before = editing::RxModifiedBeforeCommand(s);
   try {
     c.InsertLibraryMode = -1;
-    const int n = editing::ShownSurface(*this);
+    const int n = editing::CurrentSurface(state);
     const int surfCount = s.drawing.SurfCount.isNumber() ? static_cast<int>(s.drawing.SurfCount.number()) : 0;
     // Inside an element rather than after the last surface: the user confirms.
     if (!optics::MediumIs(mediumOfCurrentRow(*this), SpecialMedium::Air) && n != surfCount) {

@@ -1,6 +1,7 @@
 // The Edit > Move commands and View > Move Rx: each arms a move that the next click on the
 // drawing completes (plot_click.cpp), or moves the drawing at once (Vertex to Center).
 #include <QString>
+#include <optional>
 
 #include "app/made_from.h"
 #include "app/main_form.h"
@@ -53,14 +54,14 @@ void MainForm::MenuEditMoveSurface_Click() {
   editing::EditingState& e = s.editing;
   const int16_t before = editing::RxModifiedBeforeCommand(s);
   editing::CopyCurrentSurface(*this);
-  if (TextSurf.text() == QLatin1String("1")) {
+  if (s.catalogue.CurSurf == 1) {
     s.dialogs->msgBox(QStringLiteral("Advance the Current Rx Record Pointer to the") + kCrLf +
                           QStringLiteral("next surface and select 'Move Train' instead."),
                       vbOKOnly, QStringLiteral("Moving Surf #1"));
     s.catalogue.RxModified = before;
     return;
   }
-  const int n = editing::ShownSurface(*this);
+  const int n = editing::CurrentSurface(state);
   e.MoveSurfNo = static_cast<int16_t>(n);
   e.MoveSurfArmed = -1;
   e.MoveSurfDist = DistanceOfCurrentRow(*this);
@@ -78,7 +79,7 @@ void MainForm::MenuEditMoveElement_Click() {
   editing::EditingState& e = s.editing;
   // Kept for the command this one hands over to, or put back when it is declined.
   const int16_t before = s.editing.RxModifiedBeforeSubmenu.value_or(s.catalogue.RxModified);
-  if (TextSurf.text() == QLatin1String("1")) {
+  if (s.catalogue.CurSurf == 1) {
     s.dialogs->msgBox(QStringLiteral(
         "If the design contains more than one element,advance the Record Pointer to the next element and select "
         "'Move Train' instead. If this is the only element in the design, select 'Move Rx' instead."));
@@ -90,7 +91,7 @@ void MainForm::MenuEditMoveElement_Click() {
     MenuEditMoveSurface_Click();
     return;
   }
-  const int n = editing::ShownSurface(*this);
+  const int n = editing::CurrentSurface(state);
   e.MoveElementSurf = static_cast<int16_t>(n);
   FindSurfaceStep(s, *this, n);
   // An element ends at the surface after n: without one, or behind a total reflection, the
@@ -135,12 +136,12 @@ void MainForm::MenuEditMoveTrain_Click() {
   catalogue::CatalogueState& c = s.catalogue;
   const int16_t before = editing::RxModifiedBeforeCommand(s);
   c.InsertLibraryMode = 0;
-  if (TextSurf.text() == QLatin1String("1") && c.LibInsertAfter == 0) {
+  if (c.CurSurf == 1 && c.LibInsertAfter == 0) {
     s.dialogs->msgBox(QStringLiteral("The Current Rx Record Pointer is at Surface # 1. Select 'Move Rx' instead."));
     c.RxModified = before;
     return;
   }
-  const int t = c.LibInsertAfter > 0 ? c.LibInsertAfter + 1 : editing::ShownSurface(*this);
+  const int t = c.LibInsertAfter > 0 ? c.LibInsertAfter + 1 : editing::CurrentSurface(state);
   e.MoveTrainSurf = static_cast<int16_t>(t);
   FindSurfaceStep(s, *this, t);
   SkipFailedStep(s.skippedSteps, [&] { editing::Redraw(s, *this, t); });
@@ -182,10 +183,10 @@ void MainForm::MenuViewMove_Click() {
 void MainForm::MenuEditMoveVertex_Click() {
   AppState& s = state;
   editing::RxModifiedBeforeCommand(s);
-  bool ok = false;
-  const int surf = TextSurf.text().trimmed().toInt(&ok);
-  if (ok && surf >= 0 && surf <= engine::kMaxSurf) {
-    const auto at = static_cast<size_t>(surf);
+  // The surface to come back to after the redraw, which may make another one current.
+  const std::optional<int> surf = s.catalogue.CurSurf;
+  if (surf && *surf >= 0 && *surf <= engine::kMaxSurf) {
+    const auto at = static_cast<size_t>(*surf);
     SkipFailedStep(s.skippedSteps, [&] {
       const double xo = app::NzNum(editing::ListingField(*this, RxField::Xo));
       editing::SetListingField(*this, RxField::Xo, xo - s.drawing.VertexX[at]);
@@ -195,9 +196,8 @@ void MainForm::MenuEditMoveVertex_Click() {
       editing::SetListingField(*this, RxField::Yo, yo - s.drawing.VertexY[at]);
     });
   }
-  s.catalogue.CurSurfText = TextSurf.text();
   SkipFailedStep(s.skippedSteps, [&] { editing::Redraw(s, *this, 0); });
-  FindSurfaceStep(s, *this, editing::SurfaceNumber(s.catalogue.CurSurfText));
+  FindSurfaceStep(s, *this, surf.value_or(0));
 }
 
 void MainForm::MenuEditMoveCursor_Click() {

@@ -64,7 +64,7 @@ void SetFromReadOut(AppState& s, MainForm& f, RxField field, const forms::TextBo
 
 }  // namespace
 
-bool NewRxPlaceSurfaceOne(AppState& s, MainForm& f, float X, float Y) {
+bool NewRxPlaceSurfaceOne(AppState& s, MainForm& f, float X, float Y, int cur) {
   if (OnlySurfaceOne(f)) {
     if (Dia1IsZero(f)) {
       SizeViewFromSurfaceOne(s, f, X, Y);
@@ -79,7 +79,7 @@ bool NewRxPlaceSurfaceOne(AppState& s, MainForm& f, float X, float Y) {
   f.MenuEdit.setEnabled(false);
   SkipFailedStep(s.skippedSteps, [&] { f.DataDetail.refresh(); });
   SkipFailedStep(s.skippedSteps, [&] { optics::UpdateRxIndices(s); });
-  SkipFailedStep(s.skippedSteps, [&] { Redraw(s, f, SurfaceNumber(s.catalogue.CurSurfText)); });
+  SkipFailedStep(s.skippedSteps, [&] { Redraw(s, f, cur); });
   s.editing.MoveRxArmed = 0;
   return true;
 }

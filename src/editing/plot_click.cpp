@@ -65,23 +65,25 @@ double AxisAngle(AppState& s, int k) {
 
 void UpdateIndices(AppState& s) { SkipFailedStep(s.skippedSteps, [&] { optics::UpdateRxIndices(s); }); }
 void RefreshDetail(AppState& s, MainForm& f) { SkipFailedStep(s.skippedSteps, [&] { f.DataDetail.refresh(); }); }
-void FindCurSurf(AppState& s, MainForm& f, int offset = 0) {
-  SkipFailedStep(s.skippedSteps, [&] { catalogue::FindSurface(f, SurfaceNumber(s.catalogue.CurSurfText) + offset); });
+// `cur` is the surface the click acts on: the surface grid's row when it came, or the surface a
+// move leaves the grid on.
+void FindCurSurf(AppState& s, MainForm& f, int cur, int offset = 0) {
+  SkipFailedStep(s.skippedSteps, [&] { catalogue::FindSurface(f, cur + offset); });
 }
-void RedrawCurSurf(AppState& s, MainForm& f) {
-  SkipFailedStep(s.skippedSteps, [&] { Redraw(s, f, SurfaceNumber(s.catalogue.CurSurfText)); });
+void RedrawCurSurf(AppState& s, MainForm& f, int cur) {
+  SkipFailedStep(s.skippedSteps, [&] { Redraw(s, f, cur); });
 }
 
-void MoveRx(AppState& s, MainForm& f, float X, float Y) {
+void MoveRx(AppState& s, MainForm& f, float X, float Y, int cur) {
   SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, RxField::Xo, static_cast<double>(X)); });
   SkipFailedStep(s.skippedSteps, [&] { SetListingField(f, RxField::Yo, static_cast<double>(Y)); });
   SkipFailedStep(s.skippedSteps, [&] { app::DoEvents(s); });
   UpdateIndices(s);
-  RedrawCurSurf(s, f);
+  RedrawCurSurf(s, f, cur);
   s.editing.MoveRxArmed = 0;
 }
 
-void SurfaceMove(AppState& s, MainForm& f) {
+void SurfaceMove(AppState& s, MainForm& f, int cur) {
   EditingState& e = s.editing;
   const int n = e.MoveSurfNo;
   const double dist = e.MoveSurfDist;
@@ -118,12 +120,12 @@ void SurfaceMove(AppState& s, MainForm& f) {
   if (inserted > 0) {
     SkipFailedStep(s.skippedSteps, [&] { Redraw(s, f, inserted); });
     e.InsertedSurf = 0;
-    s.catalogue.CurSurfText = QString::number(inserted - 1);
+    cur = inserted - 1;
   }
-  FindCurSurf(s, f, 1);
+  FindCurSurf(s, f, cur, 1);
 }
 
-void TrainMove(AppState& s, MainForm& f) {
+void TrainMove(AppState& s, MainForm& f, int cur) {
   EditingState& e = s.editing;
   const int t = e.MoveTrainSurf;
   double v = 0;
@@ -136,8 +138,8 @@ void TrainMove(AppState& s, MainForm& f) {
     });
   RefreshDetail(s, f);
   e.MoveTrainSurf = 0;
-  RedrawCurSurf(s, f);
-  FindCurSurf(s, f);
+  RedrawCurSurf(s, f, cur);
+  FindCurSurf(s, f, cur);
 }
 
 void ElementMove(AppState& s, MainForm& f) {
@@ -152,15 +154,14 @@ void ElementMove(AppState& s, MainForm& f) {
     optics::AddToDistance(db, el + 2, -d);
   });
   RefreshDetail(s, f);
-  s.catalogue.CurSurfText = QString::number(el);
   e.MoveElementSurf = 0;
-  FindCurSurf(s, f);
+  FindCurSurf(s, f, el);
 }
 
-void PlainClick(AppState& s, MainForm& f) {
+void PlainClick(AppState& s, MainForm& f, int cur) {
   RefreshDetail(s, f);
-  RedrawCurSurf(s, f);
-  FindCurSurf(s, f);
+  RedrawCurSurf(s, f, cur);
+  FindCurSurf(s, f, cur);
 }
 
 // An element whose first surface is now a mirror moves as a surface.
@@ -192,12 +193,12 @@ void PlotLeftClick(AppState& s, MainForm& f, float X, float Y) {
       if (f.GridDetail.editing()) f.GridDetail.commitEdit();
     });
     SkipFailedStep(s.skippedSteps, [&] {
-      if (SurfaceNumber(CurrentDetail(f, SurfaceField::Surf).toString()) == e.InsertedSurf) return;
+      if (catalogue::SurfaceInField(CurrentDetail(f, SurfaceField::Surf)) == e.InsertedSurf) return;
       catalogue::DetailRowChangeGuard quiet(c);
       catalogue::FindSurface(f, e.InsertedSurf);
     });
   }
-  c.CurSurfText = CurrentDetail(f, SurfaceField::Surf).toString();
+  const int cur = catalogue::SurfaceInField(CurrentDetail(f, SurfaceField::Surf)).value_or(0);
   if (!CheckCurrentRow(s, f)) return;
   // A medium typed into the grid since the last drawing gets its index before the redraws.
   SkipFailedStep(s.skippedSteps, [&] { catalogue::RefreshStaleIndices(f); });
@@ -206,18 +207,18 @@ void PlotLeftClick(AppState& s, MainForm& f, float X, float Y) {
 
   if (e.MoveRxArmed == -1 || c.NewRxMode == -1) {
     if (c.NewRxMode == -1) {
-      if (!NewRxPlaceSurfaceOne(s, f, X, Y)) return;
+      if (!NewRxPlaceSurfaceOne(s, f, X, Y, cur)) return;
     } else {
-      MoveRx(s, f, X, Y);
+      MoveRx(s, f, X, Y, cur);
     }
   } else if (e.MoveSurfArmed == -1) {
-    SurfaceMove(s, f);
+    SurfaceMove(s, f, cur);
   } else if (e.MoveTrainSurf > 0) {
-    TrainMove(s, f);
+    TrainMove(s, f, cur);
   } else if (e.MoveElementSurf >= 1) {
     ElementMove(s, f);
   } else {
-    PlainClick(s, f);
+    PlainClick(s, f, cur);
   }
 
   if (c.NewRxMode == -1) NewRxAppendSurface(s, f);
@@ -240,7 +241,6 @@ void MainForm::TextThisY_KeyDown(int16_t& KeyCode, int16_t) {
   if (KeyCode != kKeyControl) return;
   AppState& s = state;
   s.catalogue.RxModified = -1;
-  s.catalogue.CurSurfText = editing::CurrentDetail(*this, SurfaceField::Surf).toString();
   const double current = app::NzNum(editing::CurrentDetail(*this, SurfaceField::YDist));
   const QString answer = s.dialogs->inputBox(
       QStringLiteral("Enter the vertical distance to shift the Current Surface >"), QStringLiteral("Enter Shift Distance"),

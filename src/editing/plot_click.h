@@ -11,8 +11,9 @@ void PlotLeftClick(AppState& s, MainForm& f, float X, float Y);
 
 // While a new prescription is built. NewRxPlaceSurfaceOne takes the place of Move Rx: the first
 // click sizes the view and starts the replay timer (returns false: the click ends there), a
-// later one places the vertex of surface 1 where the read-outs say; then the redraw. X, Y: the click.
-bool NewRxPlaceSurfaceOne(AppState& s, MainForm& f, float X, float Y);
+// later one places the vertex of surface 1 where the read-outs say; then the redraw on surface
+// `cur`. X, Y: the click.
+bool NewRxPlaceSurfaceOne(AppState& s, MainForm& f, float X, float Y, int cur);
 // After the click's move: the next row of type "New" when none is left, the cell cursor in it.
 void NewRxAppendSurface(AppState& s, MainForm& f);
 

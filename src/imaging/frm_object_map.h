@@ -155,6 +155,9 @@ class FrmObjectMap : public forms::Form {
   app::DialogScaling scaling_;
   std::unique_ptr<Canvas> canvas_;
   bool busy_ = false;
+  // The image view is shown (Toggle chose it); the caption, which holds the map's path, only
+  // shows it.
+  bool imageViewShown_ = false;
   bool closePending_ = false;  // closed while imaging: unloaded once the run has stopped
   std::atomic<bool> cancel_{false};
 };

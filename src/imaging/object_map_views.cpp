@@ -45,6 +45,7 @@ void FrmObjectMap::Toggle(const QString& view) {
       mFileSaveAs.setEnabled(true);
     }
     FlexObjectMap.setVisible(true);
+    imageViewShown_ = false;
     if (main) {
       SkipFailedStep(st_.skippedSteps, [&] {
         // The object's half field: its angle at infinity, else its height.
@@ -64,7 +65,7 @@ void FrmObjectMap::Toggle(const QString& view) {
   }
 
   // The image view keeps the scale it has while it stays shown.
-  if (main && !caption().contains(kImagePlaneCaption, Qt::CaseInsensitive)) {
+  if (main && !imageViewShown_) {
     SkipFailedStep(st_.skippedSteps, [&] {
       double h = 0;
       if (parseNumber(st_.trace.readOuts.text(ReadOut::ImageHeight), &h) != NumberParse::Ok) return;
@@ -80,6 +81,7 @@ void FrmObjectMap::Toggle(const QString& view) {
     });
   }
   FlexObjectMap.setVisible(false);
+  imageViewShown_ = true;
   if (isScratch(im.ObjectFile)) {
     setCaption(kImagePlaneCaption);
   } else {

@@ -142,7 +142,7 @@ const engine::TraceInputs& BoxInputs(TraceState& ts, const TraceControls& c) {
   p.valid = false;
   engine::TraceInputs& in = p.inputs;
   in = ObjectAndZoneOf(c);
-  in.sweepSurf = Val(c.surf);  // may throw (overflow): nothing kept then
+  in.sweepSurf = c.surf;
   p.objectDistance = c.objectDistance;
   p.objectAngle = c.objectAngle;
   p.objectHeight = c.objectHeight;

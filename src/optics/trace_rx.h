@@ -12,13 +12,13 @@
 
 namespace vm::optics {
 
-// The texts of the main-window boxes the trace reads.
+// The texts of the main-window boxes the trace reads, and the current surface.
 struct TraceControls {
   QString objectDistance;  // TextObjectDistance: "-INF" or a number
   QString objectAngle;     // TextObjectAngle, degrees
   QString objectHeight;    // TextObjectHeight
   QString zone;            // TextZone
-  QString surf;            // TextSurf: the current surface, the swept row of a sweep
+  int surf = 0;            // the current surface (0 for none), the swept row of a sweep
 };
 
 // TraceRx(FirstRay, LastRay, XParam, XRangeFrac, XMin, XMax, PointIdx, SubIdx): the trace,

@@ -1,5 +1,6 @@
 // TraceRx as the program calls it: the boxes come from the active main window.
 #include "app/object_boxes.h"
+#include "catalogue/catalogue_state.h"
 #include "optics/trace_rx.h"
 
 namespace vm::optics {
@@ -8,7 +9,7 @@ TraceControls ReadTraceControls(const AppState& state) {
   if (!state.app.mainForm) return {};
   const app::ObjectBoxes form(*state.app.mainForm);
   return {form.TextObjectDistance.text(), form.TextObjectAngle.text(),
-          form.TextObjectHeight.text(), form.TextZone.text(), form.TextSurf.text()};
+          form.TextObjectHeight.text(), form.TextZone.text(), state.catalogue.CurSurf.value_or(0)};
 }
 
 void TraceRx(AppState& state, engine::RayCode FirstRay, engine::RayCode LastRay, engine::Sweep XParam,

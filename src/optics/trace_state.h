@@ -121,7 +121,8 @@ struct TraceState {
   // The main window's boxes as the last trace parsed them (the texts, and the object, zone and
   // surface inputs read from them): a series of 101 points reads the same texts 101 times.
   struct ParsedBoxes {
-    QString objectDistance, objectAngle, objectHeight, zone, surf;  // the texts parsed
+    QString objectDistance, objectAngle, objectHeight, zone;  // the texts parsed
+    int surf = 0;                                             // the current surface
     bool valid = false;
     engine::TraceInputs inputs;  // objectDistance .. sweepSurf as read from the texts
   } parsedBoxes;

@@ -5,6 +5,7 @@
 
 #include "app/main_form.h"
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
 #include "display/drawing_state.h"
 #include "optics/surface_type_text.h"
 #include "optics/trace_state.h"
@@ -108,7 +109,7 @@ void MainForm::MenuPlot_Click() {
     if (Canvas* c = Plot.canvas()) c->setDrawStyle(vbSolid);
   });
   step([&] {
-    const QString surf = TextSurf.text();
+    const QString surf = catalogue::CurrentSurfaceText(s.catalogue);
     MenuPlotXR.setCaption("R(" + surf + ")");
     MenuPlotXEcc.setCaption("Ecc(" + surf + ")");
     MenuPlotXB.setCaption("B(" + surf + ")");
@@ -117,7 +118,7 @@ void MainForm::MenuPlot_Click() {
     MenuPlotXThick.setCaption(plots::DistanceCaption(surf));
     MenuPlotXIndex.setCaption("Index(" + surf + ")");
   });
-  step([&] { plots::EnableAndTick(MenuPlotXThick, TextSurf.text() != QLatin1String("1")); });
+  step([&] { plots::EnableAndTick(MenuPlotXThick, s.catalogue.CurSurf != 1); });
   step([&] {
     if (MenuPlotXIndex.checked()) {
       plots::EnableAndTick(MenuPlotRange1, false);
@@ -134,7 +135,7 @@ void MainForm::MenuPlot_Click() {
     }
   });
   // The items of the current surface, each its own step.
-  auto cur = [&] { return static_cast<int>(CInt(Val(TextSurf.text()))); };
+  auto cur = [&] { return s.catalogue.CurSurf.value_or(0); };
   step([&] { plots::EnableAndTick(MenuPlotXR, SnapshotAt(snap.SurfRArr, cur()) != 0); });
   step([&] { plots::EnableAndTick(MenuPlotXB, SnapshotAt(snap.SurfBArr, cur()) != 0); });
   step([&] { plots::EnableAndTick(MenuPlotXC, SnapshotAt(snap.SurfCArr, cur()) != 0); });

@@ -10,6 +10,7 @@
 #include "app/program_control.h"
 #include "app/view_menu_items.h"
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
 #include "display/drawing_state.h"
 #include "optics/trace_rx.h"
 #include "optics/trace_state.h"
@@ -46,7 +47,7 @@ bool ObjectOnAxis(const app::ObjectBoxes& boxes) {
 }
 
 // The swept parameter, its caption and its coupling questions; false when none is ticked.
-bool ChooseParameter(AppState& state, MainForm& form, const app::ObjectBoxes& boxes) {
+bool ChooseParameter(AppState& state, MainForm& form) {
   optics::TraceState& ts = state.trace;
   const optics::SurfaceSnapshot& snap = ts.surfaces;
   const int s = ts.PlotSurf;
@@ -84,7 +85,7 @@ bool ChooseParameter(AppState& state, MainForm& form, const app::ObjectBoxes& bo
         ts.HoldOppositeDist = -1;
     });
   }
-  state.plots.PlotXCaption = XCaptionOf(param, s, boxes.TextSurf.text());
+  state.plots.PlotXCaption = XCaptionOf(param, s, catalogue::CurrentSurfaceText(state.catalogue));
   state.plots.PlotXCaptionParam = param;
   // The double pass: a mirror behind surface p sends the light back through p again as p + 2.
   step([&] {
@@ -273,8 +274,8 @@ void PlotSweep(AppState& s, MainForm& form) {
     }
   });
   ts.HoldElementCurvature = ts.HoldEqualRadii = ts.HoldOppositeDist = ts.HoldEqualSurfaces = 0;
-  step([&] { ts.PlotSurf = CInt(Val(object.TextSurf.text())); });
-  if (!ChooseParameter(s, form, object)) return;
+  ts.PlotSurf = static_cast<int16_t>(s.catalogue.CurSurf.value_or(0));
+  if (!ChooseParameter(s, form)) return;
   ts.PlotXParam = s.plots.PlotXCaptionParam;
   step([&] {
     const engine::ObjectDistance& od = ts.results().objDistText;

@@ -450,7 +450,7 @@ TEST_F(RxListing, APickedLibraryPrescriptionIsInsertedAfterTheCurrentSurface) {
   cat().InsertLibraryMode = -1;
   cat().LibInsertAfter = 3;
   cat().RxModified = -1;
-  f().TextSurf.setText("3");
+  catalogue::SetCurrentSurface(f(), 3);
   dialogs_.queueMsgBox(vbYes);
   dialogs_.queueMsgBox(vbNo);  // the inserted train is not moved by a click
   click("Two");
@@ -518,7 +518,7 @@ TEST_F(RxListing, ACompletedInsertShowsTheWholeListAgain) {
   cat().InsertLibraryMode = -1;
   cat().LibInsertAfter = 3;
   cat().RxModified = -1;
-  f().TextSurf.setText("3");
+  catalogue::SetCurrentSurface(f(), 3);
   dialogs_.queueMsgBox(vbYes);
   dialogs_.queueMsgBox(vbYes);  // the inserted train is moved by a click
   click("Two");

@@ -47,7 +47,7 @@ class SurfaceGrid : public ::testing::Test {
                 .surface(second)
                 .surface(third)
                 .surface(Plane("Flat", "AIR", 20, 10)));
-    form_.TextSurf.setText("1");
+    catalogue::SetCurrentSurface(form_, 1);
     form_.MenuFileSave.setEnabled(false);  // the boxes were filled from code
   }
   Value cell(int row, int col) const { return form_.GridDetail.cellValue(row, col); }

@@ -153,9 +153,9 @@ TEST_F(DisplayModesTest, OpeningTheTraceMenuOverAPlotKeepsIt) {
 TEST_F(DisplayModesTest, TheCurrentSurfaceStaysCurrent) {
   w_.show(Surfaces(5));
   f_.DataDetail.setBookmark(3);
-  f_.TextSurf.setText("4");
+  catalogue::SetCurrentSurface(f_, 4);
   f_.MenuTrace_Click();
-  EXPECT_EQ(s_.catalogue.CurSurfText, "4");
+  EXPECT_EQ(s_.catalogue.CurSurf, 4);
   EXPECT_EQ(f_.DataDetail.field("Surf").toDouble(), 4);
 }
 
@@ -261,7 +261,7 @@ TEST_F(DisplayModesTest, RefreshWithATypedWavelengthGoesThroughTheWavelengthBox)
   // A listed one redraws with the current surface, Design nm untouched.
   f_.ComboDesignNM.setText(" 587.6 Helium d");
   w_.form.GridListing.column(6).setValue(Value(587.6));
-  f_.TextSurf.setText("2");
+  catalogue::SetCurrentSurface(f_, 2);
   plot_.Cls();
   f_.MenuViewRefresh_Click();
   EXPECT_DOUBLE_EQ(w_.listing(6).toDouble(), 587.6);
@@ -273,7 +273,7 @@ TEST_F(DisplayModesTest, RefreshWithoutASurfaceNumberOnlyClears) {
   w_.show(ReferencePlanoConvex());
   f_.DrawRx(0);
   ASSERT_FALSE(plot_.drawn().empty());
-  f_.TextSurf.setText("");
+  catalogue::SetCurrentSurface(f_, std::nullopt);
   s_.imaging.SpotFocus = "DLC";
   f_.MenuViewRefresh_Click();
   EXPECT_TRUE(plot_.drawn().empty());

@@ -14,7 +14,7 @@ namespace {
 using CursorTools = DrawingEdit;
 
 TEST_F(CursorTools, OnTheDrawingTheReadOutsAreTakenFromTheCurrentVertex) {
-  w.form.TextSurf.setText("3");
+  catalogue::SetCurrentSurface(w.form, 3);
   w.state.drawing.VertexX[3] = 1.25;
   w.state.drawing.VertexY[3] = 0;
   w.form.HiYAxisLabel.setVisible(false);
@@ -24,15 +24,15 @@ TEST_F(CursorTools, OnTheDrawingTheReadOutsAreTakenFromTheCurrentVertex) {
   w.form.Plot_MouseMove(0, 0, -1234.5f, 0.0f);
   EXPECT_EQ(w.form.TextThisX.text(), "-1235.750");  // no grouping
   // Without a valid current surface the read-outs keep their text.
-  for (const char* surf : {"", "100", "x"}) {
-    w.form.TextSurf.setText(surf);
+  for (const std::optional<int> surf : {std::optional<int>(), std::optional<int>(100), std::optional<int>(-1)}) {
+    catalogue::SetCurrentSurface(w.form, surf);
     w.form.Plot_MouseMove(0, 0, 9.0f, 9.0f);
-    EXPECT_EQ(w.form.TextThisX.text(), "-1235.750") << surf;
+    EXPECT_EQ(w.form.TextThisX.text(), "-1235.750") << surf.value_or(0);
   }
 }
 
 TEST_F(CursorTools, OnAPlotAndWhileANewRxIsBuiltTheReadOutsAreThePlotsOwn) {
-  w.form.TextSurf.setText("3");
+  catalogue::SetCurrentSurface(w.form, 3);
   w.state.drawing.VertexX[3] = 1.25;
   // An XY plot shows its top Y limit.
   display::ScreenState& screen = w.state.drawing.Screen;

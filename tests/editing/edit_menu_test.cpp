@@ -51,7 +51,7 @@ class EditMenu : public ::testing::Test {
     catalogue::DetailRowChangeGuard quiet(state_.catalogue);
     form_.DataDetail.refresh();
     form_.DataDetail.setBookmark(n - 1);
-    form_.TextSurf.setText(QString::number(n));
+    catalogue::SetCurrentSurface(form_, n);
   }
   void redraw() { form_.DrawRx(0); }
   double designFL() { return w_.listing(3).number(); }

@@ -55,7 +55,7 @@ class LibraryInsert : public ::testing::Test {
   void onSurface(int n) {
     catalogue::DetailRowChangeGuard quiet(state_.catalogue);
     form_.DataDetail.setBookmark(n - 1);
-    form_.TextSurf.setText(QString::number(n));
+    catalogue::SetCurrentSurface(form_, n);
   }
   int listRow(const QString& name) {
     for (int r = 0; r < form_.GridListing.rowCount(); ++r)
@@ -172,7 +172,7 @@ TEST_F(LibraryInsert, AnInsertThatCannotBeDoneSaysSo) {
       {"a surface beyond 99",
        [this] {
          PrescriptionBuilder("Empty").surface(Spherical("AIR", 10, 0, 0)).insert(state_);
-         form_.TextSurf.setText("120");
+         catalogue::SetCurrentSurface(form_, 120);
        },
        "No surfaces can be inserted after Surface # 120: a prescription holds at most 99 surfaces."},
       {"a failing statement",

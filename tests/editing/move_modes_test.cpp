@@ -226,7 +226,7 @@ TEST_F(MoveModes, SuppressedHintsArmTheSameAndTheCentringMessageIsAlwaysShown) {
 TEST_F(MoveModes, VertexToCenterSubtractsTheVertexFromTheOrigin) {
   setListing(10, 0.5);
   setListing(11, 0.5);
-  w.form.TextSurf.setText("3");
+  catalogue::SetCurrentSurface(w.form, 3);
   w.state.drawing.VertexX[3] = 2;
   w.state.drawing.VertexY[3] = -1;
   w.form.MenuEditMoveVertex_Click();
@@ -266,9 +266,10 @@ TEST_F(MoveModes, ALeftClickOnTheBlackDisplayWithNothingArmedDoesNothing) {
   display::SetPlotMode(w.form, display::PlotMode::TraceDisplay);
   sql("UPDATE [Rx Detail Temp] SET Medium = NULL WHERE Surf = 1");
   w.state.catalogue.RxModified = 0;
+  const std::optional<int> before = w.state.catalogue.CurSurf;
   w.form.Plot_MouseDown(1, 0, 1.0f, 1.0f);
   EXPECT_TRUE(w.dialogs.calls().empty());
-  EXPECT_EQ(w.state.catalogue.CurSurfText, "");
+  EXPECT_EQ(w.state.catalogue.CurSurf, before);
 }
 
 TEST_F(MoveModes, TheRowChecksStopTheClickAndLeaveTheMoveArmed) {

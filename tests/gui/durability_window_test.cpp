@@ -20,6 +20,7 @@
 #include "app/plot_menu_items.h"
 #include "app/trace_menu_items.h"
 #include "app/view_menu_items.h"
+#include "catalogue/catalogue_state.h"
 #include "gui/form_window.h"
 #include "imaging/imaging_state.h"
 #include "platform/db/sync_counter.h"
@@ -126,7 +127,7 @@ TEST_F(DurabilityWindow, ViewsFlushNothingAndEachChangeCommitsOncePerFile) {
       {"Trace > Axial & Oblique again", [&] { trigger(traceMenu().MenuTraceAxialOblique); }, 0, 0},
       {"XY Plot > Plot",
        [&] {
-         objectRow().TextSurf.setText("1");
+         catalogue::SetCurrentSurface(*w.form, 1);
          w.dialogs.queueMsgBox(vbNo);  // no constant element curvature
          trigger(plotMenu().MenuPlotPlot);
        },

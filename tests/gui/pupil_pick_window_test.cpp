@@ -16,6 +16,7 @@
 #include "app/program_db.h"
 #include "app/read_out_boxes.h"
 #include "app/trace_menu_items.h"
+#include "catalogue/catalogue_state.h"
 #include "platform/vb.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"
@@ -68,7 +69,7 @@ TEST_F(PupilPickWindow, TheCookeTripletsRayFanNextYAndARadiusPickedWithTheMouse)
 
   // LA' against R(1), then Next Y to LZA' with F8's item.
   qobject_cast<QLineEdit*>(window.widgetFor(&objectRow().TextSurf))->setFocus();
-  objectRow().TextSurf.setText("1");
+  catalogue::SetCurrentSurface(*form, 1);
   dialogs.queueMsgBox(vbNo);  // no constant element curvature
   chooseFromMenu(plotMenu().MenuPlotPlot);
   ASSERT_EQ(plotBoxes().XAxisLabel.text(), "Radius R(1)");

@@ -17,6 +17,7 @@
 #include "app/plot_menu_items.h"
 #include "app/trace_menu_items.h"
 #include "app/view_menu_items.h"
+#include "catalogue/catalogue_state.h"
 #include "display/drawing_state.h"
 #include "platform/canvas.h"
 #include "platform/vb.h"
@@ -75,7 +76,7 @@ class ScreenStateWindow : public ::testing::Test, public test::MainWindowWidgets
   }
   // XY Plot > Plot of LA' against R(1), without constant element curvature.
   void plotLAAgainstR1() {
-    objectRow().TextSurf.setText("1");
+    catalogue::SetCurrentSurface(*form, 1);
     dialogs.queueMsgBox(vbNo);
     chooseFromMenu(plotMenu().MenuPlotPlot);
     ASSERT_EQ(plotBoxes().YAxisLabel.text(), "LA'");

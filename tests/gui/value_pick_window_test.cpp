@@ -13,6 +13,7 @@
 #include "app/plot_menu_items.h"
 #include "app/trace_menu_items.h"
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
 #include "platform/vb.h"
 #include "support/main_window_widgets.h"
 #include "support/table_dump.h"
@@ -42,7 +43,7 @@ class ValuePickWindow : public ::testing::Test, public test::MainWindowWidgets {
     if (::testing::Test::HasFatalFailure()) return;
     chooseFromMenu(traceMenu().MenuTraceAxialOblique);
     qobject_cast<QLineEdit*>(window->widgetFor(&objectRow().TextSurf))->setFocus();
-    objectRow().TextSurf.setText(s);
+    catalogue::SetCurrentSurface(*form, s.toInt());
     chooseFromMenu(x);
     chooseFromMenu(range);
     dialogs.clear();

@@ -18,6 +18,7 @@
 #include "app/plot_menu_items.h"
 #include "app/read_out_boxes.h"
 #include "app/trace_menu_items.h"
+#include "catalogue/catalogue_state.h"
 #include "optics/trace_state.h"
 #include "platform/vb.h"
 #include "support/drawn_items.h"
@@ -51,7 +52,7 @@ TEST_F(XYPlotWindow, LAPrimeAgainstTheFirstRadiusOfTheCookeTriplet) {
   // Surface 1 current; R and 1 % are ticked at start. Glass lies behind surface 1, so the
   // element-curvature question comes: No.
   qobject_cast<QLineEdit*>(window.widgetFor(&objectRow().TextSurf))->setFocus();
-  objectRow().TextSurf.setText("1");
+  catalogue::SetCurrentSurface(*form, 1);
   emit window.menuFor(&plotMenu().MenuPlot)->aboutToShow();
   EXPECT_EQ(window.actionFor(&plotMenu().MenuPlotXR)->text(), "R(1)");
   EXPECT_TRUE(window.actionFor(&plotMenu().MenuPlotXR)->isChecked());
@@ -93,7 +94,7 @@ TEST_F(XYPlotWindow, ATypedAxisLimitLeftWithTabKeepsItsText) {
   chooseInList("Cooke Triplet f/4 50mm");
   if (HasFatalFailure()) return;
   chooseFromMenu(traceMenu().MenuTraceAxialOblique);
-  objectRow().TextSurf.setText("1");
+  catalogue::SetCurrentSurface(*form, 1);
   dialogs.queueMsgBox(vbNo);
   chooseFromMenu(plotMenu().MenuPlotPlot);
   ASSERT_EQ(plotBoxes().YAxisLabel.text(), "LA'");
@@ -146,7 +147,7 @@ TEST_F(XYPlotWindow, AVignettedSweepPointLowersItsStartHeightAsATraceOfItsValueD
   if (HasFatalFailure()) return;
   chooseFromMenu(traceMenu().MenuTraceAxialOblique);
   qobject_cast<QLineEdit*>(window->widgetFor(&objectRow().TextSurf))->setFocus();
-  objectRow().TextSurf.setText("1");
+  catalogue::SetCurrentSurface(*form, 1);
   chooseFromMenu(plotMenu().MenuPlotRange10);
   dialogs.clear();
   dialogs.queueMsgBox(vbNo);  // no constant element curvature
@@ -185,7 +186,7 @@ TEST_F(XYPlotWindow, TheXItemsCaptionsDecideNothing) {
   if (HasFatalFailure()) return;
   chooseFromMenu(traceMenu().MenuTraceAxialOblique);
   qobject_cast<QLineEdit*>(window->widgetFor(&objectRow().TextSurf))->setFocus();
-  objectRow().TextSurf.setText("2");
+  catalogue::SetCurrentSurface(*form, 2);
   chooseFromMenu(plotMenu().MenuPlotXThick);
   chooseFromMenu(plotMenu().MenuPlotRange10);
   using optics::PlotColumn;

@@ -125,6 +125,26 @@ TEST_F(ObjectMapWindow, SevenGreyLevelsFromTheSettingsCycleBackToTheStart) {
 
 // ---- Save, Save As ------------------------------------------------------------------------
 
+// The caption names the map's file; a folder named like the image view does not make the window
+// take the object view for the image view, whose labels it would then keep.
+TEST_F(ObjectMapWindow, AMapInAFolderNamedImagePlaneStillGetsTheImageViewsLabels) {
+  FrmObjectMap& f = open();
+  w.form.TextUnits.setText("in");
+  const QString folder = images() + "/Image Plane tests";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  click(0, 0);
+  w.dialogs.queueSaveFile(folder + "/star.dat");
+  ASSERT_TRUE(f.mFileSave.choose());
+  ASSERT_EQ(f.caption(), "Object Map " + folder + "/star.dat");
+  f.Text1[0].setText("keep");
+  test::ShowReadOut(w.state, ReadOut::ImageHeight, "12");
+  f.Toggle("Image");
+  EXPECT_EQ(f.Text1[0].text(), "40");
+  EXPECT_EQ(f.Text1[1].text(), "-  40");
+  EXPECT_EQ(f.Text1[4].text(), "in");
+  EXPECT_EQ(f.caption(), "Image Plane " + folder + "/star.dat");
+}
+
 TEST_F(ObjectMapWindow, SaveWritesTheEditedRowsAndBlankRowsBelowThemUnderTheChosenName) {
   setDefault("GrayScaleLevels", Value(2.0));
   FrmObjectMap& f = open();
@@ -491,7 +511,7 @@ TEST_F(ObjectMapWindow, TheImageViewLabelsTheRoundedImageHeightOnceWhileItIsShow
     EXPECT_EQ(f.Text1[4].text(), "in");
     EXPECT_EQ(f.Text1[5].text(), "in");
   }
-  // Shown again at once: the caption already names the image plane; the labels stay.
+  // Shown again at once: the image view is already shown; the labels stay.
   test::ShowReadOut(w.state, ReadOut::ImageHeight, "12");
   f.Toggle("Image");
   f.Text1[0].setText("9");

@@ -10,6 +10,7 @@
 #include "app/main_form.h"
 #include "app/program_db.h"
 #include "app/table_columns.h"
+#include "catalogue/catalogue_state.h"
 #include "optics/trace_state.h"
 #include "optics/working_copy.h"
 #include "optics/trace_rx.h"
@@ -32,7 +33,7 @@ class TraceRxTest : public testing::Test {
                 {Value("O'Brien's PC")});
     addRow(1, "Sphere", "N-BK7", 25, 50, 0, 1.5);
     addRow(2, "Flat", "AIR", 25, 0, 5, 1.0);
-    controls_ = {"-INF", "0", "0", "0.707", "1"};
+    controls_ = {"-INF", "0", "0", "0.707", 1};
   }
 
   void addRow(int surf, const char* type, const char* medium, double dia, double r, double x,
@@ -326,7 +327,7 @@ TEST_F(TraceRxTest, ReadsTheBoxesOfTheMainWindow) {
   form.TextObjectAngle.setText("0");
   form.TextObjectHeight.setText("0");
   form.TextZone.setText("0.5");
-  form.TextSurf.setText("2");
+  catalogue::SetCurrentSurface(form, 2);
   optics::TraceRx(state_, RayCode::Paraxial, RayCode::StopImaging);
   const auto& r = state_.trace.results();
   EXPECT_EQ(r.objDistText.value, -200);

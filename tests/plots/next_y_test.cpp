@@ -2,6 +2,7 @@
 // quantities without a valid point, and the printed copy that does not advance.
 #include <gtest/gtest.h>
 
+#include "catalogue/catalogue_state.h"
 #include "display/axial_oblique.h"
 #include "display/drawing_state.h"
 #include "plots/next_y.h"
@@ -26,7 +27,7 @@ struct NextYWindow : MainWindow {
     showStored(kCooke);
     form.MenuTrace_Click();
     display::AxialObliqueTrace(state, form);
-    form.TextSurf.setText("1");
+    catalogue::SetCurrentSurface(form, 1);
     form.MenuPlot_Click();
     (form.*x)();
     form.MenuPlotRange10_Click();

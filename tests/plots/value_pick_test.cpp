@@ -54,7 +54,7 @@ struct PickWindow : MainWindow {
   // Surface s current, the X item and 10 %, Plot with the given answers to its questions.
   void plot(const QString& s, void (MainForm::*x)(), std::initializer_list<int16_t> answers = {},
             void (MainForm::*range)() = &MainForm::MenuPlotRange10_Click) {
-    form.TextSurf.setText(s);
+    catalogue::SetCurrentSurface(form, s.toInt());
     form.MenuPlot_Click();
     (form.*x)();
     (form.*range)();
@@ -269,7 +269,7 @@ TEST(ValuePick, ThePlotOfAnEarlierSurfaceTakesNoPickAfterAPlotThatStoppedShort) 
   w.plot("1", &MainForm::MenuPlotXR_Click, {vbNo});
   ASSERT_EQ(w.form.XAxisLabel.text(), "Radius R(1)");
   // Surface 2 is flat: its R item is unticked, and no other X item is ticked.
-  w.form.TextSurf.setText("2");
+  catalogue::SetCurrentSurface(w.form, 2);
   w.form.MenuPlot_Click();
   ASSERT_FALSE(w.form.MenuPlotXR.checked());
   w.form.MenuPlotPlot_Click();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/program_db.h"
+#include "catalogue/catalogue_state.h"
 #include "display/axial_oblique.h"
 #include "display/drawing_state.h"
 #include "optics/trace_rx.h"
@@ -45,7 +46,7 @@ struct SweepWindow : MainWindow {
   }
   // Opens the menu with surface s current, ticks the X item and the range item, plots.
   void sweep(const QString& s, void (MainForm::*x)(), void (MainForm::*range)()) {
-    form.TextSurf.setText(s);
+    catalogue::SetCurrentSurface(form, s.toInt());
     form.MenuPlot_Click();
     (form.*x)();
     (form.*range)();
@@ -73,7 +74,7 @@ struct SweepWindow : MainWindow {
 
 TEST(XYPlotMenu, TheItemsOfTheCurrentSurface) {
   SweepWindow w;
-  w.form.TextSurf.setText("1");
+  catalogue::SetCurrentSurface(w.form, 1);
   w.form.MenuPlotXThick.setChecked(true);
   w.form.MenuPlotXEcc.setChecked(true);
   w.form.MenuPlot_Click();
@@ -88,7 +89,7 @@ TEST(XYPlotMenu, TheItemsOfTheCurrentSurface) {
   EXPECT_TRUE(w.form.MenuPlotXIndex.enabled());  // N-LAK9 behind it
   EXPECT_TRUE(w.form.MenuPlotHL.enabled());      // 20 degrees off the axis
   // Surface 3 is the iris: no radius, no index.
-  w.form.TextSurf.setText("3");
+  catalogue::SetCurrentSurface(w.form, 3);
   w.form.MenuPlotXR.setChecked(true);
   w.form.MenuPlot_Click();
   EXPECT_EQ(w.form.MenuPlotXThick.caption(), "Thick or Dist(2 to 3)");
@@ -179,7 +180,11 @@ TEST(XYSweep, RangeAnswersRefusedOrCancelled) {
     for (const QString& a : c.answers) w.dialogs.queueInputBox(a);
     w.sweep(c.surf, c.x, &MainForm::MenuPlotRangeMinMax_Click);
     QStringList messages = w.dialogs.messages();
-    if (c.x == &MainForm::MenuPlotXR_Click) messages.removeFirst();
+    if (c.x == &MainForm::MenuPlotXR_Click) {
+      // The coupling question comes first; without it the test stops here, not in removeFirst.
+      ASSERT_FALSE(messages.isEmpty());
+      EXPECT_EQ(messages.takeFirst(), "Maintain constant element curvature for this plot?");
+    }
     if (c.plotted && messages.size() > c.messages.size()) messages = messages.mid(0, c.messages.size());
     EXPECT_EQ(messages, c.messages);
     EXPECT_EQ(w.state.trace.PlotXParam == engine::Sweep::None, !c.plotted);
@@ -195,7 +200,7 @@ TEST(XYSweep, RangeAnswersRefusedOrCancelled) {
 
 TEST(XYSweep, NoParameterTickedTracesNothing) {
   SweepWindow w;
-  w.form.TextSurf.setText("3");
+  catalogue::SetCurrentSurface(w.form, 3);
   w.form.MenuPlot_Click();  // R of the iris: disabled and unticked
   w.form.MenuPlotPlot_Click();
   EXPECT_EQ(w.dialogs.messages(), QStringList{"You Must Select an X-Axis Parameter to Plot!"});
@@ -274,7 +279,7 @@ TEST(XYSweep, CouplingHoldsChangeTheCoupledSurface) {
 // Questions never read past the last surface, whatever an earlier, longer prescription left.
 TEST(XYSweep, TheSnapshotKeepsNothingOfALongerPrescription) {
   SweepWindow w;  // the Cooke triplet: R(4) = -24.456
-  w.form.TextSurf.setText("1");
+  catalogue::SetCurrentSurface(w.form, 1);
   w.form.MenuPlot_Click();
   EXPECT_DOUBLE_EQ(w.state.trace.surfaces.SurfRArr[4], -24.456);
   const auto three = PrescriptionBuilder("Three").dia1(10)

@@ -59,7 +59,7 @@ void MainWindow::showStored(const QString& rxName) {
   form.TextObjectAngle.setText(app::NzNum(listing(16)) == 0 ? QStringLiteral("0") : listing(16).toString());
   form.TextObjectHeight.setText(app::NzNum(listing(17)) == 0 ? QStringLiteral("0") : listing(17).toString());
   form.TextZone.setText(QStringLiteral("0.707"));
-  form.TextSurf.setText(QStringLiteral("1"));
+  catalogue::SetCurrentSurface(form, 1);
   form.ComboDesignNM.setText(QStringLiteral(" 587.6 Helium d"));
 }
 
@@ -76,7 +76,7 @@ void MainWindow::show(const PrescriptionBuilder& rx) {
   form.TextObjectHeight.setText(QString::number(rx.objectHeight()));
   form.TextObjectMedium.setText(rx.objectMedium());
   form.TextZone.setText(QStringLiteral("0.707"));
-  form.TextSurf.setText(QStringLiteral("1"));
+  catalogue::SetCurrentSurface(form, 1);
   form.ComboDesignNM.setText(QStringLiteral(" 587.6 Helium d"));
 }
 

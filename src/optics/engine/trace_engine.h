@@ -64,7 +64,7 @@ struct ObjectDistance {
 };
 
 // What a call sweeps (XParam): one value per parameter of an XY-plot sweep, at the swept
-// surface (TextSurf) where the parameter is a surface's.
+// surface (the current surface) where the parameter is a surface's.
 enum class Sweep : uint8_t {
   None,  // a plain trace
   R,     // the radius
@@ -95,7 +95,7 @@ struct TraceInputs {
   double objectHeight = 0;        // TextObjectHeight
   bool zoneValid = true;
   Single zone = 0.707f;           // TextZone
-  double sweepSurf = 0;           // leading number of TextSurf
+  double sweepSurf = 0;           // the current surface
   // Trace options (Trace menu).
   Integer fanMode = 0, fanZones = 0;
   Integer multipleUoMode = 0, multipleUoRays = 3;
