@@ -34,6 +34,9 @@ inline constexpr unsigned kMoveInputs = kPrescription | kLoad | kSurfaces | kUni
 // What a click placed in the drawing's coordinates relies on (Move Rx, the centring, the measure):
 // the drawing it was armed on, which an edit of the surfaces draws anew.
 inline constexpr unsigned kPlaceInputs = kPrescription | kLoad | kSurfaces | kUnits;
+// What the pointer's read-outs (X-Val, Y-Val) are given in: the drawing's coordinates, which an
+// edit of the surfaces leaves as they are.
+inline constexpr unsigned kPointerInputs = kPrescription | kLoad | kUnits;
 
 struct MadeFrom {
   unsigned of = 0;  // MadeFromInput bits

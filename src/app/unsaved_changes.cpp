@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/program_db.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/rx_listing.h"
 #include "optics/stored_rows_match.h"
 #include "optics/working_copy.h"
 
@@ -22,5 +23,7 @@ bool HoldsUnsavedChanges(AppState& s, const FileMenuItems& menus, int16_t modifi
   });
   return !stored;
 }
+
+void StoredByItself(MainForm& form) { catalogue::RenewStoredListing(form); }
 
 }  // namespace vm::app

@@ -13,5 +13,8 @@ namespace vm::app {
 bool HoldsUnsavedChanges(AppState& s, const FileMenuItems& menus);
 // The same with the modified mark `modified` (the mark before a command's submenu set it).
 bool HoldsUnsavedChanges(AppState& s, const FileMenuItems& menus, int16_t modified);
+// After such a command stored its field: what a later drop of the edits puts back is the record as
+// the file now stores it (catalogue::RenewStoredListing), never the values from before the command.
+void StoredByItself(MainForm& form);
 
 }  // namespace vm::app

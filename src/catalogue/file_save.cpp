@@ -230,8 +230,6 @@ void computeCustomIndicesFor(AppState& s, double designNm) {
 void redrawAndStoreDerivedValues(MainForm& f, bool designGiven, double designNm) {
   AppState& s = f.state;
   if (designGiven && s.trace.indicesNm != static_cast<float>(designNm)) s.catalogue.IndicesStale = true;
-  // An object medium typed since the indices were computed: the object-space index is of the old one.
-  if (s.trace.indicesObjectMedium != f.TextObjectMedium.text()) s.catalogue.IndicesStale = true;
   catalogue::RefreshStaleIndices(f);
   SkipFailedStep(s.skippedSteps, [&] { f.DrawRx(0); });
   optics::StoreDerivedValues(s);

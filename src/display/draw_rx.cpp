@@ -211,11 +211,9 @@ void ShowPupil(AppState& state, MainForm& form, const RedrawInputs& in, double d
     ShowListing(form, RxField::Dia1, *drawn.dia1);
     ShowListing(form, RxField::RelD, *drawn.relD);
   }
-  optics::TraceState& ts = state.trace;
-  if (in.listed == ListedRows::Edited)
-    ts.editedPupil = {state.catalogue.CurRxName, dia1, true};
-  else if (in.listed == ListedRows::Stored)
-    ts.editedPupil = {};
+  // The traces take the pupil drawn, which the row shows: a stored record another tool left with
+  // another Dia(1) is traced as drawn, as it is shown.
+  if (in.listed != ListedRows::Other) state.trace.editedPupil = {state.catalogue.CurRxName, dia1, true};
 }
 
 // The section of the working copy on the plot (and the page), with curSurf marked; the current

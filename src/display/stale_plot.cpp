@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/main_form.h"
+#include "catalogue/catalogue_state.h"
 #include "display/axial_oblique.h"
 #include "display/drawing_state.h"
 #include "platform/canvas.h"

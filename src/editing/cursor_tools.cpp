@@ -45,7 +45,7 @@ void MainForm::Plot_MouseMove(int16_t, int16_t, float X, float Y) {
     TextThisX.setText(Format(X, kReadOutFormat));
     TextThisY.setText(Format(Y, kReadOutFormat));
   }
-  s.drawing.pointerMadeFrom = app::MadeFromNow(s, app::kPlaceInputs);
+  s.drawing.pointerMadeFrom = app::MadeFromNow(s, app::kPointerInputs);
 }
 
 void MainForm::Form_MouseMove(int16_t, int16_t, float, float) {

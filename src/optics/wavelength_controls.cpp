@@ -6,7 +6,6 @@
 #include "app/program_db.h"
 #include "app/unsaved_changes.h"
 #include "catalogue/catalogue_state.h"
-#include "catalogue/rx_listing.h"
 #include "display/drawing_state.h"
 #include "optics/derived_values.h"
 #include "optics/engine/spectral_lines.h"
@@ -92,7 +91,7 @@ void MainForm::ComboDesignNM_Click() {
   // The focal length at the stored wavelength (and the pupil of a prescription just loaded) go
   // into the row; one only traced here is shown.
   if (!tracedOnly) optics::StoreDerivedValues(state);
-  if (!tracedOnly && !state.catalogue.LoadingDesignNm) catalogue::RenewStoredListing(*this);
+  if (!tracedOnly && !state.catalogue.LoadingDesignNm) app::StoredByItself(*this);
   // A typed wavelength the refresh applies (the trace would come back here) leaves the read-outs
   // of the one traced before, which are blanked with every other thing made of it
   // (app/stale_things.h).
@@ -139,7 +138,7 @@ void ChooseLine(MainForm& form, forms::ControlArray<forms::MenuItem>& items, int
                  [&] { optics::CheckLineItem(items, firstLine, form.listing(own).text()); });
   // The cell was written through to the [Rx] row; the grid only needs to show it.
   SkipFailedStep(form.state.skippedSteps, [&] { form.GridListing.refresh(); });
-  catalogue::RenewStoredListing(form);
+  app::StoredByItself(form);
   // The line is stored alone, in its own field: edits not saved (surfaces, a typed object value)
   // wait for the user's own Save, which a Save run here would make for them. With none, the Save
   // stores the prescription as drawn and redraws it.

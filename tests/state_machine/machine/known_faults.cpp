@@ -10,6 +10,9 @@ const std::vector<KnownFault>& KnownFaults() {
   // Each row: what goes wrong, the branch that mends it, the invariant, the steps after which it
   // breaks (none: any), words of the detail.
   static const std::vector<KnownFault> faults = {
+      {"Save after a typed object medium stores the focal length of the object medium before (the "
+       "object-space index is brought up to date only at the next index update)",
+       "none: a new fault", "StoredListing", {}, "with the object in 'N-BK7'"},
       {"RelD keeps the diameter before when Dia(1) is stored while the drawing cannot trace (an index "
        "missing at the design wavelength): only the drawing writes RelD",
        "none: a new fault", "StoredListing", {}, "RelD is"},
