@@ -32,6 +32,7 @@
 #include "platform/scripted_dialogs.h"
 #include "support/data_folder.h"
 #include "support/main_window_widgets.h"
+#include "support/table_dump.h"
 #include "support/temp_folder.h"
 
 namespace vm {
@@ -134,15 +135,6 @@ void CopyFolder(const QString& from, const QString& to) {
   }
 }
 
-QString Joined(const db::Recordset& rs, int row) {
-  QStringList cells;
-  for (int c = 0; c < rs.fieldCount(); ++c) {
-    const Value v = rs.valueAt(row, c);
-    cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-  }
-  return cells.join('|');
-}
-
 // A database file's integrity, "ok" when whole; opening it rolls back what a kill left in its
 // journal, as the program's next start does.
 QString Integrity(const QString& path) {
@@ -158,26 +150,26 @@ std::map<QString, QString> Records(const QString& folder) {
   {
     auto data = db::Database::open(folder + "/" + app::kDataFileName);
     auto rx = data->query("SELECT * FROM [Rx] ORDER BY RxName");
-    for (int r = 0; r < rx->recordCount(); ++r) out["Rx " + rx->valueAt(r, 0).toString()] = Joined(*rx, r);
+    for (int r = 0; r < rx->recordCount(); ++r) out["Rx " + rx->valueAt(r, 0).toString()] = test::RowText(*rx, r);
     auto detail = data->query("SELECT * FROM [Rx Detail] ORDER BY RxName, Surf");
-    for (int r = 0; r < detail->recordCount(); ++r) out["Rx Detail " + detail->valueAt(r, 0).toString()] += Joined(*detail, r) + "\n";
+    for (int r = 0; r < detail->recordCount(); ++r) out["Rx Detail " + detail->valueAt(r, 0).toString()] += test::RowText(*detail, r) + "\n";
     auto glass = data->query("SELECT * FROM [Glass Catalog] ORDER BY Medium");
-    for (int r = 0; r < glass->recordCount(); ++r) out["Glass " + glass->valueAt(r, 0).toString()] = Joined(*glass, r);
+    for (int r = 0; r < glass->recordCount(); ++r) out["Glass " + glass->valueAt(r, 0).toString()] = test::RowText(*glass, r);
   }
   {
     auto program = db::Database::open(folder + "/" + app::kProgramDbName);
     const QString cols = "[" + (app::kSurfaceColumns + app::kIndexColumns).join("], [") + "]";
     auto working = program->query(QStringLiteral("SELECT %1 FROM [Rx Detail Temp] ORDER BY Surf").arg(cols));
-    for (int r = 0; r < working->recordCount(); ++r) out["working copy"] += Joined(*working, r) + "\n";
+    for (int r = 0; r < working->recordCount(); ++r) out["working copy"] += test::RowText(*working, r) + "\n";
     auto settings = program->query("SELECT * FROM [Program Defaults]");
-    for (int r = 0; r < settings->recordCount(); ++r) out["settings"] += Joined(*settings, r);
+    for (int r = 0; r < settings->recordCount(); ++r) out["settings"] += test::RowText(*settings, r);
   }
   const QString exported = ExportFile(folder);
   if (QFileInfo::exists(exported)) {
     auto file = db::Database::open(exported);
     for (const char* table : {"Rx", "Rx Detail"}) {
       auto rows = file->query(QStringLiteral("SELECT * FROM [%1]").arg(table));
-      for (int r = 0; r < rows->recordCount(); ++r) out["exported"] += Joined(*rows, r) + "\n";
+      for (int r = 0; r < rows->recordCount(); ++r) out["exported"] += test::RowText(*rows, r) + "\n";
     }
   }
   return out;

@@ -30,6 +30,7 @@
 #include "platform/scripted_dialogs.h"
 #include "support/main_window_widgets.h"
 #include "support/power_loss.h"
+#include "support/table_dump.h"
 #include "support/temp_folder.h"
 
 namespace vm {
@@ -52,15 +53,6 @@ struct Program {
     form->GridListing_RowColChange(-1, 0);
   }
 };
-
-QString Joined(const db::Recordset& rs, int row) {
-  QStringList cells;
-  for (int c = 0; c < rs.fieldCount(); ++c) {
-    const Value v = rs.valueAt(row, c);
-    cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-  }
-  return cells.join('|');
-}
 
 // "ok" for a whole database file; else what is wrong, also when it cannot be opened.
 QString Integrity(const QString& path) {
@@ -85,25 +77,25 @@ std::map<QString, QString> Records(const QString& folder, const QString& request
   {
     auto data = db::Database::open(folder + "/" + app::kDataFileName);
     auto rx = data->query("SELECT * FROM [Rx] ORDER BY RxName");
-    for (int r = 0; r < rx->recordCount(); ++r) out["Rx " + rx->valueAt(r, 0).toString()] = Joined(*rx, r);
+    for (int r = 0; r < rx->recordCount(); ++r) out["Rx " + rx->valueAt(r, 0).toString()] = test::RowText(*rx, r);
     auto detail = data->query("SELECT * FROM [Rx Detail] ORDER BY RxName, Surf");
     for (int r = 0; r < detail->recordCount(); ++r)
-      out["Rx Detail " + detail->valueAt(r, 0).toString()] += Joined(*detail, r) + "\n";
+      out["Rx Detail " + detail->valueAt(r, 0).toString()] += test::RowText(*detail, r) + "\n";
   }
   {
     auto program = db::Database::open(folder + "/" + app::kProgramDbName);
     const QString cols = "[" + (app::kSurfaceColumns + app::kIndexColumns).join("], [") + "]";
     auto working = program->query(QStringLiteral("SELECT %1 FROM [Rx Detail Temp] ORDER BY Surf").arg(cols));
-    for (int r = 0; r < working->recordCount(); ++r) out["working copy"] += Joined(*working, r) + "\n";
+    for (int r = 0; r < working->recordCount(); ++r) out["working copy"] += test::RowText(*working, r) + "\n";
     auto settings = program->query("SELECT * FROM [Program Defaults]");
-    for (int r = 0; r < settings->recordCount(); ++r) out["settings"] += Joined(*settings, r);
+    for (int r = 0; r < settings->recordCount(); ++r) out["settings"] += test::RowText(*settings, r);
   }
   const QString lxf = folder + "/exported.lxf";
   if (QFileInfo::exists(lxf)) {
     auto file = db::Database::open(lxf);
     for (const char* table : {"Rx", "Rx Detail"}) {
       auto rows = file->query(QStringLiteral("SELECT * FROM [%1]").arg(table));
-      for (int r = 0; r < rows->recordCount(); ++r) out["exported.lxf"] += Joined(*rows, r) + "\n";
+      for (int r = 0; r < rows->recordCount(); ++r) out["exported.lxf"] += test::RowText(*rows, r) + "\n";
     }
   }
   out["exported.txt"] = QString::fromLatin1(Bytes(folder + "/exported.txt"));

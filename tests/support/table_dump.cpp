@@ -21,6 +21,15 @@ QStringList DumpTable(db::Database& db, const QString& table) {
   return out;
 }
 
+QString RowText(const db::Recordset& rs, int row) {
+  QStringList cells;
+  for (int c = 0; c < rs.fieldCount(); ++c) {
+    const Value v = rs.valueAt(row, c);
+    cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+  }
+  return cells.join('|');
+}
+
 void ClickCell(QTableView* table, int row, int col) {
   const QModelIndex at = table->model()->index(row, col);
   table->scrollTo(at);

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 
 class QComboBox;
 class QTableView;
@@ -12,6 +13,8 @@ namespace vm::test {
 
 // Every row of the table in rowid order, its cells joined by "|" (Null as "<null>").
 QStringList DumpTable(db::Database& db, const QString& table);
+// Row `row` of a read recordset, its cells joined the same way.
+QString RowText(const db::Recordset& rs, int row);
 
 // Scrolls the cell into view, clicks it with the left button and lets the events run.
 void ClickCell(QTableView* table, int row, int col);
